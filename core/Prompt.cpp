@@ -1,0 +1,20 @@
+#include "core/Prompt.h"
+
+namespace {
+class SilentPrompt final : public UserPrompt {
+public:
+    void Information(const QString&) override {}
+    void Warning(const QString&) override {}
+    void Error(const QString&) override {}
+    bool Confirm(const QString&) override { return false; }
+    bool WarningOkCancel(const QString&) override { return false; }
+    void Beep() override {}
+};
+
+SilentPrompt silentPrompt;
+UserPrompt* current = nullptr;
+}  // namespace
+
+UserPrompt& Prompt() { return current ? *current : silentPrompt; }
+
+void SetPrompt(UserPrompt* prompt) { current = prompt; }

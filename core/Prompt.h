@@ -1,0 +1,25 @@
+#pragma once
+// The one way logic asks or tells the user something: message boxes,
+// confirmations and the beep. The program installs the Qt dialogs; tests
+// install a scripted prompt that records what was shown and gives set answers.
+// Texts are passed exactly as the program shows them ("\r" is a line break).
+
+#include <QString>
+
+class UserPrompt {
+public:
+    virtual ~UserPrompt() = default;
+    virtual void Information(const QString& text) = 0;
+    virtual void Warning(const QString& text) = 0;
+    virtual void Error(const QString& text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool Confirm(const QString& text) = 0;
+    // OK/Cancel warning; true for OK.
+    virtual bool WarningOkCancel(const QString& text) = 0;
+    virtual void Beep() = 0;
+};
+
+// The prompt in use. Without one installed, a silent prompt answers No/Cancel.
+UserPrompt& Prompt();
+// Installs a prompt (not owned); nullptr goes back to the silent one.
+void SetPrompt(UserPrompt* prompt);

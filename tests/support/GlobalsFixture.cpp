@@ -1,0 +1,24 @@
+#include "tests/support/GlobalsFixture.h"
+
+#include "core/CoreHooks.h"
+#include "core/Defaults.h"
+#include "core/ErrorLog.h"
+#include "core/Prompt.h"
+#include "core/RaceStore.h"
+
+void ResetAllGlobals()
+{
+    ResetRaceStore();
+    ResetErrorLog();
+    ResetDefaults();
+    ResetCoreHooks();
+    SetPrompt(nullptr);
+}
+
+void GlobalsTest::SetUp()
+{
+    ResetAllGlobals();
+    SetPrompt(&prompt);
+}
+
+void GlobalsTest::TearDown() { ResetAllGlobals(); }

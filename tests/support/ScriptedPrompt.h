@@ -1,0 +1,54 @@
+#pragma once
+// A prompt for tests: records every box with its kind and text, and gives the
+// answers queued beforehand (No / Cancel when none is queued).
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "core/Prompt.h"
+
+class ScriptedPrompt : public UserPrompt {
+public:
+    struct Shown {
+        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "beep"
+        QString text;
+    };
+
+    void Information(const QString& text) override { shown.push_back({QStringLiteral("information"), text}); }
+    void Warning(const QString& text) override { shown.push_back({QStringLiteral("warning"), text}); }
+    void Error(const QString& text) override { shown.push_back({QStringLiteral("error"), text}); }
+    bool Confirm(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("confirm"), text});
+        return next();
+    }
+    bool WarningOkCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("okcancel"), text});
+        return next();
+    }
+    void Beep() override { shown.push_back({QStringLiteral("beep"), QString()}); }
+
+    void QueueAnswer(bool yes) { answers.push_back(yes); }
+    QStringList Texts() const
+    {
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.text;
+        return out;
+    }
+
+    std::deque<Shown> shown;
+    std::deque<bool> answers;
+
+private:
+    bool next()
+    {
+        if (answers.empty())
+            return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
