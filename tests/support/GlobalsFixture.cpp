@@ -1,6 +1,7 @@
 #include "tests/support/GlobalsFixture.h"
 
 #include "core/CoreHooks.h"
+#include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
@@ -12,6 +13,7 @@ void ResetAllGlobals()
     ResetErrorLog();
     ResetDefaults();
     ResetCoreHooks();
+    ResetDataFolder();
     SetPrompt(nullptr);
 }
 
