@@ -1,11 +1,22 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/MainForm.h"
+#include "app/ProgramStart.h"
+#include "core/DataFolder.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tindrel"));
-    w.show();
-    return app.exec();
+    SetApplicationIdentity();
+    InstallWindowServices();
+    InitDataPath();
+
+    int result = 0;
+    {
+        TMainForm mainForm;
+        mainForm.show();
+        result = QApplication::exec();
+    }
+    RemoveWindowServices();
+    return result;
 }

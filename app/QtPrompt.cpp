@@ -1,0 +1,53 @@
+#include "app/QtPrompt.h"
+
+#include <QApplication>
+
+QString PromptDisplayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QMessageBox::StandardButton QtPrompt::Show(QMessageBox::Icon icon, const QString& text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, QCoreApplication::applicationName(), PromptDisplayText(text), buttons,
+                    QApplication::activeWindow());
+    // Plain text: a message that happens to hold "<" or "&" is shown as it is.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+void QtPrompt::Information(const QString& text)
+{
+    Show(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompt::Warning(const QString& text)
+{
+    Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompt::Error(const QString& text)
+{
+    Show(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtPrompt::Confirm(const QString& text)
+{
+    return Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+bool QtPrompt::WarningOkCancel(const QString& text)
+{
+    return Show(QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+void QtPrompt::Beep() { QApplication::beep(); }

@@ -1,0 +1,147 @@
+#include "core/Cp1252.h"
+
+#include <QFile>
+
+#include "core/ErrorLog.h"
+
+namespace {
+
+// Characters of the bytes 0x80..0x9F.
+constexpr char16_t HighTable[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+};
+
+// The byte of a character the code page holds; -1 when it holds none.
+int DirectByte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (HighTable[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+// Letters that have no decomposition but an obvious plain twin.
+int PlainTwin(char16_t c)
+{
+    switch (c) {
+    case 0x0141: return 'L';  // Ł
+    case 0x0142: return 'l';  // ł
+    case 0x0110: return 'D';  // Đ
+    case 0x0111: return 'd';  // đ
+    case 0x0131: return 'i';  // ı
+    case 0x0126: return 'H';  // Ħ
+    case 0x0127: return 'h';  // ħ
+    case 0x0166: return 'T';  // Ŧ
+    case 0x0167: return 't';  // ŧ
+    default: return -1;
+    }
+}
+
+// Best fit of a character the code page does not hold.
+char BestFit(char16_t c)
+{
+    const int twin = PlainTwin(c);
+    if (twin >= 0)
+        return static_cast<char>(twin);
+    // Canonical decomposition: a letter with its accents after it.
+    const QString decomposed = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+    if (!decomposed.isEmpty() && decomposed[0] != QChar(c) && decomposed[0].isLetter()) {
+        const int b = DirectByte(decomposed[0].unicode());
+        if (b >= 0)
+            return static_cast<char>(b);
+    }
+    return '?';
+}
+
+}  // namespace
+
+QString DecodeCp1252(const QByteArray& bytes)
+{
+    try {
+        QString text(bytes.size(), Qt::Uninitialized);
+        QChar* out = text.data();
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(HighTable[b - 0x80]) : QChar(char16_t(b));
+        }
+        return text;
+    }
+    LOG_CATCH("DORODaz", 1901)
+    return QString();
+}
+
+QByteArray EncodeCp1252(const QString& text)
+{
+    try {
+        // At most one byte per UTF-16 unit; a surrogate pair gives one.
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        char* out = bytes.data();
+        qsizetype used = 0;
+        const QChar* in = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = in[i].unicode();
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+                out[used++] = static_cast<char>(c);
+                continue;
+            }
+            const int b = DirectByte(c);
+            if (b >= 0) {
+                out[used++] = static_cast<char>(b);
+            } else if (QChar::isHighSurrogate(c)) {
+                // One character outside the basic plane: one "?".
+                if (i + 1 < n && QChar::isLowSurrogate(in[i + 1].unicode()))
+                    ++i;
+                out[used++] = '?';
+            } else {
+                out[used++] = BestFit(c);
+            }
+        }
+        bytes.truncate(used);
+        return bytes;
+    }
+    LOG_CATCH("DORODaz", 1902)
+    return QByteArray();
+}
+
+QStringList ReadTextLinesCp1252(const QString& path, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return {};
+        file.close();
+
+        static const QByteArray bom("\xEF\xBB\xBF");
+        const QString text = data.startsWith(bom) ? QString::fromUtf8(data.constData() + 3, data.size() - 3)
+                                                  : DecodeCp1252(data);
+        QStringList lines;
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            const qsizetype next = end < 0 ? text.size() : end + 1;
+            if (end < 0)
+                end = text.size();
+            qsizetype len = end - start;
+            if (len > 0 && text[end - 1] == QLatin1Char('\r'))
+                --len;
+            lines.append(text.mid(start, len));
+            start = next;
+        }
+        if (ok)
+            *ok = true;
+        return lines;
+    }
+    LOG_CATCH("DORODaz", 1903)
+    return {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The one Windows-1252 reader and writer of the program. Text files are
+// Windows-1252 at the file boundary unless their format says otherwise.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Bytes to text. 0x80..0x9F follow the Windows-1252 table; the five bytes
+// the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the
+// characters of the same number, so they come back unchanged on encoding.
+// Every other byte is its Latin-1 character.
+QString DecodeCp1252(const QByteArray& bytes);
+
+// Text to bytes. A character the code page cannot hold gets a best fit: an
+// accented Latin letter its base letter (é is held, ő becomes o), a few
+// letters without a decomposition their plain twin (ł l, đ d, ı i); anything
+// else "?" (one per character, also outside the basic plane).
+QByteArray EncodeCp1252(const QString& text);
+
+// The lines of a text file, ended by CR LF or LF alike (a last line without
+// an end counts). A file that begins with the UTF-8 byte-order mark is read
+// as UTF-8. *ok (when given) tells whether the file could be read; a file
+// that cannot be read gives no lines.
+QStringList ReadTextLinesCp1252(const QString& path, bool* ok = nullptr);
