@@ -6,6 +6,7 @@
 
 #include "core/DelphiDateTime.h"
 #include "core/Defaults.h"
+#include "core/CheckedMath.h"
 #include "core/ErrorLog.h"
 #include "core/FixedArray.h"
 #include "core/Prompt.h"
@@ -63,22 +64,6 @@ QString timeText(int32_t ms, int precision)
     return text;
 }
 
-int64_t checkedMul(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        throw EIntOverflow("Integer overflow");
-    return r;
-}
-
-int64_t checkedAdd(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        throw EIntOverflow("Integer overflow");
-    return r;
-}
-
 bool onlyTimeCharacters(const QString& text)
 {
     for (const QChar c : text) {
@@ -101,7 +86,7 @@ int64_t fractionValue(const QString& afterPoint, int digits)
     const QString cut = afterPoint.left(digits);
     int64_t value = StrToInt64Safe(cut);
     for (qsizetype n = cut.size(); n > 0 && n < digits; ++n)
-        value = checkedMul(value, 10);
+        value = CheckedMul(value, 10);
     return value;
 }
 
@@ -236,7 +221,7 @@ QString FormatWholeSeconds(int32_t seconds, int width)
         if (seconds == 0)
             return Spaces(width);
         // Seconds beyond the millisecond range have no time text.
-        const int64_t ms = checkedMul(seconds, 1000);
+        const int64_t ms = CheckedMul(seconds, 1000);
         if (ms > std::numeric_limits<int32_t>::max() || ms < std::numeric_limits<int32_t>::min())
             throw EIntOverflow("Integer overflow");
         QString text = ms < 0 ? QStringLiteral("[-error]") : timeText(static_cast<int32_t>(ms), 100);
@@ -433,18 +418,18 @@ bool ParseTimeText(QString& text, int32_t& ms)
         if (colons > 0) {
             if (colons == 2) {
                 const qsizetype c = rest.indexOf(QLatin1Char(':'));
-                total = checkedAdd(total, checkedMul(StrToInt64Safe(rest.left(c)), 3600000));
+                total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600000));
                 rest.remove(0, c + 1);
             }
             const qsizetype c = rest.indexOf(QLatin1Char(':'));
-            total = checkedAdd(total, checkedMul(StrToInt64Safe(rest.left(c)), 60000));
+            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60000));
             rest.remove(0, c + 1);
             const qsizetype point = rest.indexOf(QLatin1Char('.'));
             if (point >= 0) {
-                total = checkedAdd(total, fractionValue(rest.mid(point + 1), 3));
+                total = CheckedAdd(total, fractionValue(rest.mid(point + 1), 3));
                 rest.truncate(point);
             }
-            total = checkedAdd(total, checkedMul(StrToInt64Safe(rest), 1000));
+            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), 1000));
         } else {
             // Digits read from the right: thousandths, seconds, minutes, hours.
             QString digits = rest;
@@ -454,10 +439,10 @@ bool ParseTimeText(QString& text, int32_t& ms)
             digits.chop(2);
             const QString minutes = digits.right(std::min<qsizetype>(2, digits.size()));
             digits.chop(2);
-            total = checkedMul(StrToInt64Safe(digits), 3600000);
-            total = checkedAdd(total, checkedMul(StrToInt64Safe(minutes), 60000));
-            total = checkedAdd(total, checkedMul(StrToInt64Safe(seconds), 1000));
-            total = checkedAdd(total, StrToInt64Safe(thousandths));
+            total = CheckedMul(StrToInt64Safe(digits), 3600000);
+            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(minutes), 60000));
+            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(seconds), 1000));
+            total = CheckedAdd(total, StrToInt64Safe(thousandths));
         }
         if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
             throw ERangeError("Range check error");
@@ -504,18 +489,18 @@ bool ParseMicroTimeText(QString& text, int64_t& micro)
         int64_t total = 0;
         if (colons == 2) {
             const qsizetype c = rest.indexOf(QLatin1Char(':'));
-            total = checkedAdd(total, checkedMul(StrToInt64Safe(rest.left(c)), 3600000000LL));
+            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600000000LL));
             rest.remove(0, c + 1);
         }
         const qsizetype c = rest.indexOf(QLatin1Char(':'));
-        total = checkedAdd(total, checkedMul(StrToInt64Safe(rest.left(c)), 60000000LL));
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60000000LL));
         rest.remove(0, c + 1);
         const qsizetype point = rest.indexOf(QLatin1Char('.'));
         if (point >= 0) {
-            total = checkedAdd(total, fractionValue(rest.mid(point + 1), 6));
+            total = CheckedAdd(total, fractionValue(rest.mid(point + 1), 6));
             rest.truncate(point);
         }
-        total = checkedAdd(total, checkedMul(StrToInt64Safe(rest), 1000000));
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), 1000000));
 
         // Width 16 holds the longest microsecond text (hundreds of hours) uncut.
         text = total <= 0 ? QString() : TrimText(FormatMicroseconds(total, 16));

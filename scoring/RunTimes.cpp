@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/CheckedMath.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "core/TimeTexts.h"
@@ -45,32 +46,6 @@ void ClearRun(TimeType& run)
 // ---------------------------------------------------------------- run times
 
 namespace {
-
-// Times of day come from files and timers: differences and products of them
-// are checked rather than allowed to overflow.
-int64_t CheckedSub(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_sub_overflow(a, b, &r))
-        throw EIntOverflow("Integer overflow");
-    return r;
-}
-
-int64_t CheckedAdd(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        throw EIntOverflow("Integer overflow");
-    return r;
-}
-
-int64_t CheckedMul(int64_t a, int64_t b)
-{
-    int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        throw EIntOverflow("Integer overflow");
-    return r;
-}
 
 int32_t ToInteger(int64_t v)
 {
