@@ -3,9 +3,11 @@
 #include "app/MainForm.h"
 #include "app/ProgramStart.h"
 #include "core/DataFolder.h"
+#include "core/Https.h"
 
 int main(int argc, char** argv)
 {
+    InitHttps();
     QApplication app(argc, argv);
     SetApplicationIdentity();
     InstallWindowServices();

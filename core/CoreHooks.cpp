@@ -12,6 +12,7 @@ public:
 NoTimingScreens noScreens;
 TimingScreenQuery* screens = nullptr;
 int shownEventIndex = -1;
+std::function<void(const QString&)> raceFileOpened;
 }  // namespace
 
 TimingScreenQuery& TimingScreens() { return screens ? *screens : noScreens; }
@@ -20,8 +21,17 @@ void SetTimingScreens(TimingScreenQuery* query) { screens = query; }
 int ShownEventIndex() { return shownEventIndex; }
 void SetShownEventIndex(int index) { shownEventIndex = index; }
 
+void NotifyRaceFileOpened(const QString& fileName)
+{
+    if (raceFileOpened)
+        raceFileOpened(fileName);
+}
+
+void SetRaceFileOpenedHandler(std::function<void(const QString&)> handler) { raceFileOpened = std::move(handler); }
+
 void ResetCoreHooks()
 {
     screens = nullptr;
     shownEventIndex = -1;
+    raceFileOpened = nullptr;
 }

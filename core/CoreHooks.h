@@ -2,6 +2,9 @@
 // Plain values and seams through which the race library learns what windows
 // of later layers show, without reading any widget.
 
+#include <QString>
+#include <functional>
+
 // The timing screens as the race library sees them.
 enum class TimingScreen { SingleCourse, ThreeRun, DualCourse, XCTiming, XCTiming2Start };
 
@@ -25,5 +28,11 @@ void SetTimingScreens(TimingScreenQuery* query);
 // the main window; -1 when nothing is chosen.
 int ShownEventIndex();
 void SetShownEventIndex(int index);
+
+// Called after a race file was loaded, with its name, so that the File menu
+// puts it at the top of the recent races. Does nothing until a handler is set.
+void NotifyRaceFileOpened(const QString& fileName);
+// Installs the handler; an empty one goes back to doing nothing.
+void SetRaceFileOpenedHandler(std::function<void(const QString&)> handler);
 
 void ResetCoreHooks();

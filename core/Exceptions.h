@@ -50,6 +50,17 @@ public:
     using EProgramError::EProgramError;
 };
 
+// A failed call of the operating system (file creation, flush, rename ...),
+// carrying the system's error code.
+class EOSError : public EProgramError {
+public:
+    EOSError(int code, const QString& message) : EProgramError(message), code_(code) {}
+    int ErrorCode() const { return code_; }
+
+private:
+    int code_;
+};
+
 // The class name of an exception as people read it ("ERangeError",
 // "std::out_of_range").
 QString ExceptionClassName(const std::exception& e);

@@ -3,6 +3,7 @@
 namespace {
 bool saving = false;
 bool reading = false;
+bool loadingRace = false;
 QString lastGood;
 }  // namespace
 
@@ -12,6 +13,9 @@ bool ReadingRaceFile() { return reading; }
 void SetReadingRaceFile(bool on) { reading = on; }
 bool RaceFileBusy() { return saving || reading; }
 
+bool LoadingRace() { return loadingRace; }
+void SetLoadingRace(bool on) { loadingRace = on; }
+
 const QString& LastGoodRaceFile() { return lastGood; }
 void SetLastGoodRaceFile(const QString& fileName) { lastGood = fileName; }
 
@@ -19,5 +23,6 @@ void ResetRaceFileState()
 {
     saving = false;
     reading = false;
+    loadingRace = false;
     lastGood.clear();
 }

@@ -16,6 +16,11 @@ void SetReadingRaceFile(bool on);
 // True while a race file is saved or read: further saves and loads refuse.
 bool RaceFileBusy();
 
+// A race is being loaded or the main window refilled from a half: saves are
+// refused and the set-up sheets' handlers leave the race alone meanwhile.
+bool LoadingRace();
+void SetLoadingRace(bool on);
+
 // The last race file saved or loaded successfully.
 const QString& LastGoodRaceFile();
 void SetLastGoodRaceFile(const QString& fileName);

@@ -120,3 +120,15 @@ void BringTimingScreenToFront()
     }
     LOG_CATCH("DORODaz", 3105)
 }
+
+bool IsSexChangeBlocked()
+{
+    try {
+        if (IsTimingScreenShowing())
+            return true;
+        const TimingScreenQuery& screens = TimingScreens();
+        return screens.Exists(TimingScreen::XCTiming) && screens.Showing(TimingScreen::XCTiming);
+    }
+    LOG_CATCH("DORODaz", 3106)
+    return false;
+}

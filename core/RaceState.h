@@ -11,6 +11,9 @@ int PreviousCumulativeRunCode(int run);
 int IntermediateCode(int run, int n);
 bool IsThreeRunTimingShowing();
 bool IsTimingScreenShowing();
+// The half cannot be switched while the single-course, the three-run or the
+// one-lane cross-country timing screen shows.
+bool IsSexChangeBlocked();
 void BringTimingScreenToFront();
 bool IsForerunnerCode(const QString& bib);
 bool IsCanadianRace();

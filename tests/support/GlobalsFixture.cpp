@@ -1,16 +1,21 @@
 #include "tests/support/GlobalsFixture.h"
 
 #include "core/ChangeQueue.h"
+#include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
+#include "core/Https.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceFileState.h"
+#include "core/RaceLifecycle.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
+#include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "core/TimeTexts.h"
+#include "core/UndoStacks.h"
 #include "exchange/RaceContext.h"
 #include "scoring/ChangeStamps.h"
 
@@ -25,9 +30,14 @@ void ResetAllGlobals()
     ResetChangeStamps();
     ResetDataFolder();
     ResetRaceFileState();
+    ResetRaceLifecycle();
+    ResetFileSaveBusy();
     ResetRaceLogs();
     ClearChangeQueue();
     ResetRaceContext();
+    ResetUndoStacks();
+    SetMainWindowViews(nullptr);
+    ClearHttpsTestOverrides();
     SetPrompt(nullptr);
 }
 

@@ -1,0 +1,82 @@
+// Speed of the race file for a full race: both halves with 500 competitors
+// and 500 hidden competitors, every field filled, three runs with all audit
+// lines, a timing log of 2000 lines and a keypad log. The write is the
+// building of the lines and their encoding; the read is the parse of the
+// lines into a fresh race record.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/Cp1252.h"
+#include "core/RaceFileReader.h"
+#include "core/RaceFileWriter.h"
+#include "core/RaceLogs.h"
+#include "tests/support/RecordFiller.h"
+
+namespace {
+
+std::unique_ptr<RaceType> FullRace()
+{
+    auto race = std::make_unique<RaceType>();
+    FieldFiller filler;
+    for (int s = 1; s <= 2; ++s) {
+        FillSex(race->Sexes[s], MaxCompetitors, MaxHiddenCompetitors, filler);
+        NonCompType& n = race->Sexes[s].NonComp;
+        n.Header.NumACAOfficials = MaxACAOfficials;
+        n.RTData.RTRaceKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+    }
+    race->CurrentSex = 1;
+    ClearTimingLog();
+    for (int i = 0; i < 2000; ++i)
+        AddToTimingLog(QStringLiteral("%1 C%2 impulse %3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 8).arg(i * 37), false);
+    ClearKeyPadLog();
+    KeyPadLog().PosInGrid = 3;
+    KeyPadLog().Rows.resize(21);
+    for (std::size_t r = 1; r < KeyPadLog().Rows.size(); ++r)
+        KeyPadLog().Rows[r] = {QStringLiteral("10:00:%1").arg(r), QStringLiteral("1"), QStringLiteral("   2"),
+                               QString::number(r), QStringLiteral("55"), QString()};
+    return race;
+}
+
+QByteArray Encode(const QStringList& lines)
+{
+    return EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void BM_RaceFileWrite(benchmark::State& state)
+{
+    const auto race = FullRace();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = Encode(BuildRaceFileLines(*race, true));
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_RaceFileWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RaceFileRead(benchmark::State& state)
+{
+    const auto race = FullRace();
+    const QStringList lines = BuildRaceFileLines(*race, true);
+    const qsizetype size = Encode(lines).size();
+    for (auto _ : state) {
+        auto target = std::make_unique<RaceType>();
+        XMLReader reader(lines);
+        while (!reader.XMLAtEnd())
+            if (reader.XMLReadElement().Tag == u"KRB_USSA_FIS_Race")
+                break;
+        reader.XMLReadRace(*target);
+        benchmark::DoNotOptimize(target->Sexes[2].NumberHidden);
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_RaceFileRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,1375 @@
+#include "core/RaceFileReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <limits>
+#include <optional>
+
+#include "core/ChangeQueue.h"
+#include "core/CheckedMath.h"
+#include "core/CoreHooks.h"
+#include "core/Cp1252.h"
+#include "core/ErrorLog.h"
+#include "core/Prompt.h"
+#include "core/RaceFileSafety.h"
+#include "core/RaceFileState.h"
+#include "core/RaceFileWriter.h"
+#include "core/RaceStore.h"
+#include "core/Scrambler.h"
+#include "exchange/RaceContext.h"
+#include "reports/ReportHeaders.h"
+#include "scoring/ChangeStamps.h"
+
+namespace {
+
+const QString Unit = QStringLiteral("XMLLib");
+const QString RootTag = QStringLiteral("KRB_USSA_FIS_Race");
+
+// ---------------------------------------------------------------- small parsers
+
+bool IsBlank(QChar c) { return c.unicode() <= u' '; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Trimmed of every character up to the blank, as the file's lines are.
+QStringView TrimView(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The value as a whole number: at most 18 digits, or "-" and digits; 0 for
+// anything else (nothing is logged: most values are texts).
+int64_t WholeNumber(QStringView text)
+{
+    const QStringView t = TrimView(text);
+    if (t.isEmpty())
+        return 0;
+    const bool negative = t[0] == u'-';
+    const QStringView digits = negative ? t.mid(1) : t;
+    if (digits.isEmpty() || (!negative && digits.size() > 18))
+        return 0;
+    int64_t value = 0;
+    for (const QChar c : digits) {
+        if (!IsDigit(c))
+            return 0;
+        // Built downward so that the lowest 64-bit value itself is read.
+        if (__builtin_mul_overflow(value, int64_t{10}, &value) ||
+            __builtin_sub_overflow(value, int64_t{c.unicode() - u'0'}, &value))
+            return 0;
+    }
+    if (negative)
+        return value;
+    return -value;
+}
+
+// One pass over the value: each escape is resolved once, so "&amp;lt;" reads
+// back as "&lt;". Carriage return, line feed and tab travel as character
+// references so that every value stays on its line.
+QString Unescape(QStringView v)
+{
+    if (!v.contains(u'&'))
+        return v.toString();
+    static const struct {
+        const char16_t* text;
+        qsizetype length;
+        char16_t character;
+    } escapes[] = {
+        {u"&lt;", 4, u'<'},   {u"&gt;", 4, u'>'},    {u"&quot;", 6, u'"'}, {u"&apos;", 6, u'\''},
+        {u"&amp;", 5, u'&'},  {u"&#13;", 5, u'\r'},  {u"&#10;", 5, u'\n'}, {u"&#9;", 4, u'\t'},
+    };
+    QString out;
+    out.reserve(v.size());
+    qsizetype i = 0;
+    while (i < v.size()) {
+        const QChar c = v[i];
+        if (c == u'&') {
+            bool done = false;
+            for (const auto& esc : escapes) {
+                if (v.mid(i).startsWith(QStringView(esc.text, esc.length))) {
+                    out += QChar(esc.character);
+                    i += esc.length;
+                    done = true;
+                    break;
+                }
+            }
+            if (done)
+                continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+int32_t Int32Of(const XMLElementType& e)
+{
+    if (e.IntValue < std::numeric_limits<int32_t>::min() || e.IntValue > std::numeric_limits<int32_t>::max())
+        throw ERangeError("Range check error");
+    return static_cast<int32_t>(e.IntValue);
+}
+
+uint16_t WordOf(const XMLElementType& e)
+{
+    if (e.IntValue < 0 || e.IntValue > 65535)
+        throw ERangeError("Range check error");
+    return static_cast<uint16_t>(e.IntValue);
+}
+
+uint8_t ByteOf(const XMLElementType& e)
+{
+    if (e.IntValue < 0 || e.IntValue > 255)
+        throw ERangeError("Range check error");
+    return static_cast<uint8_t>(e.IntValue);
+}
+
+bool YesOf(const XMLElementType& e) { return e.Value == u"Y"; }
+
+// The older millisecond times in microseconds.
+int64_t MicroOfMilli(const XMLElementType& e) { return CheckedMul(e.IntValue, 1000); }
+
+// The entry of an indexed field; nullptr when the index is outside its
+// bounds (the element then counts as unknown).
+template <typename T, std::size_t N>
+T* Entry(FixedArray<T, N>& a, int32_t index)
+{
+    return FixedArray<T, N>::InRange(index) ? &a[index] : nullptr;
+}
+
+// Names of older officials lists had a fixed width: 18 characters of name,
+// then the five-digit member number. Only that form is re-spaced.
+QString OfficialName(const QString& value)
+{
+    if (value.size() != 23)
+        return value;
+    for (qsizetype i = 18; i < 23; ++i)
+        if (!IsDigit(value[i]))
+            return value;
+    return value.left(18) + QStringLiteral("   ") + value.mid(18);
+}
+
+template <typename T>
+using Handler = void (*)(XMLReader&, T&, const XMLElementType&);
+
+template <typename T>
+using HandlerTable = QHash<QString, Handler<T>>;
+
+// The common loop of a section: up to its closing tag or the end.
+template <typename T>
+void ReadSection(XMLReader& reader, const QString& closingTag, const HandlerTable<T>& table, T& target)
+{
+    while (!reader.XMLAtEnd()) {
+        const XMLElementType e = reader.XMLReadElement();
+        if (e.Tag == closingTag)
+            return;
+        if (e.Tag.isEmpty())
+            continue;
+        if (const Handler<T> h = table.value(e.Tag, nullptr))
+            h(reader, target, e);
+    }
+}
+
+// The 0-based line of a position in the text.
+int LineOfPosition(const QString& text, qsizetype position)
+{
+    return static_cast<int>(QStringView(text).left(position).count(u'\n'));
+}
+
+}  // namespace
+
+// ==================================================================== sources
+
+XMLReader::XMLReader() : scratch_(std::make_unique<CompetitorType>()) {}
+
+XMLReader::XMLReader(QStringList lines) : XMLReader() { UseLines(std::move(lines)); }
+
+XMLReader::~XMLReader() = default;
+
+void XMLReader::UseLines(QStringList lines)
+{
+    CloseSource();
+    lines_ = std::move(lines);
+    position_ = 0;
+}
+
+bool XMLReader::OpenTextFile(const QString& fileName)
+{
+    try {
+        CloseSource();
+        auto file = std::make_unique<QFile>(fileName);
+        if (!file->open(QIODevice::ReadOnly))
+            return false;
+        fileUtf8_ = file->peek(3) == QByteArray("\xEF\xBB\xBF");
+        firstFileLine_ = true;
+        file_ = std::move(file);
+        return true;
+    }
+    LOG_CATCH(Unit, 501)
+    return false;
+}
+
+void XMLReader::CloseSource()
+{
+    lines_.clear();
+    position_ = 0;
+    file_.reset();
+    fileUtf8_ = false;
+    firstFileLine_ = false;
+}
+
+bool XMLReader::NextLine(QString& line)
+{
+    if (file_) {
+        if (file_->atEnd())
+            return false;
+        QByteArray bytes = file_->readLine();
+        if (firstFileLine_ && fileUtf8_)
+            bytes.remove(0, 3);
+        firstFileLine_ = false;
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        line = fileUtf8_ ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
+        return true;
+    }
+    if (position_ >= lines_.size())
+        return false;
+    line = lines_.at(position_++);
+    return true;
+}
+
+bool XMLReader::XMLAtEnd() const
+{
+    if (file_)
+        return file_->atEnd();
+    return position_ >= lines_.size();
+}
+
+// ==================================================================== elements
+
+XMLElementType XMLReader::XMLReadElement()
+{
+    XMLElementType e;
+    try {
+        QString line;
+        if (!NextLine(line))
+            return e;
+        const QStringView s = TrimView(line);
+        if (s.startsWith(u"<?") || !s.contains(u'<'))
+            return e;
+
+        const qsizetype gt = s.indexOf(u'>');
+        QStringView tag = gt > 1 ? s.mid(1, gt - 1) : QStringView();
+        int32_t index = 0;
+        if (tag.size() > 1 && !IsDigit(tag[0])) {
+            qsizetype d = tag.size();
+            while (d > 0 && IsDigit(tag[d - 1]))
+                --d;
+            if (d < tag.size()) {
+                int64_t n = 0;
+                for (const QChar c : tag.mid(d)) {
+                    n = n * 10 + (c.unicode() - u'0');
+                    if (n > std::numeric_limits<int32_t>::max())
+                        throw ERangeError("Range check error");
+                }
+                index = static_cast<int32_t>(n);
+                tag = tag.left(d);
+            }
+        }
+
+        QStringView value;
+        if (gt >= 0) {
+            const qsizetype lt = s.lastIndexOf(u'<');
+            if (lt > gt)
+                value = s.mid(gt + 1, lt - gt - 1);
+        }
+
+        e.Tag = tag.toString();
+        e.Index = index;
+        e.Value = Unescape(value);
+        e.IntValue = WholeNumber(e.Value);
+        return e;
+    }
+    LOG_CATCH(Unit, 502)
+    return XMLElementType{};
+}
+
+// ==================================================================== small sections
+
+void XMLReader::XMLReadOfficial(const QString& containerName, OfficialType& official)
+{
+    try {
+        const QString closing = QLatin1Char('/') + containerName;
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == closing)
+                break;
+            if (e.Tag == u"Name")
+                official.Name = OfficialName(e.Value);
+            else if (e.Tag == u"USSANum")
+                official.USSANum = e.Value;
+        }
+    }
+    LOG_CATCH(Unit, 511)
+}
+
+void XMLReader::XMLReadACAOfficial(ACAOfficialType& official)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/ACAOfficial")
+                break;
+            if (e.Tag == u"Role")
+                official.Role = e.Value;
+            else if (e.Tag == u"Last")
+                official.Last = e.Value;
+            else if (e.Tag == u"First")
+                official.First = e.Value;
+            else if (e.Tag == u"Nation")
+                official.Nation = e.Value;
+            else if (e.Tag == u"ACANum")
+                official.ACANum = e.Value;
+        }
+    }
+    LOG_CATCH(Unit, 521)
+}
+
+// ==================================================================== a run
+
+void XMLReader::XMLReadRunTime(const QString& containerName, TimeType& run)
+{
+    try {
+        using R = TimeType;
+        using E = XMLElementType;
+        static const HandlerTable<R> table = {
+            {QStringLiteral("Status"), [](XMLReader&, R& r, const E& e) { r.Status = Int32Of(e); }},
+            {QStringLiteral("MicroStart"), [](XMLReader&, R& r, const E& e) { r.MicroStart = e.IntValue; }},
+            {QStringLiteral("MicroFinish"), [](XMLReader&, R& r, const E& e) { r.MicroFinish = e.IntValue; }},
+            {QStringLiteral("MicroInterval"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MicroInterval, e.Index))
+                     *p = e.IntValue;
+             }},
+            {QStringLiteral("MicroStartOfSpeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MicroStartOfSpeed, e.Index))
+                     *p = e.IntValue;
+             }},
+            {QStringLiteral("MicroEndOfSpeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MicroEndOfSpeed, e.Index))
+                     *p = e.IntValue;
+             }},
+            // Older files: milliseconds. Whichever of the two forms comes
+            // later wins.
+            {QStringLiteral("Start"), [](XMLReader&, R& r, const E& e) { r.MicroStart = MicroOfMilli(e); }},
+            {QStringLiteral("Finish"), [](XMLReader&, R& r, const E& e) { r.MicroFinish = MicroOfMilli(e); }},
+            {QStringLiteral("Interval"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MicroInterval, e.Index))
+                     *p = MicroOfMilli(e);
+             }},
+            {QStringLiteral("StartOfSpeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MicroStartOfSpeed, e.Index))
+                     *p = MicroOfMilli(e);
+             }},
+            {QStringLiteral("EndOfSpeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MicroEndOfSpeed, e.Index))
+                     *p = MicroOfMilli(e);
+             }},
+            {QStringLiteral("GateNumber"), [](XMLReader&, R& r, const E& e) { r.GateNumber = Int32Of(e); }},
+            {QStringLiteral("DSQRule"), [](XMLReader&, R& r, const E& e) { r.DSQRule = e.Value; }},
+            {QStringLiteral("DSQGateJudge"), [](XMLReader&, R& r, const E& e) { r.DSQGateJudge = e.Value; }},
+            {QStringLiteral("DSQNote"), [](XMLReader&, R& r, const E& e) { r.DSQNote = e.Value; }},
+            {QStringLiteral("SystemStart"), [](XMLReader&, R& r, const E& e) { r.SystemStart = Int32Of(e); }},
+            {QStringLiteral("StartSequence"), [](XMLReader&, R& r, const E& e) { r.StartSequence = Int32Of(e); }},
+            {QStringLiteral("FinishSequence"), [](XMLReader&, R& r, const E& e) { r.FinishSequence = Int32Of(e); }},
+            {QStringLiteral("AssStart"), [](XMLReader&, R& r, const E& e) { r.AssStart = Int32Of(e); }},
+            {QStringLiteral("Alt1Start"), [](XMLReader&, R& r, const E& e) { r.Alt1Start = e.IntValue; }},
+            {QStringLiteral("Alt1Fini"), [](XMLReader&, R& r, const E& e) { r.Alt1Fini = e.IntValue; }},
+            {QStringLiteral("Alt1Elapsed"), [](XMLReader&, R& r, const E& e) { r.Alt1Elapsed = e.IntValue; }},
+            {QStringLiteral("Alt2Start"), [](XMLReader&, R& r, const E& e) { r.Alt2Start = e.IntValue; }},
+            {QStringLiteral("Alt2Fini"), [](XMLReader&, R& r, const E& e) { r.Alt2Fini = e.IntValue; }},
+            {QStringLiteral("Alt2Elapsed"), [](XMLReader&, R& r, const E& e) { r.Alt2Elapsed = e.IntValue; }},
+            {QStringLiteral("Audit"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.Audit, e.Index))
+                     *p = UnscrambleHex(e.Index, e.Value);
+             }},
+            {QStringLiteral("TeleGate"), [](XMLReader&, R& r, const E& e) { r.TeleGate = Int32Of(e); }},
+            {QStringLiteral("TeleJump"), [](XMLReader&, R& r, const E& e) { r.TeleJump = Int32Of(e); }},
+        };
+        ReadSection(*this, QLatin1Char('/') + containerName, table, run);
+    }
+    LOG_CATCH(Unit, 531)
+}
+
+// ==================================================================== header
+
+void XMLReader::XMLReadHeader(HeaderDataType& header)
+{
+    try {
+        using R = HeaderDataType;
+        using E = XMLElementType;
+        // Older spellings of the national governing body.
+        static const HandlerTable<R> table = {
+            {QStringLiteral("Country"), [](XMLReader&, R& r, const E& e) { r.Country = e.Value; }},
+            {QStringLiteral("GoverningBody"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (e.Value == u"U.S. SKI AND SNOWBOARD ASSOCIATION" || e.Value == u"U.S. SKI & AND SNOWBOARD")
+                     r.GoverningBody = QStringLiteral("U.S. SKI & SNOWBOARD");
+                 else
+                     r.GoverningBody = e.Value;
+             }},
+            {QStringLiteral("LGB"),
+             [](XMLReader&, R& r, const E& e) {
+                 r.LGB = e.Value == u"USSA" ? QStringLiteral("NAT") : e.Value;
+             }},
+            {QStringLiteral("ClubName"), [](XMLReader&, R& r, const E& e) { r.ClubName = e.Value; }},
+            {QStringLiteral("SkiAreaName"), [](XMLReader&, R& r, const E& e) { r.SkiAreaName = e.Value; }},
+            {QStringLiteral("Division"), [](XMLReader&, R& r, const E& e) { r.Division = e.Value; }},
+            {QStringLiteral("State"), [](XMLReader&, R& r, const E& e) { r.State = e.Value; }},
+            {QStringLiteral("TimingEquipment"), [](XMLReader&, R& r, const E& e) { r.TimingEquipment = e.Value; }},
+            {QStringLiteral("RaceName"), [](XMLReader&, R& r, const E& e) { r.RaceName = e.Value; }},
+            {QStringLiteral("USSARaceCode"), [](XMLReader&, R& r, const E& e) { r.USSARaceCode = e.Value; }},
+            {QStringLiteral("USSARaceCodeF"), [](XMLReader&, R& r, const E& e) { r.USSARaceCodeF = e.Value; }},
+            {QStringLiteral("NumIntervals"), [](XMLReader&, R& r, const E& e) { r.NumIntervals = Int32Of(e); }},
+            {QStringLiteral("STNumSTs"), [](XMLReader&, R& r, const E& e) { r.STData.STNumSTs = Int32Of(e); }},
+            {QStringLiteral("STLength"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.STData.STLength, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("STDistanceUnits"),
+             [](XMLReader&, R& r, const E& e) { r.STData.STDistanceUnits = Int32Of(e); }},
+            {QStringLiteral("STDescription"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.STData.STDescription, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("STSpeedUnits"), [](XMLReader&, R& r, const E& e) { r.STData.STSpeedUnits = Int32Of(e); }},
+            {QStringLiteral("STMinTime"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.STData.STMinTime, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("STMinSpeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.STData.STMinSpeed, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("STMaxSpeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.STData.STMaxSpeed, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("RaceDate"),
+             [](XMLReader&, R& r, const E& e) { r.RaceDate = static_cast<double>(e.IntValue); }},
+            {QStringLiteral("RaceType"), [](XMLReader&, R& r, const E& e) { r.RaceType = Int32Of(e); }},
+            {QStringLiteral("RaceLevel"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (!e.Value.isEmpty())
+                     r.RaceLevel = e.Value[0];
+             }},
+            {QStringLiteral("RaceFee"), [](XMLReader&, R& r, const E& e) { r.RaceFee = Int32Of(e); }},
+            {QStringLiteral("RaceLocation"), [](XMLReader&, R& r, const E& e) { r.RaceLocation = e.Value; }},
+            {QStringLiteral("StartElev"), [](XMLReader&, R& r, const E& e) { r.StartElev = Int32Of(e); }},
+            {QStringLiteral("FinishElev"), [](XMLReader&, R& r, const E& e) { r.FinishElev = Int32Of(e); }},
+            {QStringLiteral("CrsLength"), [](XMLReader&, R& r, const E& e) { r.CrsLength = Int32Of(e); }},
+            {QStringLiteral("SCRaceLocation"), [](XMLReader&, R& r, const E& e) { r.SCRaceLocation = e.Value; }},
+            {QStringLiteral("SCStartElev"), [](XMLReader&, R& r, const E& e) { r.SCStartElev = Int32Of(e); }},
+            {QStringLiteral("SCFinishElev"), [](XMLReader&, R& r, const E& e) { r.SCFinishElev = Int32Of(e); }},
+            {QStringLiteral("SCCrsLength"), [](XMLReader&, R& r, const E& e) { r.SCCrsLength = Int32Of(e); }},
+            {QStringLiteral("SCEventOne"), [](XMLReader&, R& r, const E& e) { r.SCEventOne = e.Value; }},
+            {QStringLiteral("SCEventTwo"), [](XMLReader&, R& r, const E& e) { r.SCEventTwo = e.Value; }},
+            {QStringLiteral("Weather"), [](XMLReader&, R& r, const E& e) { r.Weather = e.Value; }},
+            {QStringLiteral("Snow"), [](XMLReader&, R& r, const E& e) { r.Snow = e.Value; }},
+            {QStringLiteral("StartTemp"), [](XMLReader&, R& r, const E& e) { r.StartTemp = Int32Of(e); }},
+            {QStringLiteral("FinishTemp"), [](XMLReader&, R& r, const E& e) { r.FinishTemp = Int32Of(e); }},
+            {QStringLiteral("NumRuns"), [](XMLReader&, R& r, const E& e) { r.NumRuns = Int32Of(e); }},
+            {QStringLiteral("FisRaceCode"), [](XMLReader&, R& r, const E& e) { r.FisRaceCode = e.Value; }},
+            {QStringLiteral("NumInTopSeed"), [](XMLReader&, R& r, const E& e) { r.NumInTopSeed = Int32Of(e); }},
+            {QStringLiteral("NumToReverse"), [](XMLReader&, R& r, const E& e) { r.NumToReverse = Int32Of(e); }},
+            {QStringLiteral("ScoredRace"), [](XMLReader&, R& r, const E& e) { r.ScoredRace = YesOf(e); }},
+            {QStringLiteral("USSAAppPenalty"), [](XMLReader&, R& r, const E& e) { r.USSAAppPenalty = Int32Of(e); }},
+            {QStringLiteral("FISAppPenalty"), [](XMLReader&, R& r, const E& e) { r.FISAppPenalty = Int32Of(e); }},
+            {QStringLiteral("NumQual2ndRun"), [](XMLReader&, R& r, const E& e) { r.NumQual2ndRun = Int32Of(e); }},
+            {QStringLiteral("Snowboard"), [](XMLReader&, R& r, const E& e) { r.Snowboard = YesOf(e); }},
+            {QStringLiteral("SnowboardLevel"), [](XMLReader&, R& r, const E& e) { r.SnowboardLevel = Int32Of(e); }},
+            {QStringLiteral("SnowboardOverwritePtsRange"),
+             [](XMLReader&, R& r, const E& e) { r.SnowboardOverwritePtsRange = YesOf(e); }},
+            {QStringLiteral("SnowboardOverwriteMaxPts"),
+             [](XMLReader&, R& r, const E& e) { r.SnowboardOverwriteMaxPts = Int32Of(e); }},
+            {QStringLiteral("SnowboardOverwriteMinPts"),
+             [](XMLReader&, R& r, const E& e) { r.SnowboardOverwriteMinPts = Int32Of(e); }},
+            {QStringLiteral("SnowboardRounds"), [](XMLReader&, R& r, const E& e) { r.SnowboardRounds = Int32Of(e); }},
+            {QStringLiteral("SnowboardCurrentRound"),
+             [](XMLReader&, R& r, const E& e) { r.SnowboardCurrentRound = Int32Of(e); }},
+            {QStringLiteral("SnowboardNumJudges"),
+             [](XMLReader&, R& r, const E& e) { r.SnowboardNumJudges = Int32Of(e); }},
+            {QStringLiteral("SnowboardNumBest"), [](XMLReader&, R& r, const E& e) { r.SnowboardNumBest = Int32Of(e); }},
+            {QStringLiteral("SnowboardBestOf"), [](XMLReader&, R& r, const E& e) { r.SnowboardBestOf = Int32Of(e); }},
+            // HalfP, SlopeS, BigAir and BoarderX are derived from the header
+            // when it is written; they are not read back.
+            {QStringLiteral("HalfPJudge"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.HalfPJudge, e.Index))
+                     x.XMLReadOfficial(QStringLiteral("HalfPJudge"), *p);
+             }},
+            {QStringLiteral("HalfPJudgeFunction"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.HalfPJudgeFunction, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("HalfPHeadJudge"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("HalfPHeadJudge"), r.HalfPHeadJudge); }},
+            {QStringLiteral("HalfPInclination"), [](XMLReader&, R& r, const E& e) { r.HalfPInclination = Int32Of(e); }},
+            {QStringLiteral("HalfPLength"), [](XMLReader&, R& r, const E& e) { r.HalfPLength = Int32Of(e); }},
+            {QStringLiteral("HalfPWidth"), [](XMLReader&, R& r, const E& e) { r.HalfPWidth = Int32Of(e); }},
+            {QStringLiteral("HalfPAverage"), [](XMLReader&, R& r, const E& e) { r.HalfPAverage = YesOf(e); }},
+            {QStringLiteral("TTR"), [](XMLReader&, R& r, const E& e) { r.TTR = YesOf(e); }},
+            {QStringLiteral("SwapSnowboardFreeski"),
+             [](XMLReader&, R& r, const E& e) { r.SwapSnowboardFreeski = YesOf(e); }},
+            {QStringLiteral("BXBest"), [](XMLReader&, R& r, const E& e) { r.BXBest = YesOf(e); }},
+            {QStringLiteral("HalfPDropHiLow"), [](XMLReader&, R& r, const E& e) { r.HalfPDropHiLow = YesOf(e); }},
+            {QStringLiteral("SSJumps"), [](XMLReader&, R& r, const E& e) { r.SSJumps = Int32Of(e); }},
+            {QStringLiteral("SSOptionsTable"), [](XMLReader&, R& r, const E& e) { r.SSOptionsTable = e.Value; }},
+            {QStringLiteral("SSRails"), [](XMLReader&, R& r, const E& e) { r.SSRails = Int32Of(e); }},
+            {QStringLiteral("SSOPtionsRail"), [](XMLReader&, R& r, const E& e) { r.SSOPtionsRail = Int32Of(e); }},
+            {QStringLiteral("SSRailOne"), [](XMLReader&, R& r, const E& e) { r.SSRailOne = Int32Of(e); }},
+            {QStringLiteral("SSRailTwo"), [](XMLReader&, R& r, const E& e) { r.SSRailTwo = Int32Of(e); }},
+            {QStringLiteral("SSRailThree"), [](XMLReader&, R& r, const E& e) { r.SSRailThree = Int32Of(e); }},
+            {QStringLiteral("BXNumberInHeat"), [](XMLReader&, R& r, const E& e) { r.BXNumberInHeat = Int32Of(e); }},
+            {QStringLiteral("BXNumberAdvance"), [](XMLReader&, R& r, const E& e) { r.BXNumberAdvance = Int32Of(e); }},
+            {QStringLiteral("BXConsolationHeat"),
+             [](XMLReader&, R& r, const E& e) { r.BXConsolationHeat = YesOf(e); }},
+            {QStringLiteral("XC"), [](XMLReader&, R& r, const E& e) { r.XC = YesOf(e); }},
+            {QStringLiteral("XCRaceType"), [](XMLReader&, R& r, const E& e) { r.XCRaceType = Int32Of(e); }},
+            {QStringLiteral("XCHD"), [](XMLReader&, R& r, const E& e) { r.XCHD = Int32Of(e); }},
+            {QStringLiteral("XCMC"), [](XMLReader&, R& r, const E& e) { r.XCMC = Int32Of(e); }},
+            {QStringLiteral("XCTC"), [](XMLReader&, R& r, const E& e) { r.XCTC = Int32Of(e); }},
+            {QStringLiteral("XCJury"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.XCJury, e.Index))
+                     x.XMLReadOfficial(QStringLiteral("XCJury"), *p);
+             }},
+            {QStringLiteral("XCClassic"), [](XMLReader&, R& r, const E& e) { r.XCClassic = YesOf(e); }},
+            {QStringLiteral("XCDistance"), [](XMLReader&, R& r, const E& e) { r.XCDistance = e.Value; }},
+            {QStringLiteral("Masters"), [](XMLReader&, R& r, const E& e) { r.Masters = YesOf(e); }},
+            {QStringLiteral("Freestyle"), [](XMLReader&, R& r, const E& e) { r.Freestyle = YesOf(e); }},
+            {QStringLiteral("ExtraLineForReport"),
+             [](XMLReader&, R& r, const E& e) { r.ExtraLineForReport = e.Value; }},
+            {QStringLiteral("PGSHowQualify"), [](XMLReader&, R& r, const E& e) { r.PGSHowQualify = Int32Of(e); }},
+            {QStringLiteral("PGSNumQualify"), [](XMLReader&, R& r, const E& e) { r.PGSNumQualify = Int32Of(e); }},
+            {QStringLiteral("PGSPSL"), [](XMLReader&, R& r, const E& e) { r.PGSPSL = Int32Of(e); }},
+            {QStringLiteral("USCSAEvent"), [](XMLReader&, R& r, const E& e) { r.USCSAEvent = YesOf(e); }},
+            {QStringLiteral("USCSARaceCode"), [](XMLReader&, R& r, const E& e) { r.USCSARaceCode = e.Value; }},
+            {QStringLiteral("USCSARaceType"), [](XMLReader&, R& r, const E& e) { r.USCSARaceType = e.Value; }},
+            // A setting of the timing log's serial output window, applied
+            // only once the whole file was read.
+            {QStringLiteral("USCSAVideoOutput"),
+             [](XMLReader& x, R&, const E& e) {
+                 x.Staging().USCSAVideoOutput = YesOf(e);
+                 x.Staging().USCSAVideoOutputRead = true;
+             }},
+            {QStringLiteral("TelemarkEvent"), [](XMLReader&, R& r, const E& e) { r.TelemarkEvent = YesOf(e); }},
+            {QStringLiteral("ParaEvent"), [](XMLReader&, R& r, const E& e) { r.ParaEvent = YesOf(e); }},
+            {QStringLiteral("Graphic1Name"), [](XMLReader&, R& r, const E& e) { r.GraphicName[1] = e.Value; }},
+            {QStringLiteral("Graphic2Name"), [](XMLReader&, R& r, const E& e) { r.GraphicName[2] = e.Value; }},
+            {QStringLiteral("Graphic3Name"), [](XMLReader&, R& r, const E& e) { r.GraphicName[3] = e.Value; }},
+            {QStringLiteral("Graphic1Checked"), [](XMLReader&, R& r, const E& e) { r.GraphicChecked[1] = YesOf(e); }},
+            {QStringLiteral("Graphic2Checked"), [](XMLReader&, R& r, const E& e) { r.GraphicChecked[2] = YesOf(e); }},
+            {QStringLiteral("Graphic3Checked"), [](XMLReader&, R& r, const E& e) { r.GraphicChecked[3] = YesOf(e); }},
+            {QStringLiteral("ACAOfficial"),
+             [](XMLReader& x, R& r, const E&) {
+                 if (r.NumACAOfficials < MaxACAOfficials) {
+                     ++r.NumACAOfficials;
+                     r.ACAOfficial[r.NumACAOfficials] = ACAOfficialType{};
+                     x.XMLReadACAOfficial(r.ACAOfficial[r.NumACAOfficials]);
+                 } else {
+                     ACAOfficialType ignored;
+                     x.XMLReadACAOfficial(ignored);
+                 }
+             }},
+        };
+        // The count is that of the containers read, so reading a header
+        // again never piles the same officials up twice.
+        header.NumACAOfficials = 0;
+        ReadSection(*this, QStringLiteral("/Header"), table, header);
+    }
+    LOG_CATCH(Unit, 541)
+}
+
+// ==================================================================== officials and runs
+
+void XMLReader::XMLReadOfficials(OfficialsDataType& officials)
+{
+    try {
+        using R = OfficialsDataType;
+        using E = XMLElementType;
+        static const HandlerTable<R> table = {
+            {QStringLiteral("TD"), [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("TD"), r.TD); }},
+            {QStringLiteral("TDFISNumber"), [](XMLReader&, R& r, const E& e) { r.TDFISNumber = e.Value; }},
+            {QStringLiteral("Ref"), [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("Ref"), r.Ref); }},
+            {QStringLiteral("AsstRef"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("AsstRef"), r.AsstRef); }},
+            {QStringLiteral("ChiefOfRace"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("ChiefOfRace"), r.ChiefOfRace); }},
+            {QStringLiteral("ChiefOfCrs"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("ChiefOfCrs"), r.ChiefOfCrs); }},
+            {QStringLiteral("StartRef"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("StartRef"), r.StartRef); }},
+            {QStringLiteral("FinishRef"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("FinishRef"), r.FinishRef); }},
+            {QStringLiteral("RaceAdmin"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("RaceAdmin"), r.RaceAdmin); }},
+            {QStringLiteral("ChiefOfTC"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("ChiefOfTC"), r.ChiefOfTC); }},
+            {QStringLiteral("PacketAssembler"),
+             [](XMLReader& x, R& r, const E&) {
+                 x.XMLReadOfficial(QStringLiteral("PacketAssembler"), r.PacketAssembler);
+             }},
+            {QStringLiteral("CrsSetter"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.CrsSetter, e.Index))
+                     x.XMLReadOfficial(QStringLiteral("CrsSetter"), *p);
+             }},
+            {QStringLiteral("PacketAssemblerPhone"),
+             [](XMLReader&, R& r, const E& e) { r.PacketAssemblerPhone = e.Value; }},
+        };
+        ReadSection(*this, QStringLiteral("/Officials"), table, officials);
+    }
+    LOG_CATCH(Unit, 551)
+}
+
+void XMLReader::XMLReadRunData(RunDataType& run)
+{
+    try {
+        using R = RunDataType;
+        using E = XMLElementType;
+        static const HandlerTable<R> table = {
+            {QStringLiteral("Forunner"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.Forunner, e.Index))
+                     x.XMLReadOfficial(QStringLiteral("Forunner"), *p);
+             }},
+            {QStringLiteral("ForunnerTimes"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.ForunnerTimes, e.Index))
+                     x.XMLReadRunTime(QStringLiteral("ForunnerTimes"), *p);
+             }},
+            {QStringLiteral("Homologation"), [](XMLReader&, R& r, const E& e) { r.Homologation = e.Value; }},
+            // Whole seconds since midnight back to a fraction of the day.
+            {QStringLiteral("StartTime"),
+             [](XMLReader&, R& r, const E& e) { r.StartTime = static_cast<double>(e.IntValue) / 86400.0; }},
+            {QStringLiteral("NumGates"), [](XMLReader&, R& r, const E& e) { r.NumGates = Int32Of(e); }},
+            {QStringLiteral("NumDirChanges"), [](XMLReader&, R& r, const E& e) { r.NumDirChanges = Int32Of(e); }},
+            {QStringLiteral("MinimumTime"), [](XMLReader&, R& r, const E& e) { r.MinimumTime = Int32Of(e); }},
+            {QStringLiteral("IntervalMinTime"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.IntervalMinTime, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("RefereeNote"), [](XMLReader&, R& r, const E& e) { r.RefereeNote = e.Value; }},
+            {QStringLiteral("RefereePublished"), [](XMLReader&, R& r, const E& e) { r.RefereePublished = e.Value; }},
+            {QStringLiteral("RefereeDeadline"), [](XMLReader&, R& r, const E& e) { r.RefereeDeadline = e.Value; }},
+        };
+        ReadSection(*this, QStringLiteral("/RunData"), table, run);
+    }
+    LOG_CATCH(Unit, 561)
+}
+
+// ==================================================================== live results, FIS Live, notes, EET
+
+void XMLReader::XMLReadRTData(RTDataType& rt)
+{
+    try {
+        using R = RTDataType;
+        using E = XMLElementType;
+        static const HandlerTable<R> table = {
+            {QStringLiteral("RTCountry"), [](XMLReader&, R& r, const E& e) { r.RTCountry = e.Value; }},
+            {QStringLiteral("RTState"), [](XMLReader&, R& r, const E& e) { r.RTState = e.Value; }},
+            {QStringLiteral("RTResort"), [](XMLReader&, R& r, const E& e) { r.RTResort = e.Value; }},
+            {QStringLiteral("RTRaceName"), [](XMLReader&, R& r, const E& e) { r.RTRaceName = e.Value; }},
+            {QStringLiteral("RTUserID"), [](XMLReader&, R& r, const E& e) { r.RTUserID = e.Value; }},
+            // The file holds one asterisk per character of the password, never
+            // the password; what comes back is that row of asterisks.
+            {QStringLiteral("RTPassword"), [](XMLReader&, R& r, const E& e) { r.RTPassword = e.Value; }},
+            {QStringLiteral("RTRaceType"), [](XMLReader&, R& r, const E& e) { r.RTRaceType = e.Value; }},
+            {QStringLiteral("RTSex"), [](XMLReader&, R& r, const E& e) { r.RTSex = e.Value; }},
+            {QStringLiteral("RTDate"), [](XMLReader&, R& r, const E& e) { r.RTDate = static_cast<double>(e.IntValue); }},
+            {QStringLiteral("RTTime"),
+             [](XMLReader&, R& r, const E& e) { r.RTTime = static_cast<double>(e.IntValue) / 86400.0; }},
+            {QStringLiteral("RTRaceKey"), [](XMLReader&, R& r, const E& e) { r.RTRaceKey = e.Value; }},
+            {QStringLiteral("RTRaceID"), [](XMLReader&, R& r, const E& e) { r.RTRaceID = Int32Of(e); }},
+            {QStringLiteral("RTLocationLogo"), [](XMLReader&, R& r, const E& e) { r.RTLocationLogo = e.Value; }},
+            {QStringLiteral("RTRaceLogo"), [](XMLReader&, R& r, const E& e) { r.RTRaceLogo = e.Value; }},
+            {QStringLiteral("RTDontSend"), [](XMLReader&, R& r, const E&) { r.RTDontSend = true; }},
+            {QStringLiteral("RTDisableChatter"), [](XMLReader&, R& r, const E&) { r.RTDisableChatter = true; }},
+            {QStringLiteral("RTHideTimes"), [](XMLReader&, R& r, const E& e) { r.RTHideTimes = Int32Of(e); }},
+        };
+        ReadSection(*this, QStringLiteral("/RTData"), table, rt);
+        // A registration without a valid key cannot be used.
+        if (!QVValidRaceKey(rt.RTRaceKey)) {
+            rt.RTRaceID = 0;
+            rt.RTRaceKey.clear();
+        }
+    }
+    LOG_CATCH(Unit, 571)
+}
+
+void XMLReader::XMLReadFISLiveData(FISLiveDataType& fisLive)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/FISLiveData")
+                break;
+            if (e.Tag == u"FISLiveSending")
+                fisLive.FISLiveSending = true;
+            else if (e.Tag == u"FISLiveWhoRegistered")
+                fisLive.FISLiveWhoRegistered = Int32Of(e);
+            else if (e.Tag == u"FISLivePassword")  // older files: as typed
+                fisLive.FISLivePassword = e.Value;
+            else if (e.Tag == u"FISLivePasswordX")
+                fisLive.FISLivePassword = UnscrambleHex(1, e.Value);
+        }
+    }
+    LOG_CATCH(Unit, 581)
+}
+
+void XMLReader::XMLReadNotes(NotesType& notes)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/Notes")
+                break;
+            if (e.Tag == u"CurrentPage") {
+                notes.CurrentPage = Int32Of(e);
+            } else if (e.Tag == u"Page") {
+                if (auto* p = Entry(notes.Page, e.Index)) {
+                    QString page = e.Value;
+                    *p = page.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+                }
+            }
+        }
+    }
+    LOG_CATCH(Unit, 591)
+}
+
+void XMLReader::XMLReadEETData(EETDataType& eet)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/EETData")
+                break;
+            if (e.Tag == u"NumEETs")
+                eet.NumEETs = Int32Of(e);
+            else if (e.Tag == u"EETrun")
+                eet.EETrun = Int32Of(e);
+            else if (e.Tag == u"SourceNum")
+                eet.SourceNum = Int32Of(e);
+            else if (e.Tag == u"InputData")
+                eet.InputData = Int32Of(e);
+            else if (e.Tag == u"EETType")
+                eet.EETType = Int32Of(e);
+            else if (e.Tag == u"GoodComp") {
+                if (auto* p = Entry(eet.GoodComp, e.Index))
+                    *p = e.Value;
+            } else if (e.Tag == u"EETComp") {
+                if (auto* p = Entry(eet.EETComp, e.Index))
+                    *p = e.Value;
+            }
+        }
+    }
+    LOG_CATCH(Unit, 601)
+}
+
+// ==================================================================== F-factors
+
+void XMLReader::XMLReadFFactors(FFactorsDataType& factors)
+{
+    try {
+        using R = FFactorsDataType;
+        using E = XMLElementType;
+        static const HandlerTable<R> table = {
+            {QStringLiteral("FNumber"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.FNumber, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("USSAMaxSeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.USSAMaxSeed, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("FISMaxSeed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.FISMaxSeed, e.Index))
+                     *p = Int32Of(e);
+             }},
+            // The penalty category adders are no longer taken from files.
+            {QStringLiteral("CategoryAdder"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.CategoryAdder, e.Index))
+                     *p = 0;
+             }},
+            {QStringLiteral("SeedListUsed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.SeedListUsed, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("XCSeedListUsed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.XCSeedListUsed, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("SBSeedListUsed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.SBSeedListUsed, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("MastersSeedListUsed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.MastersSeedListUsed, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("FreeskiSeedListUsed"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.FreeskiSeedListUsed, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("XCFNumber"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.XCFNumber, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("ParaListUsed"), [](XMLReader&, R& r, const E& e) { r.ParaListUsed = e.Value; }},
+        };
+        ReadSection(*this, QStringLiteral("/FFactors"), table, factors);
+        // Files written before the alpine combined had its values.
+        if (factors.FNumber[5] == 0)
+            factors.FNumber[5] = 1000;
+        if (factors.USSAMaxSeed[5] == 0)
+            factors.USSAMaxSeed[5] = 990;
+        if (factors.FISMaxSeed[5] == 0)
+            factors.FISMaxSeed[5] = 990;
+    }
+    LOG_CATCH(Unit, 611)
+}
+
+// ==================================================================== judged and cross rounds
+
+void XMLReader::ReadJudgedRun(JudgedRunType& run)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/Run")
+                break;
+            if (e.Tag == u"Status") {
+                run.Status = ByteOf(e);
+            } else if (e.Tag == u"Score") {
+                if (auto* p = Entry(run.Score, e.Index))
+                    *p = WordOf(e);
+            }
+        }
+    }
+    LOG_CATCH(Unit, 621)
+}
+
+void XMLReader::XMLReadHalfPRound(HalfPipeScoresType& scores)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/HalfPRound")
+                break;
+            if (e.Tag == u"Run") {
+                if (auto* p = Entry(scores.Run, e.Index))
+                    ReadJudgedRun(*p);
+            }
+        }
+    }
+    LOG_CATCH(Unit, 631)
+}
+
+void XMLReader::XMLReadBXRound(BXScoresType& scores)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/BXRound")
+                break;
+            if (e.Tag == u"Heat")
+                scores.Heat = WordOf(e);
+            else if (e.Tag == u"Rank")
+                scores.Rank = WordOf(e);
+        }
+    }
+    LOG_CATCH(Unit, 641)
+}
+
+// ==================================================================== a competitor
+
+bool XMLReader::XMLReadComp(CompetitorType& competitor)
+{
+    compHidden_ = false;
+    try {
+        using R = CompetitorType;
+        using E = XMLElementType;
+        static const HandlerTable<R> table = {
+            // CompID and Sex belong to the companion's records only.
+            {QStringLiteral("Bib"), [](XMLReader&, R& r, const E& e) { r.Bib = TrimView(e.Value).toString(); }},
+            {QStringLiteral("Name"), [](XMLReader&, R& r, const E& e) { r.Name = e.Value; }},
+            {QStringLiteral("StartNumber"), [](XMLReader&, R& r, const E& e) { r.StartNumber = e.Value; }},
+            {QStringLiteral("USSANumber"), [](XMLReader&, R& r, const E& e) { r.USSANumber = e.Value; }},
+            {QStringLiteral("FISNumber"), [](XMLReader&, R& r, const E& e) { r.FISNumber = e.Value; }},
+            {QStringLiteral("CompClass"), [](XMLReader&, R& r, const E& e) { r.CompClass = e.Value; }},
+            {QStringLiteral("USCSAClass"), [](XMLReader&, R& r, const E& e) { r.USCSAClass = e.Value; }},
+            {QStringLiteral("USCSANumber"), [](XMLReader&, R& r, const E& e) { r.USCSANumber = e.Value; }},
+            {QStringLiteral("Team"), [](XMLReader&, R& r, const E& e) { r.Team = e.Value; }},
+            {QStringLiteral("YearOfBirth"), [](XMLReader&, R& r, const E& e) { r.YearOfBirth = Int32Of(e); }},
+            {QStringLiteral("UssaPoints"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.UssaPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("FisPoints"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.FisPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("Disabled"), [](XMLReader&, R& r, const E& e) { r.Disabled = YesOf(e); }},
+            {QStringLiteral("AmountPaid"),
+             [](XMLReader&, R& r, const E& e) {
+                 r.AmountPaid = e.Value == u"Comp" ? AmountPaidComp : Int32Of(e);
+             }},
+            {QStringLiteral("Notes"), [](XMLReader&, R& r, const E& e) { r.Notes = e.Value; }},
+            {QStringLiteral("LicenceFulfilled"), [](XMLReader&, R& r, const E& e) { r.LicenceFulfilled = YesOf(e); }},
+            {QStringLiteral("SnowSeed"), [](XMLReader&, R& r, const E& e) { r.SnowSeed = YesOf(e); }},
+            {QStringLiteral("ClubQuota"), [](XMLReader&, R& r, const E& e) { r.ClubQuota = e.Value; }},
+            {QStringLiteral("XCPoints"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.XCPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("XCFISPoints"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.XCFISPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("SBPoints"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.SBPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("SBFISPoints"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.SBFISPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("FreestylePoints"),
+             [](XMLReader& x, R& r, const E& e) {
+                 x.sawFreestylePoints_ = true;
+                 if (auto* p = Entry(r.FreestylePoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("FreestyleFISPoints"),
+             [](XMLReader& x, R& r, const E& e) {
+                 x.sawFreestylePoints_ = true;
+                 if (auto* p = Entry(r.FreestyleFISPoints, e.Index))
+                     *p = Int32Of(e);
+             }},
+            {QStringLiteral("MastersSex"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (!e.Value.isEmpty())
+                     r.MastersSex = e.Value[0];
+             }},
+            {QStringLiteral("Distance"), [](XMLReader&, R& r, const E& e) { r.Distance = Int32Of(e); }},
+            {QStringLiteral("XCSeed"), [](XMLReader&, R& r, const E& e) { r.XCSeed = e.Value; }},
+            {QStringLiteral("Time"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.Time, e.Index))
+                     x.XMLReadRunTime(QStringLiteral("Time"), *p);
+             }},
+            {QStringLiteral("HalfPRound"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.HalfPRound, e.Index))
+                     x.XMLReadHalfPRound(*p);
+             }},
+            {QStringLiteral("SnowboardPreQ"), [](XMLReader&, R& r, const E& e) { r.SnowboardPreQ = YesOf(e); }},
+            {QStringLiteral("BXRound"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.BXRound, e.Index))
+                     x.XMLReadBXRound(*p);
+             }},
+            {QStringLiteral("TTRGR"), [](XMLReader&, R& r, const E& e) { r.TTRGR = e.Value; }},
+            {QStringLiteral("TTRNationality"), [](XMLReader&, R& r, const E& e) { r.TTRNationality = e.Value; }},
+            {QStringLiteral("TTRSponsor"), [](XMLReader&, R& r, const E& e) { r.TTRSponsor = e.Value; }},
+            {QStringLiteral("TTRBirthdate"), [](XMLReader&, R& r, const E& e) { r.TTRBirthdate = e.Value; }},
+            {QStringLiteral("TTRID"), [](XMLReader&, R& r, const E& e) { r.TTRID = e.Value; }},
+            {QStringLiteral("Custom"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.Custom, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("XRef"),
+             [](XMLReader&, R& r, const E& e) {
+                 if (auto* p = Entry(r.XRef, e.Index))
+                     *p = e.Value;
+             }},
+            {QStringLiteral("ParaClass"), [](XMLReader&, R& r, const E& e) { r.ParaClass = e.Value; }},
+            {QStringLiteral("ParaFactor"), [](XMLReader&, R& r, const E& e) { r.ParaFactor = Int32Of(e); }},
+            {QStringLiteral("ParaGuide"), [](XMLReader&, R& r, const E& e) { r.ParaGuide = e.Value; }},
+            {QStringLiteral("ParaGuideFISNum"), [](XMLReader&, R& r, const E& e) { r.ParaGuideFISNum = e.Value; }},
+            {QStringLiteral("ParaGuideNation"), [](XMLReader&, R& r, const E& e) { r.ParaGuideNation = e.Value; }},
+            {QStringLiteral("QVID"), [](XMLReader&, R& r, const E& e) { r.QVID = e.Value; }},
+            {QStringLiteral("QVLoginID"), [](XMLReader&, R& r, const E& e) { r.QVLoginID = Int32Of(e); }},
+            {QStringLiteral("Hidden"), [](XMLReader& x, R&, const E& e) { x.compHidden_ = YesOf(e); }},
+        };
+        ReadSection(*this, QStringLiteral("/Comp"), table, competitor);
+    }
+    LOG_CATCH(Unit, 651)
+    return compHidden_;
+}
+
+// ==================================================================== a half
+
+void XMLReader::Refuse(const QString& message)
+{
+    if (refusal_.isEmpty() && FirstSaveError().isEmpty())
+        refusal_ = message;
+    throw EReadError(message);
+}
+
+// The competitor just read goes to the next competitor slot, or to the next
+// hidden slot when it is marked hidden; each kind holds at most 500.
+void XMLReader::PlaceCompetitor(SexType& half)
+{
+    *scratch_ = CompetitorType{};
+    const bool hidden = XMLReadComp(*scratch_);
+    if (hidden) {
+        if (half.NumberHidden >= MaxHiddenCompetitors)
+            Refuse(QStringLiteral("Too many hidden competitors in race file."));
+        ++half.NumberHidden;
+        half.HiddenComps[half.NumberHidden] = std::move(*scratch_);
+    } else {
+        if (half.NumberComps >= MaxCompetitors)
+            Refuse(QStringLiteral("Too many competitors in race file."));
+        ++half.NumberComps;
+        half.Comps[half.NumberComps] = std::move(*scratch_);
+    }
+}
+
+void XMLReader::XMLReadSex(int sex, SexType& half)
+{
+    try {
+        using R = SexType;
+        using E = XMLElementType;
+        // NumberComps is not read: the count is that of the Comp containers.
+        static const HandlerTable<R> table = {
+            {QStringLiteral("Header"), [](XMLReader& x, R& r, const E&) { x.XMLReadHeader(r.NonComp.Header); }},
+            {QStringLiteral("Officials"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficials(r.NonComp.Officials); }},
+            {QStringLiteral("RunData"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.NonComp.RunData, e.Index))
+                     x.XMLReadRunData(*p);
+             }},
+            {QStringLiteral("FFactors"), [](XMLReader& x, R& r, const E&) { x.XMLReadFFactors(r.NonComp.FFactors); }},
+            {QStringLiteral("RTData"), [](XMLReader& x, R& r, const E&) { x.XMLReadRTData(r.NonComp.RTData); }},
+            {QStringLiteral("FISLiveData"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadFISLiveData(r.NonComp.FISLiveData); }},
+            {QStringLiteral("Notes"), [](XMLReader& x, R& r, const E&) { x.XMLReadNotes(r.NonComp.Notes); }},
+            {QStringLiteral("EETData"),
+             [](XMLReader& x, R& r, const E& e) {
+                 if (auto* p = Entry(r.NonComp.EETData, e.Index))
+                     x.XMLReadEETData(*p);
+             }},
+            {QStringLiteral("Comp"), [](XMLReader& x, R& r, const E&) { x.PlaceCompetitor(r); }},
+        };
+        sawFreestylePoints_ = false;
+        ReadSection(*this, sex == 1 ? QStringLiteral("/Men") : QStringLiteral("/Women"), table, half);
+
+        // Older freeski ski-cross files kept the points in the snowboard
+        // cross entries.
+        const HeaderDataType& h = half.NonComp.Header;
+        if (h.Freestyle && h.RaceType == 2 && !sawFreestylePoints_) {
+            for (int i = 1; i <= half.NumberComps; ++i) {
+                half.Comps[i].FreestylePoints[2] = half.Comps[i].SBPoints[6];
+                half.Comps[i].FreestyleFISPoints[2] = half.Comps[i].SBFISPoints[6];
+            }
+            for (int i = 1; i <= half.NumberHidden; ++i) {
+                half.HiddenComps[i].FreestylePoints[2] = half.HiddenComps[i].SBPoints[6];
+                half.HiddenComps[i].FreestyleFISPoints[2] = half.HiddenComps[i].SBFISPoints[6];
+            }
+        }
+    }
+    LOG_CATCH(Unit, 661)
+}
+
+// ==================================================================== logs
+
+void XMLReader::XMLReadTimingLog()
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/TimingLog")
+                break;
+            if (e.Tag == u"Log")
+                staging_.TimingLogLines.append(e.Value);
+        }
+    }
+    LOG_CATCH(Unit, 671)
+}
+
+void XMLReader::XMLReadKeyPadLog()
+{
+    try {
+        static const QString columns[6] = {QStringLiteral("Stamp"), QStringLiteral("KeyPad"), QStringLiteral("Judge"),
+                                           QStringLiteral("Bib"),   QStringLiteral("Score"),  QStringLiteral("Notes")};
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/KeyPadLog")
+                break;
+            if (e.Tag == u"PosInGrid") {
+                staging_.PosInGrid = Int32Of(e);
+            } else if (e.Tag == u"KeyPadLogRow") {
+                staging_.KeyPadRows.push_back(KeyPadLogRow{});
+            } else {
+                for (int c = 0; c < 6; ++c) {
+                    if (e.Tag != columns[c])
+                        continue;
+                    if (staging_.KeyPadRows.empty())
+                        throw EReadError("Keypad log entry outside a row");
+                    QString value = e.Value;
+                    // The grid shows the judges indented under the head judge.
+                    if (c == 2 && value != u"Head")
+                        value.prepend(QStringLiteral("   "));
+                    staging_.KeyPadRows.back()[c] = value;
+                    break;
+                }
+            }
+        }
+    }
+    LOG_CATCH(Unit, 681)
+}
+
+void XMLReader::XMLReadReportGraphics(ReportGraphicsType& graphics)
+{
+    try {
+        int row = 1;
+        int slot = 1;
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/ReportGraphics")
+                break;
+            if (e.Tag == u"Graphic") {
+                const int r = e.Index / 10;
+                const int s = e.Index % 10;
+                if (e.Index >= 10 && e.Index <= 99 && r >= 1 && r <= 2 && s >= 1 && s <= 5) {
+                    row = r;
+                    slot = s;
+                }
+            } else if (e.Tag == u"ImageName") {
+                graphics[row][slot].ImageName = e.Value;
+            } else if (e.Tag == u"Size") {
+                graphics[row][slot].Size = Int32Of(e);
+            } else if (e.Tag == u"XOffset") {
+                graphics[row][slot].XOffset = Int32Of(e);
+            } else if (e.Tag == u"YOffset") {
+                graphics[row][slot].YOffset = Int32Of(e);
+            }
+        }
+    }
+    LOG_CATCH(Unit, 691)
+}
+
+// ==================================================================== the race
+
+void XMLReader::XMLReadRace(RaceType& race)
+{
+    try {
+        while (!XMLAtEnd()) {
+            const XMLElementType e = XMLReadElement();
+            if (e.Tag == u"/KRB_USSA_FIS_Race")
+                break;
+            if (e.Tag == u"CurrentSex") {
+                const bool women = e.Value.compare(u"Women", Qt::CaseInsensitive) == 0 || e.Value == u"2";
+                race.CurrentSex = women ? 2 : 1;
+            } else if (e.Tag == u"Men") {
+                XMLReadSex(1, race.Sexes[1]);
+            } else if (e.Tag == u"Women") {
+                XMLReadSex(2, race.Sexes[2]);
+            } else if (e.Tag == u"TimingLog") {
+                XMLReadTimingLog();
+            } else if (e.Tag == u"KeyPadLog") {
+                XMLReadKeyPadLog();
+            } else if (e.Tag == u"ReportGraphics") {
+                XMLReadReportGraphics(race.ReportGraphics);
+            }
+        }
+    }
+    LOG_CATCH(Unit, 701)
+}
+
+// ==================================================================== loading
+
+namespace {
+
+// The lines of the race file: Windows-1252, or the encoding its byte-order
+// mark names. A NUL character or bytes that are not text in that encoding
+// make the file invalid at their line.
+QStringList ReadRaceFileLines(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError(QStringLiteral("Cannot open file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EReadError(QStringLiteral("Cannot read file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    file.close();
+
+    QString text;
+    // Only a byte-order mark names an encoding here; the decoder drops it.
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(data);
+    if (bom) {
+        QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
+        text = decoder(data);
+        if (decoder.hasError()) {
+            const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+            RaiseRaceFileError(bad < 0 ? 0 : LineOfPosition(text, bad));
+        }
+    } else {
+        text = DecodeCp1252(data);
+    }
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        RaiseRaceFileError(LineOfPosition(text, nul));
+
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        qsizetype len = end - start;
+        if (len > 0 && text[end - 1] == QLatin1Char('\r'))
+            --len;
+        lines.append(text.mid(start, len));
+        start = next;
+    }
+    return lines;
+}
+
+// Steps after a successful parse: the new race replaces the old one, the
+// logs and windows take what was staged, the companion learns of the change.
+void TakeOverLoadedRace(const QString& fileName, RaceType& loaded, const XMLReadStaging& staging)
+{
+    BumpRaceContextVersion();
+    Race() = std::move(loaded);
+    SetLastGoodRaceFile(fileName);
+    if (staging.USCSAVideoOutputRead)
+        SetUSCSAVideoOutput(staging.USCSAVideoOutput);
+    RawDataList().clear();
+    ClearTimingLog();
+    for (const QString& line : staging.TimingLogLines)
+        AddToTimingLog(line, false);
+    ClearKeyPadLog();
+    KeyPadLogType& keyPad = KeyPadLog();
+    keyPad.PosInGrid = staging.PosInGrid;
+    if (!staging.KeyPadRows.empty()) {
+        keyPad.Rows.resize(staging.KeyPadRows.size() + 1);
+        for (std::size_t i = 0; i < staging.KeyPadRows.size(); ++i)
+            keyPad.Rows[i + 1] = staging.KeyPadRows[i];
+    }
+
+    UpdateChangeQueue(QStringLiteral("ClearRace"), QStringLiteral("ClearRace"));
+    UpdateChangeQueue(QStringLiteral("CurrentSex"), QStringLiteral("CurrentSex|<CurrentSex>") +
+                                                        QString::number(Race().CurrentSex) +
+                                                        QStringLiteral("</CurrentSex>"));
+    for (int s = 1; s <= 2; ++s) {
+        SexType& half = Race().Sexes[s];
+        const QString description = QStringLiteral("Header") + QString::number(s);
+        UpdateChangeQueue(description, description + QLatin1Char('|') + PipeHeaderText(half.NonComp.Header));
+        for (int i = 1; i <= half.NumberComps; ++i)
+            StampCompetitorChange(half.Comps[i]);
+        for (int i = 1; i <= half.NumberHidden; ++i)
+            StampCompetitorChange(half.HiddenComps[i]);
+    }
+}
+
+}  // namespace
+
+bool LoadRaceFile(const QString& fileName)
+{
+    if (RaceFileBusy())
+        return false;
+    RaceFileFlagGuard reading(SetReadingRaceFile);
+    try {
+        QStringList lines = ReadRaceFileLines(fileName);
+        CheckRaceFileStructure(lines);
+
+        auto loaded = std::make_unique<RaceType>();
+        loaded->CurrentSex = 1;
+        SetGraphicsToDefault(loaded->ReportGraphics);
+        auto reader = std::make_unique<XMLReader>(std::move(lines));
+        {
+            FirstErrorCapture capture;
+            while (!reader->XMLAtEnd())
+                if (reader->XMLReadElement().Tag == RootTag)
+                    break;
+            reader->XMLReadRace(*loaded);
+            if (!reader->RefusalMessage().isEmpty())
+                throw EReadError(reader->RefusalMessage());
+            if (!capture.FirstError().isEmpty())
+                throw EReadError(capture.FirstError());
+        }
+
+        TakeOverLoadedRace(fileName, *loaded, reader->Staging());
+        try {
+            NotifyRaceFileOpened(fileName);
+        }
+        LOG_CATCH(Unit, 711)
+        return true;
+    } catch (const std::exception& e) {
+        LogError(Unit, 712, ExceptionClassName(e), &e);
+        Prompt().Error(QStringLiteral("Unable to load race file:\r\r") + fileName + QStringLiteral("\r\r") +
+                       ExceptionMessage(e) + QStringLiteral("\r\rOpen a complete race file or a copy from the Backups folder."));
+    } catch (...) {
+        LogError(Unit, 712, QStringLiteral("Exception"), nullptr);
+        Prompt().Error(QStringLiteral("Unable to load race file:\r\r") + fileName +
+                       QStringLiteral("\r\r\r\rOpen a complete race file or a copy from the Backups folder."));
+    }
+    return false;
+}
+
+bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics)
+{
+    try {
+        XMLReader reader;
+        if (!reader.OpenTextFile(fileName))
+            return false;
+        while (!reader.XMLAtEnd())
+            if (reader.XMLReadElement().Tag == u"ReportGraphics")
+                reader.XMLReadReportGraphics(graphics);
+        return true;
+    }
+    LOG_CATCH(Unit, 721)
+    return false;
+}

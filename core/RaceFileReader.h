@@ -1,0 +1,135 @@
+#pragma once
+// The race-file reader and its element reader.
+//
+// A race file is read into a fresh race record and copied into the race of
+// the program only when the whole file was read without a single error, so a
+// damaged file leaves the race in memory, the logs and the windows as they
+// were. Besides the current form the reader takes the elements of older
+// versions: millisecond times, the report graphics section, older spellings
+// of the governing body, the freeski points of older ski-cross files.
+//
+// The element reader is also the line reader of the defaults file and of the
+// report headers window, which takes the report graphics of another race
+// file. Each of them reads through its own XMLReader, so one never disturbs
+// another (or a load under way).
+//
+// Every routine catches at its boundary and logs under the unit "XMLLib";
+// while a load runs, the first error logged makes the load fail.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/RaceLogs.h"
+#include "core/RaceRecords.h"
+
+class QFile;
+
+// One element line: the tag (a closing tag keeps its "/"), the index split
+// off its trailing digits (0 when none), the un-escaped value and the value
+// read as a whole number (0 when it is not one).
+struct XMLElementType {
+    QString Tag;
+    int32_t Index = 0;
+    QString Value;
+    int64_t IntValue = 0;
+};
+
+// What a load applies to the logs and windows only once it succeeded.
+struct XMLReadStaging {
+    QStringList TimingLogLines;
+    int32_t PosInGrid = -1;
+    std::vector<KeyPadLogRow> KeyPadRows;
+    bool USCSAVideoOutput = false;
+    bool USCSAVideoOutputRead = false;
+};
+
+// A reader over one line source: the lines of a race file, a line array (the
+// defaults reader) or a text file read line by line. Without a source it is
+// at its end.
+class XMLReader {
+public:
+    XMLReader();
+    explicit XMLReader(QStringList lines);
+    ~XMLReader();
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
+
+    // ------------------------------------------------------------ sources
+    // Reads the lines given, from the first.
+    void UseLines(QStringList lines);
+    // Reads a text file line by line (Windows-1252, UTF-8 after a byte-order
+    // mark). False when it cannot be opened.
+    bool OpenTextFile(const QString& fileName);
+    void CloseSource();
+
+    // ------------------------------------------------------------ elements
+    // The next line as an element; the empty element for a declaration, a
+    // line without a tag, the end of the source or a line that cannot be read.
+    XMLElementType XMLReadElement();
+    // True when the source has no further line.
+    bool XMLAtEnd() const;
+
+    // ------------------------------------------------------------ sections
+    // Each reads up to the closing tag of its section (the opening tag has
+    // been read) or the end of the source, skipping tags it does not know.
+    void XMLReadOfficial(const QString& containerName, OfficialType& official);
+    void XMLReadACAOfficial(ACAOfficialType& official);
+    void XMLReadRunTime(const QString& containerName, TimeType& run);
+    void XMLReadHeader(HeaderDataType& header);
+    void XMLReadOfficials(OfficialsDataType& officials);
+    void XMLReadRunData(RunDataType& run);
+    void XMLReadRTData(RTDataType& rt);
+    void XMLReadFISLiveData(FISLiveDataType& fisLive);
+    void XMLReadNotes(NotesType& notes);
+    void XMLReadEETData(EETDataType& eet);
+    void XMLReadFFactors(FFactorsDataType& factors);
+    void XMLReadHalfPRound(HalfPipeScoresType& scores);
+    void XMLReadBXRound(BXScoresType& scores);
+    // Reads one competitor; true when it is marked hidden.
+    bool XMLReadComp(CompetitorType& competitor);
+    // The section "Men" (sex 1) or "Women" into the half.
+    void XMLReadSex(int sex, SexType& half);
+    void XMLReadTimingLog();
+    void XMLReadKeyPadLog();
+    void XMLReadReportGraphics(ReportGraphicsType& graphics);
+    // The root section: the current sex, both halves, the logs and the report
+    // graphics of older files.
+    void XMLReadRace(RaceType& race);
+
+    XMLReadStaging& Staging() { return staging_; }
+    // The message of a refused half ("Too many competitors in race file."),
+    // when that refusal was the first error of the read.
+    const QString& RefusalMessage() const { return refusal_; }
+
+private:
+    bool NextLine(QString& line);
+    void ReadJudgedRun(JudgedRunType& run);
+    void PlaceCompetitor(SexType& half);
+    void Refuse(const QString& message);
+
+    QStringList lines_;
+    qsizetype position_ = 0;
+    std::unique_ptr<QFile> file_;
+    bool fileUtf8_ = false;
+    bool firstFileLine_ = false;
+
+    XMLReadStaging staging_;
+    QString refusal_;
+    std::unique_ptr<CompetitorType> scratch_;
+    bool compHidden_ = false;
+    bool sawFreestylePoints_ = false;
+};
+
+// Reads the race file into the race of the program and the logs (see above).
+// False at once, with no message, while a race file is saved or read; on any
+// other failure the error box "Unable to load race file:" is shown, and the
+// race, the logs and the file stay as they were.
+bool LoadRaceFile(const QString& fileName);
+
+// The report graphics of another race file (older files carry them): every
+// "ReportGraphics" section of the file is read into graphics. False when the
+// file cannot be opened. The race and any load under way are not touched.
+bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics);

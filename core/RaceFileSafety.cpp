@@ -1,0 +1,300 @@
+#include "core/RaceFileSafety.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVector>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/ErrorLog.h"
+#include "core/Exceptions.h"
+#include "core/Paths.h"
+#include "core/RaceFileState.h"
+#include "core/SafeSave.h"
+#include "core/TextHelpers.h"
+
+namespace {
+
+const QString& Unit()
+{
+    static const QString unit = QStringLiteral("RaceFileSafety");
+    return unit;
+}
+
+const QString rootTag = QStringLiteral("KRB_USSA_FIS_Race");
+const QString menTag = QStringLiteral("Men");
+const QString womenTag = QStringLiteral("Women");
+const QString compTag = QStringLiteral("Comp");
+
+bool IsTagName(const QString& name)
+{
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+        if (!ok)
+            return false;
+    }
+    return !name.isEmpty();
+}
+
+// The race file's name without folder and extension.
+QString RaceBaseName(const QString& raceFileName) { return QFileInfo(raceFileName).completeBaseName(); }
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { CloseQuietly(); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    // Closes now; false (errno set) when the close reports an error.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    void CloseQuietly()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+};
+
+// Copies source into a new file target (which must not exist), synced to
+// disk. Returns 0 or the errno of the failing call; a partial copy is removed.
+int CopyToNewFile(const QByteArray& source, const QByteArray& target)
+{
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    FdCloser inCloser(in);
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0)
+        return errno;
+    FdCloser outCloser(out);
+
+    int code = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            code = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        const char* p = buffer;
+        ssize_t left = got;
+        while (left > 0) {
+            const ssize_t n = ::write(out, p, static_cast<size_t>(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                code = errno;
+                break;
+            }
+            p += n;
+            left -= n;
+        }
+        if (code != 0)
+            break;
+    }
+    if (code == 0) {
+        while (::fsync(out) != 0) {
+            if (errno != EINTR) {
+                code = errno;
+                break;
+            }
+        }
+    }
+    if (!outCloser.Close() && code == 0)
+        code = errno;
+    if (code != 0)
+        ::unlink(target.constData());
+    return code;
+}
+
+// Gives the file from its temporary name the final name, failing when a file
+// of the final name exists. Returns 0 or the errno.
+int MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS && code != ENOTSUP)
+        return code;
+    // A file system without the exclusive rename: a hard link is created only
+    // when the name is free, then the temporary name goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    if (::unlink(from.constData()) != 0)
+        LogError(Unit(), 101, QStringLiteral("Cannot remove ") + QFile::decodeName(from) + QStringLiteral(": ") +
+                                  SysErrorMessage(errno));
+    return 0;
+}
+
+}  // namespace
+
+void RaiseRaceFileError(int lineIndex)
+{
+    throw EReadError(QStringLiteral("Incomplete or invalid race file at line %1.").arg(lineIndex + 1));
+}
+
+void CheckRaceFileStructure(const QStringList& lines)
+{
+    QStringList stack;
+    bool rootOpened = false;
+    bool rootClosed = false;
+    int menCount = 0;
+    int womenCount = 0;
+
+    for (int i = 0; i < lines.size(); ++i) {
+        // A CR or LF inside an entry would break it into several lines of
+        // the file, so such an entry is refused, blank or not.
+        if (lines[i].contains(QLatin1Char('\r')) || lines[i].contains(QLatin1Char('\n')))
+            RaiseRaceFileError(i);
+        const QString line = TrimText(lines[i]);
+        if (line.isEmpty())
+            continue;
+        if (!rootOpened && line.startsWith(QStringLiteral("<?xml")) && line.endsWith(QStringLiteral("?>")))
+            continue;
+        if (rootClosed)
+            RaiseRaceFileError(i);
+        if (!line.startsWith(QLatin1Char('<')))
+            RaiseRaceFileError(i);
+        const qsizetype close = line.indexOf(QLatin1Char('>'));
+        if (close < 2)
+            RaiseRaceFileError(i);
+        const QString name = line.mid(1, close - 1);
+        const QString rest = line.mid(close + 1);
+
+        if (name.startsWith(QLatin1Char('/'))) {
+            if (!rest.isEmpty() || stack.isEmpty() || name.mid(1) != stack.last())
+                RaiseRaceFileError(i);
+            stack.removeLast();
+            if (stack.isEmpty())
+                rootClosed = true;
+            continue;
+        }
+
+        if (!IsTagName(name))
+            RaiseRaceFileError(i);
+        if (!rootOpened) {
+            if (name != rootTag || !rest.isEmpty())
+                RaiseRaceFileError(i);
+            rootOpened = true;
+            stack.append(name);
+            continue;
+        }
+        if (stack.size() == 1) {
+            if (name == menTag && ++menCount > 1)
+                RaiseRaceFileError(i);
+            if (name == womenTag && ++womenCount > 1)
+                RaiseRaceFileError(i);
+        }
+        if (!rest.isEmpty()) {
+            if (!rest.endsWith(QStringLiteral("</") + name + QLatin1Char('>')))
+                RaiseRaceFileError(i);
+            if (name == menTag || name == womenTag || name == compTag)
+                RaiseRaceFileError(i);
+        } else {
+            stack.append(name);
+        }
+    }
+
+    if (!rootClosed || !stack.isEmpty() || menCount != 1 || womenCount != 1)
+        throw EReadError(QStringLiteral("Incomplete race file: missing race or gender sections."));
+}
+
+int BackupSequenceNumber(const QString& backupFileName, const QString& raceFileName)
+{
+    try {
+        const QString name = QFileInfo(backupFileName).fileName();
+        if (name.size() <= RaceFileExtension.size() || !name.endsWith(RaceFileExtension, Qt::CaseInsensitive))
+            return 0;
+        const QString base = name.chopped(RaceFileExtension.size());
+        const QString raceBase = RaceBaseName(raceFileName);
+        if (!base.startsWith(raceBase, Qt::CaseInsensitive))
+            return 0;
+        const QString digits = base.mid(raceBase.size());
+        if (digits.size() != 5)
+            return 0;
+        int number = 0;
+        for (const QChar c : digits) {
+            if (c.unicode() < '0' || c.unicode() > '9')
+                return 0;
+            number = number * 10 + (c.unicode() - '0');
+        }
+        return number;
+    }
+    LOG_CATCH(Unit(), 102)
+    return 0;
+}
+
+void BackupRaceFile(const QString& raceFile, const QString& backupFolder, int keep)
+{
+    try {
+        if (!QDir().mkpath(backupFolder))
+            throw EWriteError(QStringLiteral("Cannot create backup folder: ") + backupFolder);
+
+        // "nnnnn|name", sorted: the lowest numbers first.
+        QStringList backups;
+        int highest = 0;
+        const QFileInfoList entries =
+            QDir(backupFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (!entry.fileName().endsWith(RaceFileExtension, Qt::CaseInsensitive))
+                continue;
+            const int number = BackupSequenceNumber(entry.fileName(), raceFile);
+            if (number <= 0)
+                continue;
+            backups.append(ZeroPadInt(number, 5) + QLatin1Char('|') + entry.fileName());
+            highest = std::max(highest, number);
+        }
+        backups.sort();
+
+        if (highest > 99998)
+            throw EWriteError(QStringLiteral("Backup sequence is full; existing backups were preserved."));
+
+        const QString newName = RaceBaseName(raceFile) + ZeroPadInt(highest + 1, 5) + RaceFileExtension;
+        const QString newPath = JoinPath(backupFolder, newName);
+        const QString tempPath = newPath + QLatin1Char('.') + NewGuidText() + QStringLiteral(".tmp");
+        const QByteArray tempBytes = QFile::encodeName(tempPath);
+
+        const int copyError = CopyToNewFile(QFile::encodeName(raceFile), tempBytes);
+        if (copyError != 0)
+            throw EWriteError(QStringLiteral("Cannot create race backup: ") + SysErrorMessage(copyError));
+        const int moveError = MoveWithoutReplacing(tempBytes, QFile::encodeName(newPath));
+        if (moveError != 0) {
+            ::unlink(tempBytes.constData());
+            RaiseOSError(moveError);
+        }
+        SyncFolder(backupFolder);
+
+        backups.append(ZeroPadInt(highest + 1, 5) + QLatin1Char('|') + newName);
+        backups.sort();
+
+        if (keep > 0 && keep != 999) {
+            const qsizetype surplus = backups.size() - keep;
+            for (qsizetype i = 0; i < surplus; ++i) {
+                const QString file = JoinPath(backupFolder, backups[i].mid(6));
+                if (::unlink(QFile::encodeName(file).constData()) != 0)
+                    RaiseOSError(errno);
+            }
+        }
+    } catch (const std::exception& e) {
+        LogError(Unit(), 103, ExceptionClassName(e), &e);
+        throw;
+    }
+}

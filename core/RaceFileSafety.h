@@ -1,0 +1,35 @@
+#pragma once
+// Guards around race files: the structural check that refuses a list of
+// race-file lines that is not completely and properly nested (run before a
+// race file is stored and before one is parsed), and the numbered backups
+// kept in a backups folder.
+
+#include <QString>
+#include <QStringList>
+
+// Returns normally when the lines form a whole race file: optional
+// declarations, then the root KRB_USSA_FIS_Race holding exactly one Men and
+// one Women section, every container closed in order, one element per line.
+// Raises EReadError "Incomplete or invalid race file at line %d." at the first
+// bad line (an entry holding a CR or LF is bad: it would break a line of the
+// file), or "Incomplete race file: missing race or gender sections." when the
+// lines end before the file is complete.
+void CheckRaceFileStructure(const QStringList& lines);
+
+// Raises EReadError "Incomplete or invalid race file at line %d." for the
+// 0-based index of a line (the message shows the 1-based line number).
+[[noreturn]] void RaiseRaceFileError(int lineIndex);
+
+// The sequence number of a backup of the race: backupFileName (the folder is
+// ignored) must be the race file's name without folder and extension followed
+// by exactly five decimal digits and the race-file extension (letter case
+// ignored). 0 when it is not a backup of that race.
+int BackupSequenceNumber(const QString& backupFileName, const QString& raceFileName);
+
+// Copies the race file into the backup folder (created when missing) under
+// the next number, e.g. GS00011.Tindrel after GS00010.Tindrel, never
+// replacing an existing file, then deletes the lowest-numbered backups so
+// that keep remain (keep 0 or less, or 999, keeps them all). Raises on
+// failure; a full sequence (99999) raises before anything is copied or
+// deleted.
+void BackupRaceFile(const QString& raceFile, const QString& backupFolder, int keep);
