@@ -125,23 +125,29 @@ QStringList ReadTextLinesCp1252(const QString& path, bool* ok)
         static const QByteArray bom("\xEF\xBB\xBF");
         const QString text = data.startsWith(bom) ? QString::fromUtf8(data.constData() + 3, data.size() - 3)
                                                   : DecodeCp1252(data);
-        QStringList lines;
-        qsizetype start = 0;
-        while (start < text.size()) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-            const qsizetype next = end < 0 ? text.size() : end + 1;
-            if (end < 0)
-                end = text.size();
-            qsizetype len = end - start;
-            if (len > 0 && text[end - 1] == QLatin1Char('\r'))
-                --len;
-            lines.append(text.mid(start, len));
-            start = next;
-        }
+        const QStringList lines = SplitTextLines(text);
         if (ok)
             *ok = true;
         return lines;
     }
     LOG_CATCH("DORODaz", 1903)
     return {};
+}
+
+QStringList SplitTextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        qsizetype len = end - start;
+        if (len > 0 && text[end - 1] == QLatin1Char('\r'))
+            --len;
+        lines.append(text.mid(start, len));
+        start = next;
+    }
+    return lines;
 }

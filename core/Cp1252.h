@@ -23,3 +23,7 @@ QByteArray EncodeCp1252(const QString& text);
 // as UTF-8. *ok (when given) tells whether the file could be read; a file
 // that cannot be read gives no lines.
 QStringList ReadTextLinesCp1252(const QString& path, bool* ok = nullptr);
+
+// The lines of a text whose lines end in CR LF or LF alike; a last line
+// without an end counts, a CR before the LF is dropped.
+QStringList SplitTextLines(const QString& text);

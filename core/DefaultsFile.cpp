@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <iterator>
 #include <fcntl.h>
 #include <limits>
 #include <stdio.h>
@@ -22,6 +21,7 @@
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "core/TextHelpers.h"
+#include "reports/ReportHeaders.h"
 
 namespace {
 
@@ -79,30 +79,32 @@ void YesWhenSet(XMLOutput& out, int level, const QString& name, bool value)
 
 QString Indexed(const QString& base, int index) { return base + QString::number(index); }
 
+// The settings of the CODI character generator window, in the order written.
+struct CodiField {
+    QString name;
+    int32_t DefaultsType::*field;
+};
+
+const CodiField codiFields[] = {
+    {QStringLiteral("CodiPortNum"), &DefaultsType::CodiPortNum},
+    {QStringLiteral("CodiTextColor"), &DefaultsType::CodiTextColor},
+    {QStringLiteral("CodiFont"), &DefaultsType::CodiFont},
+    {QStringLiteral("CodiTimeX"), &DefaultsType::CodiTimeX},
+    {QStringLiteral("CodiTimeY"), &DefaultsType::CodiTimeY},
+    {QStringLiteral("CodiToBeatX"), &DefaultsType::CodiToBeatX},
+    {QStringLiteral("CodiToBeatY"), &DefaultsType::CodiToBeatY},
+    {QStringLiteral("CodiPlaceX"), &DefaultsType::CodiPlaceX},
+    {QStringLiteral("CodiPlaceY"), &DefaultsType::CodiPlaceY},
+    {QStringLiteral("CodiFreezeTime"), &DefaultsType::CodiFreezeTime},
+    {QStringLiteral("CodiToBeatTime"), &DefaultsType::CodiToBeatTime},
+    {QStringLiteral("CodiFreezeInterval"), &DefaultsType::CodiFreezeInterval},
+    {QStringLiteral("CodiFreezeIntervalB"), &DefaultsType::CodiFreezeIntervalB},
+    {QStringLiteral("CodiFreezeSpeed"), &DefaultsType::CodiFreezeSpeed},
+    {QStringLiteral("CodiFreezeIntervalTime"), &DefaultsType::CodiFreezeIntervalTime},
+};
+
 // ---------------------------------------------------------------- reading values
 
-int32_t Int32Of(const XMLElementType& e)
-{
-    if (e.IntValue < std::numeric_limits<int32_t>::min() || e.IntValue > std::numeric_limits<int32_t>::max())
-        throw ERangeError("Range check error");
-    return static_cast<int32_t>(e.IntValue);
-}
-
-int8_t Int8Of(const XMLElementType& e)
-{
-    if (e.IntValue < -128 || e.IntValue > 127)
-        throw ERangeError("Range check error");
-    return static_cast<int8_t>(e.IntValue);
-}
-
-uint16_t WordOf(const XMLElementType& e)
-{
-    if (e.IntValue < 0 || e.IntValue > 65535)
-        throw ERangeError("Range check error");
-    return static_cast<uint16_t>(e.IntValue);
-}
-
-bool YesOf(const XMLElementType& e) { return e.Value == u"Y"; }
 bool TrueOf(const XMLElementType& e) { return e.Value == u"T"; }
 
 // The item [h, i] of a mapping or delay table from the index 100 × h + i;
@@ -119,36 +121,6 @@ T* TableEntry(FixedArray<FixedArray<T, I>, H>& table, int32_t index)
 
 // ---------------------------------------------------------------- files
 
-bool PathPresent(const QByteArray& path)
-{
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
-}
-
-// Gives a file a new name, never replacing a file of that name. 0 or the
-// errno (EEXIST when the new name is taken).
-int MoveWithoutReplacing(const QString& from, const QString& to)
-{
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (PathPresent(dst))
-        return EEXIST;
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    const int code = errno;
-    if (code != EINVAL && code != ENOSYS && code != ENOTSUP)
-        return code;
-    // A file system without the exclusive rename: the link is made only when
-    // the name is free, then the old name goes.
-    if (::link(src.constData(), dst.constData()) != 0)
-        return errno;
-    if (::unlink(src.constData()) != 0) {
-        const int unlinkCode = errno;
-        ::unlink(dst.constData());
-        return unlinkCode;
-    }
-    return 0;
-}
 
 // Moves an unreadable defaults file aside under a name that tells what
 // happened and when; empty when it cannot be moved.
@@ -159,7 +131,7 @@ QString MoveUnreadableAside(const QString& fileName)
     for (int n = 0; n < 100; ++n) {
         const QString name = base + (n == 0 ? QString() : QLatin1Char('-') + QString::number(n)) +
                              QStringLiteral(".Tindrel");
-        const int code = MoveWithoutReplacing(fileName, name);
+        const int code = MoveFileWithoutReplacing(fileName, name);
         if (code == 0)
             return name;
         if (code != EEXIST)
@@ -194,16 +166,6 @@ void NoneWhenEmpty(FixedArray<QString, N>& lists)
             lists[i] = QStringLiteral("none");
 }
 
-// The report headers window's defaults: "default" in slots (1,1), (1,3),
-// (2,1) and (2,3), all else empty.
-void PresetReportGraphics(ReportGraphicsType& graphics)
-{
-    graphics = ReportGraphicsType{};
-    for (int row = 1; row <= 2; ++row) {
-        graphics[row][1].ImageName = QStringLiteral("default");
-        graphics[row][3].ImageName = QStringLiteral("default");
-    }
-}
 
 }  // namespace
 
@@ -402,21 +364,8 @@ QStringList BuildDefaultsFileLines()
         XMLWriteTimingData(out, d.TimingData);
         NumNonZero(out, L, QStringLiteral("DakPortNum"), d.DakPortNum);
         NumNonZero(out, L, QStringLiteral("ReportLanguage"), d.ReportLanguage);
-        NumNonZero(out, L, QStringLiteral("CodiPortNum"), d.CodiPortNum);
-        NumNonZero(out, L, QStringLiteral("CodiTextColor"), d.CodiTextColor);
-        NumNonZero(out, L, QStringLiteral("CodiFont"), d.CodiFont);
-        NumNonZero(out, L, QStringLiteral("CodiTimeX"), d.CodiTimeX);
-        NumNonZero(out, L, QStringLiteral("CodiTimeY"), d.CodiTimeY);
-        NumNonZero(out, L, QStringLiteral("CodiToBeatX"), d.CodiToBeatX);
-        NumNonZero(out, L, QStringLiteral("CodiToBeatY"), d.CodiToBeatY);
-        NumNonZero(out, L, QStringLiteral("CodiPlaceX"), d.CodiPlaceX);
-        NumNonZero(out, L, QStringLiteral("CodiPlaceY"), d.CodiPlaceY);
-        NumNonZero(out, L, QStringLiteral("CodiFreezeTime"), d.CodiFreezeTime);
-        NumNonZero(out, L, QStringLiteral("CodiToBeatTime"), d.CodiToBeatTime);
-        NumNonZero(out, L, QStringLiteral("CodiFreezeInterval"), d.CodiFreezeInterval);
-        NumNonZero(out, L, QStringLiteral("CodiFreezeIntervalB"), d.CodiFreezeIntervalB);
-        NumNonZero(out, L, QStringLiteral("CodiFreezeSpeed"), d.CodiFreezeSpeed);
-        NumNonZero(out, L, QStringLiteral("CodiFreezeIntervalTime"), d.CodiFreezeIntervalTime);
+        for (const CodiField& f : codiFields)
+            NumNonZero(out, L, f.name, d.*f.field);
         XMLWriteImportExport(out);
         NumAlways(out, L, QStringLiteral("SerialPortForLog"), ps.SerialPortForLog);
         XMLWriteClassData(out, QStringLiteral("MastersClassData"), d.MastersClassData);
@@ -766,7 +715,7 @@ void TakeCurrentRace(DefaultsType& d, const QString& value)
     if (value.size() <= 4 || !value.endsWith(QStringLiteral(".xml")))
         return;
     const QString newName = value.left(value.size() - 4) + QStringLiteral(".Tindrel");
-    const int code = MoveWithoutReplacing(value, newName);
+    const int code = MoveFileWithoutReplacing(value, newName);
     if (code == EEXIST) {
         LogError(Unit, 1201, QStringLiteral("Race file not renamed, the new name is taken"));
         return;
@@ -874,19 +823,9 @@ void ApplyTopLevel(XMLReader& reader, const XMLElementType& e)
     } else if (t == u"DakPortNum") {
         d.DakPortNum = Int32Of(e);
     } else if (t.startsWith(u"Codi")) {
-        int32_t* const fields[] = {&d.CodiPortNum,   &d.CodiTextColor,      &d.CodiFont,
-                                   &d.CodiTimeX,     &d.CodiTimeY,          &d.CodiToBeatX,
-                                   &d.CodiToBeatY,   &d.CodiPlaceX,         &d.CodiPlaceY,
-                                   &d.CodiFreezeTime, &d.CodiToBeatTime,    &d.CodiFreezeInterval,
-                                   &d.CodiFreezeIntervalB, &d.CodiFreezeSpeed, &d.CodiFreezeIntervalTime};
-        static const char16_t* const names[] = {u"CodiPortNum",   u"CodiTextColor",       u"CodiFont",
-                                                u"CodiTimeX",     u"CodiTimeY",           u"CodiToBeatX",
-                                                u"CodiToBeatY",   u"CodiPlaceX",          u"CodiPlaceY",
-                                                u"CodiFreezeTime", u"CodiToBeatTime",     u"CodiFreezeInterval",
-                                                u"CodiFreezeIntervalB", u"CodiFreezeSpeed", u"CodiFreezeIntervalTime"};
-        for (std::size_t i = 0; i < std::size(names); ++i)
-            if (t == QStringView(names[i])) {
-                *fields[i] = Int32Of(e);
+        for (const CodiField& f : codiFields)
+            if (t == f.name) {
+                d.*f.field = Int32Of(e);
                 break;
             }
     } else if (t == u"TimingData") {
@@ -999,7 +938,7 @@ bool LoadDefaultsFile()
         d.RTNM[1] = QStringLiteral("Race 1");
         d.RTNM[2] = QStringLiteral("Race 2");
         d.RTNM[3] = QStringLiteral("Custom Text");
-        PresetReportGraphics(d.ReportGraphics);
+        SetGraphicsToDefault(d.ReportGraphics);
 
         const QString closing = QLatin1Char('/') + RootTag;
         bool inRoot = false;

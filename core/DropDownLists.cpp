@@ -40,24 +40,6 @@ QString DecodeListFile(const QByteArray& data)
     return DecodeCp1252(data);
 }
 
-// Lines ended by CR LF or LF; a last line without an end counts.
-QStringList SplitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        qsizetype len = end - start;
-        if (len > 0 && text[start + len - 1] == QLatin1Char('\r'))
-            --len;
-        lines.append(text.mid(start, len));
-        start = next;
-    }
-    return lines;
-}
 
 // The whole list file written anew; the old file stays until the new one is
 // complete.
@@ -107,7 +89,7 @@ void LoadDropDownList(const QString& listName, QStringList& items)
         if (file.error() != QFileDevice::NoError)
             throw EReadError(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
 
-        QStringList loaded = SplitLines(DecodeListFile(data));
+        QStringList loaded = SplitTextLines(DecodeListFile(data));
         for (qsizetype i = loaded.size() - 1; i >= 0; --i) {
             const QString trimmed = TrimText(loaded[i]);
             if (trimmed.isEmpty())

@@ -108,28 +108,6 @@ QString Unescape(QStringView v)
     return out;
 }
 
-int32_t Int32Of(const XMLElementType& e)
-{
-    if (e.IntValue < std::numeric_limits<int32_t>::min() || e.IntValue > std::numeric_limits<int32_t>::max())
-        throw ERangeError("Range check error");
-    return static_cast<int32_t>(e.IntValue);
-}
-
-uint16_t WordOf(const XMLElementType& e)
-{
-    if (e.IntValue < 0 || e.IntValue > 65535)
-        throw ERangeError("Range check error");
-    return static_cast<uint16_t>(e.IntValue);
-}
-
-uint8_t ByteOf(const XMLElementType& e)
-{
-    if (e.IntValue < 0 || e.IntValue > 255)
-        throw ERangeError("Range check error");
-    return static_cast<uint8_t>(e.IntValue);
-}
-
-bool YesOf(const XMLElementType& e) { return e.Value == u"Y"; }
 
 // The older millisecond times in microseconds.
 int64_t MicroOfMilli(const XMLElementType& e) { return CheckedMul(e.IntValue, 1000); }
@@ -182,6 +160,38 @@ int LineOfPosition(const QString& text, qsizetype position)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- element values
+
+int32_t Int32Of(const XMLElementType& e)
+{
+    if (e.IntValue < std::numeric_limits<int32_t>::min() || e.IntValue > std::numeric_limits<int32_t>::max())
+        throw ERangeError("Range check error");
+    return static_cast<int32_t>(e.IntValue);
+}
+
+int8_t Int8Of(const XMLElementType& e)
+{
+    if (e.IntValue < -128 || e.IntValue > 127)
+        throw ERangeError("Range check error");
+    return static_cast<int8_t>(e.IntValue);
+}
+
+uint16_t WordOf(const XMLElementType& e)
+{
+    if (e.IntValue < 0 || e.IntValue > 65535)
+        throw ERangeError("Range check error");
+    return static_cast<uint16_t>(e.IntValue);
+}
+
+uint8_t ByteOf(const XMLElementType& e)
+{
+    if (e.IntValue < 0 || e.IntValue > 255)
+        throw ERangeError("Range check error");
+    return static_cast<uint8_t>(e.IntValue);
+}
+
+bool YesOf(const XMLElementType& e) { return e.Value == u"Y"; }
 
 // ==================================================================== sources
 
@@ -1261,20 +1271,7 @@ QStringList ReadRaceFileLines(const QString& fileName)
     if (nul >= 0)
         RaiseRaceFileError(LineOfPosition(text, nul));
 
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        qsizetype len = end - start;
-        if (len > 0 && text[end - 1] == QLatin1Char('\r'))
-            --len;
-        lines.append(text.mid(start, len));
-        start = next;
-    }
-    return lines;
+    return SplitTextLines(text);
 }
 
 // Steps after a successful parse: the new race replaces the old one, the

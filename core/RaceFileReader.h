@@ -37,6 +37,14 @@ struct XMLElementType {
     int64_t IntValue = 0;
 };
 
+// The value of an element as a field of the given width; ERangeError when it
+// does not fit. A Boolean element is true when its value is exactly "Y".
+int32_t Int32Of(const XMLElementType& e);
+int8_t Int8Of(const XMLElementType& e);
+uint16_t WordOf(const XMLElementType& e);
+uint8_t ByteOf(const XMLElementType& e);
+bool YesOf(const XMLElementType& e);
+
 // What a load applies to the logs and windows only once it succeeded.
 struct XMLReadStaging {
     QStringList TimingLogLines;

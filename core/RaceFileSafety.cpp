@@ -125,24 +125,6 @@ int CopyToNewFile(const QByteArray& source, const QByteArray& target)
     return code;
 }
 
-// Gives the file from its temporary name the final name, failing when a file
-// of the final name exists. Returns 0 or the errno.
-int MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    const int code = errno;
-    if (code != EINVAL && code != ENOSYS && code != ENOTSUP)
-        return code;
-    // A file system without the exclusive rename: a hard link is created only
-    // when the name is free, then the temporary name goes.
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    if (::unlink(from.constData()) != 0)
-        LogError(Unit(), 101, QStringLiteral("Cannot remove ") + QFile::decodeName(from) + QStringLiteral(": ") +
-                                  SysErrorMessage(errno));
-    return 0;
-}
 
 }  // namespace
 
@@ -275,7 +257,7 @@ void BackupRaceFile(const QString& raceFile, const QString& backupFolder, int ke
         const int copyError = CopyToNewFile(QFile::encodeName(raceFile), tempBytes);
         if (copyError != 0)
             throw EWriteError(QStringLiteral("Cannot create race backup: ") + SysErrorMessage(copyError));
-        const int moveError = MoveWithoutReplacing(tempBytes, QFile::encodeName(newPath));
+        const int moveError = MoveFileWithoutReplacing(QFile::decodeName(tempBytes), newPath);
         if (moveError != 0) {
             ::unlink(tempBytes.constData());
             RaiseOSError(moveError);

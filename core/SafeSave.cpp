@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -243,4 +244,26 @@ bool CanWriteToFolder(const QString& folder)
     }
     LOG_CATCH(Unit(), 112)
     return false;
+}
+
+int MoveFileWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    struct stat st;
+    if (::lstat(dst.constData(), &st) == 0)
+        return EEXIST;
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS && code != ENOTSUP)
+        return code;
+    // A file system without the exclusive rename: a hard link is made only
+    // when the name is free, then the old name goes.
+    if (::link(src.constData(), dst.constData()) != 0)
+        return errno;
+    if (::unlink(src.constData()) != 0)
+        LogError(QStringLiteral("FileToolsLibVesk"), 120,
+                 QStringLiteral("Cannot remove ") + from + QStringLiteral(": ") + SysErrorMessage(errno));
+    return 0;
 }

@@ -52,3 +52,7 @@ QString SysErrorMessage(int code);
 QString NewGuidText();
 // Forces the folder's entries (a rename, a new name) to disk; raises EOSError.
 void SyncFolder(const QString& folder);
+
+// Gives a file a new name in one step, never replacing a file of that name.
+// Returns 0 or the system's error code (EEXIST when the new name is taken).
+int MoveFileWithoutReplacing(const QString& from, const QString& to);
