@@ -1,26 +1,269 @@
 #include "app/MainForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include "app/AboutBox.h"
+#include "app/MainFormStartup.h"
+#include "core/RaceLifecycle.h"
 
 namespace {
 TMainForm* mainFormInstance = nullptr;
+
+QLabel* linkLabel(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setCursor(Qt::PointingHandCursor);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #1a4fa0;"));
+    return label;
 }
+}  // namespace
+
+// What the race-file routines show through the main window.
+class MainFormLifecycleViews : public RaceLifecycleViews {
+public:
+    explicit MainFormLifecycleViews(TMainForm& form) : form_(form) {}
+    void SetStatusText(const QString& text) override { form_.SetStatusPanelText(0, text); }
+    void SetPageControlVisible(bool visible) override
+    {
+        if (form_.PageControl1)
+            form_.PageControl1->setVisible(visible);
+    }
+    void SetMainPanelVisible(bool visible) override
+    {
+        if (form_.MainPanel)
+            form_.MainPanel->setVisible(visible);
+    }
+    void SetRaceMenuItemsEnabled(bool enabled) override { form_.SetRaceMenuItemsEnabled(enabled); }
+    void ShowWaitingPanel(const QString& caption) override
+    {
+        form_.WaitingPanel->setText(caption);
+        form_.WaitingPanel->setVisible(true);
+    }
+    void HideWaitingPanel() override { form_.WaitingPanel->setVisible(false); }
+    void SelectFirstCompetitorRow() override
+    {
+        if (form_.CompGrid && form_.CompGrid->model() && form_.CompGrid->model()->rowCount() > 0)
+            form_.CompGrid->selectRow(0);
+    }
+    void ProcessPendingMessages() override { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+private:
+    TMainForm& form_;
+};
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tindrel"));
-    setCentralWidget(new QWidget(this));
-    statusBar();
+    BuildStartUpWidgets();
     resize(1024, 700);
+    lifecycleViews_ = new MainFormLifecycleViews(*this);
+    SetRaceLifecycleViews(lifecycleViews_);
     mainFormInstance = this;
 }
 
 TMainForm::~TMainForm()
 {
+    if (&RaceLifecycleViewsInUse() == lifecycleViews_)
+        SetRaceLifecycleViews(nullptr);
+    delete lifecycleViews_;
     if (mainFormInstance == this)
         mainFormInstance = nullptr;
+}
+
+void TMainForm::BuildStartUpWidgets()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainCentral"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(4, 4, 4, 0);
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    centralLayout->addWidget(PageControl1);
+    WaitingPanel = new QLabel(central);
+    WaitingPanel->setObjectName(QStringLiteral("WaitingPanel"));
+    WaitingPanel->setAlignment(Qt::AlignCenter);
+    WaitingPanel->setVisible(false);
+    centralLayout->addWidget(WaitingPanel);
+    setCentralWidget(central);
+
+    // Competitors: the grid and the buttons below it.
+    TabSheetCompetitors = new QWidget(PageControl1);
+    TabSheetCompetitors->setObjectName(QStringLiteral("TabSheetCompetitors"));
+    auto* competitorsLayout = new QVBoxLayout(TabSheetCompetitors);
+    MainPanel = new QWidget(TabSheetCompetitors);
+    MainPanel->setObjectName(QStringLiteral("MainPanel"));
+    auto* panelLayout = new QVBoxLayout(MainPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    CompGrid = new QTableView(MainPanel);
+    CompGrid->setObjectName(QStringLiteral("CompGrid"));
+    CompGridModel = new QStandardItemModel(0, static_cast<int>(CompGridTitles.size()), CompGrid);
+    CompGrid->setModel(CompGridModel);
+    CompGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CompGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CompGrid->verticalHeader()->setVisible(false);
+    CompGrid->horizontalHeader()->setStretchLastSection(false);
+    panelLayout->addWidget(CompGrid, 1);
+    auto* buttons = new QHBoxLayout;
+    SecondRunGroupBox = new QGroupBox(QStringLiteral("2nd Run"), MainPanel);
+    SecondRunGroupBox->setObjectName(QStringLiteral("SecondRunGroupBox"));
+    SecondRunGroupBox->setMinimumHeight(36);
+    buttons->addWidget(SecondRunGroupBox);
+    ManualTimerButton = new QPushButton(QStringLiteral("Manual Timer"), MainPanel);
+    ManualTimerButton->setObjectName(QStringLiteral("ManualTimerButton"));
+    DakControlButton = new QPushButton(QStringLiteral("Dak Control"), MainPanel);
+    DakControlButton->setObjectName(QStringLiteral("DakControlButton"));
+    CodiControlButton = new QPushButton(QStringLiteral("CODI Control"), MainPanel);
+    CodiControlButton->setObjectName(QStringLiteral("CodiControlButton"));
+    // Shown by the start-up; their windows come with the timing hardware.
+    for (QPushButton* b : {ManualTimerButton, DakControlButton, CodiControlButton}) {
+        b->setVisible(false);
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), MainPanel);
+    LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
+    buttons->addWidget(LargeTextCheckBox);
+    buttons->addStretch(1);
+    panelLayout->addLayout(buttons);
+    competitorsLayout->addWidget(MainPanel);
+    PageControl1->addTab(TabSheetCompetitors, QStringLiteral("Competitors"));
+
+    // Header: the "Additional Options" box keeps a position of its own, which
+    // its L/R/U/D labels change.
+    TabSheetHeader = new QWidget(PageControl1);
+    TabSheetHeader->setObjectName(QStringLiteral("TabSheetHeader"));
+    SnowboardToddBox = new QGroupBox(QStringLiteral("Additional Options"), TabSheetHeader);
+    SnowboardToddBox->setObjectName(QStringLiteral("SnowboardToddBox"));
+    SnowboardToddBox->setGeometry(630, 490, 200, 80);
+    auto* moves = new QHBoxLayout(SnowboardToddBox);
+    Label190 = linkLabel(QStringLiteral("L"), "Label190", SnowboardToddBox);
+    Label193 = linkLabel(QStringLiteral("R"), "Label193", SnowboardToddBox);
+    Label194 = linkLabel(QStringLiteral("U"), "Label194", SnowboardToddBox);
+    Label195 = linkLabel(QStringLiteral("D"), "Label195", SnowboardToddBox);
+    for (QLabel* l : {Label190, Label193, Label194, Label195})
+        moves->addWidget(l);
+    // Shown by the layout of the judged events.
+    SnowboardToddBox->setVisible(false);
+    OnLabelClick(Label190, [this] { Label190Click(); });
+    OnLabelClick(Label193, [this] { Label193Click(); });
+    OnLabelClick(Label194, [this] { Label194Click(); });
+    OnLabelClick(Label195, [this] { Label195Click(); });
+    PageControl1->addTab(TabSheetHeader, QStringLiteral("Header"));
+
+    // Officials: the additional officials' roles.
+    TabSheetOfficials = new QWidget(PageControl1);
+    TabSheetOfficials->setObjectName(QStringLiteral("TabSheetOfficials"));
+    auto* officialsLayout = new QVBoxLayout(TabSheetOfficials);
+    ACARoleStringGrid = new QTableWidget(TabSheetOfficials);
+    ACARoleStringGrid->setObjectName(QStringLiteral("ACARoleStringGrid"));
+    officialsLayout->addWidget(ACARoleStringGrid, 0, Qt::AlignLeft | Qt::AlignTop);
+    officialsLayout->addStretch(1);
+    PageControl1->addTab(TabSheetOfficials, QStringLiteral("Officials"));
+
+    // F-factors: the help on the Canadian points lists.
+    TabSheetFactors = new QWidget(PageControl1);
+    TabSheetFactors->setObjectName(QStringLiteral("TabSheetFactors"));
+    auto* factorsLayout = new QVBoxLayout(TabSheetFactors);
+    CanadianPointsHelpButton = new QPushButton(QStringLiteral("CAN"), TabSheetFactors);
+    CanadianPointsHelpButton->setObjectName(QStringLiteral("CanadianPointsHelpButton"));
+    connect(CanadianPointsHelpButton, &QPushButton::clicked, this, &TMainForm::CanadianPointsHelpButtonClick);
+    factorsLayout->addWidget(CanadianPointsHelpButton, 0, Qt::AlignLeft);
+    factorsLayout->addStretch(1);
+    PageControl1->addTab(TabSheetFactors, QStringLiteral("F Factors / Lists"));
+
+    // Intervals: the pointer to the timing set-up while no timer is chosen.
+    TabSheetIntervals = new QWidget(PageControl1);
+    TabSheetIntervals->setObjectName(QStringLiteral("TabSheetIntervals"));
+    auto* intervalsLayout = new QVBoxLayout(TabSheetIntervals);
+    Label146 = new QLabel(QStringLiteral("Input mapping is available once a timer is set in"), TabSheetIntervals);
+    Label146->setObjectName(QStringLiteral("Label146"));
+    Label196 = linkLabel(QStringLiteral("'Timer | Setup and Test'"), "Label196", TabSheetIntervals);
+    // The timing set-up window comes with the timing hardware.
+    Label196->setEnabled(false);
+    OnLabelClick(Label196, [this] { Label196Click(); });
+    intervalsLayout->addWidget(Label146);
+    intervalsLayout->addWidget(Label196);
+    intervalsLayout->addStretch(1);
+    PageControl1->addTab(TabSheetIntervals, QStringLiteral("Intervals"));
+
+    // Live results.
+    TabQuorvane = new QWidget(PageControl1);
+    TabQuorvane->setObjectName(QStringLiteral("TabQuorvane"));
+    auto* liveLayout = new QVBoxLayout(TabQuorvane);
+    Label149 = linkLabel(QStringLiteral("www.quorvane.com"), "Label149", TabQuorvane);
+    OnLabelClick(Label149, [this] { Label149Click(); });
+    RTStatusLabel = new QLabel(TabQuorvane);
+    RTStatusLabel->setObjectName(QStringLiteral("RTStatusLabel"));
+    liveLayout->addWidget(Label149);
+    liveLayout->addWidget(RTStatusLabel);
+    liveLayout->addStretch(1);
+    PageControl1->addTab(TabQuorvane, QStringLiteral("Live Results"));
+
+    // The companion program's sheet: where Brackwin finds this computer.
+    TabSheetCompanion = new QWidget(PageControl1);
+    TabSheetCompanion->setObjectName(QStringLiteral("TabSheetCompanion"));
+    auto* companionLayout = new QVBoxLayout(TabSheetCompanion);
+    IPLabel = new QLabel(QStringLiteral("IP of this computer : "), TabSheetCompanion);
+    IPLabel->setObjectName(QStringLiteral("IPLabel"));
+    IPLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortLabel = new QLabel(QStringLiteral("Port : "), TabSheetCompanion);
+    PortLabel->setObjectName(QStringLiteral("PortLabel"));
+    companionLayout->addWidget(IPLabel);
+    companionLayout->addWidget(PortLabel);
+    companionLayout->addStretch(1);
+    PageControl1->addTab(TabSheetCompanion, QStringLiteral("Brackwin"));
+
+    // Menus after the File menu. Commands whose windows are not part of the
+    // program yet are disabled.
+    Timing1 = menuBar()->addMenu(QStringLiteral("&Timing"));
+    Timing1->setObjectName(QStringLiteral("Timing1"));
+    HalfPipewithKeyPads1 = Timing1->addAction(QStringLiteral("HP / SS with KeyPads"));
+    HalfPipewithKeyPads1->setObjectName(QStringLiteral("HalfPipewithKeyPads1"));
+    HalfPipewithKeyPadsDivider = Timing1->addSeparator();
+    KeyPadLog1 = Timing1->addAction(QStringLiteral("Key Pad Log"));
+    KeyPadLog1->setObjectName(QStringLiteral("KeyPadLog1"));
+    for (QAction* a : {HalfPipewithKeyPads1, KeyPadLog1})
+        a->setEnabled(false);
+
+    Reports1 = menuBar()->addMenu(QStringLiteral("&Reports"));
+    Reports1->setObjectName(QStringLiteral("Reports1"));
+    AuditReport = Reports1->addMenu(QStringLiteral("TD Result Audit Report"));
+    AuditReport->setObjectName(QStringLiteral("AuditReport"));
+    AuditReport->setEnabled(false);
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    ListofImprovements1 = Help1->addAction(QStringLiteral("&List of Improvements"));
+    ListofImprovements1->setObjectName(QStringLiteral("ListofImprovements1"));
+    About1 = Help1->addAction(QStringLiteral("&About Tindrel Software"));
+    About1->setObjectName(QStringLiteral("About1"));
+    connect(ListofImprovements1, &QAction::triggered, this, &TMainForm::ListofImprovements1Click);
+    connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+
+    CompPopUpMenu = new QMenu(this);
+    CompPopUpMenu->setObjectName(QStringLiteral("CompPopUpMenu"));
+
+    connect(LargeTextCheckBox, &QCheckBox::toggled, this, [this](bool) { FormResize(); });
 }
 
 TMainForm* MainForm() { return mainFormInstance; }

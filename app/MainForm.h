@@ -2,13 +2,309 @@
 // The main window of the program.
 
 #include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
+    // Builds the widgets only; what the window does when it is created is
+    // FormCreate, which the creation of the long-lived windows calls.
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // ---- start-up (MainFormStartup.cpp)
+    // Creation handler: the FIS Live queue, the hidden audit items, the
+    // exception handler, grid titles and widths.
+    void FormCreate();
+    // The start-up sequence of the whole program; runs once, queued after
+    // the window is first shown.
+    void FormShow();
+    // Activation: refills the grid while a timing screen shows.
+    void FormActivate();
+    // Resize (and the "Larger Text" box): panel and box widths, column
+    // widths, grid font.
+    void FormResize();
+
+    // Logs an exception that reached the event loop (" Global Exception!!! "
+    // and its class, unit "Main", site 3471); shows nothing.
+    static void GlobalExceptionHandler(const std::exception* e);
+
+    // Asks the program to end once the start-up sequence is over: the rest
+    // of the sequence runs, the clock is not started, and the program ends
+    // with exit code 0 without the closing sequence (no save).
+    void TerminateApplication();
+    bool TerminateRequested() const { return terminateRequested_; }
+
+    // The fill of the serial-port selectors at start-up: "none" and the
+    // number of every port present.
+    void SetAvailableSerialPorts();
+    // Steps of the start-up: the defaults file's older name renamed to the
+    // current one (never over an existing file); the class-age question; the
+    // new-season window.
+    void RenameOldDefaultsFile();
+    void CheckClassAges();
+    void CheckNewSeason();
+
+    // Help menu and link labels of the main window.
+    void ListofImprovements1Click();
+    void About1Click();
+    void CanadianPointsHelpButtonClick();
+    void Label149Click();
+    void Label196Click();
+    // Move the "Additional Options" box 40 pixels left, right, up, down.
+    void Label190Click();
+    void Label193Click();
+    void Label194Click();
+    void Label195Click();
+
+    // Base column widths of the competitor grid, columns 0 to 20.
+    static constexpr int CompGridColumns = 21;
+    std::array<int32_t, CompGridColumns> CompGridColWidths{};
+
+    QString RTExtraHeaderSent;
+    QString StartTimeToSet;
+    // The live results service: base address (a setting) and script
+    // extension.
+    QString LiveResultsURL;
+    QString LiveResultsScriptExt;
+
+    // The least time the About window shows as the splash, in milliseconds.
+    int SplashMinimumMs = 3000;
+    // The steps of the start-up sequence that ran, in order, and a watcher
+    // told of each step before it runs (tests).
+    std::vector<int> StartUpStepsRun;
+    static inline std::function<void(int step)> OnStartUpStep;
+    // Initial folder of the PDF file dialog.
+    QString PDFDialogFolder;
+
+    // ---- widgets of the start-up and the About/help Parts
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheetCompetitors = nullptr;
+    QWidget* TabSheetHeader = nullptr;
+    QWidget* TabSheetOfficials = nullptr;
+    QWidget* TabSheetFactors = nullptr;
+    QWidget* TabSheetIntervals = nullptr;
+    QWidget* TabQuorvane = nullptr;
+    QWidget* TabSheetCompanion = nullptr;
+    QWidget* MainPanel = nullptr;
+    // Shown while the half is switched.
+    QLabel* WaitingPanel = nullptr;
+    QTableView* CompGrid = nullptr;
+    QStandardItemModel* CompGridModel = nullptr;
+    QTableWidget* ACARoleStringGrid = nullptr;
+    QGroupBox* SecondRunGroupBox = nullptr;
+    QCheckBox* LargeTextCheckBox = nullptr;
+    QPushButton* ManualTimerButton = nullptr;
+    QPushButton* DakControlButton = nullptr;
+    QPushButton* CodiControlButton = nullptr;
+    QPushButton* CanadianPointsHelpButton = nullptr;
+    QGroupBox* SnowboardToddBox = nullptr;
+    QLabel* Label190 = nullptr;
+    QLabel* Label193 = nullptr;
+    QLabel* Label194 = nullptr;
+    QLabel* Label195 = nullptr;
+    QLabel* Label146 = nullptr;
+    QLabel* Label196 = nullptr;
+    QLabel* Label149 = nullptr;
+    QLabel* IPLabel = nullptr;
+    QLabel* PortLabel = nullptr;
+    QLabel* RTStatusLabel = nullptr;
+    QMenu* Reports1 = nullptr;
+    QMenu* AuditReport = nullptr;
+    QAction* Audit3rdRun = nullptr;
+    QAction* AuditAllRuns = nullptr;
+    QMenu* Timing1 = nullptr;
+    QAction* HalfPipewithKeyPads1 = nullptr;
+    QAction* HalfPipewithKeyPadsDivider = nullptr;
+    QAction* KeyPadLog1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* ListofImprovements1 = nullptr;
+    QAction* About1 = nullptr;
+    QMenu* CompPopUpMenu = nullptr;
+    QAction* ThirdRunToScoreboard1 = nullptr;
+
+    // The FIS Live items of a third run and the "&3rd Run to Scoreboard"
+    // pop-up item.
+    void AddFISLiveThreeRunItems();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildStartUpWidgets();
+    void RunStartUpStep(int step);
+    void CloseSplash();
+    void LoadHeaderDropDownLists();
+    void MoveAdditionalOptionsBox(int dx, int dy, int site);
+    bool formShowQueued_ = false;
+    bool formShowRan_ = false;
+    bool terminateRequested_ = false;
+    std::chrono::steady_clock::time_point splashStart_{};
+    class MainFormLifecycleViews* lifecycleViews_ = nullptr;
+
+public:
+    // Clock, shut-down, file commands and update check
+
+    // ---- status bar and clock (MainFormClock.cpp)
+    // The status bar's panels, numbered from 0: 0 the status text ("Saving
+    // Race"), 1 the competitor count, 2 the live results data still to be
+    // sent, 3 the clock.
+    static constexpr int StatusPanelCount = 4;
+    class QLabel* StatusPanels[StatusPanelCount] = {};
+    class QStatusBar* StatusBar1 = CreateStatusBar1();
+    QString StatusPanelText(int panel) const;
+    void SetStatusPanelText(int panel, const QString& text);
+
+    // The 300-ms clock: status-bar clock, autosave, backups. Created stopped;
+    // start-up starts it once it is done.
+    class QTimer* Timer1 = CreateTimer1();
+    // Set while a tick runs; a tick that finds it set returns at once.
+    bool InTimer1 = false;
+    // Date-time of the last tick at which no timing screen was showing.
+    double LastCompDisplayFromTimer = 0;
+
+    // What one tick reads of the clocks: the time of day (a date-time, for
+    // the clock text) and the steady milliseconds since the last save and
+    // the last backup (for the intervals, so setting the computer's clock
+    // neither stops nor floods them).
+    struct ClockReading {
+        double Now = 0;
+        qint64 MillisecondsSinceSave = 0;
+        qint64 MillisecondsSinceBackup = 0;
+    };
+    class ClockSourceType {
+    public:
+        virtual ~ClockSourceType() = default;
+        virtual ClockReading Read() = 0;
+    };
+    // The clocks in use; nullptr reads the system's (tests put a fake in).
+    ClockSourceType* ClockSource = nullptr;
+    static ClockReading SystemClockReading();
+
+    // "dddd, mmm d, yyyy  h:nn:ss am/pm      " in English.
+    static QString ClockText(double now);
+    // True when the interval is switched on (minutes > 0) and more than that
+    // many minutes have passed.
+    static bool IntervalElapsed(qint32 minutes, qint64 elapsedMilliseconds);
+
+    void Timer1Timer();
+    // The sex switch from a click on the status bar (and Change Gender).
+    void StatusBar1Click();
+
+    // ---- shut-down (MainFormClose.cpp)
+    enum class CloseOutcome { StayOpen, Close, EndProcessAtOnce };
+
+    // The steps of closing that reach other windows and files; the program's
+    // own are used unless a test puts others in.
+    class CloseSteps {
+    public:
+        virtual ~CloseSteps() = default;
+        virtual void FISLiveSendFinished() = 0;
+        virtual int FISLiveQueueCount() = 0;
+        // Status panel 2: live results data still to be sent.
+        virtual QString LiveResultsPending() = 0;
+        virtual bool TimingScreenShowing() = 0;
+        virtual void ScreenToHeader() = 0;
+        virtual bool SaveRace() = 0;
+        // No more edits once the race is saved for the last time.
+        virtual void DisableInput() = 0;
+        // The Dak port and the CODI settings into Defaults, each followed by
+        // saving the defaults file.
+        virtual void StoreDakSettings() = 0;
+        virtual void StoreCodiSettings() = 0;
+        virtual void StopFISLive() = 0;
+        virtual void SendDiagnostics() = 0;
+        virtual void PostErrorReport() = 0;
+    };
+    CloseSteps* CloseStepsInUse = nullptr;
+
+    // The close handler's sequence: the questions, the last save (any
+    // failure up to here keeps the window open), then the remaining steps,
+    // each logged and passed over when it fails.
+    static CloseOutcome RunCloseSequence(CloseSteps& steps);
+
+    struct ErrorReportFields {
+        QString VersionNumber;
+        QString RevisionNumber;
+        QString SubRevision;
+        QString ComputerName;
+        QString UserName;
+        QString DateCreated;
+        QString Log;
+    };
+    // The "log" field: count, the log, the session start, the closing time
+    // and the timer in use.
+    static QString ErrorReportLog(int errorCount, const QString& errorLogText, const QString& sessionStartText,
+                                  double now, const QString& timerData);
+    // "&software=Tindrel&ver=...&log=...", every value percent-encoded.
+    static QString BuildErrorReportBody(const ErrorReportFields& fields);
+
+    void FormClose(CloseOutcome& action);
+    void Exit1Click();
+
+    // ---- File menu (FileCommands.cpp)
+    class QAction* New1 = nullptr;
+    class QAction* Open1 = nullptr;
+    class QAction* OpenVolaFile1 = nullptr;
+    class QAction* Save1 = nullptr;
+    class QAction* SaveAs1 = nullptr;
+    class QAction* CopyRace1 = nullptr;
+    class QAction* EmailRaceFile1 = nullptr;
+    class QAction* ChangeSex1 = nullptr;
+    class QAction* SwapGender1 = nullptr;
+    class QAction* Import1 = nullptr;
+    class QAction* Export1 = nullptr;
+    class QAction* Exit1 = nullptr;
+    // Made after the item pointers above, which it fills.
+    class QMenu* File1 = CreateFileMenu();
+    // The items a race in hand enables (those whose commands exist).
+    void SetRaceMenuItemsEnabled(bool enabled);
+
+    void New1Click();
+    void Open1Click();
+    void OpenVolaFile1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Reopen1Click(const QString& fileName);
+    void ChangeSex1Click();
+    void BuildRecentRacesMenu();
+
+    // ---- software update check (UpdateCheck.cpp)
+    void CheckForSoftwareUpdate();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class QStatusBar* CreateStatusBar1();
+    class QTimer* CreateTimer1();
+    class QMenu* CreateFileMenu();
+    // True while the close sequence runs: a second close request meanwhile
+    // is ignored.
+    bool Closing = false;
+
+public:
+    // (end of block)
 };
 
 // The main window of the run; nullptr before it is created and after it is

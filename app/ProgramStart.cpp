@@ -1,10 +1,13 @@
 #include "app/ProgramStart.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
+#include "app/LongLivedWindows.h"
+#include "app/MainForm.h"
 #include "app/QtPrompt.h"
 #include "core/CoreHooks.h"
 #include "core/Prompt.h"
+#include "platform/SingleInstance.h"
 #include "timing/screens/TimingScreenRegistry.h"
 
 namespace {
@@ -21,9 +24,9 @@ void SetApplicationIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("Harrowmeade"));
 }
 
-void InstallWindowServices()
+void InstallWindowServices(UserPrompt* prompt)
 {
-    SetPrompt(&programPrompt());
+    SetPrompt(prompt ? prompt : &programPrompt());
     SetTimingScreens(&TimingScreenWindows());
 }
 
@@ -31,4 +34,30 @@ void RemoveWindowServices()
 {
     SetPrompt(nullptr);
     SetTimingScreens(nullptr);
+}
+
+int RunProgram(UserPrompt* prompt)
+{
+    SetApplicationIdentity();
+    InstallWindowServices(prompt);
+    // Held until the program ends: a copy started while this one is still
+    // closing is refused too.
+    SingleInstanceGuard guard;
+    if (!guard.TryAcquire()) {
+        Prompt().Error(AlreadyRunningText);
+        RemoveWindowServices();
+        return 0;
+    }
+
+    CreateLongLivedWindows();
+    int result = 0;
+    if (TMainForm* main = MainForm()) {
+        // The start-up sequence runs from the first show; it ends the loop
+        // itself when the program was asked to end meanwhile.
+        main->show();
+        result = QApplication::exec();
+    }
+    DestroyLongLivedWindows();
+    RemoveWindowServices();
+    return result;
 }

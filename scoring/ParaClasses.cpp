@@ -1,7 +1,10 @@
 #include "scoring/ParaClasses.h"
 
 #include "core/ErrorLog.h"
+#include "core/RaceStore.h"
 #include "core/TextHelpers.h"
+#include "scoring/RaceKinds.h"
+#include "scoring/Sort.h"
 
 namespace {
 
@@ -52,6 +55,21 @@ ParaClassTable BuildTable()
     return table;
 }
 
+const QString Unit = QStringLiteral("ParaInfo");
+
+constexpr int32_t NoFixedPenalty = 99999;
+
+// The first row whose class equals the text, blanks removed from both;
+// nullptr when none.
+const ParaDataType* FindParaRow(const QString& paraClass)
+{
+    const QString wanted = RemoveSpaces(paraClass);
+    for (const ParaDataType& row : ParaClasses())
+        if (RemoveSpaces(row.ParaClass) == wanted)
+            return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 const ParaClassTable& ParaClasses()
@@ -63,11 +81,90 @@ const ParaClassTable& ParaClasses()
 int ParaCategory(const QString& paraClass)
 {
     try {
-        const QString wanted = RemoveSpaces(paraClass);
-        for (const ParaDataType& row : ParaClasses())
-            if (RemoveSpaces(row.ParaClass) == wanted)
-                return row.Category;
+        if (const ParaDataType* row = FindParaRow(paraClass))
+            return row->Category;
     }
-    LOG_CATCH("ParaInfo", 101)
+    LOG_CATCH(Unit, 101)
     return ParaCategoryUnknown;
+}
+
+QString ParaCategoryDescription(const QString& paraClass)
+{
+    try {
+        switch (ParaCategory(paraClass)) {
+        case ParaVisionImpaired: return QStringLiteral("Vision Impaired");
+        case ParaStanding: return QStringLiteral("Standing");
+        case ParaSitting: return QStringLiteral("Sitting");
+        default: break;
+        }
+    }
+    LOG_CATCH(Unit, 102)
+    return QString();
+}
+
+QString ParaCategoryCode(const QString& paraClass)
+{
+    try {
+        switch (ParaCategory(paraClass)) {
+        case ParaVisionImpaired: return QStringLiteral("VI");
+        case ParaStanding: return QStringLiteral("ST");
+        case ParaSitting: return QStringLiteral("SI");
+        default: break;
+        }
+    }
+    LOG_CATCH(Unit, 103)
+    return QString();
+}
+
+int ParaFactorColumn(int raceType)
+{
+    switch (raceType) {
+    case 1: return 4;  // downhill
+    case 2: return 1;  // slalom
+    case 3: return 2;  // giant slalom
+    case 4: return 3;  // super-G
+    default: return 0;
+    }
+}
+
+int32_t ParaClassFactor(const QString& paraClass, int raceType)
+{
+    try {
+        const int column = ParaFactorColumn(raceType);
+        if (column == 0)
+            return 0;
+        if (const ParaDataType* row = FindParaRow(paraClass))
+            return row->Factors[column];
+    }
+    LOG_CATCH(Unit, 104)
+    return 0;
+}
+
+int32_t ParaFixedPenalty(int32_t finishers, int32_t overMaximum, int32_t maximumPoints)
+{
+    try {
+        const HeaderDataType& header = CurrentHalf().NonComp.Header;
+        if (!header.ParaEvent || !IsFISLevelRace(header))
+            return NoFixedPenalty;
+        if (finishers == 1 || finishers == 2) {
+            switch (header.RaceType) {
+            case 1:
+            case 4: return 34000;  // downhill, super-G
+            case 2:
+            case 3: return 25000;  // slalom, giant slalom
+            default: return NoFixedPenalty;
+            }
+        }
+        return overMaximum >= 3 ? maximumPoints : NoFixedPenalty;
+    }
+    LOG_CATCH(Unit, 105)
+    return NoFixedPenalty;
+}
+
+void SetParaPenalty()
+{
+    try {
+        SortForPenalty(1, CurrentHalf().NumberComps);
+    }
+    LOG_CATCH(Unit, 106)
 }

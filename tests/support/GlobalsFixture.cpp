@@ -18,6 +18,10 @@
 #include "core/UndoStacks.h"
 #include "exchange/RaceContext.h"
 #include "scoring/ChangeStamps.h"
+#include "scoring/SmallHelpers.h"
+#include "scoring/Sort.h"
+#include "scoring/SpeedTraps.h"
+#include "scoring/ScoringState.h"
 
 void ResetAllGlobals()
 {
@@ -28,6 +32,11 @@ void ResetAllGlobals()
     ResetTimePrecision();
     ResetScramblerKeyCache();
     ResetChangeStamps();
+    ClearLiveResultQueue();
+    ResetSpeedTrapReceivers();
+    ResetScoringState();
+    ResetSortState();
+    ResetLogSerialVideoView();
     ResetDataFolder();
     ResetRaceFileState();
     ResetRaceLifecycle();

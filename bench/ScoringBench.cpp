@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <random>
+
+#include "core/RaceStore.h"
+#include "scoring/Ranks.h"
+#include "scoring/ResultTexts.h"
+#include "scoring/RunTimes.h"
+
+namespace {
+
+constexpr int64_t TenOClock = 36000LL * 1000000;
+
+// A three-run slalom of 500 competitors: most with three timed runs, some
+// DNF, DSQ or DNS in a run, a few tied times.
+void FillThreeRunRace()
+{
+    ResetRaceStore();
+    RaceType& race = Race();
+    race.CurrentSex = 1;
+    SexType& half = race.Sexes[1];
+    half.NonComp.Header.NumRuns = 3;
+    half.NonComp.Header.RaceType = 2;
+    half.NumberComps = 500;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int64_t> elapsed(45000000, 65000000);
+    std::uniform_int_distribution<int> outcome(0, 39);
+    for (int i = 1; i <= 500; ++i) {
+        CompetitorType& c = half.Comps[i];
+        c.Bib = QString::number(i);
+        for (int r = 1; r <= 3; ++r) {
+            TimeType& run = c.Time[r];
+            const int o = outcome(random);
+            run.Status = o == 0 ? 2 : o == 1 ? 4 : o == 2 ? 0 : 1;
+            if (run.Status == 0)
+                continue;
+            run.MicroStart = TenOClock + i * 60000000LL;
+            run.MicroFinish = run.Status == 2 ? 0 : run.MicroStart + elapsed(random) / 10000 * 10000;
+        }
+    }
+}
+
+const int Codes[] = {1, 2, 3, 9999};
+
+void BM_RanksOf500CompetitorsFourCodes(benchmark::State& state)
+{
+    FillThreeRunRace();
+    const SexType& half = CurrentHalf();
+    for (auto _ : state) {
+        int sum = 0;
+        for (int code : Codes)
+            for (int i = 1; i <= 500; ++i)
+                sum += RankInRun(half.Comps[i], i, code);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RanksOf500CompetitorsFourCodes)->Unit(benchmark::kMillisecond);
+
+void BM_ResultTextsWithRanksOf500CompetitorsFourCodes(benchmark::State& state)
+{
+    FillThreeRunRace();
+    const SexType& half = CurrentHalf();
+    for (auto _ : state) {
+        for (int code : Codes)
+            for (int i = 1; i <= 500; ++i)
+                benchmark::DoNotOptimize(RunResultWithRankText(half.Comps[i], code));
+    }
+}
+BENCHMARK(BM_ResultTextsWithRanksOf500CompetitorsFourCodes)->Unit(benchmark::kMillisecond);
+
+void BM_PlainResultTextsOf500CompetitorsFourCodes(benchmark::State& state)
+{
+    FillThreeRunRace();
+    const SexType& half = CurrentHalf();
+    for (auto _ : state) {
+        for (int code : Codes)
+            for (int i = 1; i <= 500; ++i) {
+                benchmark::DoNotOptimize(RunResultText(half.Comps[i], code));
+                benchmark::DoNotOptimize(LiveResultText(half.Comps[i], code));
+            }
+    }
+}
+BENCHMARK(BM_PlainResultTextsOf500CompetitorsFourCodes)->Unit(benchmark::kMillisecond);
+
+void BM_RunTimesOf500CompetitorsFourCodes(benchmark::State& state)
+{
+    FillThreeRunRace();
+    const SexType& half = CurrentHalf();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int code : Codes)
+            for (int i = 1; i <= 500; ++i)
+                sum += GetRunTime(half.Comps[i], code) + RunResultMs(half.Comps[i], code);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RunTimesOf500CompetitorsFourCodes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

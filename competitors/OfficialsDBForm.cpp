@@ -1,0 +1,22 @@
+#include "competitors/OfficialsDBForm.h"
+
+namespace {
+TOfficialsDBForm* instance = nullptr;
+}
+
+TOfficialsDBForm::TOfficialsDBForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OfficialsDBForm"));
+    setWindowTitle(QStringLiteral("ACA Additional Officials"));
+    instance = this;
+}
+
+TOfficialsDBForm::~TOfficialsDBForm()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void TOfficialsDBForm::InitOfficialsDB() {}
+
+TOfficialsDBForm* OfficialsDBForm() { return instance; }

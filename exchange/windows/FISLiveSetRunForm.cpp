@@ -1,0 +1,20 @@
+#include "exchange/windows/FISLiveSetRunForm.h"
+
+namespace {
+TFISLiveSetRunForm* instance = nullptr;
+}
+
+TFISLiveSetRunForm::TFISLiveSetRunForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FISLiveSetRunForm"));
+    setWindowTitle(QStringLiteral("FIS Live - Set Run"));
+    instance = this;
+}
+
+TFISLiveSetRunForm::~TFISLiveSetRunForm()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+TFISLiveSetRunForm* FISLiveSetRunForm() { return instance; }

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/CoreHooks.h"
+#include "core/ErrorLog.h"
+#include "core/RaceStore.h"
+#include "core/TimeTexts.h"
+#include "scoring/Ranks.h"
+#include "scoring/RunTimes.h"
+#include "tests/support/GlobalsFixture.h"
+
+namespace {
+
+constexpr int64_t TenOClock = 36000LL * 1000000;  // 10:00:00 in microseconds
+
+class RanksTest : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        SetErrorLoggingOn(true);
+        Race().CurrentSex = 1;
+        Header().NumRuns = 1;
+    }
+    HeaderDataType& Header() { return CurrentHalf().NonComp.Header; }
+    CompetitorType& Comp(int i) { return CurrentHalf().Comps[i]; }
+
+    // Appends a competitor whose run 1 lasts ms (status 1); returns its slot.
+    int Add(int64_t ms, int status = 1)
+    {
+        SexType& half = CurrentHalf();
+        const int i = ++half.NumberComps;
+        CompetitorType& c = half.Comps[i];
+        c.Bib = QString::number(i);
+        SetRun(c, 1, ms, status);
+        return i;
+    }
+    static void SetRun(CompetitorType& c, int r, int64_t ms, int status = 1)
+    {
+        c.Time[r].Status = status;
+        c.Time[r].MicroStart = TenOClock;
+        c.Time[r].MicroFinish = TenOClock + ms * 1000;
+    }
+    // Ranks of slots 1..NumberComps for a code, each skipping itself.
+    std::vector<int> Ranks(int code)
+    {
+        std::vector<int> ranks;
+        for (int i = 1; i <= CurrentHalf().NumberComps; ++i)
+            ranks.push_back(RankInRun(Comp(i), i, code));
+        return ranks;
+    }
+};
+
+TEST_F(RanksTest, TiesShareARankAndNonResultsNeverCount)
+{
+    Add(60000);                                  // 1
+    Add(60000);                                  // 2
+    Add(61000);                                  // 3
+    Add(59000, 2);                               // 4 DNF with times
+    const int onCourse = Add(58000);             // 5 status 1, no finish
+    Comp(onCourse).Time[1].MicroFinish = 0;
+    Add(-1000);                                  // 6 finish before the start
+    Add(0, 0);                                   // 7 DNS
+    Add(61000);                                  // 8
+    Add(62000);                                  // 9
+
+    EXPECT_EQ(Ranks(1), (std::vector<int>{1, 1, 3, 0, 0, 0, 0, 3, 5}));
+    EXPECT_EQ(Ranks(9999), Ranks(1));  // the total of a one-run race is run 1
+    EXPECT_EQ(Ranks(3), Ranks(1));
+
+    // The record ranked need not sit in the list, and the position skipped
+    // may be any competitor with the same result.
+    CompetitorType probe = Comp(3);
+    EXPECT_EQ(RankInRun(probe, 0, 1), 3);
+    EXPECT_EQ(RankInRun(probe, 8, 1), 3);
+    EXPECT_EQ(RankInRun(Comp(1), 2, 1), 1);
+    SetRun(probe, 1, 59500);
+    EXPECT_EQ(RankInRun(probe, 0, 1), 1);
+    // Skipping a faster competitor leaves it out of the count.
+    EXPECT_EQ(RankInRun(Comp(3), 1, 1), 2);
+    // Codes without a time for anyone.
+    EXPECT_EQ(RankInRun(Comp(1), 1, 2), 0);
+    EXPECT_EQ(RankInRun(Comp(1), 1, 0), 0);
+    EXPECT_EQ(RankInRun(Comp(1), 1, 12345), 0);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(RanksTest, CombinedCodesCountEveryCompetitorWithATime)
+{
+    Header().NumRuns = 2;
+    Add(50000);
+    SetRun(Comp(1), 2, 52000);  // best 50.00, total 1:42.00
+    Add(55000, 4);
+    SetRun(Comp(2), 2, 49000);  // run 1 DSQ: best 49.00, no total
+    Add(51000);
+    SetRun(Comp(3), 2, 50000);  // best 50.00, total 1:41.00
+    EXPECT_EQ(Ranks(9998), (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(Ranks(4), Ranks(9998));
+    EXPECT_EQ(Ranks(9999), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(Ranks(3), Ranks(9999));  // run 3 of a two-run race is the total
+    EXPECT_EQ(Ranks(9997), Ranks(9999));
+    EXPECT_EQ(Ranks(2), (std::vector<int>{3, 1, 2}));  // run 2 ranks also after a DSQ in run 1
+}
+
+TEST_F(RanksTest, TelemarkRunWithoutATimeNeverRanksNorWins)
+{
+    Header().TelemarkEvent = true;
+    Add(60000);  // 60.00 + 2 s = 1:02.00
+    Comp(1).Time[1].TeleGate = 1;
+    Comp(1).Time[1].TeleJump = 1;
+    Add(61000);  // 1:01.00
+    Add(0, 2);   // DNF with penalties only
+    Comp(3).Time[1].MicroFinish = 0;
+    Comp(3).Time[1].TeleGate = 3;
+    Add(0);      // still on course, penalties entered
+    Comp(4).Time[1].MicroFinish = 0;
+    Comp(4).Time[1].TeleJump = 2;
+    EXPECT_EQ(Ranks(1), (std::vector<int>{2, 1, 0, 0}));
+    EXPECT_EQ(BestTimeOfCompetitors(1, 4), 61000);
+    EXPECT_EQ(FindFastestCompetitor(0, 1, 0), 2);
+}
+
+TEST_F(RanksTest, ParaRacesAtAFISLevelRankWithinTheCategory)
+{
+    Header().ParaEvent = true;
+    const char* classes[] = {"LW10-1", "LW4", "LW11", "AS1", "LW3"};
+    const int64_t times[] = {62000, 60000, 61000, 59000, 63000};
+    for (int i = 0; i < 5; ++i)
+        Comp(Add(times[i])).ParaClass = QString::fromLatin1(classes[i]);
+
+    Header().RaceLevel = QLatin1Char('F');
+    // Sitting: 62 vs 61; standing: 60 vs 63; vision impaired alone.
+    EXPECT_EQ(Ranks(1), (std::vector<int>{2, 1, 1, 1, 2}));
+    EXPECT_EQ(RankInParaCategory(Comp(1), 1, 1), 2);
+    Header().RaceLevel = QLatin1Char('U');  // national: the whole field
+    EXPECT_EQ(Ranks(1), (std::vector<int>{4, 2, 3, 1, 5}));
+    EXPECT_EQ(RankInParaCategory(Comp(1), 1, 1), 2);  // asked for directly
+    Header().RaceLevel = QLatin1Char('F');
+    Header().ParaEvent = false;
+    EXPECT_EQ(Ranks(1), (std::vector<int>{4, 2, 3, 1, 5}));
+}
+
+TEST_F(RanksTest, RankInClassIsCaseSensitiveAndNeedsATime)
+{
+    const char* classes[] = {"J1", "j1", "J1", "J1", "J2"};
+    const int64_t times[] = {60000, 59000, 61000, 58000, 50000};
+    for (int i = 0; i < 5; ++i)
+        Comp(Add(times[i])).CompClass = QString::fromLatin1(classes[i]);
+    Comp(4).Time[1].MicroFinish = 0;  // status 1, no time
+
+    EXPECT_EQ(RankInClass(Comp(1), 1, 1), 1);
+    EXPECT_EQ(RankInClass(Comp(2), 2, 1), 1);
+    EXPECT_EQ(RankInClass(Comp(3), 3, 1), 2);
+    EXPECT_EQ(RankInClass(Comp(4), 4, 1), 0);
+    EXPECT_EQ(RankInClass(Comp(5), 5, 1), 1);
+    // Codes above 3 count every competitor of the class with a time.
+    EXPECT_EQ(RankInClass(Comp(3), 3, 9998), 2);
+}
+
+TEST_F(RanksTest, RankInClassTextUsesTheClassOfTheCompetitorPassed)
+{
+    Header().Masters = true;
+    struct Entry {
+        char sex;
+        const char* compClass;
+        int64_t ms;
+    };
+    const Entry entries[] = {{'F', "45", 60000}, {'M', "45", 58000}, {'F', "45", 59000}, {'F', "50", 57000},
+                             {'F', "45", 61000}};
+    for (const Entry& e : entries) {
+        CompetitorType& c = Comp(Add(e.ms));
+        c.MastersSex = QLatin1Char(e.sex);
+        c.CompClass = QString::fromLatin1(e.compClass);
+    }
+    EXPECT_EQ(RankInClassText(Comp(1), 1, 1), 2);
+    EXPECT_EQ(RankInClassText(Comp(2), 2, 1), 1);
+    EXPECT_EQ(RankInClassText(Comp(3), 3, 1), 1);
+    EXPECT_EQ(RankInClassText(Comp(4), 4, 1), 1);
+    EXPECT_EQ(RankInClassText(Comp(5), 5, 1), 3);
+    // The position skipped holds a man of class 45 (as a first-equal search
+    // may pass it): the woman of 61.00 still ranks among F45.
+    EXPECT_EQ(RankInClassText(Comp(5), 2, 1), 3);
+    // CompClass alone mixes the sexes.
+    EXPECT_EQ(RankInClass(Comp(5), 5, 1), 4);
+    // The whole field.
+    EXPECT_EQ(Ranks(1), (std::vector<int>{4, 2, 3, 1, 5}));
+}
+
+class FakeScreens final : public TimingScreenQuery {
+public:
+    bool threeRunShowing = false;
+    bool Exists(TimingScreen) const override { return true; }
+    bool Showing(TimingScreen s) const override { return s == TimingScreen::ThreeRun && threeRunShowing; }
+    void BringToFront(TimingScreen) override {}
+    int SingleCourseRunNumber() const override { return 0; }
+};
+
+TEST_F(RanksTest, DisplayedResultCodeFollowsTheThreeRunScreen)
+{
+    FakeScreens screens;
+    SetTimingScreens(&screens);
+    for (int run : {0, 1, 2, 3, 4})
+        EXPECT_EQ(DisplayedResultCode(run), 9999) << run;
+    screens.threeRunShowing = true;
+    EXPECT_EQ(DisplayedResultCode(1), 1);
+    EXPECT_EQ(DisplayedResultCode(2), 9997);
+    EXPECT_EQ(DisplayedResultCode(3), 9999);
+    EXPECT_EQ(DisplayedResultCode(4), 0);
+    SetTimingScreens(nullptr);
+}
+
+TEST_F(RanksTest, FaultsAreLoggedAndGiveZero)
+{
+    Add(60000);
+    Add(59000);
+    CurrentHalf().NumberComps = 501;  // a damaged count
+    EXPECT_EQ(RankInRun(Comp(1), 1, 1), 0);
+    EXPECT_EQ(RankInClass(Comp(1), 1, 1), 0);
+    EXPECT_EQ(ErrorCount(), 2);
+    CurrentHalf().NumberComps = 2;
+    const CompetitorType first = Comp(1);
+    Race().CurrentSex = 0;  // no half to rank in
+    EXPECT_EQ(RankInRun(first, 1, 1), 0);
+    EXPECT_EQ(ErrorCount(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#include "timing/devices/DakForm.h"
+
+namespace {
+TDakForm* instance = nullptr;
+}
+
+TDakForm::TDakForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DakForm"));
+    setWindowTitle(QStringLiteral("Dak"));
+    instance = this;
+}
+
+TDakForm::~TDakForm()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void TDakForm::DakPortBoxChange() {}
+
+TDakForm* DakForm() { return instance; }

@@ -1,0 +1,20 @@
+#include "timing/screens/ThreeRunTimingForm.h"
+
+namespace {
+TThreeRunTimingForm* instance = nullptr;
+}
+
+TThreeRunTimingForm::TThreeRunTimingForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ThreeRunTimingForm"));
+    setWindowTitle(QStringLiteral("Three Run Timing"));
+    instance = this;
+}
+
+TThreeRunTimingForm::~TThreeRunTimingForm()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+TThreeRunTimingForm* ThreeRunTimingForm() { return instance; }
