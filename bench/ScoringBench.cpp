@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/RaceStore.h"
+#include "scoring/Points.h"
 #include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
@@ -96,5 +97,21 @@ void BM_RunTimesOf500CompetitorsFourCodes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RunTimesOf500CompetitorsFourCodes)->Unit(benchmark::kMicrosecond);
+
+// Race points of every competitor of a 500-strong three-run race against the
+// best total, as a results report asks for them.
+void BM_RacePointsOf500Competitors(benchmark::State& state)
+{
+    FillThreeRunRace();
+    CurrentHalf().NonComp.FFactors.FNumber[2] = 730;
+    const SexType& half = CurrentHalf();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int i = 1; i <= 500; ++i)
+            sum += RacePointsFromTime(half.Comps[i], 1, 500);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RacePointsOf500Competitors)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "scoring/AuditLines.h"
+#include "scoring/Heats.h"
+#include "scoring/Judged.h"
+#include "scoring/Points.h"
 #include "scoring/ProgramRandom.h"
 #include "scoring/RaceKinds.h"
 #include "scoring/RunTimes.h"
@@ -152,7 +155,8 @@ public:
         const int n = (last_ - first_ - 1) / 2;
         if (!deferred_) {
             for (int k = 0; k <= n; ++k)
-                Exchange(first_ + k, last_ - k);
+                if (first_ + k < last_ - k)  // the middle record of an odd range stays
+                    Exchange(first_ + k, last_ - k);
             return;
         }
         std::reverse(order_.begin(), order_.end());
@@ -519,26 +523,14 @@ void ResultComesAfterOrder(Arrangement& a)
     a.Sort(facts, [](const ResultFacts& x, const ResultFacts& y) { return ComesAfter(y, x); }, Form::Ascending);
 }
 
-int32_t DefaultParallelQualifyingCode(const HeaderDataType& h) { return h.PGSHowQualify == 1 ? 9999 : 9998; }
-
-int32_t DefaultParallelQualifyingTime(int index)
-{
-    const SexType& half = CurrentHalf();
-    if (index < 1 || index > half.NumberComps)
-        return 0;
-    const HeaderDataType& h = half.NonComp.Header;
-    const CompetitorType& c = half.Comps[index];
-    const int32_t t = GetRunTime(c, SortLookupsInUse().ParallelQualifyingCode(h));
-    if (t == 0 && h.PGSHowQualify == 1)
-        return GetRunTime(c, 9998);
-    return t;
-}
-
 SortLookups DefaultLookups()
 {
     SortLookups l;
-    l.ParallelQualifyingCode = DefaultParallelQualifyingCode;
-    l.ParallelQualifyingTime = DefaultParallelQualifyingTime;
+    l.ParallelQualifyingCode = [](const HeaderDataType& h) { return ParallelQualifyingCode(h); };
+    l.ParallelQualifyingTime = [](int index) { return ParallelQualifyingTime(index); };
+    l.BXOverallRank = [](const CompetitorType& c, int own) { return BXOverallRank(c, own); };
+    FillPointsSortLookups(l);
+    FillJudgedSortLookups(l);
     return l;
 }
 

@@ -163,7 +163,8 @@ void SortByTimeOfDayKind(int kind, int first, int last, bool ascending);
 
 // The points, parallel-qualification, judged-score and cross-rank routines the
 // orders use. The units that own them install them; a routine that is not
-// installed fails the order that needs it (logged, range unchanged).
+// installed fails the step of the order that needs it (logged), as any other
+// failure does.
 struct SortLookups {
     std::function<int32_t(const CompetitorType&)> NATPointsForRace;
     std::function<int32_t(const CompetitorType&)> FISPointsForRace;
@@ -177,17 +178,18 @@ struct SortLookups {
     // (competitor, own position)
     std::function<int32_t(const CompetitorType&, int)> BXOverallRank;
 };
-// The two parallel-qualification routines start installed with their own
-// rules; the others start empty.
+// They start installed with the program's own routines; tests may replace
+// them.
 SortLookups& SortLookupsInUse();
 void ResetSortLookups();
 
 // ---------------------------------------------------------------- engine (tests, benchmarks)
 
-// Fast: each order computes its keys once and moves every record at most once
-// (a stable sort of the positions). ExchangePasses: the bubble passes of the
-// exchange sort, exchanging neighbours one at a time. Both give the same order
-// for every input, ties included.
+// Fast: every step of an order is a stable sort of a list of positions, and
+// the records of the store move once, when the order ends. ExchangePasses:
+// the bubble passes of the exchange sort, exchanging neighbouring records of
+// the store one at a time. Both give the same order and keys for every input,
+// ties included.
 enum class SortEngine { Fast, ExchangePasses };
 SortEngine CurrentSortEngine();
 void SetSortEngine(SortEngine engine);

@@ -327,7 +327,9 @@ TEST_F(SortTest, ListPointsFollowTheRaceLevelAndMissingPointsAreLogged)
     Add("B").UssaPoints[1] = 10;
     Half().Comps[1].FisPoints[1] = 10;
     Half().Comps[2].FisPoints[1] = 20;
-    // The points routines are not installed: the order is logged, nothing moves.
+    // Without the points routines the order is logged and nothing moves.
+    SortLookupsInUse().NATPointsForRace = nullptr;
+    SortLookupsInUse().FISPointsForRace = nullptr;
     SortByListPoints(1, 2, true);
     EXPECT_EQ(Order(), "A B");
     EXPECT_GE(ErrorCount(), 1);
@@ -341,6 +343,11 @@ TEST_F(SortTest, ListPointsFollowTheRaceLevelAndMissingPointsAreLogged)
     H().RaceLevel = 'F';
     SortByListPoints(1, 2, true);
     EXPECT_EQ(Order(), "A B");
+
+    // The program's own points and judged routines are the defaults.
+    ResetSortLookups();
+    EXPECT_TRUE(SortLookupsInUse().NATPointsForRace && SortLookupsInUse().FISPointsForRace);
+    EXPECT_TRUE(SortLookupsInUse().JudgedTotal && SortLookupsInUse().JudgedRunScore);
 }
 
 TEST_F(SortTest, NameCapitalsAreAsciiOnly)
@@ -414,7 +421,8 @@ TEST_F(SortTest, CrossRoundKeysSortHeatsByNumber)
 TEST_F(SortTest, CrossRankOrderUsesTheOverallRankWithNoneAt999)
 {
     AddBibs({"A", "B", "C", "D"});
-    SortByBXRank(1, 4);  // the rank routine is not installed
+    SortLookupsInUse().BXOverallRank = nullptr;
+    SortByBXRank(1, 4);  // without the rank routine: logged, nothing moves
     EXPECT_EQ(Order(), "A B C D");
     EXPECT_EQ(ErrorCount(), 1);
 

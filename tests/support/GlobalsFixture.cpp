@@ -18,6 +18,7 @@
 #include "core/UndoStacks.h"
 #include "exchange/RaceContext.h"
 #include "scoring/ChangeStamps.h"
+#include "scoring/Points.h"
 #include "scoring/SmallHelpers.h"
 #include "scoring/Sort.h"
 #include "scoring/SpeedTraps.h"
@@ -36,6 +37,7 @@ void ResetAllGlobals()
     ResetSpeedTrapReceivers();
     ResetScoringState();
     ResetSortState();
+    ResetPoints();
     ResetLogSerialVideoView();
     ResetDataFolder();
     ResetRaceFileState();
