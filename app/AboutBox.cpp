@@ -10,22 +10,12 @@
 #include <QVBoxLayout>
 
 #include "app/UpdateCheck.h"
+#include "app/WindowHelpers.h"
 #include "core/ErrorLog.h"
 
 namespace {
 const QString unit = QStringLiteral("About");
 TAboutBox* instance = nullptr;
-
-QLabel* linkLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setCursor(Qt::PointingHandCursor);
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #1a4fa0;"));
-    return label;
-}
 
 // A label that runs a handler when clicked.
 class ClickFilter : public QObject {
@@ -101,8 +91,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     IPLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LoadingLabel = new QLabel(QStringLiteral("Loading . . ."), this);
     LoadingLabel->setVisible(false);
-    Label1 = linkLabel(QStringLiteral("www.harrowmeade.com"), this);
-    Label2 = linkLabel(QStringLiteral("Quorvane live results"), this);
+    Label1 = LinkLabel(QStringLiteral("www.harrowmeade.com"), this);
+    Label2 = LinkLabel(QStringLiteral("Quorvane live results"), this);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
 
@@ -130,11 +120,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     instance = this;
 }
 
-TAboutBox::~TAboutBox()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+TAboutBox::~TAboutBox() { ForgetInstance(instance, this); }
 
 void TAboutBox::FormCreate()
 {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutBox.h"
+#include "app/WindowHelpers.h"
 #include "core/ErrorLog.h"
 
 namespace {
@@ -18,17 +19,6 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel* link(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setCursor(Qt::PointingHandCursor);
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #1a4fa0;"));
     return label;
 }
 
@@ -53,7 +43,7 @@ TLogoHelpForm::TLogoHelpForm(QWidget* parent) : QDialog(parent)
                        "the right) are chosen from the logos held by the live results service.\n\n"
                        "To add a logo of your own, upload it on"),
         this));
-    Label2 = link(QStringLiteral("the logo upload page."), this);
+    Label2 = LinkLabel(QStringLiteral("the logo upload page."), this);
     layout->addWidget(Label2);
     layout->addWidget(textLabel(
         QStringLiteral("Once uploaded, the logo can be picked in the logo boxes of the live results tab."), this));
@@ -62,11 +52,7 @@ TLogoHelpForm::TLogoHelpForm(QWidget* parent) : QDialog(parent)
     logoHelpInstance = this;
 }
 
-TLogoHelpForm::~TLogoHelpForm()
-{
-    if (logoHelpInstance == this)
-        logoHelpInstance = nullptr;
-}
+TLogoHelpForm::~TLogoHelpForm() { ForgetInstance(logoHelpInstance, this); }
 
 void TLogoHelpForm::Label2Click()
 {
@@ -90,18 +76,14 @@ TParaPointsListInfoForm::TParaPointsListInfoForm(QWidget* parent) : QDialog(pare
                        "from the FIS alpine points list. Choose it in the para points list box of the F-factors "
                        "tab.\n\nThe list can be downloaded from"),
         this));
-    Label2 = link(QStringLiteral("this page."), this);
+    Label2 = LinkLabel(QStringLiteral("this page."), this);
     layout->addWidget(Label2);
     layout->addWidget(okButton(this), 0, Qt::AlignRight);
     OnLabelClick(Label2, [this] { Label2Click(); });
     paraPointsInstance = this;
 }
 
-TParaPointsListInfoForm::~TParaPointsListInfoForm()
-{
-    if (paraPointsInstance == this)
-        paraPointsInstance = nullptr;
-}
+TParaPointsListInfoForm::~TParaPointsListInfoForm() { ForgetInstance(paraPointsInstance, this); }
 
 void TParaPointsListInfoForm::Label2Click()
 {
@@ -126,7 +108,7 @@ TCanPointsHelpForm::TCanPointsHelpForm(QWidget* parent) : QDialog(parent)
                        "Put the downloaded list files in the points-list folder of the sport (Points Lists in "
                        "the data folder); the boxes then offer them.\n\nThe Alpine Canada points lists are on"),
         this));
-    Label7 = link(QStringLiteral("the Alpine Canada points page."), this);
+    Label7 = LinkLabel(QStringLiteral("the Alpine Canada points page."), this);
     layout->addWidget(Label7);
     layout->addWidget(okButton(this), 0, Qt::AlignRight);
     OnLabelClick(Label7, [this] { Label7Click(); });

@@ -19,6 +19,7 @@
 
 #include "app/AboutBox.h"
 #include "app/MainFormStartup.h"
+#include "app/WindowHelpers.h"
 #include "core/RaceLifecycle.h"
 
 namespace {
@@ -26,13 +27,8 @@ TMainForm* mainFormInstance = nullptr;
 
 QLabel* linkLabel(const QString& text, const char* name, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = LinkLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setCursor(Qt::PointingHandCursor);
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #1a4fa0;"));
     return label;
 }
 }  // namespace

@@ -5,47 +5,30 @@
 #include "core/TextHelpers.h"
 #include "scoring/EET.h"
 #include "scoring/RunTimes.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
 constexpr int64_t Second = 1000000;
-constexpr int64_t TenOClock = 36000 * Second;
 
 // Ten reference competitors (bibs 1..10) and three missed ones (21..23) in
 // run 1 of set 1. Reference i starts at 10:00 + i minutes; its electronic
 // time is 60.00 s + i x 0.11 s plus 4567 µs that the hundredths cut drops.
-class EETTest : public GlobalsTest {
+class EETTest : public HalfTest {
 public:
+    EETTest() : HalfTest(2) {}
     void SetUp() override
     {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        Header().NumRuns = 2;
+        HalfTest::SetUp();
         Header().RaceType = 3;
-        for (int i = 1; i <= 13; ++i) {
-            CompetitorType& c = Half().Comps[i];
-            c.Bib = QString::number(i <= 10 ? i : i + 10);
-            c.StartNumber = c.Bib;
-        }
-        Half().NumberComps = 13;
-        for (int i = 1; i <= 10; ++i) {
-            TimeType& t = Run(i);
-            t.Status = 1;
-            t.MicroStart = TenOClock + i * 60 * Second;
-            t.MicroFinish = t.MicroStart + ElectronicMs(i) * 1000 + 4567;
+        AddEETField(QString(), 4567);
+        for (int i = 1; i <= 10; ++i)
             Set().GoodComp[i] = QString::number(i);
-        }
         for (int j = 1; j <= 3; ++j)
             Set().EETComp[j] = QString::number(20 + j);
     }
 
-    static int64_t ElectronicMs(int i) { return 60000 + 110 * i; }
-    SexType& Half() { return Race().Sexes[1]; }
-    HeaderDataType& Header() { return Half().NonComp.Header; }
     EETDataType& Set(int n = 1) { return Half().NonComp.EETData[n]; }
-    TimeType& Run(int competitor, int run = 1) { return Half().Comps[competitor].Time[run]; }
 
     // Hand elapsed times: reference i is `diffs[i]` ms off its electronic
     // time, with 9999 µs below the hundredth that the cut drops.

@@ -5,41 +5,14 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "scoring/Heats.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;  // 10:00:00 in microseconds
-
-class HeatsTest : public GlobalsTest {
+class HeatsTest : public HalfTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        Header().NumRuns = 2;
-    }
-    HeaderDataType& Header() { return CurrentHalf().NonComp.Header; }
-    CompetitorType& Comp(int i) { return CurrentHalf().Comps[i]; }
+    HeatsTest() : HalfTest(2) {}
 
-    // Appends a competitor; returns its slot.
-    int Add()
-    {
-        SexType& half = CurrentHalf();
-        const int i = ++half.NumberComps;
-        half.Comps[i].Bib = QString::number(i);
-        return i;
-    }
-    // Run r lasting ms with the status; ms 0 leaves the run without a time.
-    static void SetRun(CompetitorType& c, int r, int64_t ms, int status = 1)
-    {
-        c.Time[r].Status = status;
-        if (ms == 0)
-            return;
-        c.Time[r].MicroStart = TenOClock;
-        c.Time[r].MicroFinish = TenOClock + ms * 1000;
-    }
     static void SetHeat(CompetitorType& c, int round, int heat, int rank)
     {
         c.BXRound[round].Heat = static_cast<uint16_t>(heat);
@@ -135,7 +108,7 @@ protected:
                                   {2, 1, 1, 1}, {2, 2, 1, 3}, {2, 3, 2, 1}, {2, 4, 2, 3}};
         for (const auto& r : riders) {
             CompetitorType& c = Comp(Add());
-            SetRun(c, 1, 60000);
+            SetRunMsOrUntimed(c, 1, 60000);
             SetHeat(c, 2, r[0], r[1]);
             SetHeat(c, 1, r[2], r[3]);
         }
@@ -146,7 +119,7 @@ TEST_F(HeatsCrossFinalsTest, BigFinalBeforeSmallFinalThenHeatRank)
 {
     // A competitor with no heat but a best run ranks behind every heat rider;
     // one without a best run has no place.
-    SetRun(Comp(Add()), 1, 50000);
+    SetRunMsOrUntimed(Comp(Add()), 1, 50000);
     Add();
     EXPECT_EQ(OverallRanks(), (std::vector<int>{2, 4, 6, 8, 1, 3, 5, 7, 9, 0}));
 
@@ -159,9 +132,9 @@ TEST_F(HeatsCrossFinalsTest, BigFinalBeforeSmallFinalThenHeatRank)
 TEST_F(HeatsCrossFinalsTest, RidersWithoutHeatsRankByTheirBestRun)
 {
     const int slow = Add();
-    SetRun(Comp(slow), 1, 61000);
+    SetRunMsOrUntimed(Comp(slow), 1, 61000);
     const int fast = Add();
-    SetRun(Comp(fast), 2, 59000);
+    SetRunMsOrUntimed(Comp(fast), 2, 59000);
     EXPECT_EQ(BXOverallRank(Comp(slow), slow), 10);
     EXPECT_EQ(BXOverallRank(Comp(fast), fast), 9);
 }
@@ -184,7 +157,7 @@ protected:
                                   {2, 3, 0, 61000, 100}, {2, 4, 0, 62000, 200}};
         for (const auto& r : riders) {
             CompetitorType& c = Comp(Add());
-            SetRun(c, 1, r[3]);
+            SetRunMsOrUntimed(c, 1, r[3]);
             SetHeat(c, 2, r[0], r[1]);
             if (r[2] != 0)
                 SetHeat(c, 1, 1, r[2]);
@@ -208,7 +181,7 @@ TEST_F(HeatsSemiFinalTiesTest, EqualHeatRanksGoByBestRunThenHigherPoints)
 
     // Without a best run of its own, a rider of the same heat rank with one
     // comes first.
-    SetRun(Comp(3), 1, 0, 2);
+    SetRunMsOrUntimed(Comp(3), 1, 0, 2);
     EXPECT_EQ(BXOverallRank(Comp(3), 3), 6);
     EXPECT_EQ(BXOverallRank(Comp(7), 7), 5);
     EXPECT_EQ(ErrorCount(), 0);
@@ -231,8 +204,8 @@ TEST_F(HeatsTest, AlpineBracketLosersShareTheirRoundsPlace)
 {
     Header().PGSNumQualify = 1;  // 16 qualifiers
     for (int i = 1; i <= 20; ++i)
-        SetRun(Comp(Add()), 1, 30000 + 100 * i);
-    SetRun(Comp(19), 1, 30000 + 100 * 18);  // ties with 18 outside the bracket
+        SetRunMsOrUntimed(Comp(Add()), 1, 30000 + 100 * i);
+    SetRunMsOrUntimed(Comp(19), 1, 30000 + 100 * 18);  // ties with 18 outside the bracket
     std::vector<int> expected = {1, 2, 3, 4, 5, 5, 5, 5, 9, 9, 9, 9, 9, 9, 9, 9, 17, 18, 18, 20};
     EXPECT_EQ(Places(), expected);
 
@@ -254,7 +227,7 @@ TEST_F(HeatsTest, AlpineBracketLosersShareTheirRoundsPlace)
 
 TEST_F(HeatsTest, ParallelPlaceOutsideTheListOrWithoutATimeIsZero)
 {
-    SetRun(Comp(Add()), 1, 30000);
+    SetRunMsOrUntimed(Comp(Add()), 1, 30000);
     Add();  // no time
     EXPECT_EQ(ParallelPlace(1, 0), 0);
     EXPECT_EQ(ParallelPlace(1, 1), 1);
@@ -277,15 +250,15 @@ TEST_F(HeatsTest, SnowboardTiesShareWithinTheirGroup)
     const int totals[8] = {100, 101, 102, 103, 104, 104, 106, 106};
     for (int t : totals) {
         CompetitorType& c = Comp(Add());
-        SetRun(c, 1, 50000);
-        SetRun(c, 2, 50000 + 10 * t);
+        SetRunMsOrUntimed(c, 1, 50000);
+        SetRunMsOrUntimed(c, 2, 50000 + 10 * t);
     }
     // Without a total: qualified on the best run, grouped by how run 1 failed.
     const int failed[4][2] = {{2, 61000}, {2, 62000}, {4, 62000}, {4, 62000}};
     for (const auto& f : failed) {
         CompetitorType& c = Comp(Add());
-        SetRun(c, 1, 0, f[0]);
-        SetRun(c, 2, f[1]);
+        SetRunMsOrUntimed(c, 1, 0, f[0]);
+        SetRunMsOrUntimed(c, 2, f[1]);
     }
     EXPECT_EQ(ParallelQualifyingTime(9), 61000);
     EXPECT_EQ(ParallelQualifyingGroup(1), 1);
@@ -294,7 +267,7 @@ TEST_F(HeatsTest, SnowboardTiesShareWithinTheirGroup)
     EXPECT_EQ(Places(), (std::vector<int>{1, 2, 3, 4, 5, 5, 7, 7, 9, 10, 11, 11}));
 
     // A bracket place is never passed: 5th tied with 4th stays 5th.
-    SetRun(Comp(5), 2, 50000 + 10 * 103);
+    SetRunMsOrUntimed(Comp(5), 2, 50000 + 10 * 103);
     EXPECT_EQ(ParallelPlace(5, 1), 5);
     EXPECT_EQ(ParallelPlace(6, 1), 6);
     EXPECT_EQ(ErrorCount(), 0);
@@ -308,8 +281,8 @@ TEST_F(HeatsTest, SnowboardQualifyingRankByTotalBestRunThenHigherStartNumber)
     const int riders[5][3] = {{59000, 61000, 1}, {58000, 62000, 2}, {60000, 61000, 5}, {60000, 61000, 12}, {60000, 0, 3}};
     for (const auto& r : riders) {
         CompetitorType& c = Comp(Add());
-        SetRun(c, 1, r[0]);
-        SetRun(c, 2, r[1], r[1] ? 1 : 2);
+        SetRunMsOrUntimed(c, 1, r[0]);
+        SetRunMsOrUntimed(c, 2, r[1], r[1] ? 1 : 2);
         c.StartNumber = QString::number(r[2]);
     }
     const std::vector<int> expected = {2, 1, 4, 3, 0};

@@ -10,41 +10,20 @@
 #include "scoring/Points.h"
 #include "scoring/RaceKinds.h"
 #include "scoring/Sort.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;
-
-class PointsTest : public GlobalsTest {
+class PointsTest : public HalfTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        H().NumRuns = 1;
-    }
-    static SexType& Half() { return Race().Sexes[1]; }
-    static HeaderDataType& H() { return Half().NonComp.Header; }
-    static CompetitorType& Comp(int i) { return Half().Comps[i]; }
+    PointsTest() : HalfTest(1) {}
 
     // Appends a competitor (bib = slot) whose run 1 lasts ms with the status.
     static int Add(int64_t ms, int status = 1)
     {
-        const int i = ++Half().NumberComps;
-        CompetitorType& c = Comp(i);
-        c.Bib = QString::number(i);
-        SetRun(c, 1, ms, status);
+        const int i = HalfTest::Add();
+        SetRunMsOrUntimed(Comp(i), 1, ms, status);
         return i;
-    }
-    static void SetRun(CompetitorType& c, int r, int64_t ms, int status = 1)
-    {
-        c.Time[r].Status = status;
-        if (ms == 0)
-            return;
-        c.Time[r].MicroStart = TenOClock;
-        c.Time[r].MicroFinish = TenOClock + ms * 1000;
     }
     // A snowboard race at a FIS level in which run 1 counts a starter.
     static void SnowboardRace(int level)
@@ -310,9 +289,9 @@ TEST_F(PointsTest, CombinedRacePointsComeFromTheTotal)
         H().RaceType = 5;
         Half().NonComp.FFactors.FNumber[5] = 1360;
         const int o = Add(k.to1);
-        SetRun(Comp(o), 2, k.to2);
+        SetRunMsOrUntimed(Comp(o), 2, k.to2);
         const int x = Add(k.tx1);
-        SetRun(Comp(x), 2, k.tx2);
+        SetRunMsOrUntimed(Comp(x), 2, k.tx2);
         EXPECT_EQ(RacePointsFromTime(Comp(x), 1, 2), k.points) << k.what;
     }
 }
@@ -540,8 +519,8 @@ TEST_F(PointsTest, EligibleCountByRaceKind)
     SetShownEventIndex(5);
     H().RaceType = 6;
     ASSERT_TRUE(IsParallelRace(H()));
-    SetRun(Comp(1), 1, 40000);
-    SetRun(Comp(2), 1, 41000);
+    SetRunMsOrUntimed(Comp(1), 1, 40000);
+    SetRunMsOrUntimed(Comp(2), 1, 41000);
     EXPECT_EQ(PlacePointsEligibleCount(), 2);
 
     // Judged: prequalified, or the round's status 1 (a total, or run 1

@@ -8,39 +8,20 @@
 #include "core/TimeTexts.h"
 #include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;  // 10:00:00 in microseconds
-
-class RanksTest : public GlobalsTest {
+class RanksTest : public HalfTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        Header().NumRuns = 1;
-    }
-    HeaderDataType& Header() { return CurrentHalf().NonComp.Header; }
-    CompetitorType& Comp(int i) { return CurrentHalf().Comps[i]; }
+    RanksTest() : HalfTest(1) {}
 
     // Appends a competitor whose run 1 lasts ms (status 1); returns its slot.
     int Add(int64_t ms, int status = 1)
     {
-        SexType& half = CurrentHalf();
-        const int i = ++half.NumberComps;
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(i);
-        SetRun(c, 1, ms, status);
+        const int i = HalfTest::Add();
+        SetRunMs(Comp(i), 1, ms, status);
         return i;
-    }
-    static void SetRun(CompetitorType& c, int r, int64_t ms, int status = 1)
-    {
-        c.Time[r].Status = status;
-        c.Time[r].MicroStart = TenOClock;
-        c.Time[r].MicroFinish = TenOClock + ms * 1000;
     }
     // Ranks of slots 1..NumberComps for a code, each skipping itself.
     std::vector<int> Ranks(int code)
@@ -75,7 +56,7 @@ TEST_F(RanksTest, TiesShareARankAndNonResultsNeverCount)
     EXPECT_EQ(RankInRun(probe, 0, 1), 3);
     EXPECT_EQ(RankInRun(probe, 8, 1), 3);
     EXPECT_EQ(RankInRun(Comp(1), 2, 1), 1);
-    SetRun(probe, 1, 59500);
+    SetRunMs(probe, 1, 59500);
     EXPECT_EQ(RankInRun(probe, 0, 1), 1);
     // Skipping a faster competitor leaves it out of the count.
     EXPECT_EQ(RankInRun(Comp(3), 1, 1), 2);
@@ -90,11 +71,11 @@ TEST_F(RanksTest, CombinedCodesCountEveryCompetitorWithATime)
 {
     Header().NumRuns = 2;
     Add(50000);
-    SetRun(Comp(1), 2, 52000);  // best 50.00, total 1:42.00
+    SetRunMs(Comp(1), 2, 52000);  // best 50.00, total 1:42.00
     Add(55000, 4);
-    SetRun(Comp(2), 2, 49000);  // run 1 DSQ: best 49.00, no total
+    SetRunMs(Comp(2), 2, 49000);  // run 1 DSQ: best 49.00, no total
     Add(51000);
-    SetRun(Comp(3), 2, 50000);  // best 50.00, total 1:41.00
+    SetRunMs(Comp(3), 2, 50000);  // best 50.00, total 1:41.00
     EXPECT_EQ(Ranks(9998), (std::vector<int>{2, 1, 2}));
     EXPECT_EQ(Ranks(4), Ranks(9998));
     EXPECT_EQ(Ranks(9999), (std::vector<int>{2, 0, 1}));

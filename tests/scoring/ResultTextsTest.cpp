@@ -9,40 +9,16 @@
 #include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;  // 10:00:00 in microseconds
-
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-class ResultTextsTest : public GlobalsTest {
+class ResultTextsTest : public HalfTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        Header().NumRuns = 1;
-    }
-    HeaderDataType& Header() { return CurrentHalf().NonComp.Header; }
-    CompetitorType& Comp(int i) { return CurrentHalf().Comps[i]; }
+    ResultTextsTest() : HalfTest(1) {}
 
-    int Add()
-    {
-        SexType& half = CurrentHalf();
-        const int i = ++half.NumberComps;
-        half.Comps[i].Bib = QString::number(i);
-        return i;
-    }
-    // A run of the given elapsed microseconds starting at 10:00:00.
-    static void SetRun(CompetitorType& c, int r, int64_t micro, int status = 1)
-    {
-        c.Time[r].Status = status;
-        c.Time[r].MicroStart = TenOClock;
-        c.Time[r].MicroFinish = TenOClock + micro;
-    }
     static constexpr int64_t S(double seconds) { return static_cast<int64_t>(seconds * 1000000.0 + 0.5); }
 };
 
@@ -51,7 +27,7 @@ protected:
 TEST_F(ResultTextsTest, RunResultTextByStatus)
 {
     const int i = Add();
-    SetRun(Comp(i), 1, S(83.45));
+    SetRunMicro(Comp(i), 1, S(83.45));
     const char* expected[] = {"     DNS", " 1:23.45", "     DNF", "", "         DSQ", "     DNQ", "     NPS",
                               "    DNS2", "    DNF2", "    DSQ2", "    NPS2", "", "", "", "", ""};
     for (int status = 0; status <= 15; ++status) {
@@ -84,7 +60,7 @@ TEST_F(ResultTextsTest, TimeTextsKeepTheirWidthAndTheirHours)
         {360000.5, "100:00:00.50", "100:00:", "100:00:00.500", "360000.50"},
     };
     for (const Case& k : cases) {
-        SetRun(c, 1, S(k.seconds));
+        SetRunMicro(c, 1, S(k.seconds));
         EXPECT_EQ(RunResultText(c, 1), QString::fromLatin1(k.result)) << k.seconds;
         EXPECT_EQ(LiveResultText(c, 1), QString::fromLatin1(k.live)) << k.seconds;
         EXPECT_EQ(RunTimeThousandthsText(c, 1), QString::fromLatin1(k.thousandths)) << k.seconds;
@@ -93,7 +69,7 @@ TEST_F(ResultTextsTest, TimeTextsKeepTheirWidthAndTheirHours)
         EXPECT_EQ(TimePrecision(), 100);
     }
     // A finish before the start stays an error in the texts.
-    SetRun(c, 1, -S(1.23456));
+    SetRunMicro(c, 1, -S(1.23456));
     EXPECT_EQ(RunResultText(c, 1), QStringLiteral("[-error]"));
     EXPECT_EQ(RunResultText(c, 9999), QStringLiteral("[-error]"));
     EXPECT_EQ(RunResultWithRankText(c, 1), QStringLiteral("[-error]"));  // and has no rank
@@ -112,8 +88,8 @@ TEST_F(ResultTextsTest, LiveResultTextByStatusAndCode)
     Header().NumRuns = 2;
     const int i = Add();
     CompetitorType& c = Comp(i);
-    SetRun(c, 1, S(50.12));
-    SetRun(c, 2, S(51.0));
+    SetRunMicro(c, 1, S(50.12));
+    SetRunMicro(c, 2, S(51.0));
     const char* run1[] = {"    DNS", "  50.12", "    DNF", "       ", "     DQ", "       ", "    NPS", "   DNS2",
                           "   DNF2", "   DSQ2", "   NPS2", "   DNS3", "   DNF3", "   DSQ3", "   NPS3", "       "};
     for (int status = 0; status <= 15; ++status) {
@@ -141,8 +117,8 @@ TEST_F(ResultTextsTest, SecondsTextsByStatusAndRunsOneAndTwo)
     Header().NumRuns = 2;
     const int i = Add();
     CompetitorType& c = Comp(i);
-    SetRun(c, 1, S(61.234));
-    SetRun(c, 2, S(60.0));
+    SetRunMicro(c, 1, S(61.234));
+    SetRunMicro(c, 2, S(60.0));
     EXPECT_EQ(RunTimeSecondsText(c, 1), QStringLiteral("61.23"));
     EXPECT_EQ(RunTimeSecondsText(c, 3), QStringLiteral("121.23"));  // runs 1 and 2
     EXPECT_EQ(RunTimeSecondsText(c, 9999), QStringLiteral("121.23"));
@@ -160,7 +136,7 @@ TEST_F(ResultTextsTest, SecondsTextsByStatusAndRunsOneAndTwo)
     c.Time[2].Status = 1;
     c.Time[2].MicroFinish = 0;
     EXPECT_EQ(RunTimeSecondsText(c, 3), QString());
-    SetRun(c, 2, -S(2.0));
+    SetRunMicro(c, 2, -S(2.0));
     EXPECT_EQ(RunTimeSecondsText(c, 3), QStringLiteral("[-error]"));
 }
 
@@ -211,9 +187,9 @@ TEST_F(ResultTextsTest, SignedDifferences)
 TEST_F(ResultTextsTest, HandEntryMark)
 {
     const int a = Add();
-    SetRun(Comp(a), 1, S(50.0));
+    SetRunMicro(Comp(a), 1, S(50.0));
     const int b = Add();
-    SetRun(Comp(b), 1, S(51.0));
+    SetRunMicro(Comp(b), 1, S(51.0));
     struct Case {
         const char* newest;
         bool marked;
@@ -241,9 +217,9 @@ TEST_F(ResultTextsTest, HandEntryMark)
 TEST_F(ResultTextsTest, RankSuffixRules)
 {
     const int a = Add();
-    SetRun(Comp(a), 1, S(50.0));
+    SetRunMicro(Comp(a), 1, S(50.0));
     const int b = Add();
-    SetRun(Comp(b), 1, S(50.0));
+    SetRunMicro(Comp(b), 1, S(50.0));
     const int dns = Add();
     EXPECT_EQ(RunResultWithRankText(Comp(a), 1), QStringLiteral("   50.00 (1)"));
     EXPECT_EQ(RunResultWithRankText(Comp(b), 1), QStringLiteral("   50.00 (1)"));
@@ -257,7 +233,7 @@ TEST_F(ResultTextsTest, RankSuffixRules)
     // result; with no equal result in the list it shows no rank.
     CompetitorType probe = Comp(a);
     EXPECT_EQ(RunResultWithRankText(probe, 1), QStringLiteral("   50.00 (1)"));
-    SetRun(probe, 1, S(49.0));
+    SetRunMicro(probe, 1, S(49.0));
     EXPECT_EQ(RunResultWithRankText(probe, 1), QStringLiteral("   49.00"));
 }
 
@@ -266,9 +242,9 @@ TEST_F(ResultTextsTest, RankSuffixRules)
 TEST_F(ResultTextsTest, ThousandthsTextsAreRealAndRanksStayAtTheRacePrecision)
 {
     const int a = Add();
-    SetRun(Comp(a), 1, S(83.4567));
+    SetRunMicro(Comp(a), 1, S(83.4567));
     const int b = Add();
-    SetRun(Comp(b), 1, S(83.4512));
+    SetRunMicro(Comp(b), 1, S(83.4512));
     SetTimePrecision(10);  // whatever a text set before
     EXPECT_EQ(RunTimeThousandthsText(Comp(a), 1), QStringLiteral(" 1:23.456"));
     EXPECT_EQ(TimePrecision(), 10);
@@ -283,7 +259,7 @@ TEST_F(ResultTextsTest, ThousandthsTextsAreRealAndRanksStayAtTheRacePrecision)
 TEST_F(ResultTextsTest, TextsSetTheGlobalPrecisionButRunTimesFollowTheRaceKind)
 {
     const int i = Add();
-    SetRun(Comp(i), 1, S(165.678));  // 2:45.678
+    SetRunMicro(Comp(i), 1, S(165.678));  // 2:45.678
 
     // Cross country, individual start: tenths before and after any text.
     Header().XC = true;
@@ -322,17 +298,17 @@ TEST_F(ResultTextsTest, AlpineTwoRuns)
     Header().NumRuns = 2;
     for (int i = 1; i <= 5; ++i)
         Add();
-    SetRun(Comp(1), 1, S(50.12));
-    SetRun(Comp(1), 2, S(51.0));
-    SetRun(Comp(2), 1, S(49.5));
-    SetRun(Comp(2), 2, S(52.0));
-    SetRun(Comp(3), 1, S(50.12));
-    SetRun(Comp(3), 2, S(20.0), 2);
+    SetRunMicro(Comp(1), 1, S(50.12));
+    SetRunMicro(Comp(1), 2, S(51.0));
+    SetRunMicro(Comp(2), 1, S(49.5));
+    SetRunMicro(Comp(2), 2, S(52.0));
+    SetRunMicro(Comp(3), 1, S(50.12));
+    SetRunMicro(Comp(3), 2, S(20.0), 2);
     Comp(3).Time[2].MicroFinish = 0;
     Comp(4).Time[1].Status = 4;
     Comp(4).Time[1].GateNumber = 12;
-    SetRun(Comp(5), 1, S(51.999));
-    SetRun(Comp(5), 2, S(49.13));
+    SetRunMicro(Comp(5), 1, S(51.999));
+    SetRunMicro(Comp(5), 2, S(49.13));
 
     auto texts = [&](int code) {
         std::vector<QString> t;
@@ -369,7 +345,7 @@ TEST_F(ResultTextsTest, ThreeRunSlalom)
     for (int i = 1; i <= 3; ++i) {
         Add();
         for (int r = 1; r <= 3; ++r)
-            SetRun(Comp(i), r, S(runs[i - 1][r - 1]));
+            SetRunMicro(Comp(i), r, S(runs[i - 1][r - 1]));
     }
     Comp(3).Time[3].Status = 2;
     Comp(3).Time[3].MicroFinish = 0;
@@ -410,14 +386,14 @@ TEST_F(ResultTextsTest, CrossCountryPursuit)
     Header().NumRuns = 2;
     for (int i = 1; i <= 5; ++i)
         Add();
-    SetRun(Comp(1), 1, S(1501.95));
-    SetRun(Comp(1), 2, S(1800.05));
-    SetRun(Comp(2), 1, S(1499.99));
-    SetRun(Comp(2), 2, S(1802.0));
-    SetRun(Comp(3), 1, S(1400.0), 4);
-    SetRun(Comp(4), 1, S(1560.0));
-    SetRun(Comp(5), 1, S(1620.0));
-    SetRun(Comp(5), 2, S(10.0), 2);
+    SetRunMicro(Comp(1), 1, S(1501.95));
+    SetRunMicro(Comp(1), 2, S(1800.05));
+    SetRunMicro(Comp(2), 1, S(1499.99));
+    SetRunMicro(Comp(2), 2, S(1802.0));
+    SetRunMicro(Comp(3), 1, S(1400.0), 4);
+    SetRunMicro(Comp(4), 1, S(1560.0));
+    SetRunMicro(Comp(5), 1, S(1620.0));
+    SetRunMicro(Comp(5), 2, S(10.0), 2);
     Comp(5).Time[2].MicroFinish = 0;
 
     const std::vector<QString> day1{"25:01.9", "24:59.9", "DSQ", "26:00.0", "27:00.0"};
@@ -444,7 +420,7 @@ TEST_F(ResultTextsTest, CrossCountryPursuit)
     // Day 1 DNS and DNF, day 2 DSQ.
     Comp(3).Time[1] = TimeType{};
     EXPECT_EQ(XCRunResultText(Comp(3), 9999), QStringLiteral("DNS1"));
-    SetRun(Comp(3), 1, 0, 2);
+    SetRunMicro(Comp(3), 1, 0, 2);
     Comp(3).Time[1].MicroFinish = 0;
     EXPECT_EQ(XCRunResultText(Comp(3), 9999), QStringLiteral("DNF1"));
     Comp(4).Time[2].Status = 4;
@@ -458,7 +434,7 @@ TEST_F(ResultTextsTest, CrossCountrySprint)
     Header().XCRaceType = 4;
     const double times[] = {165.678, 165.671, 166.0};
     for (double t : times)
-        SetRun(Comp(Add()), 1, S(t));
+        SetRunMicro(Comp(Add()), 1, S(t));
     EXPECT_EQ(XCRunResultText(Comp(1), 1), QStringLiteral("2:45.67"));
     EXPECT_EQ(XCRunResultText(Comp(2), 1), QStringLiteral("2:45.67"));
     EXPECT_EQ(RunResultWithRankText(Comp(1), 1), QStringLiteral(" 2:45.67 (1)"));
@@ -485,7 +461,7 @@ TEST_F(ResultTextsTest, Masters)
         c.MastersSex = QLatin1Char(e.sex);
         c.CompClass = QString::fromLatin1(e.compClass);
         c.ParaFactor = 5000;
-        SetRun(c, 1, S(e.seconds));
+        SetRunMicro(c, 1, S(e.seconds));
     }
     const int inClass[] = {2, 1, 1, 1};
     const int overall[] = {4, 2, 3, 1};
@@ -513,7 +489,7 @@ TEST_F(ResultTextsTest, ParaAlpine)
         CompetitorType& c = Comp(Add());
         c.ParaClass = QString::fromLatin1(e.paraClass);
         c.ParaFactor = e.factor;
-        SetRun(c, 1, S(e.seconds));
+        SetRunMicro(c, 1, S(e.seconds));
     }
     auto texts = [&] {
         std::vector<QString> t;
@@ -534,17 +510,17 @@ TEST_F(ResultTextsTest, Telemark)
     Header().TelemarkEvent = true;
     for (int i = 1; i <= 6; ++i)
         Add();
-    SetRun(Comp(1), 1, S(60.0));
+    SetRunMicro(Comp(1), 1, S(60.0));
     Comp(1).Time[1].TeleGate = 2;
     Comp(1).Time[1].TeleJump = 1;
-    SetRun(Comp(2), 1, S(62.0));
-    SetRun(Comp(3), 1, 0, 2);
+    SetRunMicro(Comp(2), 1, S(62.0));
+    SetRunMicro(Comp(3), 1, 0, 2);
     Comp(3).Time[1].MicroFinish = 0;
     Comp(3).Time[1].TeleGate = 5;
-    SetRun(Comp(4), 1, S(61.0), 4);
+    SetRunMicro(Comp(4), 1, S(61.0), 4);
     Comp(4).Time[1].TeleJump = 3;
-    SetRun(Comp(5), 1, S(61.0), 4);
-    SetRun(Comp(6), 1, 0);
+    SetRunMicro(Comp(5), 1, S(61.0), 4);
+    SetRunMicro(Comp(6), 1, 0);
     Comp(6).Time[1].MicroFinish = 0;
     Comp(6).Time[1].TeleGate = 1;
 
@@ -562,7 +538,7 @@ TEST_F(ResultTextsTest, Telemark)
 TEST_F(ResultTextsTest, WithoutAHalfTheTextsAreEmptyAndLogged)
 {
     const int i = Add();
-    SetRun(Comp(i), 1, S(50.0));
+    SetRunMicro(Comp(i), 1, S(50.0));
     const CompetitorType c = Comp(i);
     Race().CurrentSex = 0;
     EXPECT_EQ(RunResultText(c, 1), QString());

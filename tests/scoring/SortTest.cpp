@@ -15,39 +15,20 @@
 #include "core/TimeTexts.h"
 #include "scoring/ProgramRandom.h"
 #include "scoring/Sort.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;
-
-class SortTest : public GlobalsTest {
+class SortTest : public SortedHalfTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        ResetSortState();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        H().NumRuns = 2;
-    }
-    void TearDown() override
-    {
-        ResetSortState();
-        GlobalsTest::TearDown();
-    }
-
-    static SexType& Half() { return Race().Sexes[1]; }
-    static HeaderDataType& H() { return Half().NonComp.Header; }
+    SortTest() : SortedHalfTest(2) {}
 
     static CompetitorType& Add(const QString& bib, const QString& startNumber = QString())
     {
-        SexType& half = Half();
-        ++half.NumberComps;
-        CompetitorType& c = half.Comps[half.NumberComps];
+        CompetitorType& c = Append();
         c.Bib = bib;
         c.StartNumber = startNumber.isNull() ? bib : startNumber;
-        c.CompID = half.NumberComps;
+        c.CompID = Half().NumberComps;
         return c;
     }
     static void AddBibs(const QStringList& bibs)
@@ -55,36 +36,12 @@ protected:
         for (const QString& b : bibs)
             Add(b);
     }
-    // Empties the competitor list; the header stays.
-    static void Clear()
-    {
-        const HeaderDataType header = H();
-        ClearSex(Half());
-        H() = header;
-        SortKeys().Fill(0);
-    }
-    // The bibs of positions first..last, blank-separated.
-    static std::string Order(int first = 1, int last = -1)
-    {
-        if (last < 0)
-            last = Half().NumberComps;
-        QStringList bibs;
-        for (int p = first; p <= last; ++p)
-            bibs << Half().Comps[p].Bib;
-        return bibs.join(QLatin1Char(' ')).toStdString();
-    }
     static std::vector<int32_t> Keys(int first, int last)
     {
         std::vector<int32_t> keys;
         for (int p = first; p <= last; ++p)
             keys.push_back(SortKeys()[p]);
         return keys;
-    }
-    static void SetRun(CompetitorType& c, int r, int ms, int status = 1)
-    {
-        c.Time[r].Status = status;
-        c.Time[r].MicroStart = TenOClock;
-        c.Time[r].MicroFinish = TenOClock + int64_t{ms} * 1000;
     }
     static void SetStatus(CompetitorType& c, int r, int status) { c.Time[r].Status = status; }
 };
@@ -505,12 +462,12 @@ TEST_F(SortTest, TotalKeysOfATwoRunAlpineRace)
     auto run1 = [](int s) { return [s](CompetitorType& c) { SetStatus(c, 1, s); }; };
     auto run2 = [](int s) {
         return [s](CompetitorType& c) {
-            SetRun(c, 1, 50000);
+            SetRunMs(c, 1, 50000);
             SetStatus(c, 2, s);
         };
     };
     const std::vector<KeyCase> cases = {
-        {"total", [](CompetitorType& c) { SetRun(c, 1, 50000); SetRun(c, 2, 51000); }, 101000},
+        {"total", [](CompetitorType& c) { SetRunMs(c, 1, 50000); SetRunMs(c, 2, 51000); }, 101000},
         {"r1 DNS", run1(0), 2147483530},   {"r1 DNF", run1(2), 2147483540},  {"r1 DSQ", run1(4), 2147483550},
         {"r1 NPS", run1(6), 2147483520},   {"r1 DNS2", run1(7), 2147483555}, {"r1 DNF2", run1(8), 2147483556},
         {"r1 DSQ2", run1(9), 2147483557},  {"r1 NPS2", run1(10), 2147483554}, {"r1 DNQ", run1(5), 2147483580},
@@ -518,13 +475,13 @@ TEST_F(SortTest, TotalKeysOfATwoRunAlpineRace)
         {"r2 DNQ", run2(5), 2147483440},   {"r2 NPS", run2(6), 2147483614},  {"r2 DNS2", run2(7), 2147483640},
         {"no finish",
          [](CompetitorType& c) {
-             SetRun(c, 1, 50000);
+             SetRunMs(c, 1, 50000);
              SetStatus(c, 2, 1);
              c.Time[2].MicroStart = TenOClock;
          },
          2147483640},
         // A finish before the start is no result: no total, never the winner.
-        {"negative", [](CompetitorType& c) { SetRun(c, 1, -3000); SetRun(c, 2, 51000); }, 2147483640},
+        {"negative", [](CompetitorType& c) { SetRunMs(c, 1, -3000); SetRunMs(c, 2, 51000); }, 2147483640},
     };
     ExpectKeys(cases, 9999);
     ExpectKeys(cases, 3);  // code 3 is the total in a race of at most two runs
@@ -541,8 +498,8 @@ TEST_F(SortTest, ThreeRunTotalKeysPutRunThreeFailuresLast)
     H().NumRuns = 3;
     auto run3 = [](int s) {
         return [s](CompetitorType& c) {
-            SetRun(c, 1, 50000);
-            SetRun(c, 2, 50000);
+            SetRunMs(c, 1, 50000);
+            SetRunMs(c, 2, 50000);
             SetStatus(c, 3, s);
         };
     };
@@ -551,7 +508,7 @@ TEST_F(SortTest, ThreeRunTotalKeysPutRunThreeFailuresLast)
                 {"DSQ", run3(4), 2147483627},
                 {"DNQ", run3(5), 2147483340},
                 {"NPS", run3(6), 2147483624},
-                {"r2 DNS", [](CompetitorType& c) { SetRun(c, 1, 50000); }, 2147483615}},
+                {"r2 DNS", [](CompetitorType& c) { SetRunMs(c, 1, 50000); }, 2147483615}},
                9999);
     SortByRun(9999, 1, 6, true);
     EXPECT_EQ(Order(), "DNQ r2 DNS NPS DNS DNF DSQ");
@@ -560,9 +517,9 @@ TEST_F(SortTest, ThreeRunTotalKeysPutRunThreeFailuresLast)
 TEST_F(SortTest, SingleRunBestRunAndRunsOneAndTwoKeys)
 {
     auto status = [](int s) { return [s](CompetitorType& c) { SetStatus(c, 2, s); }; };
-    ExpectKeys({{"time", [](CompetitorType& c) { SetRun(c, 2, 61234); }, 61230},
+    ExpectKeys({{"time", [](CompetitorType& c) { SetRunMs(c, 2, 61234); }, 61230},
                 {"no time", status(1), 2147483640},
-                {"negative", [](CompetitorType& c) { SetRun(c, 2, -500); }, 2147483640},
+                {"negative", [](CompetitorType& c) { SetRunMs(c, 2, -500); }, 2147483640},
                 {"NPS", status(6), 2147483631},
                 {"DNS", status(0), 2147483632},
                 {"DNF", status(2), 2147483633},
@@ -578,8 +535,8 @@ TEST_F(SortTest, SingleRunBestRunAndRunsOneAndTwoKeys)
 
     auto both = [](int a, int b, int s2 = 1) {
         return [=](CompetitorType& c) {
-            SetRun(c, 1, a);
-            SetRun(c, 2, b, s2);
+            SetRunMs(c, 1, a);
+            SetRunMs(c, 2, b, s2);
         };
     };
     const std::vector<KeyCase> best = {
@@ -592,7 +549,7 @@ TEST_F(SortTest, SingleRunBestRunAndRunsOneAndTwoKeys)
 TEST_F(SortTest, CodeThreeInAThreeRunRaceIsRunThree)
 {
     H().NumRuns = 3;
-    ExpectKeys({{"r3", [](CompetitorType& c) { SetRun(c, 3, 40000); }, 40000},
+    ExpectKeys({{"r3", [](CompetitorType& c) { SetRunMs(c, 3, 40000); }, 40000},
                 {"r3 DNF", [](CompetitorType& c) { SetStatus(c, 3, 2); }, 2147483633}},
                3);
 }
@@ -601,9 +558,9 @@ TEST_F(SortTest, SnowboardTotalKeysOrderRunOneFinishersBehindTheTotals)
 {
     H().Snowboard = true;
     auto run1 = [](int s) { return [s](CompetitorType& c) { SetStatus(c, 1, s); }; };
-    ExpectKeys({{"total", [](CompetitorType& c) { SetRun(c, 1, 45000); SetRun(c, 2, 46000); }, 91000},
-                {"DNQ", [](CompetitorType& c) { SetRun(c, 1, 45000); SetStatus(c, 2, 5); }, 2147483640 - 36000000 + 45000},
-                {"DNF", [](CompetitorType& c) { SetRun(c, 1, 50000); SetStatus(c, 2, 2); }, 2147483640 - 72000000 + 50000},
+    ExpectKeys({{"total", [](CompetitorType& c) { SetRunMs(c, 1, 45000); SetRunMs(c, 2, 46000); }, 91000},
+                {"DNQ", [](CompetitorType& c) { SetRunMs(c, 1, 45000); SetStatus(c, 2, 5); }, 2147483640 - 36000000 + 45000},
+                {"DNF", [](CompetitorType& c) { SetRunMs(c, 1, 50000); SetStatus(c, 2, 2); }, 2147483640 - 72000000 + 50000},
                 {"r1 DNS", run1(0), 2147483575},
                 {"r1 DNF", run1(2), 2147483576},
                 {"r1 DSQ", run1(4), 2147483577},
@@ -666,9 +623,9 @@ TEST_F(SortTest, JudgedKeysAreScoresForADescendingOrder)
 TEST_F(SortTest, EqualResultsListTheHigherStartNumberFirstBothWays)
 {
     H().NumRuns = 1;
-    SetRun(Add("A", "3"), 1, 100000);
-    SetRun(Add("B", "5"), 1, 100000);
-    SetRun(Add("C", "4"), 1, 99000);
+    SetRunMs(Add("A", "3"), 1, 100000);
+    SetRunMs(Add("B", "5"), 1, 100000);
+    SetRunMs(Add("C", "4"), 1, 99000);
     SetStatus(Add("D", "1"), 1, 2);
     SortByRun(1, 1, 4, true);
     EXPECT_EQ(Order(), "C B A D");
@@ -681,7 +638,7 @@ TEST_F(SortTest, EqualResultsListTheHigherStartNumberFirstBothWays)
 TEST_F(SortTest, AnUnknownCodeIsLoggedAndLeavesStartNumbersDescending)
 {
     for (const char* s : {"2", "10", "1", "7"})
-        SetRun(Add(QString::fromLatin1(s)), 1, 50000);
+        SetRunMs(Add(QString::fromLatin1(s)), 1, 50000);
     SortByRun(5, 1, 4, true);
     EXPECT_EQ(ErrorCount(), 1);
     EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("Sort 102")));
@@ -694,8 +651,8 @@ TEST_F(SortTest, KeysOfACrossCountryRaceFollowItsPrecisionNotTheLastText)
     H().XC = true;
     H().XCRaceType = 1;
     H().NumRuns = 1;
-    SetRun(Add("A", "1"), 1, 60040);
-    SetRun(Add("B", "2"), 1, 60080);
+    SetRunMs(Add("A", "1"), 1, 60040);
+    SetRunMs(Add("B", "2"), 1, 60080);
     for (const int precision : {100, 10}) {
         SCOPED_TRACE(precision);
         SetTimePrecision(precision);  // what the last formatted text left
@@ -716,7 +673,7 @@ TEST_F(SortTest, ParallelSnowboardQualificationOrdersFailuresByKind)
     H().PGSHowQualify = 1;
     auto failed = [](const char* bib, const char* start, int run1, int status2) {
         CompetitorType& c = Add(QString::fromLatin1(bib), QString::fromLatin1(start));
-        SetRun(c, 1, run1);
+        SetRunMs(c, 1, run1);
         SetStatus(c, 2, status2);
     };
     failed("DNQ", "1", 40000, 5);
@@ -724,8 +681,8 @@ TEST_F(SortTest, ParallelSnowboardQualificationOrdersFailuresByKind)
     failed("NPS", "3", 41000, 6);
     failed("DSQ", "4", 42000, 4);
     CompetitorType& total = Add("total", "5");
-    SetRun(total, 1, 60000);
-    SetRun(total, 2, 60000);
+    SetRunMs(total, 1, 60000);
+    SetRunMs(total, 2, 60000);
     failed("DNS", "6", 43000, 0);
     failed("fast DNF", "7", 50000, 2);
     Add("none", "8");
@@ -756,10 +713,10 @@ TEST_F(SortTest, AFailedStepLeavesTheRangeAsFarAsItGot)
     H().RaceType = 6;
     H().PGSHowQualify = 1;
     SetStatus(Add("A", "1"), 1, 2);
-    SetRun(Add("B", "2"), 1, 50000);
+    SetRunMs(Add("B", "2"), 1, 50000);
     CompetitorType& c = Add("C", "3");
-    SetRun(c, 1, 50000);
-    SetRun(c, 2, 50000);
+    SetRunMs(c, 1, 50000);
+    SetRunMs(c, 2, 50000);
     // The qualification pass fails; the result order before it stays.
     SortLookupsInUse().ParallelQualifyingTime = [](int) -> int32_t { throw ERangeError("Range check error"); };
     for (const SortEngine e : {SortEngine::Fast, SortEngine::ExchangePasses}) {
@@ -791,8 +748,8 @@ TEST_F(SortTest, PursuitMissingTotalsSortAfterTheClassified)
         SetStatus(c, 1, s1);
         SetStatus(c, 2, s2);
         if (times) {
-            SetRun(c, 1, 1500000);
-            SetRun(c, 2, 1800000);
+            SetRunMs(c, 1, 1500000);
+            SetRunMs(c, 2, 1800000);
         }
     };
     add("r1 DSQ", 4, 0, false);
@@ -805,8 +762,8 @@ TEST_F(SortTest, PursuitMissingTotalsSortAfterTheClassified)
     add("r2 DSQ", 1, 4, false);
     add("r1 DNF", 2, 0, false);
     CompetitorType& winner = Add("winner");
-    SetRun(winner, 1, 1400000);
-    SetRun(winner, 2, 1800000);
+    SetRunMs(winner, 1, 1400000);
+    SetRunMs(winner, 2, 1800000);
     SortPursuitResults(1, 10);
     EXPECT_EQ(Order(), "winner second r2 DNS r2 DNF r2 DSQ r1 DNS r1 DNF r1 DSQ no finish r1 other");
     EXPECT_EQ(SortKeys()[1], 3200000);
@@ -821,8 +778,8 @@ TEST_F(SortTest, PenaltyOrderKeepsEqualResultsByPoints)
     auto add = [](const char* bib, int points, int ms) {
         CompetitorType& c = Add(QString::fromLatin1(bib));
         c.FisPoints[1] = points;
-        SetRun(c, 1, ms);
-        SetRun(c, 2, ms);
+        SetRunMs(c, 1, ms);
+        SetRunMs(c, 2, ms);
     };
     add("A", 3000, 50000);
     add("B", 1000, 50000);
@@ -875,7 +832,7 @@ void FillRandomHalf(std::mt19937& g, int count)
             TimeType& t = c.Time[r];
             const int s = pick(10);
             t.Status = s < 5 ? 1 : std::vector<int>{0, 2, 4, 5, 6, 7, 8, 9, 10, 3}[pick(10)];
-            t.MicroStart = pick(6) == 0 ? pick(2) : TenOClock + pick(3) * 1000000;
+            t.MicroStart = pick(6) == 0 ? pick(2) : HalfTest::TenOClock + pick(3) * 1000000;
             t.MicroFinish = pick(6) == 0 ? 0 : t.MicroStart + 40000000 + pick(4) * 10000 - (pick(20) == 0 ? 80000000 : 0);
             t.AssStart = pick(3) * 60000;
             for (int k = 1; k <= pick(4); ++k)

@@ -7,42 +7,22 @@
 #include "core/RaceStore.h"
 #include "scoring/Sort.h"
 #include "scoring/StartOrders.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
-
-constexpr int64_t TenOClock = 36000LL * 1000000;
 
 constexpr int DNS = 0;
 constexpr int DNF = 2;
 constexpr int DSQ = 4;
 constexpr int NPS = 6;
 
-class StartOrdersTest : public GlobalsTest {
+class StartOrdersTest : public SortedHalfTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        ResetSortState();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        H().NumRuns = 2;
-    }
-    void TearDown() override
-    {
-        ResetSortState();
-        GlobalsTest::TearDown();
-    }
-
-    static SexType& Half() { return Race().Sexes[1]; }
-    static HeaderDataType& H() { return Half().NonComp.Header; }
-    static CompetitorType& At(int p) { return Half().Comps[p]; }
+    StartOrdersTest() : SortedHalfTest(2) {}
 
     static CompetitorType& Add(const QString& bib, int startNumber)
     {
-        SexType& half = Half();
-        ++half.NumberComps;
-        CompetitorType& c = half.Comps[half.NumberComps];
+        CompetitorType& c = Append();
         c.Bib = bib;
         c.StartNumber = QString::number(startNumber);
         return c;
@@ -51,7 +31,7 @@ protected:
     static CompetitorType& Timed(const QString& bib, int startNumber, int ms, int run = 1)
     {
         CompetitorType& c = Add(bib, startNumber);
-        SetRun(c, run, ms);
+        SetRunMs(c, run, ms);
         return c;
     }
     static CompetitorType& Failed(const QString& bib, int startNumber, int status)
@@ -59,28 +39,6 @@ protected:
         CompetitorType& c = Add(bib, startNumber);
         c.Time[1].Status = status;
         return c;
-    }
-    static void SetRun(CompetitorType& c, int r, int ms)
-    {
-        c.Time[r].Status = 1;
-        c.Time[r].MicroStart = TenOClock;
-        c.Time[r].MicroFinish = TenOClock + int64_t{ms} * 1000;
-    }
-    static void Clear()
-    {
-        const HeaderDataType header = H();
-        ClearSex(Half());
-        H() = header;
-        SortKeys().Fill(0);
-    }
-    static std::string Order(int first = 1, int last = -1)
-    {
-        if (last < 0)
-            last = Half().NumberComps;
-        QStringList bibs;
-        for (int p = first; p <= last; ++p)
-            bibs << Half().Comps[p].Bib;
-        return bibs.join(QLatin1Char(' ')).toStdString();
     }
 };
 
@@ -171,7 +129,7 @@ TEST_F(StartOrdersTest, BibboRunsOneAndTwoReversesTheTopOfTheSums)
         for (int b = 1; b <= 6; ++b) {
             CompetitorType& c = Timed(QString::number(b), b, run1[b - 1]);
             if (run2[b - 1] > 0)
-                SetRun(c, 2, run2[b - 1]);
+                SetRunMs(c, 2, run2[b - 1]);
         }
     };
     // Sums: 1 100.00, 2 101.00, 3 102.00, 4 102.00, 5 103.00, 6 none.

@@ -15,12 +15,11 @@
 #include "scoring/AuditLines.h"
 #include "scoring/EET.h"
 #include "scoring/windows/EETForm.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/HalfFixture.h"
 
 namespace {
 
 constexpr int64_t Second = 1000000;
-constexpr int64_t TenOClock = 36000 * Second;
 
 // Rows of the window: references 1..5, missed 1..3, references 6..10.
 constexpr int MissedRow1 = 6, MissedRow2 = 7, MissedRow3 = 8;
@@ -28,28 +27,16 @@ constexpr int MissedRow1 = 6, MissedRow2 = 7, MissedRow3 = 8;
 // Ten good references (bibs 1..10), each 0.01 .. 0.10 s slow by hand (hand
 // elapsed times); three missed competitors 21..23 with hand times 61.23,
 // 62.00 and 63.00 s. The average difference is 0.06 s. Set 3, run 1.
-class EETFormTest : public GlobalsTest {
+class EETFormTest : public HalfTest {
 public:
+    EETFormTest() : HalfTest(2) {}
     void SetUp() override
     {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        Race().CurrentSex = 1;
-        Header().NumRuns = 2;
+        HalfTest::SetUp();
         Header().RaceType = 3;
-        for (int i = 1; i <= 13; ++i) {
-            CompetitorType& c = Half().Comps[i];
-            c.Bib = QString::number(i <= 10 ? i : i + 10);
-            c.StartNumber = QStringLiteral("S") + c.Bib;
-        }
-        Half().NumberComps = 13;
-        for (int i = 1; i <= 10; ++i) {
-            TimeType& t = Run(i);
-            t.Status = 1;
-            t.MicroStart = TenOClock + i * 60 * Second;
-            t.MicroFinish = t.MicroStart + (60000 + 110 * i) * 1000;
-            t.Alt1Elapsed = (60000 + 110 * i + 10 * i) * 1000;
-        }
+        AddEETField(QStringLiteral("S"), 0);
+        for (int i = 1; i <= 10; ++i)
+            Run(i).Alt1Elapsed = (ElectronicMs(i) + 10 * i) * 1000;
         Run(11).Alt1Elapsed = 61234567;
         Run(12).Alt1Elapsed = 62 * Second;
         Run(13).Alt1Elapsed = 63 * Second;
@@ -61,7 +48,7 @@ public:
     void TearDown() override
     {
         form->hide();
-        GlobalsTest::TearDown();
+        HalfTest::TearDown();
     }
 
     // Everything typed in as the official would: bibs of the needed missed
@@ -83,8 +70,6 @@ public:
         edit->setModified(true);
     }
 
-    SexType& Half() { return Race().Sexes[1]; }
-    HeaderDataType& Header() { return Half().NonComp.Header; }
     EETDataType& Set() { return Half().NonComp.EETData[3]; }
     TimeType& Run(int competitor, int run = 1) { return Half().Comps[competitor].Time[run]; }
 
