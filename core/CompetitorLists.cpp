@@ -106,19 +106,29 @@ bool FindCompetitorByBib(const SexType& half, const QString& bib, int& index)
     return false;
 }
 
-bool FindCompetitorByUSSANumber(const SexType& half, const QString& number, int& index)
+namespace {
+// The first of slots 1..NumberComps whose text field equals the text,
+// upper-cased on both sides.
+bool FindByNumber(const SexType& half, QString CompetitorType::*field, const QString& number, int& index)
 {
     index = 0;
-    try {
-        if (number.isEmpty())
-            return false;
-        const QString wanted = number.toUpper();
-        for (int i = 1; i <= half.NumberComps; ++i) {
-            if (half.Comps[i].USSANumber.toUpper() == wanted) {
-                index = i;
-                return true;
-            }
+    if (number.isEmpty())
+        return false;
+    const QString wanted = number.toUpper();
+    for (int i = 1; i <= half.NumberComps; ++i) {
+        if ((half.Comps[i].*field).toUpper() == wanted) {
+            index = i;
+            return true;
         }
+    }
+    return false;
+}
+}  // namespace
+
+bool FindCompetitorByUSSANumber(const SexType& half, const QString& number, int& index)
+{
+    try {
+        return FindByNumber(half, &CompetitorType::USSANumber, number, index);
     }
     LOG_CATCH(unit, 6002)
     index = 0;
@@ -127,17 +137,8 @@ bool FindCompetitorByUSSANumber(const SexType& half, const QString& number, int&
 
 bool FindCompetitorByFISNumber(const SexType& half, const QString& number, int& index)
 {
-    index = 0;
     try {
-        if (number.isEmpty())
-            return false;
-        const QString wanted = number.toUpper();
-        for (int i = 1; i <= half.NumberComps; ++i) {
-            if (half.Comps[i].FISNumber.toUpper() == wanted) {
-                index = i;
-                return true;
-            }
-        }
+        return FindByNumber(half, &CompetitorType::FISNumber, number, index);
     }
     LOG_CATCH(unit, 6003)
     index = 0;

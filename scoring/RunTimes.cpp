@@ -336,6 +336,23 @@ ThousandthsPrecisionScope::ThousandthsPrecisionScope() : previous_(TimePrecision
 
 ThousandthsPrecisionScope::~ThousandthsPrecisionScope() { SetTimePrecision(previous_); }
 
+namespace {
+// The header of the current half; nullptr while no half is current.
+const HeaderDataType* CurrentHeaderOrNull()
+{
+    const int sex = Race().CurrentSex;
+    if (sex != 1 && sex != 2)
+        return nullptr;
+    return &Race().Sexes[sex].NonComp.Header;
+}
+
+// The precision of the race, or thousandths while a thousandths text is made.
+RunContext ContextOf(const HeaderDataType& header)
+{
+    return RunContext{header, TimePrecision() == 1000 ? 1000 : PrecisionOfRace(header)};
+}
+}  // namespace
+
 int64_t ApplyParaFactor(int paraFactor, int64_t elapsedMicro)
 {
     try {
@@ -348,12 +365,8 @@ int64_t ApplyParaFactor(int paraFactor, int64_t elapsedMicro)
 int GetRunTime(const CompetitorType& competitor, int code)
 {
     try {
-        const int sex = Race().CurrentSex;
-        if (sex != 1 && sex != 2)
-            return 0;
-        const HeaderDataType& header = Race().Sexes[sex].NonComp.Header;
-        const RunContext ctx{header, TimePrecision() == 1000 ? 1000 : PrecisionOfRace(header)};
-        return CheckedRunTime(competitor, ctx, code);
+        const HeaderDataType* header = CurrentHeaderOrNull();
+        return header ? CheckedRunTime(competitor, ContextOf(*header), code) : 0;
     }
     LOG_CATCH("DORODaz", 5004)
     return 0;
@@ -362,12 +375,8 @@ int GetRunTime(const CompetitorType& competitor, int code)
 int RawRunResultMs(const CompetitorType& competitor, int code)
 {
     try {
-        const int sex = Race().CurrentSex;
-        if (sex != 1 && sex != 2)
-            return 0;
-        const HeaderDataType& header = Race().Sexes[sex].NonComp.Header;
-        const RunContext ctx{header, TimePrecision() == 1000 ? 1000 : PrecisionOfRace(header)};
-        return CheckedResultMs(competitor, ctx, code);
+        const HeaderDataType* header = CurrentHeaderOrNull();
+        return header ? CheckedResultMs(competitor, ContextOf(*header), code) : 0;
     }
     LOG_CATCH("DORODaz", 5005)
     return 0;
