@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,12 +19,15 @@
 #include <QWidget>
 
 #include "app/AboutBox.h"
+#include "app/CompetitorGrid.h"
 #include "app/MainFormStartup.h"
 #include "app/WindowHelpers.h"
 #include "core/RaceLifecycle.h"
 
 namespace {
 TMainForm* mainFormInstance = nullptr;
+// The grid refresh and status count the race library reaches.
+MainFormGridViews* gridViews = nullptr;
 
 QLabel* linkLabel(const QString& text, const char* name, QWidget* parent)
 {
@@ -75,6 +79,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);
     mainFormInstance = this;
+    delete gridViews;
+    gridViews = new MainFormGridViews(*this);
+    SetMainWindowViews(gridViews);
 }
 
 TMainForm::~TMainForm()
@@ -82,8 +89,13 @@ TMainForm::~TMainForm()
     if (&RaceLifecycleViewsInUse() == lifecycleViews_)
         SetRaceLifecycleViews(nullptr);
     delete lifecycleViews_;
-    if (mainFormInstance == this)
+    if (mainFormInstance == this) {
+        if (&MainWindowViewsInUse() == gridViews)
+            SetMainWindowViews(nullptr);
+        delete gridViews;
+        gridViews = nullptr;
         mainFormInstance = nullptr;
+    }
 }
 
 void TMainForm::BuildStartUpWidgets()
@@ -112,13 +124,33 @@ void TMainForm::BuildStartUpWidgets()
     panelLayout->setContentsMargins(0, 0, 0, 0);
     CompGrid = new QTableView(MainPanel);
     CompGrid->setObjectName(QStringLiteral("CompGrid"));
+    // Titles of the start-up; the grid shows the competitor model.
     CompGridModel = new QStandardItemModel(0, static_cast<int>(CompGridTitles.size()), CompGrid);
-    CompGrid->setModel(CompGridModel);
+    auto* competitorModel = new ::CompGridModel(CompGrid);
+    CompGrid->setModel(competitorModel);
+    connect(CompGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, competitorModel,
+            [competitorModel](const QModelIndex& current) { competitorModel->SetActiveRow(current.row()); });
     CompGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CompGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    CompGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CompGrid->verticalHeader()->setDefaultSectionSize(20);
     CompGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CompGrid->verticalHeader()->setVisible(false);
     CompGrid->horizontalHeader()->setStretchLastSection(false);
     panelLayout->addWidget(CompGrid, 1);
+    auto* gridLabels = new QHBoxLayout;
+    auto* auditLabel = new QLabel(MainPanel);
+    auditLabel->setObjectName(QStringLiteral("AuditLabel"));
+    auditLabel->setVisible(false);
+    auto* hiddenLabel = new QLabel(MainPanel);
+    hiddenLabel->setObjectName(QStringLiteral("HiddenLabel"));
+    hiddenLabel->setVisible(false);
+    gridLabels->addWidget(auditLabel);
+    gridLabels->addStretch(1);
+    gridLabels->addWidget(hiddenLabel);
+    panelLayout->addLayout(gridLabels);
+    // The alternate-use items of the Other Options pop-up, found by name.
+    CreateAltColumnUseMenu(this);
     auto* buttons = new QHBoxLayout;
     SecondRunGroupBox = new QGroupBox(QStringLiteral("2nd Run"), MainPanel);
     SecondRunGroupBox->setObjectName(QStringLiteral("SecondRunGroupBox"));
