@@ -3,6 +3,7 @@
 #include <QString>
 #include <random>
 
+#include "bench/BenchRace.h"
 #include "core/RaceStore.h"
 #include "scoring/Points.h"
 #include "scoring/Ranks.h"
@@ -10,37 +11,6 @@
 #include "scoring/RunTimes.h"
 
 namespace {
-
-constexpr int64_t TenOClock = 36000LL * 1000000;
-
-// A three-run slalom of 500 competitors: most with three timed runs, some
-// DNF, DSQ or DNS in a run, a few tied times.
-void FillThreeRunRace()
-{
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
-    half.NonComp.Header.NumRuns = 3;
-    half.NonComp.Header.RaceType = 2;
-    half.NumberComps = 500;
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int64_t> elapsed(45000000, 65000000);
-    std::uniform_int_distribution<int> outcome(0, 39);
-    for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(i);
-        for (int r = 1; r <= 3; ++r) {
-            TimeType& run = c.Time[r];
-            const int o = outcome(random);
-            run.Status = o == 0 ? 2 : o == 1 ? 4 : o == 2 ? 0 : 1;
-            if (run.Status == 0)
-                continue;
-            run.MicroStart = TenOClock + i * 60000000LL;
-            run.MicroFinish = run.Status == 2 ? 0 : run.MicroStart + elapsed(random) / 10000 * 10000;
-        }
-    }
-}
 
 const int Codes[] = {1, 2, 3, 9999};
 
