@@ -75,6 +75,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tindrel"));
     BuildStartUpWidgets();
+    BuildHeaderSheets();
+    ConnectHeaderHandlers();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/RaceRecords.h"
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -304,6 +306,39 @@ private:
     bool Closing = false;
 
 public:
+    // ---- header sheets and their transfer (MainFormHeader*.cpp)
+    // Builds the set-up sheets' controls (header, run data, officials,
+    // factors, intervals, live results, FIS Live); called once by the
+    // constructor.
+    void BuildHeaderSheets();
+    // Every control of the sheets from one race half's block, normalising
+    // the record as it goes; ends with the per-discipline layout.
+    void HeaderToScreen(NonCompType& nonComp);
+    // The controls back into the block; nothing while a race is loading.
+    void ScreenToHeader(NonCompType& nonComp);
+    // The event items of the chosen discipline, item 0 selected.
+    void SetRaceTypeOptions();
+    class QWidget* TabSheetRunData = nullptr;
+    class QWidget* TabSheetFISLive = nullptr;
+    // (header sheets: end)
+
+    // ---- header field handlers, race kind options, rounds and judges
+    // (MainFormHeaderHandlers*.cpp)
+    // Connects the handlers to the sheets' controls; called once by the
+    // constructor after BuildHeaderSheets.
+    void ConnectHeaderHandlers();
+    // The common exit handler: ScreenToHeader for the current half.
+    void Edit43Exit();
+    void SportGroupClick();
+    void RaceTypeGroupClick();
+    // (header handlers: end)
+
+    // ---- per-discipline layout and window title (MainFormLayout.cpp)
+    void SetupMainWindowForRaceType();
+    void SetMainWindowTitle();
+    void UpdateEETMenuCaptions();
+    // (layout: end)
+
     // (end of block)
 };
 
