@@ -51,9 +51,13 @@ struct TimingDataType {
     int8_t SBSerialPort = 0;
     int8_t SBIndex = 0;
     bool SBWorldCupFormat = false;
-    FixedArray<FixedArray<int32_t, 8>, 2> InputDelay;  // ms per input function
+    // Input delays in ms, 16 elements: element 8 x (k - 1) + l is
+    // InputDelay[k][l]; element 1 the start delay, element 2 the finish delay
+    // (every channel other than the start), 3..16 stored only.
+    FixedArray<FixedArray<int32_t, 8>, 2> InputDelay;
     uint16_t SBBaud = 0;
-    uint16_t SBDisplayTime = 0;
+    uint16_t SBDisplayTime = 0;  // seconds a finish result stays on the scoreboard
+    bool SBOnly2ndRun = false;   // send only the 2nd run time, not it and the combined time
     FixedArray<int32_t, 3> STStart;
     FixedArray<int32_t, 3> STEnd;
     int32_t SBAlgeFormat = 0;

@@ -23,6 +23,12 @@
 #include "scoring/Sort.h"
 #include "scoring/SpeedTraps.h"
 #include "scoring/ScoringState.h"
+#include "timing/devices/input/TimingLog.h"
+#include "timing/devices/input/TimingQueue.h"
+#include "timing/devices/input/TimerLineParser.h"
+#include "timing/devices/input/TimingSetup.h"
+#include "timing/devices/input/TimerPorts.h"
+#include "platform/SerialPortList.h"
 
 void ResetAllGlobals()
 {
@@ -44,11 +50,17 @@ void ResetAllGlobals()
     ResetRaceLifecycle();
     ResetFileSaveBusy();
     ResetRaceLogs();
+    ResetTimingLogGlobals();
     ClearChangeQueue();
     ResetRaceContext();
     ResetUndoStacks();
     SetMainWindowViews(nullptr);
     ClearHttpsTestOverrides();
+    ResetTimingQueue();
+    ResetWorkingTimingData();
+    ResetTimerParsers();
+    ResetTimerPortGlobals();
+    UseNoSerialPorts();
     SetPrompt(nullptr);
 }
 

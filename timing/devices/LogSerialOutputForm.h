@@ -1,11 +1,17 @@
 #pragma once
-// The window "Timing Log to Serial Port" that echoes the timing log to a serial
-// port; the port number is kept with the defaults file's peripheral settings.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// The window "Timing Log to Serial Port": the choice of the serial port that
+// every timing-log line is sent to (9600 N81), kept as SerialPortForLog with
+// the defaults file's peripheral settings. The port itself is the program's
+// log port (timing/devices/input/TimingLogPort.h). The window exists from
+// start-up to the end of the program; the main window shows it modally.
 
 #include <QDialog>
 #include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
 
 class TLogSerialOutputForm : public QDialog {
     Q_OBJECT
@@ -15,11 +21,26 @@ public:
     ~TLogSerialOutputForm() override;
 
     // Items of the port selector (ComboBox1): "none" and the port numbers
-    // offered, filled by the main window at start-up.
+    // present, filled by the main window at start-up and kept up to date by
+    // the timing set-up window.
     QStringList ComboBox1Items;
-    // Sets the port and opens it (no port is opened until the serial echo is
-    // built).
+    // Sets the port and opens it (the defaults file at start-up).
     void OpenLogSerialPort(int port);
+
+    // The user chose an item of the box.
+    void ComboBox1Change(const QString& itemText);
+    // Shows or hides "Use for USCSA data output for video" (a collegiate
+    // event shows it).
+    void ShowUSCSACheckBox(bool shown);
+
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QCheckBox* USCSACheckBox = nullptr;
+    QPushButton* CloseButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

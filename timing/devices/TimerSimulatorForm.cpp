@@ -1,13 +1,30 @@
 #include "timing/devices/TimerSimulatorForm.h"
 
+#include <QGridLayout>
+#include <QPushButton>
+
+#include "core/ErrorLog.h"
+
 namespace {
+const QString Unit = QStringLiteral("TimerSimulator");
+
 TTimerSimulatorForm* instance = nullptr;
-}
+}  // namespace
 
 TTimerSimulatorForm::TTimerSimulatorForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TimerSimulatorForm"));
-    setWindowTitle(QStringLiteral("Timer Simulator"));
+    setWindowTitle(QStringLiteral("Input"));
+    auto* grid = new QGridLayout(this);
+    for (int n = 1; n <= 8; ++n) {
+        auto* button = new QPushButton(QString::number(n), this);
+        button->setObjectName(QStringLiteral("SpeedButton") + QString::number(n));
+        button->setFixedSize(40, 40);
+        button->setFocusPolicy(Qt::NoFocus);
+        SpeedButtons[n] = button;
+        grid->addWidget(button, (n - 1) / 4, (n - 1) % 4);
+        connect(button, &QPushButton::clicked, this, [this, n] { SimulateImpulse(n); });
+    }
     instance = this;
 }
 
@@ -16,5 +33,15 @@ TTimerSimulatorForm::~TTimerSimulatorForm()
     if (instance == this)
         instance = nullptr;
 }
+
+void TTimerSimulatorForm::SimulateImpulse(int n)
+{
+    try {
+        Simulator.SimulateImpulse(n);
+    }
+    LOG_CATCH(Unit, 101)
+}
+
+QString TTimerSimulatorForm::SimulatedTimeText() const { return Simulator.SimulatedTimeText(); }
 
 TTimerSimulatorForm* TimerSimulatorForm() { return instance; }

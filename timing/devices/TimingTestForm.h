@@ -1,14 +1,42 @@
 #pragma once
-// The timing set-up window: owns the timing set-up in use and, once built, every
-// timer connection and the timing event queue.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// The window "Setup and Test Timing": one instance for the whole run. It owns
+// the serial timer connections (through TimerPortController), shows the
+// timing event queue, and runs the 100 ms tick that polls the timers reached
+// through libraries, drives the scoreboards and watches the serial ports,
+// also while the window is hidden.
+//
+// The main window copies Defaults().TimingData into TimingData (the working
+// set-up, WorkingTimingData()), fills the port lists and calls Initialize at
+// start-up; "Setup and Test" shows the window modally and copies the working
+// set-up back afterwards (TimingDataForDefaults keeps a port that was missing
+// at start-up).
+//
+// Not built yet, and disabled in the window: the LAN and USB connections,
+// the printing timer box, the cross-country timer units and the scoreboard
+// pages.
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "core/Defaults.h"
+#include "timing/devices/input/TimerPorts.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+class QTabWidget;
+class QTimer;
+class QWidget;
 
 class TTimingTestForm : public QDialog {
     Q_OBJECT
@@ -17,35 +45,159 @@ public:
     explicit TTimingTestForm(QWidget* parent = nullptr);
     ~TTimingTestForm() override;
 
-    // The timing set-up in use, copied from Defaults().TimingData at start-up.
-    TimingDataType TimingData;
+    // The timing set-up in use (the working copy, WorkingTimingData()).
+    TimingDataType& TimingData;
 
     // Item lists of the port selectors (port numbers as text, "none" first),
-    // filled by the main window at start-up: timer 1, timer 2, scoreboard
-    // and custom scoreboard.
+    // filled by the main window at start-up and kept current by the port
+    // presence poll: timer 1, timer 2, scoreboard and custom scoreboard.
     QStringList TimerPortItems;
     QStringList TimerPort2Items;
     QStringList SBPortItems;
     QStringList CustomSBPortComboItems;
 
-    // Names of the serial ports present ("COM" and a number). None until the
-    // serial ports are built.
+    // Names of the serial ports present ("COM" and a number).
     QStringList SerialPortNames() const;
 
-    // Applies TimingData to the window at start. The saved ports are kept;
-    // nothing is opened until the timer connections are built.
+    // Applies TimingData to the window and the ports at start-up.
     void Initialize();
-    // Starts the LAN timer connection (nothing until LAN timers are built).
+    // Starts the LAN timer connection (nothing while LAN timers are not built).
     void LANConnectButtonClick();
 
     // The timer in use for the error report at exit: "Timer: Serial, ",
-    // "Timer: LAN, " or "Timer: USB, " with the timer type and CR, or
-    // "Timer : none!?\r" while no timer is connected.
+    // "Timer: LAN, " or "Timer: USB, " with the timer type's text and CR, or
+    // "Timer : none!?\r" when no connection radio button is checked.
     QString TimerDataForErrorLog() const;
+
+    // The set-up the main window saves when the window closes.
+    TimingDataType TimingDataForDefaults() const;
+
+    // Queries of the timing screens and the timer printer.
+    bool TimerSet() const;
+    bool CP540() const;
+    bool TIMY() const;
+    bool REI2() const;
+
+    // ---- handlers
+    void FormShow();
+    void Timer1Timer();
+    void TimerSerialRadioClick();
+    void MappingButtonRule();
+    void PTBOptionsButtonClick();
+    void MappingButtonClick();
+    void MappingButton2Click();
+    void TimerPortChange(TimerPortController::ChangedList sender);
+    void TimerPort2Change();
+    void TimerType2Change();
+    void DeviceManagerButtonClick();
+    void SerialMissingButtonClick();
+    void TimerPrinterCheckBoxClick();
+    void TimerPrinterButtonClick();
+    void TIMY3GuideButtonClick();
+    void StartDelayExit(QLineEdit* edit);
+    void PortManagerTimerTimer();
+    // Writes the controller's shown values into the controls.
+    void ShowControllerValues();
+
+    // Raw data the LAN, USB and library timers and the simulator add.
+    void AddRawDataLine(int timerNumber, const QString& line);
+    void AddRawDataText(int timerNumber, const QString& text);
+
+    // Sends a text to the timer's printer (nothing until timer printers are
+    // built).
+    std::function<void(const QString&)> SendToPrinter;
+    // The input box of the printer test: title, prompt, default; no value
+    // when cancelled.
+    std::function<std::optional<QString>(const QString&, const QString&, const QString&)> InputBox;
+    // The steps of the tick that belong to other devices (nothing until they
+    // are built): the printing timer box poll, the cross-country units poll,
+    // the scoreboard output.
+    std::function<void()> PollPTB;
+    std::function<void()> PollSRT1000;
+    std::function<void()> CheckScoreboard;
+
+    TimerPortController Ports;
+
+    // ---- controls
+    QTabWidget* PageControl = nullptr;
+    QWidget* TimerPage = nullptr;
+    QWidget* Timer2Page = nullptr;
+    QWidget* ScoreboardPage = nullptr;
+    QWidget* CustomScoreboardPage = nullptr;
+    QRadioButton* TimerSerialRadio = nullptr;
+    QRadioButton* TimerLANRadio = nullptr;
+    QRadioButton* TimerUSBRadio = nullptr;
+    QWidget* TimerSerialPanel = nullptr;
+    QWidget* TimerLANPanel = nullptr;
+    QWidget* TimerUSBPanel = nullptr;
+    QComboBox* TimerPort = nullptr;
+    QComboBox* TimerType = nullptr;
+    QComboBox* LANTimerType = nullptr;
+    QComboBox* USBTimerType = nullptr;
+    QLabel* TimerBaudLabel = nullptr;
+    QLabel* TimerParityLabel = nullptr;
+    QLabel* TimerBitsLabel = nullptr;
+    QLabel* TimerStopBitsLabel = nullptr;
+    QPushButton* MappingButton = nullptr;
+    QPushButton* PTBOptionsButton = nullptr;
+    QPushButton* DeviceManagerButton = nullptr;
+    QPushButton* SerialMissingButton = nullptr;
+    QLabel* TimerPrinterLabel = nullptr;
+    QCheckBox* TimerPrinterCheckBox = nullptr;
+    QPushButton* TimerPrinterButton = nullptr;
+    QPushButton* TIMY3GuideButton = nullptr;
+    QLabel* ReconfiguringPanel = nullptr;
+    QLineEdit* StartDelay = nullptr;
+    QLineEdit* FinishDelay = nullptr;
+    QPlainTextEdit* RawData = nullptr;
+    QComboBox* TimerPort2 = nullptr;
+    QComboBox* TimerType2 = nullptr;
+    QLabel* Timer2BaudLabel = nullptr;
+    QLabel* Timer2ParityLabel = nullptr;
+    QLabel* Timer2BitsLabel = nullptr;
+    QLabel* Timer2StopBitsLabel = nullptr;
+    QPushButton* MappingButton2 = nullptr;
+    QPushButton* PTBOptionsButton2 = nullptr;
+    QPlainTextEdit* RawData2 = nullptr;
+    QComboBox* SBPort = nullptr;
+    QComboBox* CustomSBPortCombo = nullptr;
+    QGroupBox* ViewGroup = nullptr;
+    QRadioButton* ViewTimesRadio = nullptr;
+    QRadioButton* ViewDualRadio = nullptr;
+    QRadioButton* ViewSpeedRadio = nullptr;
+    QStackedWidget* GridStack = nullptr;
+    QTableView* TimesGrid = nullptr;
+    QTableView* DualGrid = nullptr;
+    QTableView* SpeedGrid = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* PortManagerTimer = nullptr;
+    QTimer* LANUSBTimer = nullptr;
+
+    // Re-entrance guard of the tick.
+    bool InTimerTimer = false;
+    // Text-output scoreboard text.
+    QString RTNMScoreboardString;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void fillPortList(QComboBox* combo, const QStringList& items, const QString& shown);
+    void appendRawView(int timerNumber, const QString& viewText);
+    void refillRawViews();
+    void portItemsChanged(const QStringList& items);
+    void setTimerPortsFromList(QComboBox* combo, TimerPortController::ChangedList sender);
+    void setTimerDisabledItems(QComboBox* combo);
+    void openMappingWindow(int timerNumber);
+
+    bool showingValues_ = false;
 };
 
-// Set while the judges' keypad window is open; the timer of the timing set-up
-// window reads it.
+// Set while the judges' keypad scoring window is open; the tick then leaves
+// the cross-country timer records to the keypad log.
 bool KeyPadWindowOpen();
 void SetKeyPadWindowOpen(bool open);
 

@@ -1,0 +1,78 @@
+// The cost of a timing screen's 100 ms poll of the timing event queue, with
+// few rows (start of the day) and many (end of a long day).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/Defaults.h"
+#include "timing/devices/input/TimingQueue.h"
+
+namespace {
+
+constexpr int64_t TenOClock = 36000LL * 1000000;
+
+// A queue of rows impulses, 3 s apart on the finish channel (none ignored).
+// When used is set, every row carries an Action, as a screen leaves them.
+std::unique_ptr<TimingEventQueue> FilledQueue(TimingDataType& data, int rows, bool used)
+{
+    data.InputDelay[1][1] = 2500;
+    data.InputDelay[1][2] = 2500;
+    auto queue = std::make_unique<TimingEventQueue>();
+    queue->SetTimingData(&data);
+    queue->SetClock([] { return 36000000; });
+    for (int i = 0; i < rows; ++i) {
+        queue->AddTime(2, 0, TenOClock + int64_t{i} * 3000000, 2);
+        if (used)
+            queue->SetTimeAction(queue->TimeSequence(), QStringLiteral("Finish 12"));
+    }
+    return queue;
+}
+
+// Nothing new since the screen's last poll.
+void BM_QueuePollNothingNew(benchmark::State& state)
+{
+    TimingDataType data;
+    const auto queue = FilledQueue(data, static_cast<int>(state.range(0)), true);
+    int32_t channel = 0, stime = 0;
+    int64_t micro = 0;
+    for (auto _ : state) {
+        int32_t seq = queue->TimeSequence();
+        benchmark::DoNotOptimize(queue->TimeAvailable(seq, channel, micro, stime));
+    }
+}
+BENCHMARK(BM_QueuePollNothingNew)->Arg(10)->Arg(100000);
+
+// One new impulse at the bottom of the queue.
+void BM_QueuePollNewEvent(benchmark::State& state)
+{
+    TimingDataType data;
+    const auto queue = FilledQueue(data, static_cast<int>(state.range(0)), false);
+    int32_t channel = 0, stime = 0;
+    int64_t micro = 0;
+    for (auto _ : state) {
+        int32_t seq = queue->TimeSequence() - 1;
+        benchmark::DoNotOptimize(queue->TimeAvailable(seq, channel, micro, stime));
+    }
+}
+BENCHMARK(BM_QueuePollNewEvent)->Arg(10)->Arg(100000);
+
+// A full screen cycle: an impulse arrives, the poll takes it, the screen
+// marks it used. The queue grows by one row per iteration.
+void BM_QueueAddPollMark(benchmark::State& state)
+{
+    TimingDataType data;
+    const auto queue = FilledQueue(data, static_cast<int>(state.range(0)), true);
+    int32_t seq = queue->TimeSequence();
+    int32_t channel = 0, stime = 0;
+    int64_t micro = 0;
+    int64_t t = TenOClock;
+    for (auto _ : state) {
+        t += 3000000;
+        queue->AddTime(2, 0, t, 2);
+        if (queue->TimeAvailable(seq, channel, micro, stime))
+            queue->SetTimeAction(seq, QStringLiteral("Finish 12"));
+    }
+}
+BENCHMARK(BM_QueueAddPollMark)->Arg(10)->Arg(100000)->Iterations(100000);
+
+}  // namespace

@@ -1,0 +1,389 @@
+// The timing set-up window offscreen: start-up, the queue filling from a
+// pseudo-terminal, the tick, the connection kind, the options button and the
+// small handlers. With TINDREL_SCREENSHOT set to a file name, one test also
+// saves a picture of the window with the queue filling (run it under Xvfb).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include "core/Defaults.h"
+#include "core/DefaultsFile.h"
+#include "core/ErrorLog.h"
+#include "core/RaceLogs.h"
+#include "platform/SerialPortList.h"
+#include "tests/support/GlobalsFixture.h"
+#include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimingQueue.h"
+#include "timing/devices/input/TimingSetup.h"
+
+namespace {
+
+struct PtyPair {
+    int master = -1;
+    int slave = -1;
+    QString slavePath;
+    bool Open()
+    {
+        char name[256] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return false;
+        slavePath = QString::fromLocal8Bit(name);
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        return true;
+    }
+    void Write(const QByteArray& bytes) const { (void)!::write(master, bytes.constData(), static_cast<size_t>(bytes.size())); }
+    QByteArray ReadMaster() const
+    {
+        QByteArray out;
+        char buf[256];
+        ssize_t n = 0;
+        while ((n = ::read(master, buf, sizeof buf)) > 0)
+            out.append(buf, n);
+        return out;
+    }
+    ~PtyPair()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class TimingTestFormTest : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        SetSerialDeviceScanner([]() { return QStringList(); });
+        ASSERT_TRUE(pty.Open());
+        SetExtraSerialPortPathsOverride({pty.slavePath});
+        form = std::make_unique<TTimingTestForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        GlobalsTest::TearDown();
+    }
+
+    // Start-up as the main window does it, with timer 1 of the type on port 65.
+    void StartUp(int type)
+    {
+        Defaults().TimingData.TimerSerialPort = 65;
+        Defaults().TimingData.TimerIndex = static_cast<int8_t>(type);
+        Defaults().TimingData.TimerMapping = ExternalTimers[type].DefaultMapping;
+        form->TimingData = Defaults().TimingData;
+        const QStringList items = PortItemsOfNames(form->SerialPortNames());
+        form->TimerPortItems = items;
+        form->TimerPort2Items = items;
+        form->SBPortItems = items;
+        form->CustomSBPortComboItems = items;
+        form->Initialize();
+    }
+
+    PtyPair pty;
+    std::unique_ptr<TTimingTestForm> form;
+};
+
+TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTerminal)
+{
+    EXPECT_EQ(&form->TimingData, &WorkingTimingData());
+    EXPECT_EQ(TimingTestForm(), form.get());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Setup and Test Timing"));
+    StartUp(1);
+    EXPECT_TRUE(form->Ports.TimerSerial.IsOpen());
+    EXPECT_EQ(form->TimerPort->currentText(), QStringLiteral("65"));
+    EXPECT_EQ(form->TimerType->currentText(), QStringLiteral("TAG Heuer CP 520/705"));
+    EXPECT_EQ(form->TimerBaudLabel->text(), QStringLiteral("9600"));
+    EXPECT_EQ(form->TimerParityLabel->text(), QStringLiteral("N"));
+    EXPECT_TRUE(form->MappingButton->isEnabled());
+    EXPECT_TRUE(form->TimerType->isEnabled());
+    EXPECT_EQ(form->StartDelay->text(), QStringLiteral("2.50"));
+    EXPECT_TRUE(form->TimerSet());
+    EXPECT_TRUE(PortSetupDone());
+    EXPECT_FALSE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
+    EXPECT_FALSE(form->TimerLANRadio->isEnabled());
+
+    form->show();
+    // Showing a TAG Heuer box sends XON.
+    ASSERT_TRUE(WaitFor([&]() { return pty.ReadMaster() == QByteArray("\x11"); }));
+
+    pty.Write("T     00000 01 09:15:00.012500\r");
+    ASSERT_TRUE(WaitFor([]() { return TimingQueue().TimeSequence() == 1; }));
+    pty.Write("T     00000 02 09:15:31.250000\r");
+    ASSERT_TRUE(WaitFor([]() { return TimingQueue().TimeSequence() == 2; }));
+    QTableView* grid = form->TimesGrid;
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("Finish         2"));
+    EXPECT_EQ(grid->model()->index(1, 2).data().toString(), QStringLiteral("9:15:31.250000"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);  // the new row is selected
+    EXPECT_TRUE(form->RawData->toPlainText().contains(QStringLiteral("T     00000 02 09:15:31.250000")));
+    EXPECT_EQ(form->TimerDataForErrorLog(), QStringLiteral("Timer: Serial, TAG Heuer CP 520/705\r"));
+}
+
+TEST_F(TimingTestFormTest, TimerTypeChosenByTheUserAndListsIgnoreKeys)
+{
+    StartUp(1);
+    form->show();
+    const int before = form->TimerType->currentIndex();
+    QTest::keyClick(form->TimerType, Qt::Key_Down);
+    EXPECT_EQ(form->TimerType->currentIndex(), before);
+
+    form->TimerType->setCurrentIndex(19);
+    emit form->TimerType->activated(19);
+    EXPECT_EQ(form->TimingData.TimerIndex, 19);
+    EXPECT_EQ(form->TimingData.TimerMapping, ExternalTimers[19].DefaultMapping);
+    EXPECT_EQ(form->TimerBitsLabel->text(), QStringLiteral("7"));
+    EXPECT_TRUE(form->Ports.TimerSerial.IsOpen());
+
+    // The port list on "none" closes the port.
+    form->TimerPort->setCurrentIndex(0);
+    emit form->TimerPort->activated(0);
+    EXPECT_FALSE(form->Ports.TimerSerial.IsOpen());
+    EXPECT_EQ(form->TimingData.TimerSerialPort, 0);
+    EXPECT_FALSE(form->TimerType->isEnabled());
+
+    // The types served by libraries are not offered yet.
+    auto* model = qobject_cast<QStandardItemModel*>(form->TimerType->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(15)->isEnabled());
+    EXPECT_FALSE(model->item(17)->isEnabled());
+    EXPECT_TRUE(model->item(16)->isEnabled());
+}
+
+TEST_F(TimingTestFormTest, TickRunsItsStepsInOrderAndIsNeverReentered)
+{
+    QStringList steps;
+    form->Timer1->stop();
+    form->PollPTB = [&]() { steps << QStringLiteral("PTB"); };
+    form->PollSRT1000 = [&]() { steps << QStringLiteral("SRT"); };
+    form->CheckScoreboard = [&]() { steps << QStringLiteral("SB"); };
+
+    form->TimingData.TimerIndex = 15;
+    form->Timer1Timer();
+    form->TimingData.TimerIndex = 17;
+    form->Timer1Timer();
+    SetKeyPadWindowOpen(true);
+    form->Timer1Timer();
+    SetKeyPadWindowOpen(false);
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("PTB"), QStringLiteral("SB"), QStringLiteral("SRT"),
+                                  QStringLiteral("SB"), QStringLiteral("SB")}));
+
+    // Re-entered: returns at once.
+    steps.clear();
+    form->InTimerTimer = true;
+    form->Timer1Timer();
+    EXPECT_TRUE(steps.isEmpty());
+    form->InTimerTimer = false;
+
+    // An error ends that tick only.
+    SetErrorLoggingOn(true);
+    form->TimingData.TimerIndex = 15;
+    form->PollPTB = []() { throw ERangeError("poll"); };
+    form->Timer1Timer();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(form->InTimerTimer);
+    EXPECT_EQ(ErrorCount(), 1);
+    form->PollPTB = [&]() { steps << QStringLiteral("PTB"); };
+    form->Timer1Timer();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("PTB"), QStringLiteral("SB")}));
+}
+
+// A prompt whose boxes run the event loop like a modal box does.
+class ModalPrompt final : public UserPrompt {
+public:
+    std::function<void()> whileShown;
+    QStringList shown;
+    void Information(const QString& t) override { box(t); }
+    void Warning(const QString& t) override { box(t); }
+    void Error(const QString& t) override { box(t); }
+    bool Confirm(const QString& t) override { box(t); return false; }
+    bool WarningOkCancel(const QString& t) override { box(t); return false; }
+    void Beep() override {}
+
+private:
+    void box(const QString& t)
+    {
+        shown << t;
+        if (whileShown)
+            whileShown();
+    }
+};
+
+TEST_F(TimingTestFormTest, WarningOfTheTickDoesNotHoldUpLaterTicks)
+{
+    StartUp(1);
+    form->Timer1->stop();
+    ModalPrompt modal;
+    SetPrompt(&modal);
+    int boards = 0;
+    form->CheckScoreboard = [&]() { ++boards; };
+    bool tickRanWhileShown = false;
+    modal.whileShown = [&]() {
+        const int before = boards;
+        form->Timer1Timer();  // the next tick, while the box is open
+        tickRanWhileShown = boards == before + 1;
+    };
+    // The port goes away: the tick reports it.
+    form->Ports.TimerSerial.Close();
+    form->Timer1Timer();
+    EXPECT_TRUE(modal.shown.isEmpty());  // not inside the tick
+    QApplication::processEvents();
+    ASSERT_EQ(modal.shown, QStringList{QStringLiteral("Serial Port for Timer (65) could not be opened!")});
+    EXPECT_TRUE(tickRanWhileShown);
+    EXPECT_EQ(form->TimerPort->currentText(), QStringLiteral("none"));
+    SetPrompt(&prompt);
+}
+
+TEST_F(TimingTestFormTest, ConnectionKindReplacesTheMappingOnlyWhileShowing)
+{
+    StartUp(1);
+    form->TimingData.TimerMapping[1][5] = 7;
+    form->TimerSerialRadioClick();  // not showing: kept
+    EXPECT_EQ(form->TimingData.TimerMapping[1][5], 7);
+    form->show();
+    form->TimerSerialRadioClick();
+    EXPECT_EQ(form->TimingData.TimerMapping, ExternalTimers[1].DefaultMapping);
+    EXPECT_EQ(form->TimingData.SerialLAN, 0);
+    EXPECT_TRUE(form->TimerSerialPanel->isVisible());
+
+    // No connection chosen at all.
+    form->TimerSerialRadio->setAutoExclusive(false);
+    form->TimerSerialRadio->setChecked(false);
+    EXPECT_EQ(form->TimerDataForErrorLog(), QStringLiteral("Timer : none!?\r"));
+}
+
+TEST_F(TimingTestFormTest, S4BaudChangeSendsItsCode)
+{
+    const struct {
+        int type;
+        bool ok;
+        QByteArray sent;
+        QString other;
+    } cases[] = {
+        {7, true, QByteArray("\x89\r"), QStringLiteral("4800")},
+        {6, true, QByteArray("\x8a\r"), QStringLiteral("2400")},
+        {6, false, QByteArray(), QStringLiteral("2400")},
+    };
+    for (const auto& c : cases) {
+        StartUp(c.type);
+        (void)pty.ReadMaster();
+        prompt.shown.clear();
+        prompt.QueueAnswer(c.ok);
+        ASSERT_TRUE(form->PTBOptionsButton->isEnabled());
+        EXPECT_EQ(form->PTBOptionsButton->text(), QStringLiteral("Change S4 Baud Rate"));
+        // The 2nd timer's options button acts on timer 1 too.
+        form->PTBOptionsButton2->click();
+        form->Ports.TimerSerial.Device().waitForBytesWritten(500);
+        QByteArray got;
+        WaitFor([&]() {
+            got += pty.ReadMaster();
+            return got.size() >= c.sent.size();
+        }, 300);
+        EXPECT_EQ(got, c.sent) << c.type;
+        ASSERT_GE(prompt.shown.size(), 1u);
+        EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral(" to ") + c.other + QStringLiteral(".")));
+        EXPECT_EQ(prompt.shown.size(), c.ok ? 2u : 1u);
+        if (c.ok) {
+            EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("The S4 should now be at ") + c.other));
+        }
+    }
+}
+
+TEST_F(TimingTestFormTest, TimerPrinterControlsAndDelayEdits)
+{
+    StartUp(23);
+    form->show();
+    EXPECT_TRUE(form->CP540());
+    EXPECT_TRUE(form->TimerPrinterButton->isVisible());
+    QStringList sent;
+    form->SendToPrinter = [&](const QString& t) { sent << t; };
+    std::optional<QString> answer = QStringLiteral("Hello");
+    QString asked;
+    form->InputBox = [&](const QString& title, const QString& label, const QString& text) {
+        asked = title + u'|' + label + u'|' + text;
+        return answer;
+    };
+    form->TimerPrinterButton->click();
+    answer.reset();
+    form->TimerPrinterButton->click();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("Hello")});
+    EXPECT_EQ(asked, QStringLiteral("Send to Timer Printer|To send :|Test Message"));
+    form->TimerPrinterCheckBox->click();
+    EXPECT_FALSE(form->TimerPrinterButton->isEnabled());
+    EXPECT_FALSE(PeripheralSettings().TimerPrintingEnabled);
+
+    form->FinishDelay->setText(QStringLiteral("0.5"));
+    form->StartDelayExit(form->FinishDelay);
+    EXPECT_EQ(InputDelayElement(form->TimingData, 2), 500);
+    form->StartDelay->setText(QStringLiteral("60"));
+    form->StartDelayExit(form->StartDelay);
+    EXPECT_EQ(form->StartDelay->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(InputDelayElement(form->TimingData, 1), 2500);
+}
+
+TEST_F(TimingTestFormTest, PresencePollUpdatesEveryPortList)
+{
+    StartUp(1);
+    form->show();
+    form->Ports.PortManagerTimerTimer({QStringLiteral("COM65"), QStringLiteral("COM101")});
+    EXPECT_EQ(form->TimerPort2Items, (QStringList{QStringLiteral("none"), QStringLiteral("65"), QStringLiteral("101")}));
+    EXPECT_EQ(form->TimerPort2->count(), 3);
+    EXPECT_EQ(form->CustomSBPortComboItems, form->TimerPortItems);
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Serial port 101 has been added!")});
+}
+
+TEST_F(TimingTestFormTest, Screenshot)
+{
+    const QString target = qEnvironmentVariable("TINDREL_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT not set";
+    StartUp(1);
+    form->TimingData.TimerMapping[1][3] = 3;
+    form->show();
+    const char* lines[] = {
+        "T     00000 01 09:15:00.012500\r", "T     00000 03 09:15:21.800300\r", "T     00000 02 09:15:48.330100\r",
+        "T     00000 01 09:16:00.004200\r", "T     00000 03 09:16:22.512000\r", "T     00000 02 09:16:47.901700\r",
+        "T     00000 01 09:17:00.020000\r",
+    };
+    int n = 0;
+    for (const char* line : lines) {
+        pty.Write(line);
+        ++n;
+        ASSERT_TRUE(WaitFor([n]() { return TimingQueue().TimeSequence() == n; }));
+        QTest::qWait(50);
+    }
+    QTest::qWait(200);
+    ASSERT_TRUE(form->grab().save(target));
+}
+
+}  // namespace

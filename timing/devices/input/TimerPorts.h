@@ -1,0 +1,296 @@
+#pragma once
+// The serial timer ports of the timing set-up: the 1st and the 2nd timer's
+// port, the choice of port and timer type, the start-up set-up, the port
+// presence poll, the receive path into the timer-line parser and the raw
+// data, and the rules of the set-up window's 100 ms tick.
+//
+// TimerPortController holds what the window's lists, labels and buttons show
+// (plain values) and every rule; the window only mirrors these values into
+// its controls and hands user actions back. So the rules run without a
+// display, and the ports and the receive path are the real ones.
+//
+// Notifications: warnings from the user's own actions and from start-up go
+// straight to the prompt; warnings raised inside the 100 ms tick or a
+// receive event are posted and shown after that handler has returned, so no
+// message box ever holds up the tick, device polling or a receive event.
+//
+// Receive events never process other events while they run: the bytes of
+// the two timers, the tick and the parser never interleave.
+//
+// Every routine catches at its boundary and logs (unit "TimingTest").
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "core/Defaults.h"
+#include "timing/devices/input/SerialPorts.h"
+#include "timing/devices/input/TimingSetup.h"
+
+// ---------------------------------------------------------------- texts
+namespace TimerPortTexts {
+inline const QString TimingLogPortTaken =
+    QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output");
+inline const QString FirstTimerPortTaken = QStringLiteral("Sorry, that serial port is already\rassigned to the 1st Timer");
+inline const QString ScoreboardPortTaken =
+    QStringLiteral("Sorry, that serial port is already\rassigned to the Scoreboard");
+inline const QString SRT1000Restart = QStringLiteral(
+    "Because of the way the SRT1000 Timer interfaces\rwith the software you'll need to restart the\r"
+    "software to change to a different timer.\rThe timer settings have been disabled for now...");
+inline const QString InfiniteLoopStopped = QStringLiteral("Possible infinite loop stopped!");
+inline const QString Reconfiguring = QStringLiteral("Reconfiguring ports, please wait . . .");
+
+// "Serial Port " + port + " for " + who + " cannot be found" + CR CR +
+// "It will be set to 'none'"; who: "Timer", "2nd Timer", "Scoreboard".
+QString CannotBeFound(const QString& port, const QString& who);
+// "Serial Port " + port + CR CR + "Serial port for " + who + " not found. It
+// will be set to 'none'."; who: "Timer", "2nd Timer", "Scoreboard".
+QString NotFoundAtStart(const QString& port, const QString& who);
+// "Serial port " + port + " has been removed!" / " has been added!".
+QString PortRemoved(const QString& port);
+QString PortAdded(const QString& port);
+// The tick's warning: prefix + port + ") could not be opened!".
+QString CouldNotBeOpened(const QString& prefix, const QString& port);
+
+// The ALGE S4 baud-rate change: the question and the note afterwards.
+QString S4BaudQuestion(const QString& current, const QString& other);
+QString S4BaudDone(const QString& other);
+}  // namespace TimerPortTexts
+
+// ---------------------------------------------------------------- small rules
+// The port number a list text stands for ("none" and any non-number read 0).
+int PortNumberOfText(const QString& text);
+// The list text of a port number (0 gives "none").
+QString PortTextOfNumber(int number);
+// The port numbers offered: "none" and the number of each name ("COM7"
+// gives 7: the characters from the 4th on), numbers above 0 only.
+QStringList PortItemsOfNames(const QStringList& portNames);
+
+// The four labels of a type as the table gives them (baud, parity letter,
+// data bits, stop bits).
+struct LineSettingLabels {
+    QString Baud, Parity, Bits, StopBits;
+    bool operator==(const LineSettingLabels&) const = default;
+};
+LineSettingLabels TimerLineLabels(int timerIndex);
+
+// A received byte as the diagnostics show it: the character when, after
+// turning a to z into capitals, it is a blank, ".", "0" to ":" or "A" to
+// "Z"; otherwise its code in decimal.
+QString DiagnosticsForm(uint8_t c);
+// A received byte as the raw data get it: visible characters as
+// themselves, CR as CR LF, 255 as nothing, anything else "(" + code + ")".
+QString RawDataForm(uint8_t c);
+
+// The mapping-button rule of the 1st timer: serial with a type that is not a
+// net-time type; LAN with a type other than 2; USB with a type.
+bool MappingButtonRule(const TimingDataType& data);
+// A timer is configured for the connection kind in use.
+bool TimerSetRule(const TimingDataType& data);
+// The timer is a TAG Heuer CP 540/545 (serial 23 or 24, LAN 1 or 2).
+bool CP540Rule(const TimingDataType& data);
+
+// The bytes that switch an ALGE S4 to the other baud rate: 0x8A then CR
+// when the caption is "4800", else 0x89 then CR. The other rate: "4800"
+// when the caption is "2400", else "2400".
+QByteArray S4BaudChangeBytes(const QString& currentCaption);
+QString S4OtherBaud(const QString& currentCaption);
+
+// ---------------------------------------------------------------- raw data
+// A text kept to its last Cap characters: what a timer sent for the whole
+// run, without growing without bound on a noisy line.
+class BoundedText {
+public:
+    static constexpr int DefaultCap = 1024 * 1024;
+    explicit BoundedText(int cap = DefaultCap) : cap_(cap) {}
+    void Append(const QString& text);
+    void Clear() { text_.clear(); }
+    const QString& Text() const { return text_; }
+    int Cap() const { return cap_; }
+
+private:
+    QString text_;
+    int cap_;
+};
+
+// The lines of a raw-data view (the last entry is the line being received),
+// kept to MaxLines lines of at most MaxLineLength characters: a longer line
+// continues on the next one.
+class RawDataLines {
+public:
+    static constexpr int DefaultMaxLines = 2000;
+    static constexpr int DefaultMaxLineLength = 1000;
+    explicit RawDataLines(QStringList& lines, int maxLines = DefaultMaxLines,
+                          int maxLineLength = DefaultMaxLineLength)
+        : lines_(lines), maxLines_(maxLines), maxLineLength_(maxLineLength) {}
+    // Adds text to the line being received; '\n' starts a new line.
+    // Returns what a view showing these lines appends (the same text, with
+    // a '\n' where a long line was continued).
+    QString Append(const QString& text);
+    const QStringList& Lines() const { return lines_; }
+    int MaxLines() const { return maxLines_; }
+
+private:
+    QStringList& lines_;
+    int maxLines_;
+    int maxLineLength_;
+};
+
+// ---------------------------------------------------------------- seams
+// The diagnostics capture: whether it captures, and a line added to it.
+// Without hooks nothing is captured.
+struct TimerDiagnosticsHooks {
+    std::function<bool()> Capturing;
+    std::function<void(const QString&)> Add;
+};
+void SetTimerDiagnosticsHooks(TimerDiagnosticsHooks hooks);
+const TimerDiagnosticsHooks& TimerDiagnostics();
+
+// The start-up port set-up has run (set at the end of the 2nd timer's set-up
+// and never cleared again); from then on the tick watches the ports.
+bool PortSetupDone();
+void SetPortSetupDone(bool done);
+// Start-up state: PortSetupDone false, no diagnostics hooks.
+void ResetTimerPortGlobals();
+
+// ---------------------------------------------------------------- the controller
+class TimerPortController : public QObject {
+    Q_OBJECT
+
+public:
+    // The lists whose change runs the change handler.
+    enum class ChangedList { TimerPort, TimerType, SBPort, SBBaud };
+
+    // data: the working timing set-up (the saved copy is Defaults().TimingData).
+    explicit TimerPortController(TimingDataType& data, QObject* parent = nullptr);
+    ~TimerPortController() override;
+
+    TimingDataType& TimingData;
+    TimingSerialPort TimerSerial;
+    TimingSerialPort TimerSerial2;
+
+    // ---- what the window shows
+    QStringList PortItems{QStringLiteral("none")};  // items of every port list
+    QString TimerPort = QStringLiteral("none");
+    QString TimerPort2 = QStringLiteral("none");
+    QString SBPort = QStringLiteral("none");
+    QString CustomSBPortCombo = QStringLiteral("none");
+    int TimerType = 0;   // item of the 1st timer's type list
+    int TimerType2 = 0;  // item of the 2nd timer's type list
+    LineSettingLabels TimerLabels;
+    LineSettingLabels Timer2Labels;
+    bool TimerTypeEnabled = false;
+    bool Timer2TypeEnabled = false;
+    bool MappingButtonEnabled = false;
+    bool MappingButton2Enabled = false;
+    bool OptionsButtonEnabled = false;
+    QString OptionsButtonCaption;
+    bool TimerPrinterVisible = false;
+    bool TimerPrinterButtonEnabled = false;
+    bool TimerPrinterChecked = true;
+    int TimerPrinterLabelTop = 66;
+    int TimerPrinterCheckBoxTop = 66;
+    int TimerPrinterButtonTop = 86;
+    bool TimyGuideVisible = false;
+    bool ReconfiguringVisible = false;
+    // The window is showing: the change handlers and the poll act only then.
+    bool Showing = false;
+
+    // ---- receive state (the line buffers are the parsers', TimerInString1()
+    // and TimerInString2())
+    BoundedText RawDataText;
+    BoundedText RawDataText2;
+    // Lines of the 2nd timer's raw-data view (the 1st timer's are
+    // RawDataList() of the race logs, which are cleared with the race).
+    QStringList RawData2Lines;
+    // Characters one receive event of the 1st timer handles at most.
+    int ReceiveCap = 10000;
+
+    // ---- operations
+    // The start-up set-up: InitializeLists, then both timers' settings.
+    void Initialize();
+    // Its first part: stored ports that are not present become "none" for
+    // this run (with the "not found" warnings), the lists show the stored
+    // ports and types.
+    void InitializeLists();
+    void TimerPortChange(ChangedList sender);
+    void TimerPort2Change();
+    void TimerType2Change();
+    void ApplyTimerSettings();
+    void ApplyTimer2Settings();
+    void OpenTimerPort();
+    void OpenTimer2Port();
+    // The presence poll over the names the system lists now.
+    void PortManagerTimerTimer();
+    void PortManagerTimerTimer(const QStringList& portNames);
+    // The receive events.
+    void TimerSerialRxChar();
+    void TimerSerial2RxChar();
+    // Receives from any source for timer 1 or 2 (the ports call this).
+    void ReceiveFrom(int timerNumber, SerialByteSource& source);
+    // Tick step: the timer port checks (only once PortSetupDone). The
+    // warnings are posted, never shown inside the tick.
+    void CheckTimerPorts();
+    // Shows a warning once the running handler has returned (for warnings
+    // raised inside the tick or a receive event).
+    void PostWarning(const QString& text);
+
+    bool TIMY() const;
+    bool REI2() const;
+    void UpdateTimerPrinterControls();
+    void PlaceTimerPrinterControls();
+
+    // Adds a whole line to the 1st timer's raw data (with CR LF) as the LAN,
+    // USB and library timers do, or text as it comes (the simulator).
+    void AddRawDataLine(int timerNumber, const QString& line);
+    void AddRawDataText(int timerNumber, const QString& text);
+
+    // The set-up to save: the working record, with each port that was
+    // missing at start-up put back while the user has not chosen another
+    // for it, so a device plugged in late is not forgotten.
+    TimingDataType TimingDataForDefaults() const;
+    // Ports remembered as missing at start-up (0: none).
+    int MissingTimerPort() const { return missingTimer_; }
+    int MissingTimerPort2() const { return missingTimer2_; }
+    int MissingSBPort() const { return missingSB_; }
+
+    // ---- seams (later devices)
+    // Hands one received byte of timer n to its parser; the default is the
+    // program's timer-line parser.
+    std::function<void(int timerNumber, uint8_t c)> ParseCharacter;
+    // The printing timer box link of a port (type 15): open, is open, close.
+    std::function<bool(int port)> OpenPTBLink;
+    std::function<bool()> PTBLinkOpen;
+    std::function<void()> ClosePTBLink;
+    // The cross-country timer window (type 17), shown modally.
+    std::function<void()> ShowSRT1000Setup;
+
+signals:
+    // A shown value changed: the window mirrors the values again.
+    void ViewChanged();
+    // Text for a raw-data view of timer 1 or 2 ('\n' starts a new line).
+    void RawDataAdded(int timerNumber, const QString& viewText);
+    // The port lists' items changed (the presence poll).
+    void PortItemsChanged(const QStringList& items);
+    // The custom scoreboard's list was set to "none" by the presence poll.
+    void CustomSBPortCleared();
+
+private:
+    void receive(int timerNumber, SerialByteSource& source, bool deferred);
+    void handleLost(int timerNumber);
+    void flushWarnings();
+    void applyLineSettings(TimingSerialPort& port, int timerIndex, LineSettingLabels& labels);
+    void refuseTimerPort();
+    bool portListedNow(int number) const;
+
+    QStringList pendingWarnings_;
+    bool flushPosted_ = false;
+    bool drainPosted1_ = false;
+    bool drainPosted2_ = false;
+    int missingTimer_ = 0;
+    int missingTimer2_ = 0;
+    int missingSB_ = 0;
+};
