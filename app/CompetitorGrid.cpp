@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
@@ -558,7 +559,9 @@ void EnableChild(TMainForm& form, const char* name, bool on)
 
 void ClearSportGroup(TMainForm& form)
 {
-    if (auto* group = Child<QButtonGroup>(form, "SportGroup")) {
+    if (auto* radios = Child<TRadioGroup>(form, "SportGroup")) {
+        radios->SetItemIndex(-1);
+    } else if (auto* group = Child<QButtonGroup>(form, "SportGroup")) {
         const bool exclusive = group->exclusive();
         group->setExclusive(false);
         for (QAbstractButton* b : group->buttons())
@@ -593,10 +596,11 @@ void RefreshCompetitorGrid(SexType& half)
         MainWindowViewsInUse().HeaderToScreen(half.NonComp);
 
         GridSettings& settings = MainGridSettings();
+        if (auto* box = Child<QAbstractButton>(*form, "USCSAShowNumber"))
+            settings.USCSAShowNumber = box->isChecked();
+        if (auto* box = Child<QAbstractButton>(*form, "USCSAShowClass"))
+            settings.USCSAShowClass = box->isChecked();
         model->Refresh(half, settings, form->CompGridColWidths);
-        // The resize handler counts columns on the start-up's title model.
-        if (form->CompGridModel)
-            form->CompGridModel->setColumnCount(model->columnCount());
         for (int c = 0; c < model->columnCount(); ++c)
             form->CompGrid->setColumnHidden(c, false);
 

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/MainFormViews.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +83,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     SetRaceLifecycleViews(lifecycleViews_);
     mainFormInstance = this;
     delete gridViews;
-    gridViews = new MainFormGridViews(*this);
+    gridViews = new MainFormViews(*this);
     SetMainWindowViews(gridViews);
 }
 
@@ -126,8 +127,6 @@ void TMainForm::BuildStartUpWidgets()
     panelLayout->setContentsMargins(0, 0, 0, 0);
     CompGrid = new QTableView(MainPanel);
     CompGrid->setObjectName(QStringLiteral("CompGrid"));
-    // Titles of the start-up; the grid shows the competitor model.
-    CompGridModel = new QStandardItemModel(0, static_cast<int>(CompGridTitles.size()), CompGrid);
     auto* competitorModel = new ::CompGridModel(CompGrid);
     CompGrid->setModel(competitorModel);
     connect(CompGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, competitorModel,
@@ -228,8 +227,6 @@ void TMainForm::BuildStartUpWidgets()
     Label146 = new QLabel(QStringLiteral("Input mapping is available once a timer is set in"), TabSheetIntervals);
     Label146->setObjectName(QStringLiteral("Label146"));
     Label196 = linkLabel(QStringLiteral("'Timer | Setup and Test'"), "Label196", TabSheetIntervals);
-    // The timing set-up window comes with the timing hardware.
-    Label196->setEnabled(false);
     OnLabelClick(Label196, [this] { Label196Click(); });
     intervalsLayout->addWidget(Label146);
     intervalsLayout->addWidget(Label196);

@@ -110,7 +110,6 @@ public:
     // Shown while the half is switched.
     QLabel* WaitingPanel = nullptr;
     QTableView* CompGrid = nullptr;
-    QStandardItemModel* CompGridModel = nullptr;
     QTableWidget* ACARoleStringGrid = nullptr;
     QGroupBox* SecondRunGroupBox = nullptr;
     QCheckBox* LargeTextCheckBox = nullptr;
@@ -320,17 +319,139 @@ public:
     void SetRaceTypeOptions();
     class QWidget* TabSheetRunData = nullptr;
     class QWidget* TabSheetFISLive = nullptr;
+    // A control of the sheets by object name; nullptr for a name the sheets
+    // do not have.
+    class QWidget* HeaderControl(const QString& name) const;
+    // The item index of a radio group of the sheets (SportGroup,
+    // RaceTypeGroup, ClassicOrFree, PGSQualifyingRadio, PGSPSLRadio,
+    // FISLiveRadio), -1 for none or for a name that is no radio group.
+    // Setting an item runs the group's click handler when the index changes;
+    // -1 clears the selection.
+    int RadioGroupIndex(const QString& name) const;
+    void SetRadioGroupIndex(const QString& name, int index);
+    // True while HeaderToScreen fills the controls: ScreenToHeader does
+    // nothing meanwhile and a nested HeaderToScreen returns at once (the
+    // outer one fills every control).
+    bool HeaderFilling() const { return headerFilling_; }
+
+private:
+    class HeaderSheetControls* headerSheets_ = nullptr;
+    bool headerFilling_ = false;
+    bool headerStoring_ = false;
+    // The notes window has been filled from a half at least once.
+    bool notesShown_ = false;
+
+public:
     // (header sheets: end)
 
     // ---- header field handlers, race kind options, rounds and judges
     // (MainFormHeaderHandlers*.cpp)
-    // Connects the handlers to the sheets' controls; called once by the
-    // constructor after BuildHeaderSheets.
+    // Connects the handlers to the sheets' controls (found by name); called
+    // once by the constructor after BuildHeaderSheets.
     void ConnectHeaderHandlers();
     // The common exit handler: ScreenToHeader for the current half.
     void Edit43Exit();
+    // Text fields: capitals (and trimmed for the codes), then the copy.
+    void Edit3Exit();
+    void Edit4Exit();
+    void Edit84Exit();
+    void USSARaceCodeFemaleEditExit();
+    void Edit7Enter();
+    void Edit7Exit();
+    void FISCodeEditExit();
+    // Remembered drop-downs: capitals, the entry joins its list, the copy.
+    void ComboBox21Exit();
+    void ComboBox23Exit();
+    void ComboBox24Exit();
+    void ComboBox25Exit();
+    void ComboBox28Exit();
+    void ComboBox27Exit();
+    void ComboBox26Exit();
+    // Elevations and lengths ("nnnnF" in feet), with the vertical drops.
+    void Edit11Exit();
+    void Edit12Exit();
+    void Edit27Exit();
+    void Edit85Exit();
+    void Edit86Exit();
+    void Edit88Exit();
+    // Halfpipe length and width in hundredths.
+    void Edit66Exit();
+    void Edit67Exit();
+    void Edit53Exit();
+    // Temperatures ("nnF" in Fahrenheit), on every change.
+    void Edit46Change();
+    void Edit47Change();
+    // Changes with side effects.
+    void Edit3Change();
+    void ComboBox25Change();
+    void DateTimePicker3Exit();
+    void Edit44Change();
+    void Edit45Change();
+    void ComboBox20Change();
+    void CheckBox2Exit();
+    // "Set to US Settings", "Set to Canadian Settings", USCSA information.
+    void SpeedButton29Click();
+    void SpeedButton30Click();
+    void SpeedButton33Click();
+    // Enter in a sheet field: the next field of its container.
+    void MoveToNextField(class QWidget* field);
+
+    // Race kind, sport and event options.
     void SportGroupClick();
     void RaceTypeGroupClick();
+    void TelemarkCheckBoxClick();
+    void ParaEventCheckBoxClick();
+    void ParaEventButtonClick();
+    void ParaPointsListInfoButtonClick();
+    void AlpineCombinedLinkLabelClick();
+    void XCHDEditExit(class QLineEdit* edit);
+    void SSAAdderSpeedButtonClick();
+    void NumSTComboChange();
+    void TabSheetIntervalsShow();
+    // The input mapping of the 1st timer ("&Input Mapping" on the intervals
+    // sheet).
+    void MappingButtonClick();
+    void HideHelpButtonClick();
+    void HideTimesInfoButtonClick();
+    void CanHideHelpButtonClick();
+    void CanHideButtonClick();
+    // True while the event group has the keyboard focus: a change of event
+    // then is the user's click, not one made by code.
+    bool EventGroupFocused = false;
+
+    // Rounds, judges and qualification settings.
+    void CurrentRoundComboExit();
+    void NumberJudgesComboExit();
+    void ScoreBestComboExit();
+    void HalfPAverageBoxClick();
+    void HalfPDropHiLowBoxClick();
+    void SBOverwritePtsRangeCheckClick();
+    void PGSQualifyingRadioClick();
+    void PGSPSLRadioClick();
+    void PGSDualQualifier1Click();
+    void SCEvent1ComboChange();
+
+private:
+    // What ConnectHeaderHandlers connected, undone as the window goes and
+    // before its controls do, so that no handler runs on a window half
+    // taken down.
+    struct HeaderHandlerConnections {
+        HeaderHandlerConnections() = default;
+        HeaderHandlerConnections(const HeaderHandlerConnections&) = delete;
+        HeaderHandlerConnections& operator=(const HeaderHandlerConnections&) = delete;
+        ~HeaderHandlerConnections();
+        class HeaderHandlerFilter* Filter = nullptr;
+        std::vector<QMetaObject::Connection> Connections;
+    };
+    HeaderHandlerConnections headerHandlerConnections_;
+    // Handlers that are running, by handler and the state they run for: a
+    // handler reached again for the same state returns at once, so every
+    // cascade of code-set controls ends.
+    std::vector<QString> runningHeaderHandlers_;
+    friend class HeaderHandlerFilter;
+    friend class HeaderHandlerGuard;
+
+public:
     // (header handlers: end)
 
     // ---- per-discipline layout and window title (MainFormLayout.cpp)

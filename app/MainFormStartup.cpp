@@ -278,12 +278,8 @@ void TMainForm::FormCreate()
             SeedProgramRandom(static_cast<uint64_t>(PerformanceCounterNow()));
             InTimer1 = false;
 
-            for (int c = 0; c < CompGridModel->columnCount() && c < CompGridTitles.size(); ++c) {
-                auto* title = new QStandardItem(CompGridTitles[c]);
-                title->setToolTip(CompGridTitleHint(c));
-                CompGridModel->setHorizontalHeaderItem(c, title);
-            }
-
+            // The grid's titles and hints come from its model, laid out for
+            // the race kind at every refresh.
             CompGridColWidths = BaseCompGridColWidths();
             SetKeyPadWindowOpen(false);
 
@@ -692,7 +688,7 @@ void TMainForm::FormResize()
             StatusPanels[1]->setFixedWidth(std::max(0, StatusPanel1Width(w)));
         SecondRunGroupBox->setFixedWidth(std::max(0, SecondRunBoxWidth(w)));
 
-        const std::vector<int32_t> widths = CompGridWidthsFor(w, CompGridColWidths, CompGridModel->columnCount());
+        const std::vector<int32_t> widths = CompGridWidthsFor(w, CompGridColWidths, CompGrid->model()->columnCount());
         for (int c = 0; c < static_cast<int>(widths.size()); ++c)
             CompGrid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
 
@@ -758,10 +754,13 @@ void TMainForm::Label195Click() { MoveAdditionalOptionsBox(0, 40, 9999); }
 void TMainForm::Label196Click()
 {
     try {
-        // Disabled until the timing set-up window is built; it then opens it
-        // modally.
-        if (Label196->isEnabled() && TimingTestForm())
-            TimingTestForm()->exec();
+        // The set-up window, modally; what it holds afterwards is the saved
+        // set-up (a port missing at start-up stays saved).
+        if (TTimingTestForm* timing = TimingTestForm()) {
+            timing->exec();
+            Defaults().TimingData = timing->TimingDataForDefaults();
+            SaveDefaults();
+        }
     }
     LOG_CATCH(unit, 10010)
 }

@@ -525,7 +525,7 @@ MainWindowViews& MainWindowViewsInUse() { return viewsInUse ? *viewsInUse : sile
 
 void SetMainWindowViews(MainWindowViews* views) { viewsInUse = views; }
 
-void RefreshMainWindow(const SexType& half)
+void RefreshMainWindow(SexType& half)
 {
     const bool previous = LoadingRace();
     try {

@@ -97,8 +97,9 @@ public:
     virtual ~MainWindowViews() = default;
     // Refill the competitor grid from the current half.
     virtual void RefreshCompetitorGrid() {}
-    // Show the half's header, officials and settings in the set-up sheets.
-    virtual void HeaderToScreen(const NonCompType& nonComp) { (void)nonComp; }
+    // Show the half's header, officials and settings in the set-up sheets;
+    // the sheets bring a few out-of-range values of the block back in range.
+    virtual void HeaderToScreen(NonCompType& nonComp) { (void)nonComp; }
     // Load the national and the FIS points lists of the current half.
     virtual void LoadPointsLists() {}
     // Text of the chosen sport item / race-kind item; empty when none.
@@ -121,7 +122,7 @@ void SetMainWindowViews(MainWindowViews* views);
 
 // Fills the competitor grid and the set-up sheets from the half, with
 // LoadingRace set meanwhile (its previous value restored after).
-void RefreshMainWindow(const SexType& half);
+void RefreshMainWindow(SexType& half);
 // Loads the current half's national and FIS points lists again.
 void ReloadPointsLists();
 // The competitor count of the current half in the status bar, e.g.

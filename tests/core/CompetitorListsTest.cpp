@@ -664,7 +664,7 @@ public:
         calls.push_back(QStringLiteral("grid"));
         loadingDuringRefresh = LoadingRace();
     }
-    void HeaderToScreen(const NonCompType& nonComp) override
+    void HeaderToScreen(NonCompType& nonComp) override
     {
         calls.push_back(QStringLiteral("header"));
         headerRaceName = nonComp.Header.RaceName;

@@ -63,7 +63,7 @@ public:
 class FakeMainViews : public MainWindowViews {
 public:
     void RefreshCompetitorGrid() override { ++grids; }
-    void HeaderToScreen(const NonCompType& nonComp) override { shownRaceNames << nonComp.Header.RaceName; }
+    void HeaderToScreen(NonCompType& nonComp) override { shownRaceNames << nonComp.Header.RaceName; }
     void LoadPointsLists() override { ++pointsLoads; }
     int grids = 0;
     int pointsLoads = 0;
