@@ -58,16 +58,22 @@ const QString unit = QStringLiteral("Main");
 const QString AlpineCombinedHelpPageSetting = QStringLiteral("Alpine Combined Help Page");
 const QString BuiltInAlpineCombinedHelpPage = QStringLiteral("https://www.harrowmeade.com/tindrel/help/alpinecombined");
 
+// A control of the window by name: the sheets' own table first (a search
+// of the whole window for every control would cost a frame per refresh),
+// then the rest of the window.
 template <typename T>
 T* Named(const QObject& root, const QString& name)
 {
+    if (auto* form = qobject_cast<const TMainForm*>(&root))
+        if (auto* control = qobject_cast<T*>(form->HeaderControl(name)))
+            return control;
     return root.findChild<T*>(name);
 }
 
 template <typename T>
 T* Named(const QObject& root, const char* name)
 {
-    return root.findChild<T*>(QLatin1String(name));
+    return Named<T>(root, QString::fromLatin1(name));
 }
 
 // The text of an edit or a combo box.

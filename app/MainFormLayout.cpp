@@ -27,9 +27,13 @@ namespace {
 
 const char* const unit = "DORODaz";
 
+// A control of the window by name: the sheets' own table first, then the
+// rest of the window.
 template <typename T>
 T* Named(const TMainForm& form, const QString& name)
 {
+    if (auto* control = qobject_cast<T*>(form.HeaderControl(name)))
+        return control;
     return form.findChild<T*>(name);
 }
 
@@ -241,6 +245,14 @@ QString MainFormViews::RaceKindItemText() const { return CheckedButtonText(form_
 
 void MainFormViews::SetEETMenuCaption(int n, const QString& caption)
 {
-    if (auto* a = Named<QAction>(form_, QStringLiteral("N%1unused1").arg(n)))
+    if (n < 1 || n > 10)
+        return;
+    // The menu is made with the window: its items are looked up once.
+    if (!eetItemsFound_) {
+        for (int i = 1; i <= 10; ++i)
+            eetItems_[i - 1] = form_.findChild<QAction*>(QStringLiteral("N%1unused1").arg(i));
+        eetItemsFound_ = true;
+    }
+    if (QAction* a = eetItems_[n - 1])
         a->setText(caption);
 }

@@ -3,6 +3,9 @@
 // status-bar count, the set-up sheets, the chosen discipline and event, and
 // the EET menu captions.
 
+#include <QAction>
+#include <QPointer>
+
 #include "app/CompetitorGrid.h"
 
 class MainFormViews : public MainFormGridViews {
@@ -12,6 +15,10 @@ public:
     QString SportItemText() const override;
     QString RaceKindItemText() const override;
     void SetEETMenuCaption(int n, const QString& caption) override;
+
+private:
+    bool eetItemsFound_ = false;
+    QPointer<QAction> eetItems_[10];
 };
 
 // The layout input of the current half as the main window shows it.

@@ -36,3 +36,45 @@ BENCHMARK(BM_GridRefresh500ThreeRunsVisible40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRefresh500ThreeRunsAllRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include <QApplication>
+#include <QTableView>
+
+#include "app/MainForm.h"
+#include "core/CompetitorLists.h"
+
+namespace {
+
+QApplication& BenchApplication()
+{
+    static int argc = 1;
+    static char name[] = "tindrel_app_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The whole refresh the race library asks of the main window after a change:
+// the set-up sheets shown twice with the per-discipline layout, the grid's
+// model reset, the labels and buttons around it, and the cells of the first
+// 40 rows as the view draws them.
+void BM_MainWindowRefresh500ThreeRuns(benchmark::State& state)
+{
+    BenchApplication();
+    FillThreeRunRace();
+    TMainForm form;
+    auto* model = form.CompGrid->model();
+    for (auto _ : state) {
+        MainWindowViewsInUse().RefreshCompetitorGrid();
+        qsizetype characters = 0;
+        const int shown = std::min(40, model->rowCount());
+        for (int r = 0; r < shown; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                characters += model->data(model->index(r, c)).toString().size();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_MainWindowRefresh500ThreeRuns)->Unit(benchmark::kMillisecond);
+
+}  // namespace
