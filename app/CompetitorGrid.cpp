@@ -105,7 +105,9 @@ QString XCPointsCell(const SexType& half, const CompetitorType& c, const GridSet
 QString StartTimeText(int64_t ms, int count)
 {
     const int64_t clamped = std::clamp<int64_t>(ms, 0, std::numeric_limits<int32_t>::max());
-    return FormatMilliseconds(static_cast<int32_t>(clamped), 12).left(count);
+    // At the race's own precision: the shared precision is whatever the
+    // last result text set, which would make the first row differ.
+    return FormatXCTime(static_cast<int32_t>(clamped), 12).left(count);
 }
 }  // namespace
 

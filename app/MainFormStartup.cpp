@@ -628,6 +628,8 @@ void TMainForm::CheckNewSeason()
 void TMainForm::SetAvailableSerialPorts()
 {
     TTimingTestForm* timing = TimingTestForm();
+    if (!timing)
+        return;
     const QStringList items = SerialPortItems(timing->SerialPortNames());
     timing->TimerPortItems = items;
     timing->TimerPort2Items = items;

@@ -12,6 +12,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
+#include "core/TimeTexts.h"
 #include "scoring/Heats.h"
 #include "scoring/Judged.h"
 #include "scoring/RaceKinds.h"
@@ -141,8 +142,12 @@ TEST_F(CompetitorGridTest, CrossCountryColumnsAndTexts)
     EXPECT_EQ(Cell(1, 7), "M/U16/10");
     EXPECT_EQ(c.MastersSex, QChar('M'));
     EXPECT_EQ(Cell(1, 9), "A");
-    EXPECT_TRUE(Cell(1, 10).startsWith("    "));
-    EXPECT_EQ(Cell(1, 10).size(), 14);
+    // The start at the race's precision, whatever precision the last result
+    // text left behind.
+    EXPECT_EQ(Cell(1, 10), "      10:00:00");
+    SetTimePrecision(100);
+    Refresh();
+    EXPECT_EQ(Cell(1, 10), "      10:00:00");
     EXPECT_EQ(Cell(1, 12), "");  // not a scored race
 
     H().XCRaceType = 2;

@@ -1,0 +1,117 @@
+// Pictures of the main window for the documentation: an alpine two-run race
+// and a cross-country race, the competitors and the header sheets. Runs only
+// when TINDREL_SCREENSHOT_DIR names a folder (under Xvfb, as the README
+// says); otherwise skipped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "app/AboutBox.h"
+#include "app/MainForm.h"
+#include "core/CompetitorLists.h"
+#include "core/Defaults.h"
+#include "core/RaceFileReader.h"
+#include "core/RaceStore.h"
+#include "tests/support/HalfFixture.h"
+
+namespace {
+
+const char* const Names[] = {"BERGSTROM, Anna", "CALDWELL, Jess", "DUPONT, Margaux", "ERIKSEN, Sofie",
+                             "FONTAINE, Chloe", "GALLAGHER, Niamh", "HOLLAND, Tess", "IVERSEN, Kari",
+                             "JANSSEN, Lotte", "KOWALSKI, Ola", "LAMBERT, Elise", "MORRISON, Kate",
+                             "NYGAARD, Ingrid", "OKAFOR, Ada", "PELLETIER, Jade", "QUINN, Maeve",
+                             "ROSSI, Giulia", "SANDOVAL, Lucia", "THORNE, Ellie", "UNDSET, Marit",
+                             "VALENTIN, Nora", "WESTLAKE, Amy", "YAMADA, Rin", "ZELLER, Lena"};
+const char* const Teams[] = {"USA", "CAN", "NOR", "FRA", "AUT", "SUI", "ITA", "SWE"};
+
+class ScreenshotTest : public HalfTest {
+protected:
+    ScreenshotTest() : HalfTest(2) {}
+    void SetUp() override
+    {
+        HalfTest::SetUp();
+        folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+    }
+    // The fixture's header with a field of 24 competitors.
+    void Load(const char* file)
+    {
+        ASSERT_TRUE(LoadRaceFile(QStringLiteral(TINDREL_TEST_DATA "/") + QLatin1String(file)));
+        SexType& half = CurrentHalf();
+        half.NumberComps = 0;
+        const int n = static_cast<int>(std::size(Names));
+        for (int i = 0; i < n; ++i) {
+            CompetitorType& c = half.Comps[++half.NumberComps];
+            c = CompetitorType();
+            c.Bib = QString::number(i + 1);
+            c.StartNumber = c.Bib;
+            c.Name = QLatin1String(Names[i]);
+            c.Team = QLatin1String(Teams[i % std::size(Teams)]);
+            c.YearOfBirth = 2004 + i % 5;
+            c.USSANumber = QString::number(6530000 + 37 * i);
+            c.FISNumber = QString::number(540000 + 11 * i);
+            c.CompClass = QStringLiteral("U21");
+            c.MastersSex = QLatin1Char('F');
+            c.UssaPoints[half.NonComp.Header.RaceType] = 1850 + 131 * i;
+            c.FisPoints[half.NonComp.Header.RaceType] = 2210 + 97 * i;
+            const bool xc = half.NonComp.Header.XC;
+            const int64_t base = xc ? 1690000 : 58000;
+            if (xc) {
+                c.XCSeed = QString::number(1 + (i * 5) % n);
+                for (int k = 1; k <= 3; ++k)
+                    c.XCPoints[k] = 4120 + 173 * i;
+            }
+            if (i == 5) {
+                c.Time[1].Status = 2;  // DNF
+                c.Time[1].MicroStart = TenOClock;
+                continue;
+            }
+            SetRunMs(c, 1, base + 373 * ((i * 7) % n) + 41 * i);
+            if (xc) {
+                // Interval start every 30 seconds from 10:00.
+                c.Time[1].AssStart = static_cast<int32_t>(TenOClock / 1000 + 30000 * i);
+                c.Time[1].MicroStart += 30000000LL * i;
+                c.Time[1].MicroFinish += 30000000LL * i;
+            }
+            if (!half.NonComp.Header.XC && i != 11)
+                SetRunMs(c, 2, base + 1900 + 291 * ((i * 5) % n) + 17 * i);
+        }
+        half.NumberHidden = 0;
+    }
+    void Shoot(const char* file, const char* picture)
+    {
+        Load(file);
+        Defaults().CurrentRace = QStringLiteral("/home/timer/Races/") + QLatin1String(file);
+        TAboutBox about;
+        about.FormCreate();
+        TMainForm form;
+        form.FormCreate();
+        form.resize(1366, 800);
+        RefreshMainWindow(CurrentHalf());
+        // Drawn without showing it: showing the window runs the program's
+        // start-up sequence.
+        form.setAttribute(Qt::WA_DontShowOnScreen);
+        form.ensurePolished();
+        form.PageControl1->setCurrentWidget(form.TabSheetCompetitors);
+        QTest::qWait(100);
+        ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral(".png"))));
+        form.PageControl1->setCurrentWidget(form.TabSheetHeader);
+        QTest::qWait(100);
+        ASSERT_TRUE(
+            form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral("-header.png"))));
+    }
+    QString folder;
+};
+
+TEST_F(ScreenshotTest, AlpineTwoRunsAndCrossCountry)
+{
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    Shoot("roundtrip-alpine.Tindrel", "main-window-alpine");
+    Shoot("roundtrip-cross-country.Tindrel", "main-window-cross-country");
+}
+
+}  // namespace
