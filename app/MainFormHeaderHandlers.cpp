@@ -161,6 +161,72 @@ private:
     bool entered_ = false;
 };
 
+namespace {
+
+// An information box of a help button.
+void ShowInformation(QString (*text)(), int site)
+{
+    try {
+        Prompt().Information(text());
+    }
+    LOG_CATCH(unit, site)
+}
+
+// The common exit, then the sheets shown again from the header.
+void ExitAndShowHeader(TMainForm& form, const QString& key, int site)
+{
+    HeaderHandlerGuard guard(form, key);
+    if (!guard.Entered())
+        return;
+    try {
+        form.Edit43Exit();
+        form.HeaderToScreen(CurrentHalf().NonComp);
+    }
+    LOG_CATCH(unit, site)
+}
+
+// The header read from the sheets and shown again.
+void ReadAndShowHeader(TMainForm& form, const QString& key, int site)
+{
+    HeaderHandlerGuard guard(form, key);
+    if (!guard.Entered())
+        return;
+    try {
+        NonCompType& nonComp = CurrentHalf().NonComp;
+        form.ScreenToHeader(nonComp);
+        form.HeaderToScreen(nonComp);
+    }
+    LOG_CATCH(unit, site)
+}
+
+// The common exit, the header shown and read again, and the layout of the
+// race kind.
+void ExitAndLayOut(TMainForm& form, const QString& key, int site)
+{
+    HeaderHandlerGuard guard(form, key);
+    if (!guard.Entered())
+        return;
+    try {
+        form.Edit43Exit();
+        NonCompType& nonComp = CurrentHalf().NonComp;
+        form.HeaderToScreen(nonComp);
+        form.ScreenToHeader(nonComp);
+        form.SetupMainWindowForRaceType();
+    }
+    LOG_CATCH(unit, site)
+}
+
+// The layout of the race kind alone.
+void LayOut(TMainForm& form, int site)
+{
+    try {
+        form.SetupMainWindowForRaceType();
+    }
+    LOG_CATCH(unit, site)
+}
+
+}  // namespace
+
 // ================================================================ event filter
 
 // Focus, key and Enter handling of the sheets' fields.
@@ -313,6 +379,15 @@ void TMainForm::ConnectHeaderHandlers()
             if (auto* b = checkBox(name))
                 track(connect(b, &QCheckBox::toggled, this, [handler] { handler(); }));
         };
+        // A text changed, by the user or by code.
+        const auto onTextChange = [this, lineEdit, track](const char* name, std::function<void()> handler) {
+            if (QLineEdit* e = lineEdit(name))
+                track(connect(e, &QLineEdit::textChanged, this, [handler] { handler(); }));
+        };
+        const auto onComboTextChange = [this, combo, track](const char* name, std::function<void()> handler) {
+            if (QComboBox* c = combo(name))
+                track(connect(c, &QComboBox::currentTextChanged, this, [handler] { handler(); }));
+        };
         // A radio group's item chosen, by the user or by code.
         const auto onGroupChoice = [this, radio, track](const char* name, std::function<void()> handler) {
             if (TRadioGroup* g = radio(name))
@@ -364,23 +439,16 @@ void TMainForm::ConnectHeaderHandlers()
         for (const char* name : {"XCHDEdit", "XCMCEdit", "XCTCEdit"})
             if (QLineEdit* e = lineEdit(name))
                 filter->SetExit(e, [this, e] { XCHDEditExit(e); });
-        if (QLineEdit* e = lineEdit("Edit46"))
-            track(connect(e, &QLineEdit::textChanged, this, [this] { Edit46Change(); }));
-        if (QLineEdit* e = lineEdit("Edit47"))
-            track(connect(e, &QLineEdit::textChanged, this, [this] { Edit47Change(); }));
+        onTextChange("Edit46", [this] { Edit46Change(); });
+        onTextChange("Edit47", [this] { Edit47Change(); });
 
         // Changes with side effects.
-        if (QLineEdit* e = lineEdit("Edit3"))
-            track(connect(e, &QLineEdit::textChanged, this, [this] { Edit3Change(); }));
-        if (QComboBox* c = combo("ComboBox25"))
-            track(connect(c, &QComboBox::currentTextChanged, this, [this] { ComboBox25Change(); }));
+        onTextChange("Edit3", [this] { Edit3Change(); });
+        onComboTextChange("ComboBox25", [this] { ComboBox25Change(); });
         onExit("DateTimePicker3", [this] { DateTimePicker3Exit(); });
-        if (QLineEdit* e = lineEdit("Edit44"))
-            track(connect(e, &QLineEdit::textChanged, this, [this] { Edit44Change(); }));
-        if (QLineEdit* e = lineEdit("Edit45"))
-            track(connect(e, &QLineEdit::textChanged, this, [this] { Edit45Change(); }));
-        if (QComboBox* c = combo("ComboBox20"))
-            track(connect(c, &QComboBox::currentTextChanged, this, [this] { ComboBox20Change(); }));
+        onTextChange("Edit44", [this] { Edit44Change(); });
+        onTextChange("Edit45", [this] { Edit45Change(); });
+        onComboTextChange("ComboBox20", [this] { ComboBox20Change(); });
         onExit("CheckBox2", [this] { CheckBox2Exit(); });
         for (const char* name : {"TTRCheckBox", "BXBestCheckBox", "SwapSnowboardFreeskiCheckBox"})
             onToggle(name, [this] { Edit43Exit(); });
@@ -439,8 +507,7 @@ void TMainForm::ConnectHeaderHandlers()
         onGroupChoice("PGSQualifyingRadio", [this] { PGSQualifyingRadioClick(); });
         onGroupChoice("PGSPSLRadio", [this] { PGSPSLRadioClick(); });
         for (const char* name : {"SCEvent1Combo", "SCEvent2Combo"})
-            if (QComboBox* c = combo(name))
-                track(connect(c, &QComboBox::currentTextChanged, this, [this] { SCEvent1ComboChange(); }));
+            onComboTextChange(name, [this] { SCEvent1ComboChange(); });
         // The dual-course timing window comes with the timing screens; until
         // it is there the command stays off.
         if (auto* a = Named<QAction>(*this, "PGSDualQualifier1")) {
@@ -495,43 +562,25 @@ void NormaliseFieldText(QWidget* field, bool trim)
     SetFieldText(field, text);
 }
 
+// The exit of a text field: its text normalised, then the common exit.
+void NormalisedFieldExit(TMainForm& form, const char* name, bool trim, int site)
+{
+    try {
+        NormaliseFieldText(Named<QWidget>(form, name), trim);
+        form.Edit43Exit();
+    }
+    LOG_CATCH(unit, site)
+}
+
 }  // namespace
 
-void TMainForm::Edit3Exit()
-{
-    try {
-        NormaliseFieldText(Named<QWidget>(*this, "Edit3"), false);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5204)
-}
+void TMainForm::Edit3Exit() { NormalisedFieldExit(*this, "Edit3", false, 5204); }
 
-void TMainForm::Edit4Exit()
-{
-    try {
-        NormaliseFieldText(Named<QWidget>(*this, "Edit4"), false);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5205)
-}
+void TMainForm::Edit4Exit() { NormalisedFieldExit(*this, "Edit4", false, 5205); }
 
-void TMainForm::Edit84Exit()
-{
-    try {
-        NormaliseFieldText(Named<QWidget>(*this, "Edit84"), false);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5206)
-}
+void TMainForm::Edit84Exit() { NormalisedFieldExit(*this, "Edit84", false, 5206); }
 
-void TMainForm::USSARaceCodeFemaleEditExit()
-{
-    try {
-        NormaliseFieldText(Named<QWidget>(*this, "USSARaceCodeFemaleEdit"), false);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5207)
-}
+void TMainForm::USSARaceCodeFemaleEditExit() { NormalisedFieldExit(*this, "USSARaceCodeFemaleEdit", false, 5207); }
 
 void TMainForm::Edit7Enter()
 {
@@ -557,14 +606,7 @@ void TMainForm::Edit7Exit()
     LOG_CATCH(unit, 5209)
 }
 
-void TMainForm::FISCodeEditExit()
-{
-    try {
-        NormaliseFieldText(Named<QWidget>(*this, "FISCodeEdit"), true);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5210)
-}
+void TMainForm::FISCodeEditExit() { NormalisedFieldExit(*this, "FISCodeEdit", true, 5210); }
 
 namespace {
 
@@ -589,61 +631,30 @@ void RememberComboEntry(QComboBox* combo, const QString& listName)
         combo->setCurrentText(text);
 }
 
+// The exit of a remembered drop-down: the entry remembered in its list,
+// then the common exit.
+void RememberedComboExit(TMainForm& form, const char* name, const QString& listName, int site)
+{
+    try {
+        RememberComboEntry(Named<QComboBox>(form, name), listName);
+        form.Edit43Exit();
+    }
+    LOG_CATCH(unit, site)
+}
+
 }  // namespace
 
-void TMainForm::ComboBox21Exit()
-{
-    try {
-        RememberComboEntry(Named<QComboBox>(*this, "ComboBox21"), QStringLiteral("State"));
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5211)
-}
+void TMainForm::ComboBox21Exit() { RememberedComboExit(*this, "ComboBox21", QStringLiteral("State"), 5211); }
 
-void TMainForm::ComboBox23Exit()
-{
-    try {
-        RememberComboEntry(Named<QComboBox>(*this, "ComboBox23"), QStringLiteral("Division"));
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5212)
-}
+void TMainForm::ComboBox23Exit() { RememberedComboExit(*this, "ComboBox23", QStringLiteral("Division"), 5212); }
 
-void TMainForm::ComboBox24Exit()
-{
-    try {
-        RememberComboEntry(Named<QComboBox>(*this, "ComboBox24"), QStringLiteral("Club"));
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5213)
-}
+void TMainForm::ComboBox24Exit() { RememberedComboExit(*this, "ComboBox24", QStringLiteral("Club"), 5213); }
 
-void TMainForm::ComboBox25Exit()
-{
-    try {
-        RememberComboEntry(Named<QComboBox>(*this, "ComboBox25"), QStringLiteral("SkiArea"));
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5214)
-}
+void TMainForm::ComboBox25Exit() { RememberedComboExit(*this, "ComboBox25", QStringLiteral("SkiArea"), 5214); }
 
-void TMainForm::ComboBox28Exit()
-{
-    try {
-        RememberComboEntry(Named<QComboBox>(*this, "ComboBox28"), QStringLiteral("Weather"));
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5215)
-}
+void TMainForm::ComboBox28Exit() { RememberedComboExit(*this, "ComboBox28", QStringLiteral("Weather"), 5215); }
 
-void TMainForm::ComboBox27Exit()
-{
-    try {
-        RememberComboEntry(Named<QComboBox>(*this, "ComboBox27"), QStringLiteral("Snow"));
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5216)
-}
+void TMainForm::ComboBox27Exit() { RememberedComboExit(*this, "ComboBox27", QStringLiteral("Snow"), 5216); }
 
 void TMainForm::ComboBox26Exit() { Edit43Exit(); }
 
@@ -657,71 +668,38 @@ enum class Drop { None, MainCourse, SecondCourse };
 
 // The feet conversion of an elevation or length field, the copy and the
 // vertical drop label it feeds.
-static void FeetFieldExit(TMainForm& form, const char* name, Drop drop)
-{
-    if (auto* edit = Named<QLineEdit>(form, name)) {
-        const QString metres = FeetToMetresText(edit->text());
-        if (edit->text() != metres)
-            edit->setText(metres);
-    }
-    form.Edit43Exit();
-    const HeaderDataType& h = CurrentHalf().NonComp.Header;
-    if (drop == Drop::MainCourse) {
-        if (auto* label = Named<QLabel>(form, "Label68"))
-            label->setText(VerticalDropText(h.StartElev, h.FinishElev));
-    } else if (drop == Drop::SecondCourse) {
-        if (auto* label = Named<QLabel>(form, "Label177"))
-            label->setText(VerticalDropText(h.SCStartElev, h.SCFinishElev));
-    }
-}
-
-void TMainForm::Edit11Exit()
+static void FeetFieldExit(TMainForm& form, const char* name, Drop drop, int site)
 {
     try {
-        FeetFieldExit(*this, "Edit11", Drop::MainCourse);
+        if (auto* edit = Named<QLineEdit>(form, name)) {
+            const QString metres = FeetToMetresText(edit->text());
+            if (edit->text() != metres)
+                edit->setText(metres);
+        }
+        form.Edit43Exit();
+        const HeaderDataType& h = CurrentHalf().NonComp.Header;
+        if (drop == Drop::MainCourse) {
+            if (auto* label = Named<QLabel>(form, "Label68"))
+                label->setText(VerticalDropText(h.StartElev, h.FinishElev));
+        } else if (drop == Drop::SecondCourse) {
+            if (auto* label = Named<QLabel>(form, "Label177"))
+                label->setText(VerticalDropText(h.SCStartElev, h.SCFinishElev));
+        }
     }
-    LOG_CATCH(unit, 5217)
+    LOG_CATCH(unit, site)
 }
 
-void TMainForm::Edit12Exit()
-{
-    try {
-        FeetFieldExit(*this, "Edit12", Drop::MainCourse);
-    }
-    LOG_CATCH(unit, 5218)
-}
+void TMainForm::Edit11Exit() { FeetFieldExit(*this, "Edit11", Drop::MainCourse, 5217); }
 
-void TMainForm::Edit27Exit()
-{
-    try {
-        FeetFieldExit(*this, "Edit27", Drop::None);
-    }
-    LOG_CATCH(unit, 5219)
-}
+void TMainForm::Edit12Exit() { FeetFieldExit(*this, "Edit12", Drop::MainCourse, 5218); }
 
-void TMainForm::Edit85Exit()
-{
-    try {
-        FeetFieldExit(*this, "Edit85", Drop::SecondCourse);
-    }
-    LOG_CATCH(unit, 5220)
-}
+void TMainForm::Edit27Exit() { FeetFieldExit(*this, "Edit27", Drop::None, 5219); }
 
-void TMainForm::Edit86Exit()
-{
-    try {
-        FeetFieldExit(*this, "Edit86", Drop::SecondCourse);
-    }
-    LOG_CATCH(unit, 5221)
-}
+void TMainForm::Edit85Exit() { FeetFieldExit(*this, "Edit85", Drop::SecondCourse, 5220); }
 
-void TMainForm::Edit88Exit()
-{
-    try {
-        FeetFieldExit(*this, "Edit88", Drop::None);
-    }
-    LOG_CATCH(unit, 5222)
-}
+void TMainForm::Edit86Exit() { FeetFieldExit(*this, "Edit86", Drop::SecondCourse, 5221); }
+
+void TMainForm::Edit88Exit() { FeetFieldExit(*this, "Edit88", Drop::None, 5222); }
 
 namespace {
 
@@ -734,63 +712,46 @@ void RewriteEdit(QLineEdit* edit, const std::function<QString(const QString&)>& 
         edit->setText(text);
 }
 
+// The exit of a number field: its text rewritten by the rule, then the
+// common exit.
+void RewrittenFieldExit(TMainForm& form, const char* name, QString (*rule)(const QString&), int site)
+{
+    try {
+        RewriteEdit(Named<QLineEdit>(form, name), rule);
+        form.Edit43Exit();
+    }
+    LOG_CATCH(unit, site)
+}
+
 }  // namespace
 
-void TMainForm::Edit66Exit()
-{
-    try {
-        RewriteEdit(Named<QLineEdit>(*this, "Edit66"), HalfpipeHundredthsText);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5223)
-}
+void TMainForm::Edit66Exit() { RewrittenFieldExit(*this, "Edit66", HalfpipeHundredthsText, 5223); }
 
-void TMainForm::Edit67Exit()
-{
-    try {
-        RewriteEdit(Named<QLineEdit>(*this, "Edit67"), HalfpipeHundredthsText);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5224)
-}
+void TMainForm::Edit67Exit() { RewrittenFieldExit(*this, "Edit67", HalfpipeHundredthsText, 5224); }
 
-void TMainForm::Edit53Exit()
-{
-    try {
-        RewriteEdit(Named<QLineEdit>(*this, "Edit53"), WholeNumberText);
-        Edit43Exit();
-    }
-    LOG_CATCH(unit, 5225)
-}
+void TMainForm::Edit53Exit() { RewrittenFieldExit(*this, "Edit53", WholeNumberText, 5225); }
 
 namespace {
 
-void FahrenheitField(QLineEdit* edit)
+// A temperature typed in Fahrenheit becomes Celsius.
+void FahrenheitFieldChange(const TMainForm& form, const char* name, int site)
 {
-    if (!edit)
-        return;
-    QString celsius;
-    if (FahrenheitToCelsiusText(edit->text(), celsius))
-        edit->setText(celsius);
+    try {
+        auto* edit = Named<QLineEdit>(form, name);
+        if (!edit)
+            return;
+        QString celsius;
+        if (FahrenheitToCelsiusText(edit->text(), celsius))
+            edit->setText(celsius);
+    }
+    LOG_CATCH(unit, site)
 }
 
 }  // namespace
 
-void TMainForm::Edit46Change()
-{
-    try {
-        FahrenheitField(Named<QLineEdit>(*this, "Edit46"));
-    }
-    LOG_CATCH(unit, 5226)
-}
+void TMainForm::Edit46Change() { FahrenheitFieldChange(*this, "Edit46", 5226); }
 
-void TMainForm::Edit47Change()
-{
-    try {
-        FahrenheitField(Named<QLineEdit>(*this, "Edit47"));
-    }
-    LOG_CATCH(unit, 5227)
-}
+void TMainForm::Edit47Change() { FahrenheitFieldChange(*this, "Edit47", 5227); }
 
 // ================================================================ changes with side effects
 
@@ -898,18 +859,7 @@ void TMainForm::ComboBox20Change()
     LOG_CATCH(unit, 5233)
 }
 
-void TMainForm::CheckBox2Exit()
-{
-    HeaderHandlerGuard guard(*this, QStringLiteral("CheckBox2Exit"));
-    if (!guard.Entered())
-        return;
-    try {
-        NonCompType& nonComp = CurrentHalf().NonComp;
-        ScreenToHeader(nonComp);
-        HeaderToScreen(nonComp);
-    }
-    LOG_CATCH(unit, 5234)
-}
+void TMainForm::CheckBox2Exit() { ReadAndShowHeader(*this, QStringLiteral("CheckBox2Exit"), 5234); }
 
 // ================================================================ buttons
 
@@ -952,13 +902,7 @@ void TMainForm::SpeedButton30Click()
     LOG_CATCH(unit, 5236)
 }
 
-void TMainForm::SpeedButton33Click()
-{
-    try {
-        Prompt().Information(USCSAEventInfoText());
-    }
-    LOG_CATCH(unit, 5237)
-}
+void TMainForm::SpeedButton33Click() { ShowInformation(USCSAEventInfoText, 5237); }
 
 // ================================================================ Enter
 
@@ -1105,18 +1049,7 @@ void TMainForm::RaceTypeGroupClick()
     LOG_CATCH(unit, 5242)
 }
 
-void TMainForm::TelemarkCheckBoxClick()
-{
-    HeaderHandlerGuard guard(*this, QStringLiteral("TelemarkCheckBoxClick"));
-    if (!guard.Entered())
-        return;
-    try {
-        NonCompType& nonComp = CurrentHalf().NonComp;
-        ScreenToHeader(nonComp);
-        HeaderToScreen(nonComp);
-    }
-    LOG_CATCH(unit, 5243)
-}
+void TMainForm::TelemarkCheckBoxClick() { ReadAndShowHeader(*this, QStringLiteral("TelemarkCheckBoxClick"), 5243); }
 
 void TMainForm::ParaEventCheckBoxClick()
 {
@@ -1179,21 +1112,9 @@ void TMainForm::XCHDEditExit(QLineEdit* edit)
     LOG_CATCH(unit, 5248)
 }
 
-void TMainForm::SSAAdderSpeedButtonClick()
-{
-    try {
-        Prompt().Information(SSAAdderInfoText());
-    }
-    LOG_CATCH(unit, 5249)
-}
+void TMainForm::SSAAdderSpeedButtonClick() { ShowInformation(SSAAdderInfoText, 5249); }
 
-void TMainForm::NumSTComboChange()
-{
-    try {
-        SetupMainWindowForRaceType();
-    }
-    LOG_CATCH(unit, 5250)
-}
+void TMainForm::NumSTComboChange() { LayOut(*this, 5250); }
 
 void TMainForm::TabSheetIntervalsShow()
 {
@@ -1220,29 +1141,11 @@ void TMainForm::MappingButtonClick()
     LOG_CATCH(unit, 5266)
 }
 
-void TMainForm::HideHelpButtonClick()
-{
-    try {
-        Prompt().Information(HideHelpText());
-    }
-    LOG_CATCH(unit, 5252)
-}
+void TMainForm::HideHelpButtonClick() { ShowInformation(HideHelpText, 5252); }
 
-void TMainForm::HideTimesInfoButtonClick()
-{
-    try {
-        Prompt().Information(HideTimesInfoText());
-    }
-    LOG_CATCH(unit, 5253)
-}
+void TMainForm::HideTimesInfoButtonClick() { ShowInformation(HideTimesInfoText, 5253); }
 
-void TMainForm::CanHideHelpButtonClick()
-{
-    try {
-        Prompt().Information(CanHideHelpText());
-    }
-    LOG_CATCH(unit, 5254)
-}
+void TMainForm::CanHideHelpButtonClick() { ShowInformation(CanHideHelpText, 5254); }
 
 void TMainForm::CanHideButtonClick()
 {
@@ -1315,67 +1218,15 @@ void TMainForm::ScoreBestComboExit()
     LOG_CATCH(unit, 5258)
 }
 
-void TMainForm::HalfPAverageBoxClick()
-{
-    HeaderHandlerGuard guard(*this, QStringLiteral("HalfPAverageBoxClick"));
-    if (!guard.Entered())
-        return;
-    try {
-        Edit43Exit();
-        HeaderToScreen(CurrentHalf().NonComp);
-    }
-    LOG_CATCH(unit, 5259)
-}
+void TMainForm::HalfPAverageBoxClick() { ExitAndShowHeader(*this, QStringLiteral("HalfPAverageBoxClick"), 5259); }
 
-void TMainForm::HalfPDropHiLowBoxClick()
-{
-    HeaderHandlerGuard guard(*this, QStringLiteral("HalfPDropHiLowBoxClick"));
-    if (!guard.Entered())
-        return;
-    try {
-        Edit43Exit();
-        HeaderToScreen(CurrentHalf().NonComp);
-    }
-    LOG_CATCH(unit, 5260)
-}
+void TMainForm::HalfPDropHiLowBoxClick() { ExitAndShowHeader(*this, QStringLiteral("HalfPDropHiLowBoxClick"), 5260); }
 
-void TMainForm::SBOverwritePtsRangeCheckClick()
-{
-    try {
-        SetupMainWindowForRaceType();
-    }
-    LOG_CATCH(unit, 5261)
-}
+void TMainForm::SBOverwritePtsRangeCheckClick() { LayOut(*this, 5261); }
 
-void TMainForm::PGSQualifyingRadioClick()
-{
-    HeaderHandlerGuard guard(*this, QStringLiteral("PGSQualifyingRadioClick"));
-    if (!guard.Entered())
-        return;
-    try {
-        Edit43Exit();
-        NonCompType& nonComp = CurrentHalf().NonComp;
-        HeaderToScreen(nonComp);
-        ScreenToHeader(nonComp);
-        SetupMainWindowForRaceType();
-    }
-    LOG_CATCH(unit, 5262)
-}
+void TMainForm::PGSQualifyingRadioClick() { ExitAndLayOut(*this, QStringLiteral("PGSQualifyingRadioClick"), 5262); }
 
-void TMainForm::PGSPSLRadioClick()
-{
-    HeaderHandlerGuard guard(*this, QStringLiteral("PGSPSLRadioClick"));
-    if (!guard.Entered())
-        return;
-    try {
-        Edit43Exit();
-        NonCompType& nonComp = CurrentHalf().NonComp;
-        HeaderToScreen(nonComp);
-        ScreenToHeader(nonComp);
-        SetupMainWindowForRaceType();
-    }
-    LOG_CATCH(unit, 5263)
-}
+void TMainForm::PGSPSLRadioClick() { ExitAndLayOut(*this, QStringLiteral("PGSPSLRadioClick"), 5263); }
 
 void TMainForm::PGSDualQualifier1Click()
 {

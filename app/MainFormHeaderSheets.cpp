@@ -121,6 +121,13 @@ public:
             c->setEditText(QString());
         return c;
     }
+    // An edit that hides what is typed.
+    QLineEdit* Password(QWidget* parent, const char* name)
+    {
+        QLineEdit* e = Edit(parent, name);
+        e->setEchoMode(QLineEdit::Password);
+        return e;
+    }
     // A person's name. Officials, judges and jury take at most 26
     // characters; the judges' drop-downs show the standard number of items.
     QComboBox* NameCombo(QWidget* parent, const char* name, bool official, bool judge = false)
@@ -223,6 +230,15 @@ QScrollArea* Scrolled(QWidget* parent, QWidget* content, const char* name)
     return area;
 }
 
+// A plain widget with the name it is found by: a sheet, or the panel that
+// holds a sheet's controls.
+QWidget* NamedWidget(QWidget* parent, const char* name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
 QVBoxLayout* SheetLayout(QWidget* sheet)
 {
     if (auto* l = qobject_cast<QVBoxLayout*>(sheet->layout()))
@@ -235,8 +251,7 @@ QVBoxLayout* SheetLayout(QWidget* sheet)
 
 QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("HeaderPanel"));
+    auto* panel = NamedWidget(sheet, "HeaderPanel");
     auto* columns = new QHBoxLayout(panel);
 
     // ---- race and discipline
@@ -478,8 +493,7 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
 
 QWidget* BuildRunData(Maker& m, QWidget* sheet)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("RunDataPanel"));
+    auto* panel = NamedWidget(sheet, "RunDataPanel");
     auto* layout = new QVBoxLayout(panel);
 
     QGroupBox* weather = m.Group(panel, "WeatherGroupBox", QString());
@@ -540,8 +554,7 @@ QWidget* BuildRunData(Maker& m, QWidget* sheet)
 
 QWidget* BuildOfficials(Maker& m, QWidget* sheet)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("OfficialsPanel"));
+    auto* panel = NamedWidget(sheet, "OfficialsPanel");
     auto* columns = new QHBoxLayout(panel);
 
     auto* g = new QGridLayout;
@@ -635,8 +648,7 @@ QWidget* BuildOfficials(Maker& m, QWidget* sheet)
 
 QWidget* BuildFactors(Maker& m, QWidget* sheet)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("FactorsListsPanel"));
+    auto* panel = NamedWidget(sheet, "FactorsListsPanel");
     auto* columns = new QHBoxLayout(panel);
 
     auto* f = new QGridLayout;
@@ -728,8 +740,7 @@ QWidget* BuildFactors(Maker& m, QWidget* sheet)
 
 QWidget* BuildIntervals(Maker& m, QWidget* sheet)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("IntervalsPanel"));
+    auto* panel = NamedWidget(sheet, "IntervalsPanel");
     auto* g = new QGridLayout(panel);
     int r = 0;
     Row(g, r++, m.Label(panel, "", QStringLiteral("# of Intermediates")),
@@ -761,8 +772,7 @@ QWidget* BuildIntervals(Maker& m, QWidget* sheet)
 
 QWidget* BuildLiveResults(Maker& m, QWidget* sheet)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("LiveResultsPanel"));
+    auto* panel = NamedWidget(sheet, "LiveResultsPanel");
     auto* g = new QGridLayout(panel);
     int r = 0;
     Row(g, r++, m.Label(panel, "", QStringLiteral("Race Name")), {m.Edit(panel, "RTRaceNameEdit")});
@@ -774,8 +784,7 @@ QWidget* BuildLiveResults(Maker& m, QWidget* sheet)
     Row(g, r++, m.Label(panel, "", QStringLiteral("Race Date")), {m.Date(panel, "RTDatePicker")});
     Row(g, r++, m.Label(panel, "", QStringLiteral("Start Time")), {m.Time(panel, "RTTimePicker", QStringLiteral("HH:mm"))});
     Row(g, r++, m.Label(panel, "", QStringLiteral("User Name")), {m.Edit(panel, "RTUserIDEdit")});
-    QLineEdit* password = m.Edit(panel, "RTPasswordEdit");
-    password->setEchoMode(QLineEdit::Password);
+    QLineEdit* password = m.Password(panel, "RTPasswordEdit");
     Row(g, r++, m.Label(panel, "", QStringLiteral("Password")), {password});
     // The logos come from the live results service; until it is reached the
     // choices only show the stored names.
@@ -795,16 +804,14 @@ QWidget* BuildLiveResults(Maker& m, QWidget* sheet)
 
 QWidget* BuildFISLive(Maker& m, QWidget* sheet)
 {
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QStringLiteral("FISLivePanel"));
+    auto* panel = NamedWidget(sheet, "FISLivePanel");
     auto* g = new QGridLayout(panel);
     // Sending is switched by the box's own handler, which comes with the
     // FIS Live client.
     QCheckBox* sending = m.Check(panel, "FISLiveCheckBox", QStringLiteral("Send data to FIS Live"));
     sending->setEnabled(false);
     g->addWidget(sending, 0, 0, 1, 2);
-    QLineEdit* password = m.Edit(panel, "FISLivePWEdit");
-    password->setEchoMode(QLineEdit::Password);
+    QLineEdit* password = m.Password(panel, "FISLivePWEdit");
     Row(g, 1, m.Label(panel, "FISLivePWCaption", QStringLiteral("FIS Live Password")), {password});
     TRadioGroup* who = m.Radio(panel, "FISLiveRadio", QStringLiteral("2/27/2026 no longer visible, always set to 0"),
                                FISLiveRadioItems());
@@ -874,13 +881,11 @@ void TMainForm::BuildHeaderSheets()
         QWidget* live = BuildLiveResults(m, TabQuorvane);
         SheetLayout(TabQuorvane)->insertWidget(0, live);
 
-        TabSheetRunData = new QWidget(PageControl1);
-        TabSheetRunData->setObjectName(QStringLiteral("TabSheetRunData"));
+        TabSheetRunData = NamedWidget(PageControl1, "TabSheetRunData");
         SheetLayout(TabSheetRunData)->addWidget(Scrolled(TabSheetRunData, BuildRunData(m, TabSheetRunData), "RunDataScrollArea"));
         InsertTabAfter(PageControl1, TabSheetOfficials, TabSheetRunData, QStringLiteral("Run Data"));
 
-        TabSheetFISLive = new QWidget(PageControl1);
-        TabSheetFISLive->setObjectName(QStringLiteral("TabSheetFISLive"));
+        TabSheetFISLive = NamedWidget(PageControl1, "TabSheetFISLive");
         SheetLayout(TabSheetFISLive)->addWidget(BuildFISLive(m, TabSheetFISLive));
         InsertTabAfter(PageControl1, TabQuorvane, TabSheetFISLive, QStringLiteral("FIS Live"));
 

@@ -28,32 +28,26 @@ std::unique_ptr<TimingEventQueue> FilledQueue(TimingDataType& data, int rows, bo
     return queue;
 }
 
-// Nothing new since the screen's last poll.
-void BM_QueuePollNothingNew(benchmark::State& state)
+// A screen's poll of a queue of range(0) rows, the screen's last sequence
+// number lying back events behind the newest one.
+void PollQueue(benchmark::State& state, bool used, int32_t back)
 {
     TimingDataType data;
-    const auto queue = FilledQueue(data, static_cast<int>(state.range(0)), true);
+    const auto queue = FilledQueue(data, static_cast<int>(state.range(0)), used);
     int32_t channel = 0, stime = 0;
     int64_t micro = 0;
     for (auto _ : state) {
-        int32_t seq = queue->TimeSequence();
+        int32_t seq = queue->TimeSequence() - back;
         benchmark::DoNotOptimize(queue->TimeAvailable(seq, channel, micro, stime));
     }
 }
+
+// Nothing new since the screen's last poll.
+void BM_QueuePollNothingNew(benchmark::State& state) { PollQueue(state, true, 0); }
 BENCHMARK(BM_QueuePollNothingNew)->Arg(10)->Arg(100000);
 
 // One new impulse at the bottom of the queue.
-void BM_QueuePollNewEvent(benchmark::State& state)
-{
-    TimingDataType data;
-    const auto queue = FilledQueue(data, static_cast<int>(state.range(0)), false);
-    int32_t channel = 0, stime = 0;
-    int64_t micro = 0;
-    for (auto _ : state) {
-        int32_t seq = queue->TimeSequence() - 1;
-        benchmark::DoNotOptimize(queue->TimeAvailable(seq, channel, micro, stime));
-    }
-}
+void BM_QueuePollNewEvent(benchmark::State& state) { PollQueue(state, false, 1); }
 BENCHMARK(BM_QueuePollNewEvent)->Arg(10)->Arg(100000);
 
 // A full screen cycle: an impulse arrives, the poll takes it, the screen

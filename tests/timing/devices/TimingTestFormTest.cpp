@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStandardItemModel>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,9 +18,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
@@ -29,55 +25,12 @@
 #include "core/RaceLogs.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/PseudoTerminal.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
 
 namespace {
-
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    QString slavePath;
-    bool Open()
-    {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            return false;
-        slavePath = QString::fromLocal8Bit(name);
-        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-        return true;
-    }
-    void Write(const QByteArray& bytes) const { (void)!::write(master, bytes.constData(), static_cast<size_t>(bytes.size())); }
-    QByteArray ReadMaster() const
-    {
-        QByteArray out;
-        char buf[256];
-        ssize_t n = 0;
-        while ((n = ::read(master, buf, sizeof buf)) > 0)
-            out.append(buf, n);
-        return out;
-    }
-    ~PtyPair()
-    {
-        if (master >= 0)
-            ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class TimingTestFormTest : public GlobalsTest {
 protected:

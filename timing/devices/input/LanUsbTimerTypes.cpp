@@ -17,33 +17,16 @@ TimerMappingType StartFinishMapping(std::initializer_list<std::pair<int, int>> d
     return m;
 }
 
-InputDescriptionType Names(std::initializer_list<const char*> names)
-{
-    InputDescriptionType d;
-    int i = 1;
-    for (const char* n : names)
-        d[i++] = QString::fromLatin1(n);
-    return d;
-}
-
-InputDescriptionType NumberedNames(const char* prefix, int first, int count)
-{
-    InputDescriptionType d;
-    for (int i = 1; i <= count; ++i)
-        d[i] = QString::fromLatin1(prefix) + QString::number(first + i - 1);
-    return d;
-}
-
 const std::array<LANTimerType, 4>& LanTable()
 {
     static const std::array<LANTimerType, 4> table = [] {
         std::array<LANTimerType, 4> t;
         t[0].DefaultIP = QStringLiteral("0.0.0.0");
         const TimerMappingType tag = StartFinishMapping({{1, 1}, {2, 2}, {3, 3}, {4, 4}});
-        t[1] = {QStringLiteral("192.168.1.50"), 7000, 16, tag, NumberedNames("Input ", 1, 16)};
+        t[1] = {QStringLiteral("192.168.1.50"), 7000, 16, tag, NumberedInputNames("Input ", 16)};
         t[2] = t[1];
         t[3] = {QStringLiteral("192.168.1.50"), 21968, 8, tag,
-                Names({"Start", "Stop", "Lap 1", "Lap 2/Aux", "Lap 3", "Lap 4", "Lap 5", "Lap 6"})};
+                InputNames({"Start", "Stop", "Lap 1", "Lap 2/Aux", "Lap 3", "Lap 4", "Lap 5", "Lap 6"})};
         return t;
     }();
     return table;
@@ -53,7 +36,7 @@ const std::array<USBTimerType, 2>& UsbTable()
 {
     static const std::array<USBTimerType, 2> table = [] {
         std::array<USBTimerType, 2> t;
-        t[1] = {8, StartFinishMapping({{1, 1}, {2, 2}, {4, 3}, {5, 4}}), NumberedNames("Channel ", 0, 8)};
+        t[1] = {8, StartFinishMapping({{1, 1}, {2, 2}, {4, 3}, {5, 4}}), NumberedInputNames("Channel ", 8, 0)};
         return t;
     }();
     return table;

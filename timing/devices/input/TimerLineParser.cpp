@@ -6,6 +6,8 @@
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
 
+#include <iterator>
+
 namespace {
 
 const QString Unit = QStringLiteral("TimingTest");
@@ -38,50 +40,6 @@ enum class Family {
     OmegaOTR7 = 10609,
     Tag502 = 10610,
 };
-
-Family FamilyOf(int32_t type)
-{
-    switch (type) {
-    case 6:
-    case 7:
-        return Family::AlgeS4;
-    case 8:
-        return Family::AlgeComet;
-    case 9:
-        return Family::AlgeS3;
-    case 5:
-    case 25:
-        return Family::AlgeTdC8000;
-    case 1:
-    case 2:
-    case 15:
-        return Family::TagCP520;
-    case 20:
-        return Family::TagNet520;
-    case 23:
-        return Family::TagCP540;
-    case 24:
-        return Family::TagNet540;
-    case 10:
-    case 11:
-    case 22:
-        return Family::RaceTime2;
-    case 16:
-        return Family::RTPro;
-    case 12:
-        return Family::AlgeTdC4000;
-    case 14:
-        return Family::AlgeTimy;
-    case 18:
-        return Family::Tag650;
-    case 19:
-        return Family::OmegaTL5005;
-    case 21:
-        return Family::OmegaOTR7;
-    default:
-        return Family::Tag502;  // 0, 3, 4, 13, 17 and any other number
-    }
-}
 
 // Positions counted from 1 within a line that ends at position L; a
 // position outside the line is out of range (the line is abandoned).
@@ -151,11 +109,17 @@ int64_t SeparatedTime(const Line& l, int hh, int mm, int ss, int fff)
     return Micro(l.TimeField(hh, 2), l.TimeField(mm, 2), l.TimeField(ss, 2), l.TimeField(fff, 3));
 }
 
-// hhmmssfff without separators starting at hh.
-int64_t PackedTime(const Line& l, int hh)
+// The same with the digit of the tenth of a millisecond at d4.
+int64_t SeparatedTime(const Line& l, int hh, int mm, int ss, int fff, int d4)
 {
-    return Micro(l.TimeField(hh, 2), l.TimeField(hh + 2, 2), l.TimeField(hh + 4, 2), l.TimeField(hh + 6, 3));
+    return Micro(l.TimeField(hh, 2), l.TimeField(mm, 2), l.TimeField(ss, 2), l.TimeField(fff, 3), l.Num(d4, 1));
 }
+
+// hhmmssfff without separators starting at hh.
+int64_t PackedTime(const Line& l, int hh) { return SeparatedTime(l, hh, hh + 2, hh + 4, hh + 6); }
+
+// The same followed by the digit of the tenth of a millisecond.
+int64_t PackedTimeWithTenths(const Line& l, int hh) { return SeparatedTime(l, hh, hh + 2, hh + 4, hh + 6, hh + 9); }
 
 struct Context {
     QString& buffer;
@@ -191,15 +155,21 @@ struct Context {
 
 bool EndsWith(const QString& b, char16_t c) { return !b.isEmpty() && b.back().unicode() == c; }
 
+// A line read back from its end character: the buffer is kept until that
+// character arrives, then the line (L characters) is decoded.
+template <Outcome (*Decode)(Context&, const Line&, int), char16_t End = CR>
+Outcome CompleteLine(Context& c)
+{
+    if (!EndsWith(c.buffer, End))
+        return Outcome::Kept;
+    const Line l(c.buffer);
+    return Decode(c, l, l.L());
+}
+
 // ---------------------------------------------------------------- ALGE
 
-Outcome ParseAlgeS4(Context& c)
+Outcome DecodeAlgeS4(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     // The input code sits at L-15: a line needs 16 characters.
     if (L <= 15)
         return c.Clear();
@@ -260,13 +230,8 @@ Outcome ParseAlgeComet(Context& c)
     return c.QueueInput(input, SeparatedTime(l, L - 12, L - 9, L - 6, L - 3));
 }
 
-Outcome ParseAlgeS3(Context& c)
+Outcome DecodeAlgeS3(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     // The input sits at L-15: a line needs 16 characters.
     if (L <= 15)
         return c.Clear();
@@ -285,13 +250,8 @@ Outcome ParseAlgeS3(Context& c)
     return c.QueueInput(input, SeparatedTime(l, L - 12, L - 9, L - 6, L - 3));
 }
 
-Outcome ParseAlgeTdC8000(Context& c)
+Outcome DecodeAlgeTdC8000(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     if (L <= 26)
         return c.Clear();
     const char16_t mark = l.At(L - 26);
@@ -300,9 +260,7 @@ Outcome ParseAlgeTdC8000(Context& c)
     if (l.At(L - 20) != u'C' || !l.IsDigit(L - 19))
         return c.Clear();
     const int64_t input = l.At(L - 19) - u'0' + 1;
-    const int64_t us = Micro(l.TimeField(L - 16, 2), l.TimeField(L - 13, 2), l.TimeField(L - 10, 2),
-                             l.TimeField(L - 7, 3), l.Num(L - 4, 1));
-    return c.QueueInput(input, us);
+    return c.QueueInput(input, SeparatedTime(l, L - 16, L - 13, L - 10, L - 7, L - 4));
 }
 
 Outcome ParseAlgeTdC4000(Context& c)
@@ -337,37 +295,23 @@ Outcome ParseAlgeTimy(Context& c)
     const int64_t input = l.Num(L - 15, 1) + 1;
     if (input < 1 || input > 8)
         return c.Clear();
-    const int64_t us = Micro(l.TimeField(L - 12, 2), l.TimeField(L - 9, 2), l.TimeField(L - 6, 2),
-                             l.TimeField(L - 3, 3), l.Num(L, 1));
-    return c.QueueInput(input, us);
+    return c.QueueInput(input, SeparatedTime(l, L - 12, L - 9, L - 6, L - 3, L));
 }
 
 // ---------------------------------------------------------------- TAG Heuer
 
-Outcome ParseTagCP520(Context& c)
+Outcome DecodeTagCP520(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     if (L < 31 || !l.MidIs(L - 30, "T "))
         return c.Clear();
     const int64_t input = l.Num(L - 18, 1) == 0 ? l.Num(L - 17, 1) : l.Num(L - 18, 2);
     if (input == 0)
         return c.Clear();
-    const int64_t us = Micro(l.TimeField(L - 15, 2), l.TimeField(L - 12, 2), l.TimeField(L - 9, 2),
-                             l.TimeField(L - 6, 3), l.Num(L - 3, 1));
-    return c.QueueInput(input, us);
+    return c.QueueInput(input, SeparatedTime(l, L - 15, L - 12, L - 9, L - 6, L - 3));
 }
 
-Outcome ParseTagNet520(Context& c)
+Outcome DecodeTagNet520(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     if (L < 31)
         return c.Clear();
     const bool runTime = l.MidIs(L - 30, "R ");
@@ -417,9 +361,7 @@ Outcome ParseTagCP540(Context& c)
     if (input == 0)
         return c.Clear();
     const int64_t d5 = l.IsDigit(30) ? l.Num(30, 1) : 0;
-    const int64_t us =
-        Micro(l.TimeField(17, 2), l.TimeField(20, 2), l.TimeField(23, 2), l.TimeField(26, 3), l.Num(29, 1), d5);
-    return c.QueueInput(input, us);
+    return c.QueueInput(input, SeparatedTime(l, 17, 20, 23, 26, 29) + d5 * 10);
 }
 
 Outcome ParseTagNet540(Context& c)
@@ -434,18 +376,11 @@ Outcome ParseTagNet540(Context& c)
     const int64_t bib = l.Num(9, 4);
     if (bib == 0)
         return c.Clear();
-    const int64_t us =
-        Micro(l.TimeField(17, 2), l.TimeField(20, 2), l.TimeField(23, 2), l.TimeField(26, 3), l.Num(29, 1));
-    return c.QueueNet(bib, us);
+    return c.QueueNet(bib, SeparatedTime(l, 17, 20, 23, 26, 29));
 }
 
-Outcome ParseTag650(Context& c)
+Outcome DecodeTag650(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     // The "T" sits at L-28: a line needs 29 characters.
     if (L < 29 || l.At(L - 28) != u'T')
         return c.Clear();
@@ -540,20 +475,13 @@ Outcome ParseRTPro(Context& c)
     const int64_t input = RTProInput(l, L);
     if (input == 0)
         return c.Clear();
-    const int64_t us = Micro(l.TimeField(L - 18, 2), l.TimeField(L - 16, 2), l.TimeField(L - 14, 2),
-                             l.TimeField(L - 12, 3), l.Num(L - 9, 1));
-    return c.QueueInput(input, us);
+    return c.QueueInput(input, PackedTimeWithTenths(l, L - 18));
 }
 
 // ---------------------------------------------------------------- Omega
 
-Outcome ParseOmegaTL5005(Context& c)
+Outcome DecodeOmegaTL5005(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, CR))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     // STX sits at L-17: a line needs 18 characters.
     if (L < 18 || l.At(L - 17) != STX || l.At(L - 16) != u'F')
         return c.Clear();
@@ -563,13 +491,8 @@ Outcome ParseOmegaTL5005(Context& c)
     return c.QueueInput(input, PackedTime(l, L - 12));
 }
 
-Outcome ParseOmegaOTR7(Context& c)
+Outcome DecodeOmegaOTR7(Context& c, const Line& l, int L)
 {
-    const QString& b = c.buffer;
-    if (!EndsWith(b, EOT))
-        return Outcome::Kept;
-    const Line l(b);
-    const int L = l.L();
     // The bib sits at L-16..L-14: a shorter line has none.
     if (L < 17)
         return c.Clear();
@@ -583,43 +506,48 @@ Outcome ParseOmegaOTR7(Context& c)
     return c.QueueNet(bib, us);
 }
 
-Outcome ParseLine(Family family, Context& c)
+// The family of each timer type (0 to 25) and its parser; any other number
+// is read as a TAG Heuer 502.
+struct FamilyParser {
+    Family family;
+    Outcome (*parse)(Context&);
+};
+
+constexpr FamilyParser Tag502Parser{Family::Tag502, ParseTag502};
+
+constexpr FamilyParser FamilyParsers[] = {
+    Tag502Parser,                                             // 0
+    {Family::TagCP520, CompleteLine<DecodeTagCP520>},         // 1
+    {Family::TagCP520, CompleteLine<DecodeTagCP520>},         // 2
+    Tag502Parser,                                             // 3
+    Tag502Parser,                                             // 4
+    {Family::AlgeTdC8000, CompleteLine<DecodeAlgeTdC8000>},   // 5
+    {Family::AlgeS4, CompleteLine<DecodeAlgeS4>},             // 6
+    {Family::AlgeS4, CompleteLine<DecodeAlgeS4>},             // 7
+    {Family::AlgeComet, ParseAlgeComet},                      // 8
+    {Family::AlgeS3, CompleteLine<DecodeAlgeS3>},             // 9
+    {Family::RaceTime2, ParseRaceTime2},                      // 10
+    {Family::RaceTime2, ParseRaceTime2},                      // 11
+    {Family::AlgeTdC4000, ParseAlgeTdC4000},                  // 12
+    Tag502Parser,                                             // 13
+    {Family::AlgeTimy, ParseAlgeTimy},                        // 14
+    {Family::TagCP520, CompleteLine<DecodeTagCP520>},         // 15
+    {Family::RTPro, ParseRTPro},                              // 16
+    Tag502Parser,                                             // 17
+    {Family::Tag650, CompleteLine<DecodeTag650>},             // 18
+    {Family::OmegaTL5005, CompleteLine<DecodeOmegaTL5005>},   // 19
+    {Family::TagNet520, CompleteLine<DecodeTagNet520>},       // 20
+    {Family::OmegaOTR7, CompleteLine<DecodeOmegaOTR7, EOT>},  // 21
+    {Family::RaceTime2, ParseRaceTime2},                      // 22
+    {Family::TagCP540, ParseTagCP540},                        // 23
+    {Family::TagNet540, ParseTagNet540},                      // 24
+    {Family::AlgeTdC8000, CompleteLine<DecodeAlgeTdC8000>},   // 25
+};
+
+const FamilyParser& FamilyParserOf(int32_t type)
 {
-    switch (family) {
-    case Family::AlgeS4:
-        return ParseAlgeS4(c);
-    case Family::AlgeComet:
-        return ParseAlgeComet(c);
-    case Family::AlgeS3:
-        return ParseAlgeS3(c);
-    case Family::AlgeTdC8000:
-        return ParseAlgeTdC8000(c);
-    case Family::AlgeTdC4000:
-        return ParseAlgeTdC4000(c);
-    case Family::AlgeTimy:
-        return ParseAlgeTimy(c);
-    case Family::TagCP520:
-        return ParseTagCP520(c);
-    case Family::TagNet520:
-        return ParseTagNet520(c);
-    case Family::TagCP540:
-        return ParseTagCP540(c);
-    case Family::TagNet540:
-        return ParseTagNet540(c);
-    case Family::RaceTime2:
-        return ParseRaceTime2(c);
-    case Family::RTPro:
-        return ParseRTPro(c);
-    case Family::Tag650:
-        return ParseTag650(c);
-    case Family::OmegaTL5005:
-        return ParseOmegaTL5005(c);
-    case Family::OmegaOTR7:
-        return ParseOmegaOTR7(c);
-    case Family::Tag502:
-        return ParseTag502(c);
-    }
-    return Outcome::Kept;
+    constexpr int32_t count = static_cast<int32_t>(std::size(FamilyParsers));
+    return type >= 0 && type < count ? FamilyParsers[type] : Tag502Parser;
 }
 
 class QueueSink final : public ImpulseSink {
@@ -678,13 +606,14 @@ TimerLineOutcome ProcessTimerCharacter(int32_t TIndex, QString& TInString, char1
 {
     if (InChar > HighestKeptCode)
         return Outcome::Dropped;
-    const Family family = FamilyOf(TIndex);
+    const FamilyParser& parser = FamilyParserOf(TIndex);
+    const Family family = parser.family;
     try {
         TInString.append(QChar(InChar));
         if (TInString.size() > TimerInStringMax)
             TInString.remove(0, 1);
         Context c{TInString, mapping, sink, TIndex};
-        return ParseLine(family, c);
+        return parser.parse(c);
     } catch (const std::exception& e) {
         LogError(Unit, static_cast<int>(family), ExceptionClassName(e), &e);
     } catch (...) {

@@ -55,23 +55,6 @@ TimerMappingType MakeMapping(MapKind kind)
     return m;
 }
 
-InputDescriptionType Names(std::initializer_list<const char*> names)
-{
-    InputDescriptionType d;
-    int i = 1;
-    for (const char* n : names)
-        d[i++] = QString::fromLatin1(n);
-    return d;
-}
-
-// prefix + 1..count ("Input 1".."Input 8").
-InputDescriptionType Numbered(const char* prefix, int count, int first = 1)
-{
-    InputDescriptionType d;
-    for (int i = 1; i <= count; ++i)
-        d[i] = QString::fromLatin1(prefix) + QString::number(first + i - 1);
-    return d;
-}
 
 ExternalTimerType Timer(int32_t baud, char parity, int dataBits, int stopBits, int inputs, MapKind map,
                         const InputDescriptionType& names)
@@ -89,8 +72,8 @@ ExternalTimerType Timer(int32_t baud, char parity, int dataBits, int stopBits, i
 
 InputDescriptionType TdC8000Names()
 {
-    return Names({"Start on A (c0)", "Finish on A (c1)", "Int. on A (c2)", "Start on B (c3)", "Finish on B (c4)",
-                  "Int. on B (c5)", "Start on C (c6)", "Finish on C (c7)", "Int. on C (c8)", "c9"});
+    return InputNames({"Start on A (c0)", "Finish on A (c1)", "Int. on A (c2)", "Start on B (c3)", "Finish on B (c4)",
+                       "Int. on B (c5)", "Start on C (c6)", "Finish on C (c7)", "Int. on C (c8)", "c9"});
 }
 
 InputDescriptionType S4Names()
@@ -101,7 +84,7 @@ InputDescriptionType S4Names()
     return d;
 }
 
-InputDescriptionType MicrogateNames() { return Names({"Start", "Stop", "Lap", "Aux"}); }
+InputDescriptionType MicrogateNames() { return InputNames({"Start", "Stop", "Lap", "Aux"}); }
 
 InputDescriptionType SummitNames()
 {
@@ -120,32 +103,32 @@ const std::array<ExternalTimerType, ExternalTimerCount>& Table()
     static const std::array<ExternalTimerType, ExternalTimerCount> table = [] {
         std::array<ExternalTimerType, ExternalTimerCount> t;
         t[0] = Timer(0, 'N', 0, 0, 0, MapKind::None, {});
-        t[1] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, Numbered("Input ", 16));
-        t[2] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, Numbered("Input ", 16));
-        t[3] = Timer(2400, 'N', 8, 1, 8, MapKind::Standard, Numbered("Input ", 8));
-        t[4] = Timer(1200, 'N', 8, 1, 2, MapKind::Standard, Numbered("Input ", 2));
+        t[1] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, NumberedInputNames("Input ", 16));
+        t[2] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, NumberedInputNames("Input ", 16));
+        t[3] = Timer(2400, 'N', 8, 1, 8, MapKind::Standard, NumberedInputNames("Input ", 8));
+        t[4] = Timer(1200, 'N', 8, 1, 2, MapKind::Standard, NumberedInputNames("Input ", 2));
         t[5] = Timer(9600, 'N', 8, 1, 10, MapKind::Alge, TdC8000Names());
         t[6] = Timer(4800, 'N', 8, 1, 16, MapKind::Alge, S4Names());
         t[7] = Timer(2400, 'N', 8, 1, 16, MapKind::Alge, S4Names());
         t[8] = Timer(2400, 'N', 8, 1, 4, MapKind::Standard,
-                     Names({"Start on DIN plug", "Finish on DIN plug", "Intermediate on DIN", "Banana Jacks"}));
-        t[9] = Timer(2400, 'N', 7, 2, 8, MapKind::Standard, Numbered("Input ", 8));
+                     InputNames({"Start on DIN plug", "Finish on DIN plug", "Intermediate on DIN", "Banana Jacks"}));
+        t[9] = Timer(2400, 'N', 7, 2, 8, MapKind::Standard, NumberedInputNames("Input ", 8));
         t[10] = Timer(1200, 'N', 8, 1, 4, MapKind::Standard, MicrogateNames());
         t[11] = Timer(2400, 'N', 8, 1, 4, MapKind::Standard, MicrogateNames());
-        t[12] = Timer(2400, 'N', 8, 1, 4, MapKind::Standard, Numbered("Input ", 4));
-        t[13] = Timer(2400, 'N', 8, 1, 2, MapKind::Standard, Numbered("Input ", 2));
-        t[14] = Timer(9600, 'N', 8, 1, 8, MapKind::Alge, Numbered("Channel ", 8, 0));
-        t[15] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, Numbered("Input ", 16));
+        t[12] = Timer(2400, 'N', 8, 1, 4, MapKind::Standard, NumberedInputNames("Input ", 4));
+        t[13] = Timer(2400, 'N', 8, 1, 2, MapKind::Standard, NumberedInputNames("Input ", 2));
+        t[14] = Timer(9600, 'N', 8, 1, 8, MapKind::Alge, NumberedInputNames("Channel ", 8, 0));
+        t[15] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, NumberedInputNames("Input ", 16));
         t[16] = Timer(9600, 'N', 8, 1, 8, MapKind::Standard,
-                      Names({"Start", "Stop", "Lap 1", "Lap 2/Aux", "Lap 3", "Lap 4", "Lap 5", "Lap 6"}));
+                      InputNames({"Start", "Stop", "Lap 1", "Lap 2/Aux", "Lap 3", "Lap 4", "Lap 5", "Lap 6"}));
         t[17] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, SummitNames());
-        t[18] = Timer(9600, 'N', 8, 1, 3, MapKind::Tag650, Names({"Receiver 1", "Receiver 2", "Transmitter 1"}));
-        t[19] = Timer(9600, 'N', 7, 1, 3, MapKind::TL5005, Names({"Start", "Intermediate", "Finish"}));
-        t[20] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, Numbered("Input ", 16));
-        t[21] = Timer(9600, 'E', 7, 1, 16, MapKind::Standard, Numbered("", 16));
+        t[18] = Timer(9600, 'N', 8, 1, 3, MapKind::Tag650, InputNames({"Receiver 1", "Receiver 2", "Transmitter 1"}));
+        t[19] = Timer(9600, 'N', 7, 1, 3, MapKind::TL5005, InputNames({"Start", "Intermediate", "Finish"}));
+        t[20] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, NumberedInputNames("Input ", 16));
+        t[21] = Timer(9600, 'E', 7, 1, 16, MapKind::Standard, NumberedInputNames("", 16));
         t[22] = Timer(9600, 'N', 8, 1, 4, MapKind::Standard, MicrogateNames());
-        t[23] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, Numbered("Input ", 16));
-        t[24] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, Numbered("Input ", 16));
+        t[23] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, NumberedInputNames("Input ", 16));
+        t[24] = Timer(9600, 'N', 8, 1, 16, MapKind::Standard, NumberedInputNames("Input ", 16));
         t[25] = Timer(2400, 'N', 8, 1, 10, MapKind::Alge, TdC8000Names());
         return t;
     }();
@@ -182,6 +165,23 @@ const char* const FirstTimerItems[ExternalTimerCount] = {
 };
 
 }  // namespace
+
+InputDescriptionType InputNames(std::initializer_list<const char*> names)
+{
+    InputDescriptionType d;
+    int i = 1;
+    for (const char* n : names)
+        d[i++] = QString::fromLatin1(n);
+    return d;
+}
+
+InputDescriptionType NumberedInputNames(const char* prefix, int count, int first)
+{
+    InputDescriptionType d;
+    for (int i = 1; i <= count; ++i)
+        d[i] = QString::fromLatin1(prefix) + QString::number(first + i - 1);
+    return d;
+}
 
 // ============================================================== working copy
 

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/Defaults.h"
 #include "core/FixedArray.h"
@@ -59,6 +60,11 @@ QString MappingFunctionName(int channel);
 // The names of a timer's inputs as the mapping window shows them; empty
 // beyond NumInputs.
 using InputDescriptionType = FixedArray<QString, 16>;
+
+// Input names from input 1 on: the names given, or prefix and a number
+// counted from first ("Input 1".."Input 8").
+InputDescriptionType InputNames(std::initializer_list<const char*> names);
+InputDescriptionType NumberedInputNames(const char* prefix, int count, int first = 1);
 
 struct ExternalTimerType {
     int32_t Baud = 0;           // bits per second; 0 only for "none"

@@ -9,11 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <fcntl.h>
 #include <functional>
-#include <pty.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
@@ -21,6 +18,7 @@
 #include "core/RaceLogs.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/PseudoTerminal.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/SerialPorts.h"
 #include "timing/devices/input/TimerLineParser.h"
@@ -29,69 +27,6 @@
 #include "timing/devices/input/TimingSetup.h"
 
 namespace {
-
-// A pseudo-terminal pair: the master end plays the timer.
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    QString slavePath;
-
-    bool Open()
-    {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
-            return false;
-        slavePath = QString::fromLocal8Bit(name);
-        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-        return true;
-    }
-    void Write(const QByteArray& bytes) const
-    {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n > 0)
-                done += n;
-            else
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-    QByteArray ReadMaster() const
-    {
-        QByteArray out;
-        char buf[256];
-        ssize_t n = 0;
-        while ((n = ::read(master, buf, sizeof buf)) > 0)
-            out.append(buf, n);
-        return out;
-    }
-    void CloseMaster()
-    {
-        if (master >= 0)
-            ::close(master);
-        master = -1;
-    }
-    void CloseAll()
-    {
-        CloseMaster();
-        if (slave >= 0)
-            ::close(slave);
-        slave = -1;
-    }
-    ~PtyPair() { CloseAll(); }
-};
-
-bool WaitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 void Spin(int ms)
 {
