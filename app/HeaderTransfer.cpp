@@ -350,10 +350,10 @@ double PickerTimeValue(double value)
 
 // ================================================================ the form model
 
-const std::vector<FormControlSpec>& HeaderFormControls()
+const std::vector<FormControlEntry>& HeaderFormControls()
 {
-    static const std::vector<FormControlSpec> controls = [] {
-        std::vector<FormControlSpec> c;
+    static const std::vector<FormControlEntry> controls = [] {
+        std::vector<FormControlEntry> c;
         const auto add = [&c](const QString& name, FormControl control, const QStringList& items = {}) {
             c.push_back({name, control, items});
         };
@@ -457,11 +457,11 @@ const std::vector<FormControlSpec>& HeaderFormControls()
 
 HeaderFormModel::HeaderFormModel()
 {
-    for (const FormControlSpec& spec : HeaderFormControls()) {
+    for (const FormControlEntry& entry : HeaderFormControls()) {
         FormValue v;
-        v.Control = spec.Control;
-        v.Items = spec.Items;
-        values_.emplace(spec.Name, v);
+        v.Control = entry.Control;
+        v.Items = entry.Items;
+        values_.emplace(entry.Name, v);
     }
 }
 

@@ -140,13 +140,13 @@ enum class FormControl { Edit, Combo, ListCombo, Check, Radio, Date, Time, Label
 
 // One control: Combo is an editable combo box (any text), ListCombo one that
 // shows only its items.
-struct FormControlSpec {
+struct FormControlEntry {
     QString Name;
     FormControl Control;
     QStringList Items;  // the design-time items
 };
 // Every control the transfer reads or writes.
-const std::vector<FormControlSpec>& HeaderFormControls();
+const std::vector<FormControlEntry>& HeaderFormControls();
 
 struct FormValue {
     FormControl Control = FormControl::Edit;

@@ -173,15 +173,15 @@ namespace {
 HeaderFormModel ReadHeaderForm(const TMainForm& form)
 {
     HeaderFormModel model;
-    for (const FormControlSpec& spec : HeaderFormControls()) {
-        QWidget* w = form.HeaderControl(spec.Name);
+    for (const FormControlEntry& entry : HeaderFormControls()) {
+        QWidget* w = form.HeaderControl(entry.Name);
         if (!w)
             continue;
         FormValue v;
-        v.Control = spec.Control;
-        v.Items = spec.Items;
+        v.Control = entry.Control;
+        v.Items = entry.Items;
         if (ReadControl(w, v))
-            model.Take(spec.Name, v);
+            model.Take(entry.Name, v);
     }
     return model;
 }

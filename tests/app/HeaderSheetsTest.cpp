@@ -108,13 +108,13 @@ std::string FirstDifference(const NonCompType& a, const NonCompType& b)
 
 TEST_F(HeaderSheetsTest, EveryControlOfTheTransferExistsOnceWithItsKind)
 {
-    for (const FormControlSpec& spec : HeaderFormControls()) {
-        SCOPED_TRACE(spec.Name.toStdString());
-        QWidget* w = form->HeaderControl(spec.Name);
+    for (const FormControlEntry& entry : HeaderFormControls()) {
+        SCOPED_TRACE(entry.Name.toStdString());
+        QWidget* w = form->HeaderControl(entry.Name);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(form->findChildren<QWidget*>(spec.Name).size(), 1);
+        EXPECT_EQ(form->findChildren<QWidget*>(entry.Name).size(), 1);
         auto* combo = qobject_cast<QComboBox*>(w);
-        switch (spec.Control) {
+        switch (entry.Control) {
         case FormControl::Edit:
             EXPECT_NE(qobject_cast<QLineEdit*>(w), nullptr);
             break;
@@ -143,8 +143,8 @@ TEST_F(HeaderSheetsTest, EveryControlOfTheTransferExistsOnceWithItsKind)
             break;
         }
         if (combo) {
-            for (int i = 0; i < spec.Items.size(); ++i)
-                EXPECT_EQ(combo->itemText(i), spec.Items[i]);
+            for (int i = 0; i < entry.Items.size(); ++i)
+                EXPECT_EQ(combo->itemText(i), entry.Items[i]);
         }
     }
 }

@@ -561,8 +561,8 @@ TEST(HeaderBindingTable, EveryBindingHasItsOwnControlAndField)
                                "ClassicOrFree",    "NumberRoundsCombo", "CurrentRoundCombo", "NumberJudgesCombo",
                                "ScoreBestCombo",   "ScoreBestOfCombo",  "CheckBox2",         "ScoredCheckBox",
                                "Label68",          "Label177",          "BXInfoLabel",       "FISLiveCheckBox"};
-    for (const FormControlSpec& spec : HeaderFormControls())
-        EXPECT_TRUE(controls.contains(spec.Name) || ruled.contains(spec.Name)) << spec.Name.toStdString();
+    for (const FormControlEntry& entry : HeaderFormControls())
+        EXPECT_TRUE(controls.contains(entry.Name) || ruled.contains(entry.Name)) << entry.Name.toStdString();
 }
 
 }  // namespace
