@@ -56,6 +56,7 @@
 #include "timing/devices/DakForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
 #include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimerPorts.h"
 #include "timing/screens/SingleCourseForm.h"
 
 namespace {
@@ -197,17 +198,6 @@ std::optional<GridFontChoice> GridFontFor(int currentPointSize, bool largeTextEn
     if (currentPointSize != 12 && large)
         return GridFontChoice{10, 22};
     return std::nullopt;
-}
-
-QStringList SerialPortItems(const QStringList& portNames)
-{
-    QStringList items{QStringLiteral("none")};
-    for (const QString& name : portNames) {
-        const int64_t number = StrToInt64Safe(name.mid(3));
-        if (number > 0)
-            items << QString::number(number);
-    }
-    return items;
 }
 
 std::vector<int> StartUpStepOrder()
@@ -630,7 +620,7 @@ void TMainForm::SetAvailableSerialPorts()
     TTimingTestForm* timing = TimingTestForm();
     if (!timing)
         return;
-    const QStringList items = SerialPortItems(timing->SerialPortNames());
+    const QStringList items = PortItemsOfNames(timing->SerialPortNames());
     timing->TimerPortItems = items;
     timing->TimerPort2Items = items;
     timing->SBPortItems = items;

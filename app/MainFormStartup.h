@@ -95,11 +95,6 @@ inline const QStringList ACARoleTitles = {QStringLiteral("Role"),   QStringLiter
                                           QStringLiteral("First"),  QStringLiteral("Nation"),
                                           QStringLiteral("ACA#"),   QStringLiteral("Delete")};
 
-// ---------------------------------------------------------------- serial ports
-// "none", then the number of every port name "COM" + number above 0 (read
-// from its fourth character on).
-QStringList SerialPortItems(const QStringList& portNames);
-
 // ---------------------------------------------------------------- the sequence
 // The steps of the start-up sequence, in order.
 std::vector<int> StartUpStepOrder();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainFormStartup.h"
+#include "timing/devices/input/TimerPorts.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ TEST(StartUpRules, SplashSerialPortsAndSteps)
     EXPECT_EQ(SplashRemainingMs(2200, 3000), 800);
     EXPECT_EQ(SplashRemainingMs(4000, 3000), 0);
 
-    EXPECT_EQ(SerialPortItems({}), QStringList{QStringLiteral("none")});
-    EXPECT_EQ(SerialPortItems({QStringLiteral("COM1"), QStringLiteral("COM101"), QStringLiteral("COM0"),
+    EXPECT_EQ(PortItemsOfNames({}), QStringList{QStringLiteral("none")});
+    EXPECT_EQ(PortItemsOfNames({QStringLiteral("COM1"), QStringLiteral("COM101"), QStringLiteral("COM0"),
                                QStringLiteral("COMx"), QStringLiteral("COM201")}),
               (QStringList{QStringLiteral("none"), QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("201")}));
 

@@ -4,6 +4,8 @@
 #include <QPushButton>
 
 #include "core/ErrorLog.h"
+#include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimerPorts.h"
 
 namespace {
 const QString Unit = QStringLiteral("TimerSimulator");
@@ -25,6 +27,15 @@ TTimerSimulatorForm::TTimerSimulatorForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(button, (n - 1) / 4, (n - 1) % 4);
         connect(button, &QPushButton::clicked, this, [this, n] { SimulateImpulse(n); });
     }
+    // The simulated characters are the 1st timer's raw data exactly as a
+    // received line is: the set-up window's raw-data text and, while it
+    // shows, its raw-data view (without that window, the raw-data lines).
+    Simulator.RawData = [fallback = Simulator.RawData](QChar c) {
+        if (TTimingTestForm* timing = TimingTestForm())
+            timing->AddRawDataText(1, RawDataForm(static_cast<uint8_t>(c.unicode())));
+        else if (fallback)
+            fallback(c);
+    };
     instance = this;
 }
 

@@ -4,7 +4,9 @@
 #include <QTest>
 
 #include "tests/support/GlobalsFixture.h"
+#include "core/RaceLogs.h"
 #include "timing/devices/TimerSimulatorForm.h"
+#include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimerLineParser.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
@@ -50,6 +52,26 @@ TEST_F(TimerSimulatorFormTest, TypedImpulsesBecomeQueueRows)
                                   "T     00000 02 10:20:30.457007\r"
                                   "T     00000 03 10:20:30.458007\r"));
     EXPECT_TRUE(TimerInString1().isEmpty());
+}
+
+// In the program the simulated characters are the 1st timer's raw data as a
+// received line is: the set-up window's raw-data text (CR as CR LF) and the
+// raw-data lines its view shows, once each.
+TEST_F(TimerSimulatorFormTest, SimulatedLineIsTheSetUpWindowsRawData)
+{
+    WorkingTimingData().TimerIndex = 2;
+    WorkingTimingData().TimerMapping = ExternalTimers[2].DefaultMapping;
+    TTimingTestForm timing;
+    TTimerSimulatorForm form;
+    form.Simulator.Clock = [] { return QTime(10, 20, 30, 456); };
+    form.Simulator.Random = [] { return 7; };
+
+    form.SpeedButton2Click();
+
+    EXPECT_EQ(timing.Ports.RawDataText.Text(), QStringLiteral("T     00000 02 10:20:30.456007\r\n"));
+    EXPECT_EQ(RawDataList(), (QStringList{QStringLiteral("T     00000 02 10:20:30.456007"), QString()}));
+    ASSERT_EQ(TimingQueue().TimesGrid().EventCount(), 1);
+    EXPECT_EQ(TimingQueue().TimesGrid().Row(1).Channel, 2);
 }
 
 }  // namespace

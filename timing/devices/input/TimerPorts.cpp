@@ -495,7 +495,10 @@ void TimerPortController::ApplyTimer2Settings()
         if (!fitsPortField(port))
             port = -1;
         TimingData.TimerSerialPortTwo = static_cast<int8_t>(port > 0 ? port : 0);
-        saved.TimerSerialPortTwo = TimingData.TimerSerialPortTwo;
+        // A port missing at start-up stays saved until the user chooses
+        // another for the 2nd timer.
+        if (missingTimer2_ == 0 || TimingData.TimerSerialPortTwo != 0)
+            saved.TimerSerialPortTwo = TimingData.TimerSerialPortTwo;
         if (TimerType2 != TimingData.TimerIndexTwo && TimerType2 >= 0 && TimerType2 <= 24) {
             TimingData.TimerIndexTwo = static_cast<int8_t>(TimerType2);
             if (TimerType2 == 15 || TimerType2 == 17)

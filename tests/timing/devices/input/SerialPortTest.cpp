@@ -413,6 +413,27 @@ TEST_F(SerialPortTest, PortMissingAtStartUpIsNoneForThisRunButTheSavedSetUpKeeps
     EXPECT_EQ(ports->TimingDataForDefaults().TimerSerialPort, 0);
 }
 
+// The 2nd timer's set-up writes its port into the saved set-up at once: a
+// port missing at start-up must not be saved as none by it.
+TEST_F(SerialPortTest, SecondTimerPortMissingAtStartUpStaysSaved)
+{
+    Data().TimerSerialPortTwo = 72;  // not present
+    Data().TimerIndexTwo = 1;
+    Defaults().TimingData = Data();
+    ports->Initialize();
+    EXPECT_EQ(prompt.Texts().filter(QStringLiteral("Serial port for 2nd Timer not found")).size(), 1);
+    EXPECT_EQ(ports->TimerPort2, QStringLiteral("none"));
+    EXPECT_EQ(Data().TimerSerialPortTwo, 0);
+    EXPECT_EQ(Defaults().TimingData.TimerSerialPortTwo, 72);
+    EXPECT_EQ(ports->TimingDataForDefaults().TimerSerialPortTwo, 72);
+
+    // The user's own choice of "none" is saved.
+    ports->Showing = true;
+    ports->TimerPort2 = QStringLiteral("none");
+    ports->TimerPort2Change();
+    EXPECT_EQ(Defaults().TimingData.TimerSerialPortTwo, 0);
+}
+
 TEST_F(SerialPortTest, PresencePollFollowsPortsThatComeAndGo)
 {
     StartTimer1(1);
