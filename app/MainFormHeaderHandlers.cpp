@@ -304,7 +304,8 @@ protected:
                 if (keyFields_.contains(watched)) {
                     if (IsEnterKey(key->key()))
                         return true;
-                    if (key->text() == QLatin1String("&") && IsCanadianRace())
+                    const QString typed = key->text();
+                    if (typed.size() == 1 && SwallowedFieldKey(typed.front(), IsCanadianRace()))
                         return true;
                 }
                 break;
@@ -588,6 +589,8 @@ void TMainForm::Edit7Enter()
         if (!IsCanadianRace())
             return;
         if (auto* note = Named<QGroupBox>(*this, "CanCodexInstructionsGroupBox")) {
+            // It floats over the sheet's fields, beside the code.
+            note->move(320, 261);
             note->show();
             note->raise();
         }

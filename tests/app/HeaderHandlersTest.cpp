@@ -501,6 +501,7 @@ TEST_F(HeaderHandlersTest, CanadianCodeNoteWhileTheCodeHasTheFocus)
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(code, &in);
     EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->pos(), QPoint(320, 261));
     Leave(code);
     EXPECT_TRUE(note->isHidden());
     H().Country = QStringLiteral("USA");
