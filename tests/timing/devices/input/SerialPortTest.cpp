@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <QTemporaryDir>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -358,12 +362,21 @@ TEST_F(SerialPortTest, CrossCountryTimerCannotBeChangedWithoutARestart)
 
 TEST_F(SerialPortTest, OpenFailureIsSilentAtStartUpAndWarnsLater)
 {
-    // Port 66 is listed, but its device disappears before it is opened.
+    // Port 66 is listed, but its device disappears before it is opened. The
+    // port is a link of its own to the pseudo-terminal, so that no other test
+    // running meanwhile can bring a device back under that name.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("timer2"));
+    ASSERT_TRUE(QFile::link(pty2.slavePath, link));
+    SetExtraSerialPortPathsOverride({pty.slavePath, link});
+    ports->PortItems = PortItemsOfNames(SerialPortNames());
     Data().TimerSerialPortTwo = 66;
     Data().TimerIndexTwo = 1;
     Defaults().TimingData = Data();
     ports->InitializeLists();
-    pty2.CloseAll();  // the device is gone
+    ASSERT_TRUE(QFile::remove(link));  // the device is gone
+    pty2.CloseAll();
     ports->ApplyTimerSettings();
     ports->ApplyTimer2Settings();
     EXPECT_EQ(ports->TimerPort2, QStringLiteral("none"));
