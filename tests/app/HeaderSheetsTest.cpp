@@ -88,6 +88,12 @@ protected:
     bool hadConfig = false;
 };
 
+// A race file of each kind, in tests/data.
+const char* const RaceFilesOfEachKind[] = {
+    "roundtrip-alpine.Tindrel", "roundtrip-slalom-three-runs.Tindrel", "roundtrip-snowboard-judged.Tindrel",
+    "roundtrip-cross.Tindrel",  "roundtrip-cross-country.Tindrel",     "roundtrip-masters.Tindrel",
+    "roundtrip-para.Tindrel"};
+
 // The first line where two halves differ in their race-file form, for the
 // failure message.
 std::string FirstDifference(const NonCompType& a, const NonCompType& b)
@@ -350,10 +356,7 @@ TEST_F(HeaderSheetsTest, EveryBindingRoundTripsThroughTheWidgetsForEachRaceKind)
 
 TEST_F(HeaderSheetsTest, RaceFilesOfEachKindRoundTripThroughTheWidgets)
 {
-    for (const char* file :
-         {"roundtrip-alpine.Tindrel", "roundtrip-slalom-three-runs.Tindrel", "roundtrip-snowboard-judged.Tindrel",
-          "roundtrip-cross.Tindrel", "roundtrip-cross-country.Tindrel", "roundtrip-masters.Tindrel",
-          "roundtrip-para.Tindrel"}) {
+    for (const char* file : RaceFilesOfEachKind) {
         SCOPED_TRACE(file);
         // A window of its own: a combo that only a board race sets (the
         // snowboard level) keeps what the race shown before put there.
@@ -485,10 +488,7 @@ TEST_F(HeaderSheetsTest, EditedFieldsSurviveSavingAndReloading)
 
 TEST_F(HeaderSheetsTest, EditsOfEachKindOfRaceComeBackAfterAReload)
 {
-    for (const char* file :
-         {"roundtrip-alpine.Tindrel", "roundtrip-slalom-three-runs.Tindrel", "roundtrip-snowboard-judged.Tindrel",
-          "roundtrip-cross.Tindrel", "roundtrip-cross-country.Tindrel", "roundtrip-masters.Tindrel",
-          "roundtrip-para.Tindrel"}) {
+    for (const char* file : RaceFilesOfEachKind) {
         SCOPED_TRACE(file);
         form = std::make_unique<TMainForm>();
         LoadFixture(file);
