@@ -22,7 +22,7 @@
 #include "scoring/Judged.h"
 #include "scoring/ParaClasses.h"
 #include "scoring/Points.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"

@@ -10,7 +10,7 @@
 
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
-#include "app/ThreadedPost.h"
+#include "app/logic/ThreadedPost.h"
 #include "app/UpdateCheck.h"
 #include "core/DelphiDateTime.h"
 #include "core/Defaults.h"

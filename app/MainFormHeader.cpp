@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/HeaderSheets.h"
-#include "app/HeaderTransfer.h"
+#include "app/logic/HeaderTransfer.h"
 #include "app/MainForm.h"
 #include "competitors/NotesForm.h"
 #include "core/DelphiDateTime.h"

@@ -30,7 +30,7 @@
 
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
-#include "app/HeaderRules.h"
+#include "app/logic/HeaderRules.h"
 #include "app/HeaderSheets.h"
 #include "app/HelpWindows.h"
 #include "app/MainForm.h"
@@ -45,7 +45,7 @@
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/windows/ParaInfoForm.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/TimingTestForm.h"

@@ -23,7 +23,7 @@
 #include <QToolButton>
 
 #include "app/HeaderSheets.h"
-#include "app/HeaderTransfer.h"
+#include "app/logic/HeaderTransfer.h"
 #include "app/MainForm.h"
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"

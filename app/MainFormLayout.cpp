@@ -16,7 +16,7 @@
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "app/MainFormViews.h"
-#include "app/MainWindowLayout.h"
+#include "app/logic/MainWindowLayout.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
 #include "core/Defaults.h"

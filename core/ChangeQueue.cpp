@@ -4,7 +4,7 @@
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 
 namespace {
 std::vector<QueueItemType> queue;

@@ -8,7 +8,7 @@
 #include "core/Paths.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 
 namespace {
 

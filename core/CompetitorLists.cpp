@@ -16,9 +16,9 @@
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/ChangeStamps.h"
-#include "scoring/RaceKinds.h"
-#include "scoring/RunTimes.h"
+#include "core/ChangeStamps.h"
+#include "core/RaceKinds.h"
+#include "core/RunRecords.h"
 
 namespace {
 const QString unit = QStringLiteral("DORODaz");
@@ -393,17 +393,6 @@ bool AnyRunStatus(const SexType& half)
         }
     }
     LOG_CATCH(unit, 6019)
-    return false;
-}
-
-bool AnySecondRunStatus(const SexType& half)
-{
-    try {
-        for (int i = 1; i <= half.NumberComps; ++i)
-            if (GetRunStatus(half.Comps[i], 2) != 0)
-                return true;
-    }
-    LOG_CATCH(unit, 6020)
     return false;
 }
 

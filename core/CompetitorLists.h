@@ -70,8 +70,6 @@ void UndeleteAllCompetitors(SexType& half);
 
 // Some competitor has a status other than 0 in run 1, 2 or 3.
 bool AnyRunStatus(const SexType& half);
-// Some competitor has a run-2 status other than 0.
-bool AnySecondRunStatus(const SexType& half);
 // Some competitor of slots first..last has a valid time in every run before
 // the run and the status in it (a run outside 1..3 counts as 1).
 bool AnyWithStatusInRun(const SexType& half, int first, int last, int run, int status);

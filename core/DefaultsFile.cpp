@@ -21,7 +21,7 @@
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "core/TextHelpers.h"
-#include "reports/ReportHeaders.h"
+#include "core/ReportGraphics.h"
 
 namespace {
 

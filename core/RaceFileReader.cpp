@@ -18,9 +18,9 @@
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "exchange/RaceContext.h"
-#include "reports/ReportHeaders.h"
-#include "scoring/ChangeStamps.h"
+#include "core/RaceContext.h"
+#include "core/ReportGraphics.h"
+#include "core/ChangeStamps.h"
 
 namespace {
 

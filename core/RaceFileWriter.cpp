@@ -14,8 +14,8 @@
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "core/TextHelpers.h"
-#include "scoring/RaceKinds.h"
-#include "scoring/RunTimes.h"
+#include "core/RaceKinds.h"
+#include "core/RunRecords.h"
 
 namespace {
 

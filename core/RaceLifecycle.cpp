@@ -22,9 +22,9 @@
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "exchange/RaceContext.h"
-#include "reports/ReportHeaders.h"
-#include "scoring/ChangeStamps.h"
+#include "core/RaceContext.h"
+#include "core/ReportGraphics.h"
+#include "core/ChangeStamps.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 
 bool IsForerunnerCode(const QString& bib)
 {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/ErrorLog.h"
-#include "scoring/RunTimes.h"
+#include "core/RunRecords.h"
 
 namespace {
 std::unique_ptr<RaceType>& racePtr()

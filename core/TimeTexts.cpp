@@ -12,8 +12,7 @@
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/RaceKinds.h"
-#include "scoring/RunTimes.h"
+#include "core/RaceKinds.h"
 
 namespace {
 const QString Unit = QStringLiteral("DORODaz");
@@ -271,52 +270,6 @@ int32_t CurrentTimeOfDayMs()
         return TimeOfDayMs();
     }
     LOG_CATCH(Unit, 2010)
-    return 0;
-}
-
-// ---------------------------------------------------------------- best times
-
-int32_t BestTimeOfCompetitors(int first, int last)
-{
-    try {
-        if (first <= 0)
-            return 0;
-        SexType& half = CurrentHalf();
-        const int code = half.NonComp.Header.NumRuns == 1 ? 1 : 9999;
-        int32_t best = 0;
-        for (int64_t i = first; i <= last; ++i) {
-            const int32_t t = GetRunTime(half.Comps[i], code);
-            if (t > 0 && (best == 0 || t < best))
-                best = t;
-        }
-        return best;
-    }
-    LOG_CATCH(Unit, 2011)
-    return 0;
-}
-
-int FindFastestCompetitor(int skip, int code, int paraCategory)
-{
-    try {
-        SexType& half = CurrentHalf();
-        const bool para = half.NonComp.Header.ParaEvent;
-        int found = 0;
-        int32_t best = 0;
-        for (int i = 1; i <= half.NumberComps; ++i) {
-            if (i == skip)
-                continue;
-            const CompetitorType& c = half.Comps[i];
-            if (para && ParaCategoryOf(c) != paraCategory)
-                continue;
-            const int32_t t = GetRunTime(c, code);
-            if (t > 0 && (found == 0 || t < best)) {
-                found = i;
-                best = t;
-            }
-        }
-        return found;
-    }
-    LOG_CATCH(Unit, 2012)
     return 0;
 }
 

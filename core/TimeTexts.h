@@ -55,15 +55,6 @@ QString FormatMinutesSeconds(int32_t ms);
 int32_t TimeOfDayMs();
 int32_t CurrentTimeOfDayMs();
 
-// ---------------------------------------------------------------- best times
-// Lowest time above 0 among competitor slots first..last of the current half
-// (run 1 in a one-run race, else the total); 0 when none or first < 1.
-int32_t BestTimeOfCompetitors(int first, int last);
-// 1-based index of the competitor of the current half with the lowest time
-// above 0 for the result code, leaving out index skip; in a para event only
-// those of the given para category. Equal times: the lower index. 0 when none.
-int FindFastestCompetitor(int skip, int code, int paraCategory);
-
 // ---------------------------------------------------------------- dates
 // year × 10000 + month × 100 + day; 0 for an invalid date.
 int32_t DateToYYYYMMDD(const QDate& date);

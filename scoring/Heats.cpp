@@ -9,7 +9,7 @@
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "scoring/Points.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
 

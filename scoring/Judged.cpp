@@ -12,7 +12,7 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/ScoringState.h"
 #include "scoring/Sort.h"
 

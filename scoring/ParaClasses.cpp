@@ -3,7 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/Sort.h"
 
 namespace {
@@ -86,6 +86,15 @@ int ParaCategory(const QString& paraClass)
     }
     LOG_CATCH(Unit, 101)
     return ParaCategoryUnknown;
+}
+
+int ParaCategoryOf(const CompetitorType& competitor)
+{
+    try {
+        return ParaCategory(competitor.ParaClass);
+    }
+    LOG_CATCH("DORODaz", 5220)
+    return 0;
 }
 
 QString ParaCategoryDescription(const QString& paraClass)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/FixedArray.h"
+#include "core/RaceRecords.h"
 
 // Para categories.
 inline constexpr int ParaVisionImpaired = 1;
@@ -30,6 +31,9 @@ const ParaClassTable& ParaClasses();
 
 // Category of the matching row; 9 when no row matches or after a fault.
 int ParaCategory(const QString& paraClass);
+// Para category of the competitor's class (1 VI, 2 ST, 3 SI, 9 not in the
+// table); 0 after a fault.
+int ParaCategoryOf(const CompetitorType& competitor);
 // "Vision Impaired", "Standing" or "Sitting"; empty for a class not in the
 // table or after a fault.
 QString ParaCategoryDescription(const QString& paraClass);

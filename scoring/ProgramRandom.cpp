@@ -1,6 +1,6 @@
 #include "scoring/ProgramRandom.h"
 
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "core/ErrorLog.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
+#include "scoring/ParaClasses.h"
 #include "scoring/RunTimes.h"
 
 namespace {

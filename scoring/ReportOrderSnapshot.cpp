@@ -5,7 +5,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "scoring/Sort.h"
 
 TReportOrderSnapshot::TReportOrderSnapshot(bool enabled)

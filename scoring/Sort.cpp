@@ -19,7 +19,8 @@
 #include "scoring/Judged.h"
 #include "scoring/Points.h"
 #include "scoring/ProgramRandom.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
+#include "scoring/ParaClasses.h"
 #include "scoring/RunTimes.h"
 
 namespace {

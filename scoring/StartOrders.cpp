@@ -9,7 +9,7 @@
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
 #include "core/RaceStore.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/RunTimes.h"
 #include "scoring/Sort.h"
 

@@ -17,7 +17,7 @@
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "scoring/Heats.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
 #include "scoring/AuditLines.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "scoring/EET.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"

@@ -15,7 +15,7 @@
 #include "core/Paths.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/TimeTexts.h"
 #include "scoring/Heats.h"
 #include "scoring/Judged.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/ResultTexts.h"
 #include "tests/support/HalfFixture.h"
 

@@ -14,7 +14,7 @@
 #include <QTimeEdit>
 #include <memory>
 
-#include "app/HeaderRules.h"
+#include "app/logic/HeaderRules.h"
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "core/CoreHooks.h"

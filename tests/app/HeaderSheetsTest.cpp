@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "app/HeaderSheets.h"
-#include "app/HeaderTransfer.h"
+#include "app/logic/HeaderTransfer.h"
 #include "app/MainForm.h"
-#include "app/MainWindowLayout.h"
+#include "app/logic/MainWindowLayout.h"
 #include "core/CoreHooks.h"
 #include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
@@ -28,7 +28,7 @@
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
 

@@ -4,7 +4,7 @@
 #include "core/RaceFileWriter.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

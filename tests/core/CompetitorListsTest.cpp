@@ -12,7 +12,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceFileState.h"
 #include "core/RaceStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -517,7 +517,6 @@ TEST_F(CompetitorListsTest, RunStatusQuestions)
 {
     AddComps({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     EXPECT_FALSE(AnyRunStatus(Half()));
-    EXPECT_FALSE(AnySecondRunStatus(Half()));
     // 1: time, DNF; 2: DNF in run 1, DNF in run 2; 3: time, time.
     Half().Comps[1].Time[1].Status = 1;
     Half().Comps[1].Time[2].Status = 2;
@@ -528,7 +527,6 @@ TEST_F(CompetitorListsTest, RunStatusQuestions)
     // A status beyond the list does not count.
     Half().Comps[4].Time[3].Status = 4;
     EXPECT_TRUE(AnyRunStatus(Half()));
-    EXPECT_TRUE(AnySecondRunStatus(Half()));
 
     struct Case {
         int run, status;

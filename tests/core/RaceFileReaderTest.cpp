@@ -15,7 +15,7 @@
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "exchange/RaceContext.h"
+#include "core/RaceContext.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

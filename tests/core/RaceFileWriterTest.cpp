@@ -17,7 +17,7 @@
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
 

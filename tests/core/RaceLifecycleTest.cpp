@@ -23,8 +23,8 @@
 #include "core/RaceLogs.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "exchange/RaceContext.h"
-#include "scoring/ChangeStamps.h"
+#include "core/RaceContext.h"
+#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "scoring/Judged.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/ScoringState.h"
 #include "scoring/Sort.h"
 #include "tests/support/GlobalsFixture.h"

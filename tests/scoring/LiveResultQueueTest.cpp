@@ -2,7 +2,8 @@
 
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
+#include "scoring/LiveResultQueue.h"
 #include "scoring/ProgramRandom.h"
 #include "tests/support/GlobalsFixture.h"
 

@@ -8,7 +8,7 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "scoring/Points.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "scoring/Sort.h"
 #include "tests/support/HalfFixture.h"
 

@@ -4,7 +4,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "scoring/ParaClasses.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

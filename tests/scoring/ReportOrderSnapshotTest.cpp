@@ -6,7 +6,7 @@
 #include <QSet>
 
 #include "core/RaceStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "scoring/ReportOrderSnapshot.h"
 #include "scoring/Sort.h"
 #include "tests/support/GlobalsFixture.h"

@@ -5,6 +5,7 @@
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
+#include "scoring/FieldQueries.h"
 #include "core/TimeTexts.h"
 #include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"

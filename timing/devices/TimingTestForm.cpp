@@ -889,9 +889,11 @@ void TTimingTestForm::ShowControllerValues()
         TimerPrinterCheckBox->setVisible(Ports.TimerPrinterVisible);
         TimerPrinterButton->setVisible(Ports.TimerPrinterVisible);
         TimerPrinterButton->setEnabled(Ports.TimerPrinterButtonEnabled);
-        TimerPrinterLabel->move(TimerPrinterLabel->x(), Ports.TimerPrinterLabelTop);
-        TimerPrinterCheckBox->move(TimerPrinterCheckBox->x(), Ports.TimerPrinterCheckBoxTop);
-        TimerPrinterButton->move(TimerPrinterButton->x(), Ports.TimerPrinterButtonTop);
+        // With a LAN timer the printer controls sit below the LAN fields.
+        const bool lan = TimingData.SerialLAN == 1;
+        TimerPrinterLabel->move(TimerPrinterLabel->x(), lan ? 104 : 66);
+        TimerPrinterCheckBox->move(TimerPrinterCheckBox->x(), lan ? 104 : 66);
+        TimerPrinterButton->move(TimerPrinterButton->x(), lan ? 124 : 86);
         TIMY3GuideButton->setVisible(Ports.TimyGuideVisible);
         ReconfiguringPanel->setVisible(Ports.ReconfiguringVisible);
     }

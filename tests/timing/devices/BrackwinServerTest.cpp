@@ -17,7 +17,7 @@
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "platform/SettingsStore.h"
-#include "scoring/ChangeStamps.h"
+#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/BrackwinServerForm.h"
 

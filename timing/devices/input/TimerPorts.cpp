@@ -777,17 +777,8 @@ void TimerPortController::UpdateTimerPrinterControls()
     try {
         TimerPrinterVisible = PTBLinkOpen() || CP540Rule(TimingData) || (TIMY() && TimingData.SerialLAN == 0) || REI2();
         TimerPrinterButtonEnabled = TimerPrinterChecked;
-        PlaceTimerPrinterControls();
     }
     LOG_CATCH(unit, 10437)
-}
-
-void TimerPortController::PlaceTimerPrinterControls()
-{
-    const bool lan = TimingData.SerialLAN == 1;
-    TimerPrinterLabelTop = lan ? 104 : 66;
-    TimerPrinterCheckBoxTop = lan ? 104 : 66;
-    TimerPrinterButtonTop = lan ? 124 : 86;
 }
 
 void TimerPortController::AddRawDataLine(int timerNumber, const QString& line)

@@ -191,9 +191,6 @@ public:
     bool TimerPrinterVisible = false;
     bool TimerPrinterButtonEnabled = false;
     bool TimerPrinterChecked = true;
-    int TimerPrinterLabelTop = 66;
-    int TimerPrinterCheckBoxTop = 66;
-    int TimerPrinterButtonTop = 86;
     bool TimyGuideVisible = false;
     bool ReconfiguringVisible = false;
     // The window is showing: the change handlers and the poll act only then.
@@ -241,7 +238,6 @@ public:
     bool TIMY() const;
     bool REI2() const;
     void UpdateTimerPrinterControls();
-    void PlaceTimerPrinterControls();
 
     // Adds a whole line to the 1st timer's raw data (with CR LF) as the LAN,
     // USB and library timers do, or text as it comes (the simulator).

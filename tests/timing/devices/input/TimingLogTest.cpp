@@ -129,8 +129,9 @@ TEST(TimingLogClick, TakesOnlyAWordWithTwoColonsAndOnePoint)
         int start = -1;
         int length = -1;
         EXPECT_EQ(TimeOfDayWordAt(text, caret, start, length), c.copies) << c.at;
-        if (c.copies)
+        if (c.copies) {
             EXPECT_EQ(text.mid(start, length), QString::fromLatin1(c.word));
+        }
     }
     // A line break is no bound: the word runs on into the next line.
     int start = 0;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "exchange/RaceContext.h"
+#include "core/RaceContext.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

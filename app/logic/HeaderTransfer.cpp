@@ -1,4 +1,4 @@
-#include "app/HeaderTransfer.h"
+#include "app/logic/HeaderTransfer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "core/Prompt.h"
 #include "core/TextHelpers.h"
 #include "scoring/Heats.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/ReportHeaders.h"
+#include "core/ReportGraphics.h"
 
 #include "core/ErrorLog.h"
 

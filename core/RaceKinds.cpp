@@ -1,9 +1,8 @@
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "scoring/ParaClasses.h"
 
 namespace {
 
@@ -221,15 +220,6 @@ QString SnowSeedMark(const CompetitorType& competitor)
     }
     LOG_CATCH("DORODaz", 5219)
     return QString();
-}
-
-int ParaCategoryOf(const CompetitorType& competitor)
-{
-    try {
-        return ParaCategory(competitor.ParaClass);
-    }
-    LOG_CATCH("DORODaz", 5220)
-    return 0;
 }
 
 int ClassPosition(const ClassDataType& classes, const QString& text)

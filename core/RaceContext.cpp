@@ -1,4 +1,4 @@
-#include "exchange/RaceContext.h"
+#include "core/RaceContext.h"
 
 #include <atomic>
 

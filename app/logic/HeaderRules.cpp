@@ -1,4 +1,4 @@
-#include "app/HeaderRules.h"
+#include "app/logic/HeaderRules.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "core/ErrorLog.h"
 #include "core/TextHelpers.h"
 #include "scoring/ParaClasses.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 
 namespace {
 

@@ -1,11 +1,5 @@
 #pragma once
-// Change stamps of competitors. A competitor gets a permanent id the first
-// time it changes; the time of each change (a steady high-resolution counter
-// value) is kept with it and as the race's last change. The automatic backup
-// compares the last change with that of the last backup, and the companion
-// server hands out the records changed after a client's stamp.
-//
-// Also the live results queue: a ring of 2000 entries into which every result
+// The live results queue: a ring of 2000 entries into which every result
 // that should reach the live results web service is put, and which the live
 // results upload empties at its own pace. Written and read on the
 // user-interface thread only.
@@ -16,32 +10,6 @@
 
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
-
-// The steady high-resolution counter. Within one run every call gives a
-// value strictly above the one before, so no two changes share a stamp.
-// 0 after a fault.
-int64_t PerformanceCounterNow();
-
-// The id the next competitor without one gets (1 at start-up).
-int32_t NextCompID();
-void SetNextCompID(int32_t id);
-
-// The stamp of the last change of any competitor.
-int64_t LastChangeStamp();
-void SetLastChangeStamp(int64_t stamp);
-
-// Marks a competitor changed: an id when it has none, then the counter value
-// as its ChangeStamp and as LastChangeStamp.
-void StampCompetitorChange(CompetitorType& competitor);
-
-// 2 for 1, 1 for any other value.
-int OtherSexOf(int sex);
-
-// Back to start-up values (NextCompID 1, LastChangeStamp 0). The counter
-// itself keeps rising.
-void ResetChangeStamps();
-
-// ---------------------------------------------------------------- live results queue
 
 // A report sent to the live results service.
 struct RTReportType {

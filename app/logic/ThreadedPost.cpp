@@ -1,4 +1,4 @@
-#include "app/ThreadedPost.h"
+#include "app/logic/ThreadedPost.h"
 
 #include <QEventLoop>
 #include <QTimer>

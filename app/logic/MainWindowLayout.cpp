@@ -1,10 +1,10 @@
-#include "app/MainWindowLayout.h"
+#include "app/logic/MainWindowLayout.h"
 
 #include <QFileInfo>
 #include <initializer_list>
 
 #include "core/ErrorLog.h"
-#include "scoring/RaceKinds.h"
+#include "core/RaceKinds.h"
 
 namespace {
 

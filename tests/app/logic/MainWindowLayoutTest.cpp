@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainWindowLayout.h"
+#include "app/logic/MainWindowLayout.h"
 #include "core/ErrorLog.h"
 #include "tests/support/GlobalsFixture.h"
 

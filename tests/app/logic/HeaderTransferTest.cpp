@@ -7,7 +7,7 @@
 #include <QSet>
 #include <memory>
 
-#include "app/HeaderTransfer.h"
+#include "app/logic/HeaderTransfer.h"
 #include "core/ErrorLog.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"

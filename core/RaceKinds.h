@@ -54,9 +54,6 @@ QString GuideLastNameOf(const CompetitorType& competitor);
 QString CompetitorListNumber(const CompetitorType& competitor);
 // "*" for a snow seed, else a blank.
 QString SnowSeedMark(const CompetitorType& competitor);
-// Para category of the competitor's class (1 VI, 2 ST, 3 SI, 9 not in the
-// table); 0 after a fault.
-int ParaCategoryOf(const CompetitorType& competitor);
 // Position 1..15 of the used class (age not 0) whose description is text,
 // the last one when listed twice; 16 when none.
 int ClassPosition(const ClassDataType& classes, const QString& text);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reports/ReportHeaders.h"
+#include "core/ReportGraphics.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/ThreadedPost.h"
+#include "app/logic/ThreadedPost.h"
 #include "core/Https.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"

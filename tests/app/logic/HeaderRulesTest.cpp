@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/HeaderRules.h"
+#include "app/logic/HeaderRules.h"
 #include "core/RaceStore.h"
 #include "scoring/ParaClasses.h"
 #include "tests/support/GlobalsFixture.h"

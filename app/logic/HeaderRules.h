@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/HeaderTransfer.h"
+#include "app/logic/HeaderTransfer.h"
 #include "core/RaceRecords.h"
 
 // ---------------------------------------------------------------- conversions
