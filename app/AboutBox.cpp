@@ -12,6 +12,7 @@
 #include "app/UpdateCheck.h"
 #include "app/WindowHelpers.h"
 #include "core/ErrorLog.h"
+#include "core/NotThereYet.h"
 
 namespace {
 const QString unit = QStringLiteral("About");
@@ -164,6 +165,9 @@ QString TAboutBox::RevisionString() const
     return QString();
 }
 
-void TAboutBox::SaveInitialDiagnostics() {}
+void TAboutBox::SaveInitialDiagnostics()
+{
+    LogNotThereYet(QStringLiteral("TCaptureDiagnosticsForm"), QStringLiteral("SaveInitialDiagnostics"));
+}
 
 TAboutBox* AboutBox() { return instance; }

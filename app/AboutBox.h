@@ -62,7 +62,7 @@ public:
     void Label1Click();
     void Label2Click();
     // The diagnostics snapshot at start-up (taken by the diagnostics
-    // capture once it exists; nothing is taken until then).
+    // capture once it exists; until then that it is not there is logged once).
     void SaveInitialDiagnostics();
 
     QString VersionNumber = TindrelVersionNumber;

@@ -1,5 +1,7 @@
 #include "competitors/NewSeasonForm.h"
 
+#include "core/NotThereYet.h"
+
 namespace {
 TNewSeasonForm* instance = nullptr;
 }
@@ -17,6 +19,10 @@ TNewSeasonForm::~TNewSeasonForm()
         instance = nullptr;
 }
 
-int TNewSeasonForm::ShowModal() { return QDialog::Rejected; }
+int TNewSeasonForm::ShowModal()
+{
+    LogNotThereYet(QStringLiteral("TNewSeasonForm"), QStringLiteral("ShowModal"));
+    return NotShown;
+}
 
 TNewSeasonForm* NewSeasonForm() { return instance; }

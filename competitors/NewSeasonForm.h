@@ -13,8 +13,9 @@ public:
     ~TNewSeasonForm() override;
 
     // Shown modally by the start-up's new-season check; the window's result.
-    // Until the window is built it is not shown and the answer is Rejected,
-    // so nothing changes.
+    // Until the window is built it is not shown: that is logged once and the
+    // result is NotShown, which is no answer of the user's.
+    static constexpr int NotShown = -1;
     int ShowModal();
 };
 

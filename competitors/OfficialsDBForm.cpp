@@ -1,5 +1,7 @@
 #include "competitors/OfficialsDBForm.h"
 
+#include "core/NotThereYet.h"
+
 namespace {
 TOfficialsDBForm* instance = nullptr;
 }
@@ -17,6 +19,9 @@ TOfficialsDBForm::~TOfficialsDBForm()
         instance = nullptr;
 }
 
-void TOfficialsDBForm::InitOfficialsDB() {}
+void TOfficialsDBForm::InitOfficialsDB()
+{
+    LogNotThereYet(QStringLiteral("TOfficialsDBForm"), QStringLiteral("InitOfficialsDB"));
+}
 
 TOfficialsDBForm* OfficialsDBForm() { return instance; }

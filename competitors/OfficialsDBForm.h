@@ -12,8 +12,8 @@ public:
     explicit TOfficialsDBForm(QWidget* parent = nullptr);
     ~TOfficialsDBForm() override;
 
-    // Opens the officials database in the data folder (nothing until the
-    // database is built).
+    // Opens the officials database in the data folder (until the database is
+    // built, that it is not there is logged once).
     void InitOfficialsDB();
 };
 

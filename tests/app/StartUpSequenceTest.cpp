@@ -18,6 +18,7 @@
 #include "app/UpdateCheck.h"
 #include "core/ChangeQueue.h"
 #include "core/DataFolder.h"
+#include "core/NotThereYet.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
 #include "core/Nations.h"
@@ -234,6 +235,14 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     expected.CodiFreezeIntervalTime = 7;
     EXPECT_EQ(CodiForm()->Settings, expected);
     EXPECT_FALSE(MainForm()->DakControlButton->isHidden());
+    // The Dak and CODI outputs and the officials database are not there yet:
+    // each says so once rather than passing for done.
+    const QStringList logged = NotThereYetMessages();
+    for (const char* message : {"TDakForm is not there yet: DakPortBoxChange did nothing",
+                                "TCodiForm is not there yet: CodiPortBoxChange did nothing",
+                                "TCodiForm is not there yet: ResetButtonClick did nothing",
+                                "TOfficialsDBForm is not there yet: InitOfficialsDB did nothing"})
+        EXPECT_TRUE(logged.contains(QString::fromLatin1(message))) << message;
 }
 
 TEST_F(StartUpTest, LowDiskSpaceAnsweredYesRunsEveryStepAndEndsWithoutSaving)

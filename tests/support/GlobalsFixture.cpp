@@ -8,6 +8,7 @@
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/Https.h"
+#include "core/NotThereYet.h"
 #include "core/Prompt.h"
 #include "core/RaceContext.h"
 #include "core/RaceFileState.h"
@@ -66,6 +67,7 @@ void ResetAllGlobals()
     ClearChangeQueue();
     ResetRaceContext();
     ResetUndoStacks();
+    ResetNotThereYet();
     SetMainWindowViews(nullptr);
     ClearHttpsTestOverrides();
 #ifdef TINDREL_TEST_TIMING_INPUT

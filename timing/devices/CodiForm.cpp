@@ -1,5 +1,7 @@
 #include "timing/devices/CodiForm.h"
 
+#include "core/NotThereYet.h"
+
 namespace {
 TCodiForm* instance = nullptr;
 }
@@ -17,8 +19,14 @@ TCodiForm::~TCodiForm()
         instance = nullptr;
 }
 
-void TCodiForm::CodiPortBoxChange() {}
+void TCodiForm::CodiPortBoxChange()
+{
+    LogNotThereYet(QStringLiteral("TCodiForm"), QStringLiteral("CodiPortBoxChange"));
+}
 
-void TCodiForm::ResetButtonClick() {}
+void TCodiForm::ResetButtonClick()
+{
+    LogNotThereYet(QStringLiteral("TCodiForm"), QStringLiteral("ResetButtonClick"));
+}
 
 TCodiForm* CodiForm() { return instance; }

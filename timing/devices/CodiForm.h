@@ -36,7 +36,7 @@ public:
     CodiSettingsType Settings;
 
     // Reopens the serial port on Settings.CodiPortNum; resets the generator
-    // (neither happens until the CODI output is built).
+    // (until the CODI output is built, each logs once that it is not there).
     void CodiPortBoxChange();
     void ResetButtonClick();
 };

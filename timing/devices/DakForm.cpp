@@ -1,5 +1,7 @@
 #include "timing/devices/DakForm.h"
 
+#include "core/NotThereYet.h"
+
 namespace {
 TDakForm* instance = nullptr;
 }
@@ -17,6 +19,9 @@ TDakForm::~TDakForm()
         instance = nullptr;
 }
 
-void TDakForm::DakPortBoxChange() {}
+void TDakForm::DakPortBoxChange()
+{
+    LogNotThereYet(QStringLiteral("TDakForm"), QStringLiteral("DakPortBoxChange"));
+}
 
 TDakForm* DakForm() { return instance; }

@@ -16,8 +16,8 @@ public:
 
     // The port number in the port box (0 none).
     int32_t DakPortNum = 0;
-    // Closes the Dak serial port and reopens it on DakPortNum (no port is
-    // opened until the Dak output is built).
+    // Closes the Dak serial port and reopens it on DakPortNum (until the Dak
+    // output is built, no port is opened and that is logged once).
     void DakPortBoxChange();
 };
 

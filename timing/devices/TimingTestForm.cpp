@@ -24,6 +24,7 @@
 
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
+#include "core/NotThereYet.h"
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
 #include "platform/SerialPortList.h"
@@ -532,7 +533,10 @@ void TTimingTestForm::Initialize()
     LOG_CATCH(unit, 13103)
 }
 
-void TTimingTestForm::LANConnectButtonClick() {}
+void TTimingTestForm::LANConnectButtonClick()
+{
+    LogNotThereYet(QStringLiteral("LAN timer link"), QStringLiteral("LANConnectButtonClick"));
+}
 
 QString TTimingTestForm::TimerDataForErrorLog() const
 {

@@ -61,7 +61,8 @@ public:
 
     // Applies TimingData to the window and the ports at start-up.
     void Initialize();
-    // Starts the LAN timer connection (nothing while LAN timers are not built).
+    // Starts the LAN timer connection (while LAN timers are not built, that
+    // is logged once and nothing connects).
     void LANConnectButtonClick();
 
     // The timer in use for the error report at exit: "Timer: Serial, ",
