@@ -97,7 +97,7 @@ public:
     // Initial folder of the PDF file dialog.
     QString PDFDialogFolder;
 
-    // ---- widgets of the start-up and the About/help Parts
+    // ---- widgets of the start-up, the sheets and the About and help windows
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheetCompetitors = nullptr;
     QWidget* TabSheetHeader = nullptr;

@@ -195,8 +195,8 @@ void ApplyLayout(TMainForm& form, const MainWindowLayout& layout)
                 combo->setCurrentIndex(it.value());
         }
     }
-    // The stated positions of the original window are left to the sheets'
-    // layouts.
+    // Controls are placed by the sheets' layouts, so the layout sets no
+    // pixel positions.
 }
 
 void TMainForm::SetupMainWindowForRaceType()

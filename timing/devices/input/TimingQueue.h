@@ -179,7 +179,7 @@ TimingEventQueue& TimingQueue();
 // timing set-up and the computer's clock.
 void ResetTimingQueue();
 
-// The program's queue, for the timer Parts and the screens.
+// The program's queue: the timer parsers add to it, the timing screens read it.
 void AddTime(int64_t Channel, int64_t DualChannel, int64_t MicroTime, int64_t InputNum);
 void CheckTimeForSpeedTrap(int64_t Channel, int64_t MicroTime);
 bool TimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime);
