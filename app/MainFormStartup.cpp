@@ -41,6 +41,7 @@
 #include "core/ErrorLog.h"
 #include "core/Nations.h"
 #include "core/Prompt.h"
+#include "core/RaceFileSafety.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
@@ -433,6 +434,8 @@ void TMainForm::RunStartUpStep(int step)
             Prompt().Error(UnableToWriteDataFolderText(DataPath()));
             TerminateApplication();
         }
+        // What saves cut short by a crash or power loss left behind.
+        RemoveStaleTempFilesOfDataFolder(DataPath());
         break;
     case 12:
         InitDefaults();

@@ -123,7 +123,9 @@ void InitDefaults()
     try {
         SetBuiltInDefaults();
         // A first start writes the built-in values as the defaults file.
-        if (!DefaultsFileExists())
+        // Anything else at that name (a folder) is no first start: the load
+        // reports it.
+        if (!QFileInfo::exists(DefaultsFileName()))
             SaveDefaults();
         LoadDefaultsFile();
         ClassDataType& masters = Defaults().MastersClassData;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QVector>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "core/Paths.h"
 #include "core/Prompt.h"
 #include "core/RaceFileReader.h"
+#include "core/RaceFileSafety.h"
 #include "core/RaceFileWriter.h"
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
@@ -155,6 +157,32 @@ bool HasContent(const QStringList& lines)
         if (!TrimText(line).isEmpty())
             return true;
     return false;
+}
+
+// The structure of the file: the race file's rules with this root.
+const LineFileStructure& DefaultsFileStructure()
+{
+    static const LineFileStructure structure{RootTag, {}, {}};
+    return structure;
+}
+
+// The 0-based line of the section still open where the lines end (of lines
+// that passed the structural check so far), -1 when none is open.
+int OpenSectionLine(const QStringList& lines)
+{
+    QVector<int> open;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = TrimText(lines[i]);
+        if (line.size() < 3 || line[0] != QLatin1Char('<') || line[1] == QLatin1Char('?'))
+            continue;
+        if (line[1] == QLatin1Char('/')) {
+            if (!open.isEmpty())
+                open.removeLast();
+        } else if (line.indexOf(QLatin1Char('>')) == line.size() - 1) {
+            open.append(i);
+        }
+    }
+    return open.size() >= 2 ? open[1] : -1;
 }
 
 // Points-list names the writer leaves out as "none" come back as "none".
@@ -741,8 +769,17 @@ void TakeSerialPortForLog(const XMLElementType& e)
                      QStringLiteral("Port for Serial Log Output not found. It will be set to 'none'."));
 }
 
+// The record a section is read into: an empty one, or for the section that
+// the damage of the file cut short, its values from before, so that what
+// the section held before the damage is taken and the rest keeps its value.
+template <typename T>
+T SectionStart(const T& before, bool cutShort)
+{
+    return cutShort ? before : T{};
+}
+
 // One top-level element (and, for a section, its contents).
-void ApplyTopLevel(XMLReader& reader, const XMLElementType& e)
+void ApplyTopLevel(XMLReader& reader, const XMLElementType& e, bool cutShort)
 {
     DefaultsType& d = Defaults();
     PeripheralSettingsType& ps = peripheralSettings;
@@ -751,15 +788,15 @@ void ApplyTopLevel(XMLReader& reader, const XMLElementType& e)
     // Sections are read into an empty record that then takes the place of
     // the one in memory.
     if (t == u"Header") {
-        HeaderDataType header;
+        HeaderDataType header = SectionStart(d.Header, cutShort);
         reader.XMLReadHeader(header);
         d.Header = std::move(header);
     } else if (t == u"Officials") {
-        OfficialsDataType officials;
+        OfficialsDataType officials = SectionStart(d.Officials, cutShort);
         reader.XMLReadOfficials(officials);
         d.Officials = std::move(officials);
     } else if (t == u"FFactors") {
-        FFactorsDataType factors;
+        FFactorsDataType factors = SectionStart(d.FFactors, cutShort);
         reader.XMLReadFFactors(factors);
         NoneWhenEmpty(factors.SeedListUsed);
         NoneWhenEmpty(factors.XCSeedListUsed);
@@ -768,22 +805,23 @@ void ApplyTopLevel(XMLReader& reader, const XMLElementType& e)
         d.FFactors = std::move(factors);
         d.FactorsUpdated2627x = false;
     } else if (t == u"RunData") {
-        RunDataType run;
+        const bool known = RunsDataType::InRange(e.Index);
+        RunDataType run = known ? SectionStart(d.RunData[e.Index], cutShort) : RunDataType{};
         reader.XMLReadRunData(run);
-        if (RunsDataType::InRange(e.Index))
+        if (known)
             d.RunData[e.Index] = std::move(run);
     } else if (t == u"Options") {
-        OptionsType options;
+        OptionsType options = SectionStart(d.Options, cutShort);
         XMLReadOptions(reader, options);
         d.Options = std::move(options);
     } else if (t == u"CurrentRace") {
         TakeCurrentRace(d, e.Value);
     } else if (t == u"ClassData") {
-        ClassDataType classes;
+        ClassDataType classes = SectionStart(d.ClassData, cutShort);
         XMLReadClassData(reader, classes);
         d.ClassData = std::move(classes);
     } else if (t == u"MastersClassData") {
-        ClassDataType classes;
+        ClassDataType classes = SectionStart(d.MastersClassData, cutShort);
         XMLReadClassData(reader, classes);
         d.MastersClassData = std::move(classes);
     } else if (t == u"UseUsersSMTPServer") {
@@ -829,14 +867,14 @@ void ApplyTopLevel(XMLReader& reader, const XMLElementType& e)
                 break;
             }
     } else if (t == u"TimingData") {
-        TimingDataType timing;
+        TimingDataType timing = SectionStart(d.TimingData, cutShort);
         XMLReadTimingData(reader, timing);
         d.TimingData = std::move(timing);
     } else if (t == u"ImportOptions") {
-        ImportOptions() = ImportType{};
+        ImportOptions() = SectionStart(ImportOptions(), cutShort);
         XMLReadImportOptions(reader);
     } else if (t == u"ExportOptions") {
-        ExportOptions() = ExportType{};
+        ExportOptions() = SectionStart(ExportOptions(), cutShort);
         XMLReadExportOptions(reader);
     } else if (t == u"UDPID" || t == u"UDPPort" || t == u"UDP") {
         // UDPID, UDPPort, UDP: the first output; with the number 2 the second.
@@ -896,6 +934,28 @@ void ApplyTopLevel(XMLReader& reader, const XMLElementType& e)
     }
 }
 
+// A file that failed the structural check: kept aside like an unreadable
+// one, with one message saying where the damage is and what is used.
+void ReportDamaged(const QString& fileName, const QString& damage)
+{
+    const QString used =
+        QStringLiteral("The settings before the damage are used, the built-in values for the rest.");
+    const QString kept = MoveUnreadableAside(fileName);
+    if (!kept.isEmpty()) {
+        keptAside = kept;
+        try {
+            SyncFolder(QFileInfo(fileName).absolutePath());
+        }
+        LOG_CATCH(Unit, 1205)
+        Prompt().Error(QStringLiteral("Damaged Defaults File\r\r") + damage + QStringLiteral("\r\rIt was kept as:\r") +
+                       kept + QStringLiteral("\r\r") + used + QStringLiteral("\rA new defaults file will be created."));
+        return;
+    }
+    heldBack = true;
+    Prompt().Error(QStringLiteral("Damaged Defaults File\r\r") + damage + QStringLiteral("\r\r") + fileName +
+                   QStringLiteral("\r\rIt could not be moved aside and will not be overwritten.\r") + used);
+}
+
 void ReportUnreadable(const QString& fileName)
 {
     const QString kept = MoveUnreadableAside(fileName);
@@ -921,16 +981,28 @@ bool LoadDefaultsFile()
 {
     try {
         const QString fileName = DefaultsFileName();
+        const QFileInfo info(fileName);
         // Nothing to read (a first save that failed has told the user).
-        if (!QFileInfo(fileName).isFile())
+        if (!info.exists())
             return false;
         bool ok = false;
-        QStringList lines = ReadTextLinesCp1252(fileName, &ok);
+        // A folder in its place is no file to read either.
+        QStringList lines = info.isFile() ? ReadTextLinesCp1252(fileName, &ok) : QStringList();
         // A file that cannot be read, or holds text but no defaults, is not
         // taken as an empty one: its settings would be lost at the next save.
         if (!ok || (!HasRootLine(lines) && HasContent(lines))) {
             ReportUnreadable(fileName);
             return false;
+        }
+        // A damaged file (cut short, a broken line) is read up to the damage.
+        const int damaged = HasContent(lines) ? FirstDamagedLine(lines, DefaultsFileStructure()) : -1;
+        int cutSection = -1;
+        if (damaged >= 0) {
+            ReportDamaged(fileName, damaged < lines.size()
+                                        ? QStringLiteral("Incomplete or invalid defaults file at line %1.").arg(damaged + 1)
+                                        : QStringLiteral("Incomplete defaults file."));
+            lines = lines.mid(0, damaged);
+            cutSection = OpenSectionLine(lines);
         }
         XMLReader reader(std::move(lines));
 
@@ -959,11 +1031,11 @@ bool LoadDefaultsFile()
                 continue;
             // A bad element is logged and passed over; the rest is still read.
             try {
-                ApplyTopLevel(reader, e);
+                ApplyTopLevel(reader, e, cutSection >= 0 && e.Line == cutSection + 1);
             }
             LOG_CATCH(Unit, 1203)
         }
-        return true;
+        return damaged < 0;
     }
     LOG_CATCH(Unit, 1204)
     return false;

@@ -10,7 +10,11 @@
 // empty, zero or false comes back empty, zero or false, and class items the
 // user removed stay removed. A bad element is logged and passed over; the
 // rest of the file is still read. A file that cannot be read is never deleted
-// or overwritten: it is kept aside under a name that tells what happened.
+// or overwritten: it is kept aside under a name that tells what happened. A
+// file that fails the race file's structural check (cut short, a broken
+// line) is kept aside the same way and read up to the damage: the section
+// the damage cuts short is read over its values from before, so the
+// built-in values stand for whatever came after the damage.
 //
 // Every routine catches at its boundary and logs under the unit "XMLLib".
 
@@ -111,8 +115,10 @@ QStringList BuildDefaultsFileLines();
 // file on disk stays as it was.
 bool SaveDefaultsFile();
 // Reads the file and applies every element. False when the file could not
-// be read: it is then kept aside (see DefaultsFileKeptAside), the user is
-// told, and everything keeps its value.
+// be read whole: it is then kept aside (see DefaultsFileKeptAside) and the
+// user is told in one message; an unreadable file (or a folder in its
+// place) leaves everything at its value, a damaged one is read up to the
+// damage.
 bool LoadDefaultsFile();
 
 // The name an unreadable defaults file was given by the last load (empty

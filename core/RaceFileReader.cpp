@@ -153,6 +153,27 @@ void ReadSection(XMLReader& reader, const QString& closingTag, const HandlerTabl
     }
 }
 
+// The first element of a load whose number did not fit its field, when that
+// was the first error of the load: the load names it in its message.
+thread_local QString fieldRefusal;
+
+// The refusal of a number too big for its field, naming the element and its
+// line (without a line, as the range check of any other number).
+ERangeError FieldRangeError(const QString& element, int32_t line)
+{
+    if (line <= 0)
+        return ERangeError("Range check error");
+    const QString message = QStringLiteral("Number too big for its field: <%1> at line %2.").arg(element).arg(line);
+    if (CaptureFirstError() && FirstSaveError().isEmpty() && fieldRefusal.isEmpty())
+        fieldRefusal = message;
+    return ERangeError(message);
+}
+
+ERangeError FieldRangeError(const XMLElementType& e)
+{
+    return FieldRangeError(e.Index == 0 ? e.Tag : e.Tag + QString::number(e.Index), e.Line);
+}
+
 // The 0-based line of a position in the text.
 int LineOfPosition(const QString& text, qsizetype position)
 {
@@ -166,28 +187,28 @@ int LineOfPosition(const QString& text, qsizetype position)
 int32_t Int32Of(const XMLElementType& e)
 {
     if (e.IntValue < std::numeric_limits<int32_t>::min() || e.IntValue > std::numeric_limits<int32_t>::max())
-        throw ERangeError("Range check error");
+        throw FieldRangeError(e);
     return static_cast<int32_t>(e.IntValue);
 }
 
 int8_t Int8Of(const XMLElementType& e)
 {
     if (e.IntValue < -128 || e.IntValue > 127)
-        throw ERangeError("Range check error");
+        throw FieldRangeError(e);
     return static_cast<int8_t>(e.IntValue);
 }
 
 uint16_t WordOf(const XMLElementType& e)
 {
     if (e.IntValue < 0 || e.IntValue > 65535)
-        throw ERangeError("Range check error");
+        throw FieldRangeError(e);
     return static_cast<uint16_t>(e.IntValue);
 }
 
 uint8_t ByteOf(const XMLElementType& e)
 {
     if (e.IntValue < 0 || e.IntValue > 255)
-        throw ERangeError("Range check error");
+        throw FieldRangeError(e);
     return static_cast<uint8_t>(e.IntValue);
 }
 
@@ -206,6 +227,7 @@ void XMLReader::UseLines(QStringList lines)
     CloseSource();
     lines_ = std::move(lines);
     position_ = 0;
+    line_ = 0;
 }
 
 bool XMLReader::OpenTextFile(const QString& fileName)
@@ -228,6 +250,7 @@ void XMLReader::CloseSource()
 {
     lines_.clear();
     position_ = 0;
+    line_ = 0;
     file_.reset();
     fileUtf8_ = false;
     firstFileLine_ = false;
@@ -245,11 +268,13 @@ bool XMLReader::NextLine(QString& line)
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
         line = fileUtf8_ ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
+        ++line_;
         return true;
     }
     if (position_ >= lines_.size())
         return false;
     line = lines_.at(position_++);
+    ++line_;
     return true;
 }
 
@@ -285,7 +310,7 @@ XMLElementType XMLReader::XMLReadElement()
                 for (const QChar c : tag.mid(d)) {
                     n = n * 10 + (c.unicode() - u'0');
                     if (n > std::numeric_limits<int32_t>::max())
-                        throw ERangeError("Range check error");
+                        throw FieldRangeError(tag.toString(), line_);
                 }
                 index = static_cast<int32_t>(n);
                 tag = tag.left(d);
@@ -303,6 +328,7 @@ XMLElementType XMLReader::XMLReadElement()
         e.Index = index;
         e.Value = Unescape(value);
         e.IntValue = WholeNumber(e.Value);
+        e.Line = line_;
         return e;
     }
     LOG_CATCH(Unit, 502)
@@ -1281,8 +1307,9 @@ void TakeOverLoadedRace(const QString& fileName, RaceType& loaded, const XMLRead
     BumpRaceContextVersion();
     Race() = std::move(loaded);
     SetLastGoodRaceFile(fileName);
-    if (staging.USCSAVideoOutputRead)
-        SetUSCSAVideoOutput(staging.USCSAVideoOutput);
+    // A race file without the setting is a race with it off, as a new race:
+    // the setting of the race loaded before must not carry over.
+    SetUSCSAVideoOutput(staging.USCSAVideoOutputRead && staging.USCSAVideoOutput);
     RawDataList().clear();
     ClearTimingLog();
     for (const QString& line : staging.TimingLogLines)
@@ -1328,12 +1355,15 @@ bool LoadRaceFile(const QString& fileName)
         auto reader = std::make_unique<XMLReader>(std::move(lines));
         {
             FirstErrorCapture capture;
+            fieldRefusal.clear();
             while (!reader->XMLAtEnd())
                 if (reader->XMLReadElement().Tag == RootTag)
                     break;
             reader->XMLReadRace(*loaded);
             if (!reader->RefusalMessage().isEmpty())
                 throw EReadError(reader->RefusalMessage());
+            if (!fieldRefusal.isEmpty())
+                throw EReadError(fieldRefusal);
             if (!capture.FirstError().isEmpty())
                 throw EReadError(capture.FirstError());
         }

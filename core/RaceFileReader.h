@@ -28,17 +28,21 @@
 class QFile;
 
 // One element line: the tag (a closing tag keeps its "/"), the index split
-// off its trailing digits (0 when none), the un-escaped value and the value
-// read as a whole number (0 when it is not one).
+// off its trailing digits (0 when none), the un-escaped value, the value
+// read as a whole number (0 when it is not one) and the line of the source
+// it came from (1 the first; 0 for an element not read from a source).
 struct XMLElementType {
     QString Tag;
     int32_t Index = 0;
     QString Value;
     int64_t IntValue = 0;
+    int32_t Line = 0;
 };
 
 // The value of an element as a field of the given width; ERangeError when it
-// does not fit. A Boolean element is true when its value is exactly "Y".
+// does not fit, naming the element and its line ("Number too big for its
+// field: <YearOfBirth> at line 57."). A Boolean element is true when its
+// value is exactly "Y".
 int32_t Int32Of(const XMLElementType& e);
 int8_t Int8Of(const XMLElementType& e);
 uint16_t WordOf(const XMLElementType& e);
@@ -120,6 +124,7 @@ private:
 
     QStringList lines_;
     qsizetype position_ = 0;
+    int32_t line_ = 0;  // lines read from the source
     std::unique_ptr<QFile> file_;
     bool fileUtf8_ = false;
     bool firstFileLine_ = false;

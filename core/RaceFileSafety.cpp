@@ -126,44 +126,83 @@ int CopyToNewFile(const QByteArray& source, const QByteArray& target)
 }
 
 
+// Creates the folder and each missing folder above it, syncing the folder
+// that holds each new one so that the new entry survives a power loss.
+void MakeFolderDurably(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (QFileInfo(path).isDir())
+        return;
+    QStringList missing;
+    QString existing = path;
+    while (!QFileInfo(existing).exists()) {
+        missing.prepend(existing);
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    for (const QString& level : missing) {
+        if (!QDir().mkdir(level) && !QFileInfo(level).isDir())
+            throw EWriteError(QStringLiteral("Cannot create backup folder: ") + folder);
+        SyncFolder(QFileInfo(level).absolutePath());
+    }
+    if (!QFileInfo(path).isDir())
+        throw EWriteError(QStringLiteral("Cannot create backup folder: ") + folder);
+}
+
 }  // namespace
+
+void RemoveStaleTempFilesOfDataFolder(const QString& dataFolder)
+{
+    try {
+        const struct timespec start = FileClockNow();
+        // Race files, their backups and the defaults file all have the
+        // race-file extension.
+        const auto isOurs = [](const QString& target) {
+            return target.size() > RaceFileExtension.size() && target.endsWith(RaceFileExtension, Qt::CaseInsensitive);
+        };
+        RemoveStaleTempFiles(dataFolder, isOurs, start);
+        RemoveStaleTempFiles(JoinPath(dataFolder, QStringLiteral("Backups")), isOurs, start);
+    }
+    LOG_CATCH(Unit(), 104)
+}
 
 void RaiseRaceFileError(int lineIndex)
 {
     throw EReadError(QStringLiteral("Incomplete or invalid race file at line %1.").arg(lineIndex + 1));
 }
 
-void CheckRaceFileStructure(const QStringList& lines)
+int FirstDamagedLine(const QStringList& lines, const LineFileStructure& rules)
 {
     QStringList stack;
     bool rootOpened = false;
     bool rootClosed = false;
-    int menCount = 0;
-    int womenCount = 0;
+    QVector<int> seen(rules.OnceEach.size(), 0);
 
     for (int i = 0; i < lines.size(); ++i) {
         // A CR or LF inside an entry would break it into several lines of
         // the file, so such an entry is refused, blank or not.
         if (lines[i].contains(QLatin1Char('\r')) || lines[i].contains(QLatin1Char('\n')))
-            RaiseRaceFileError(i);
+            return i;
         const QString line = TrimText(lines[i]);
         if (line.isEmpty())
             continue;
         if (!rootOpened && line.startsWith(QStringLiteral("<?xml")) && line.endsWith(QStringLiteral("?>")))
             continue;
         if (rootClosed)
-            RaiseRaceFileError(i);
+            return i;
         if (!line.startsWith(QLatin1Char('<')))
-            RaiseRaceFileError(i);
+            return i;
         const qsizetype close = line.indexOf(QLatin1Char('>'));
         if (close < 2)
-            RaiseRaceFileError(i);
+            return i;
         const QString name = line.mid(1, close - 1);
         const QString rest = line.mid(close + 1);
 
         if (name.startsWith(QLatin1Char('/'))) {
             if (!rest.isEmpty() || stack.isEmpty() || name.mid(1) != stack.last())
-                RaiseRaceFileError(i);
+                return i;
             stack.removeLast();
             if (stack.isEmpty())
                 rootClosed = true;
@@ -171,32 +210,43 @@ void CheckRaceFileStructure(const QStringList& lines)
         }
 
         if (!IsTagName(name))
-            RaiseRaceFileError(i);
+            return i;
         if (!rootOpened) {
-            if (name != rootTag || !rest.isEmpty())
-                RaiseRaceFileError(i);
+            if (name != rules.Root || !rest.isEmpty())
+                return i;
             rootOpened = true;
             stack.append(name);
             continue;
         }
         if (stack.size() == 1) {
-            if (name == menTag && ++menCount > 1)
-                RaiseRaceFileError(i);
-            if (name == womenTag && ++womenCount > 1)
-                RaiseRaceFileError(i);
+            const qsizetype once = rules.OnceEach.indexOf(name);
+            if (once >= 0 && ++seen[once] > 1)
+                return i;
         }
         if (!rest.isEmpty()) {
             if (!rest.endsWith(QStringLiteral("</") + name + QLatin1Char('>')))
-                RaiseRaceFileError(i);
-            if (name == menTag || name == womenTag || name == compTag)
-                RaiseRaceFileError(i);
+                return i;
+            if (rules.Containers.contains(name))
+                return i;
         } else {
             stack.append(name);
         }
     }
 
-    if (!rootClosed || !stack.isEmpty() || menCount != 1 || womenCount != 1)
-        throw EReadError(QStringLiteral("Incomplete race file: missing race or gender sections."));
+    if (!rootClosed || !stack.isEmpty() || seen.contains(0))
+        return static_cast<int>(lines.size());
+    return -1;
+}
+
+void CheckRaceFileStructure(const QStringList& lines)
+{
+    static const LineFileStructure raceFile{rootTag, {menTag, womenTag}, {menTag, womenTag, compTag}};
+    const int damaged = FirstDamagedLine(lines, raceFile);
+    if (damaged < 0)
+        return;
+    if (damaged < lines.size())
+        RaiseRaceFileError(damaged);
+    throw EReadError(QStringLiteral("Incomplete race file: missing race or gender sections."));
 }
 
 int BackupSequenceNumber(const QString& backupFileName, const QString& raceFileName)
@@ -227,8 +277,13 @@ int BackupSequenceNumber(const QString& backupFileName, const QString& raceFileN
 void BackupRaceFile(const QString& raceFile, const QString& backupFolder, int keep)
 {
     try {
-        if (!QDir().mkpath(backupFolder))
-            throw EWriteError(QStringLiteral("Cannot create backup folder: ") + backupFolder);
+        MakeFolderDurably(backupFolder);
+        // Temporary files of earlier backup copies of this race that did not
+        // finish.
+        RemoveStaleTempFiles(
+            backupFolder,
+            [&raceFile](const QString& target) { return BackupSequenceNumber(target, raceFile) > 0; },
+            FileClockNow());
 
         // "nnnnn|name", sorted: the lowest numbers first.
         QStringList backups;

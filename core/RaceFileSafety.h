@@ -7,6 +7,23 @@
 #include <QString>
 #include <QStringList>
 
+// The rules of a file of one element per line: the root, the sections that
+// stand exactly once directly inside it, and the tags that are always
+// containers, never an element with a value.
+struct LineFileStructure {
+    QString Root;
+    QStringList OnceEach;
+    QStringList Containers;
+};
+
+// The structural check of a file of one element per line (the race file,
+// the defaults file): optional declarations, then the root holding its
+// sections, every container closed in order, one element per line (an entry
+// holding a CR or LF is bad). -1 when the lines form a whole file; else the
+// 0-based index of the first bad line, or lines.size() when the lines end
+// before the file is complete.
+int FirstDamagedLine(const QStringList& lines, const LineFileStructure& rules);
+
 // Returns normally when the lines form a whole race file: optional
 // declarations, then the root KRB_USSA_FIS_Race holding exactly one Men and
 // one Women section, every container closed in order, one element per line.
@@ -26,9 +43,17 @@ void CheckRaceFileStructure(const QStringList& lines);
 // ignored). 0 when it is not a backup of that race.
 int BackupSequenceNumber(const QString& backupFileName, const QString& raceFileName);
 
-// Copies the race file into the backup folder (created when missing) under
+// At start-up: removes the temporary files that crashed saves and backup
+// copies left in the data folder and its "Backups" folder (see
+// RemoveStaleTempFiles), of race files, backups and the defaults file.
+void RemoveStaleTempFilesOfDataFolder(const QString& dataFolder);
+
+// Copies the race file into the backup folder (created when missing, and the
+// folder holding it synced) under
 // the next number, e.g. GS00011.Tindrel after GS00010.Tindrel, never
-// replacing an existing file, then deletes the lowest-numbered backups so
+// replacing an existing file (the temporary files of earlier copies of this
+// race that did not finish are removed first), then deletes the
+// lowest-numbered backups so
 // that keep remain (keep 0 or less, or 999, keeps them all). Raises on
 // failure; a full sequence (99999) raises before anything is copied or
 // deleted.

@@ -1,5 +1,6 @@
 #include "core/SafeSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -123,6 +124,85 @@ void SyncFolder(const QString& folder)
     closer.Close();
 }
 
+// ---------------------------------------------------------------- stale temporary files
+
+namespace {
+
+bool IsGuidText(QStringView text)
+{
+    if (text.size() != 38 || text[0] != u'{' || text[37] != u'}')
+        return false;
+    for (qsizetype i = 1; i < 37; ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (c != u'-')
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Before(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+}  // namespace
+
+bool IsSaveTempName(const QString& fileName, QString* targetName)
+{
+    // name + "." + 38 characters of GUID + ".tmp"
+    constexpr qsizetype tail = 1 + 38 + 4;
+    if (fileName.size() <= tail || !fileName.endsWith(QStringLiteral(".tmp")))
+        return false;
+    const qsizetype dot = fileName.size() - tail;
+    if (fileName[dot] != QLatin1Char('.') || !IsGuidText(QStringView(fileName).mid(dot + 1, 38)))
+        return false;
+    if (targetName)
+        *targetName = fileName.left(dot);
+    return true;
+}
+
+struct timespec FileClockNow()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+void RemoveStaleTempFiles(const QString& folder, const std::function<bool(const QString& targetName)>& isTarget,
+                          const struct timespec& before)
+{
+    try {
+        const QStringList names =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            QString target;
+            if (!IsSaveTempName(name, &target) || !isTarget(target))
+                continue;
+            const QByteArray path = QFile::encodeName(JoinPath(folder, name));
+            struct stat st;
+            if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !Before(st.st_mtim, before))
+                continue;
+            if (::unlink(path.constData()) != 0 && errno != ENOENT)
+                LogError(Unit(), 130,
+                         QStringLiteral("Cannot remove ") + QFile::decodeName(path) + QStringLiteral(": ") +
+                             SysErrorMessage(errno));
+        }
+    }
+    LOG_CATCH(Unit(), 131)
+}
+
+void RemoveStaleTempFilesOf(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    RemoveStaleTempFiles(
+        info.absolutePath(), [&name](const QString& targetName) { return targetName == name; }, FileClockNow());
+}
+
 // ---------------------------------------------------------------- busy flags
 
 bool FileSaveBusy(int purpose)
@@ -159,6 +239,9 @@ void SaveListSafely(const QStringList& lines, const QString& fileName, int purpo
     const QString tempName = target + QLatin1Char('.') + NewGuidText() + QStringLiteral(".tmp");
     const QByteArray targetPath = QFile::encodeName(target);
     const QByteArray tempPath = QFile::encodeName(tempName);
+
+    // Temporary files of earlier saves of this target that did not finish.
+    RemoveStaleTempFilesOf(target);
 
     bool createdTemp = false;  // the temporary file under tempName is ours
     bool modeCleared = false;  // the target's mode must be put back

@@ -11,6 +11,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <ctime>
+#include <functional>
 
 // Purposes of a save; each has its own busy flag.
 inline constexpr int FileSavePurposeDefaults = 1;
@@ -37,6 +39,23 @@ void ResetFileSaveBusy();
 // A read-only target (no write permission bits) is replaced and the new file
 // gets the old mode back, so it is read-only again.
 void SaveListSafely(const QStringList& lines, const QString& fileName, int purpose);
+
+// ---------------------------------------------------------------- stale temporary files
+// The names a safe save (or a backup copy) gives its temporary file: the
+// target's file name, ".", a GUID in braces and ".tmp". True when fileName
+// (without folder) is such a name; targetName then holds the target's name.
+bool IsSaveTempName(const QString& fileName, QString* targetName = nullptr);
+
+// A crashed save leaves its temporary file behind. Removes from the folder
+// every regular file with a temporary name whose target isTarget accepts and
+// that was last changed before the moment given (the start of the running
+// save): nothing else is deleted. Failures are logged, never raised.
+void RemoveStaleTempFiles(const QString& folder, const std::function<bool(const QString& targetName)>& isTarget,
+                          const struct timespec& before);
+// The same for the temporary files of one target, before now.
+void RemoveStaleTempFilesOf(const QString& target);
+// The moment now on the clock of file times.
+struct timespec FileClockNow();
 
 // True when a new file can be created in the folder. The test file has a
 // fresh name of its own, created exclusively, so no file already in the

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,7 +90,7 @@ TEST_F(DefaultsFileTest, FirstStartWritesTheBuiltInsAndReadsThemBack)
 {
     InitDefaults();
     ASSERT_TRUE(DefaultsFileExists());
-    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_TRUE(prompt.shown.empty()) << (prompt.shown.empty() ? std::string() : prompt.shown[0].text.toStdString());
     EXPECT_EQ(ErrorCount(), 0) << ErrorLogText().toStdString();
 
     SetBuiltInDefaults();
@@ -612,6 +613,116 @@ TEST_F(DefaultsFileTest, AnUnreadableFileThatCannotBeMovedIsNotWrittenOver)
                                         QStringLiteral("\r\rIt could not be moved aside and will not be overwritten.\r"
                                                        "The built-in defaults are used until it can be read."));
     EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("Unable to save defaults file:\r\r")));
+}
+
+// A file damaged on disk (cut short, a line broken, a folder in its place)
+// is kept aside with one message; what it held before the damage is used,
+// the built-in values for the rest, and the damaged file is never written
+// over.
+TEST_F(DefaultsFileTest, ADamagedFileIsKeptAsideAndWhatCameBeforeTheDamageIsUsed)
+{
+    InitDefaults();
+    DefaultsType& d = Defaults();
+    d.Options.MinutesPerSave = 9;
+    d.Options.BackupsToKeep = 3;
+    d.CurrentRace = Path(QStringLiteral("GS.Tindrel"));
+    d.RecentRace[1] = Path(QStringLiteral("SL.Tindrel"));
+    PeripheralSettings().DualLeftColor = QStringLiteral("Green");
+    PeripheralSettings().DSLogoInterval = 7000;
+    ASSERT_TRUE(SaveDefaultsFile());
+    const QStringList lines = ReadText(DefaultsFileName()).split(QStringLiteral("\r\n"));
+    const auto lineOf = [&lines](const char* text) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QLatin1String(text)))
+                return i;
+        ADD_FAILURE() << text;
+        return 0;
+    };
+
+    // Each setting with the line it is written on, its saved and its built-in value.
+    struct Setting {
+        const char* element;
+        std::function<QString()> value;
+        QString saved;
+        QString builtIn;
+    };
+    const Setting settings[] = {
+        {"<MinutesPerSave>", [] { return QString::number(Defaults().Options.MinutesPerSave); }, QStringLiteral("9"), QStringLiteral("5")},
+        {"<BackupsToKeep>", [] { return QString::number(Defaults().Options.BackupsToKeep); }, QStringLiteral("3"), QStringLiteral("10")},
+        {"<CurrentRace>", [] { return Defaults().CurrentRace; }, Path(QStringLiteral("GS.Tindrel")), QString()},
+        {"<DualLeftColor>", [] { return PeripheralSettings().DualLeftColor; }, QStringLiteral("Green"), QStringLiteral("Red")},
+        {"<RecentRace>", [] { return Defaults().RecentRace[1]; }, Path(QStringLiteral("SL.Tindrel")), QString()},
+        {"<DSLogoDelay>", [] { return QString::number(PeripheralSettings().DSLogoInterval); }, QStringLiteral("7000"),
+         QStringLiteral("5000")},
+    };
+
+    // The first lines whole, then part of one line.
+    const auto cut = [&lines](int line, int keep) {
+        QString text = lines.mid(0, line).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        return EncodeCp1252(text + lines[line].left(keep));
+    };
+    const auto into = [&lines](int line) { return static_cast<int>(lines[line].indexOf(QLatin1Char('<'))) + 3; };
+    const QString incomplete = QStringLiteral("Incomplete defaults file.");
+    const auto at = [](int line) { return QStringLiteral("Incomplete or invalid defaults file at line %1.").arg(line + 1); };
+    QStringList broken = lines;
+    const int brokenLine = lineOf("<DualLeftColor>");
+    broken[brokenLine] = QStringLiteral("    <DualLeftColor>Gre");
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int firstLost;  // the first line not taken
+        QString damage;
+    };
+    const int quarter = static_cast<int>(lines.size() / 4);
+    const int half = static_cast<int>(lines.size() / 2);
+    const int afterMinutes = lineOf("<MinutesPerSave>") + 1;
+    const int last = static_cast<int>(lines.lastIndexOf(QStringLiteral("</KRB_USSA_FIS_Defaults>")));
+    const Case cases[] = {
+        {"cut at a quarter", cut(quarter, into(quarter)), quarter, at(quarter)},
+        {"cut at half", cut(half, into(half)), half, at(half)},
+        {"cut inside the options", cut(afterMinutes, 0), afterMinutes, incomplete},
+        {"the closing root missing", cut(last, 0), last, incomplete},
+        {"a broken line", EncodeCp1252(broken.join(QStringLiteral("\r\n"))), brokenLine, at(brokenLine)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetDefaults();
+        ResetDefaultsFileState();
+        prompt.shown.clear();
+        WriteBytes(DefaultsFileName(), c.bytes);
+
+        InitDefaults();
+        const QString kept = DefaultsFileKeptAside();
+        EXPECT_TRUE(QFileInfo(kept).fileName().startsWith(QStringLiteral("Tindrel Defaults.unreadable-")));
+        EXPECT_EQ(ReadBytes(kept), c.bytes);
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].kind, QStringLiteral("error"));
+        EXPECT_EQ(prompt.shown[0].text,
+                  QStringLiteral("Damaged Defaults File\r\r") + c.damage + QStringLiteral("\r\rIt was kept as:\r") + kept +
+                      QStringLiteral("\r\rThe settings before the damage are used, the built-in values for the rest.\r"
+                                     "A new defaults file will be created."));
+        for (const Setting& s : settings) {
+            SCOPED_TRACE(s.element);
+            EXPECT_EQ(s.value(), lineOf(s.element) < c.firstLost ? s.saved : s.builtIn);
+        }
+        // What is used now is what the next save writes, beside the kept file.
+        ASSERT_TRUE(SaveDefaultsFile());
+        EXPECT_EQ(ReadBytes(kept), c.bytes);
+    }
+
+    // A folder in place of the file is moved aside too, and the built-in
+    // values are saved in a new file.
+    ResetDefaults();
+    ResetDefaultsFileState();
+    prompt.shown.clear();
+    ASSERT_TRUE(QFile::remove(DefaultsFileName()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QFileInfo(DefaultsFileName()).fileName()));
+    InitDefaults();
+    const QString kept = ExpectKeptAside(prompt, dir.path());
+    EXPECT_TRUE(QFileInfo(kept).isDir());
+    EXPECT_TRUE(QFileInfo(DefaultsFileName()).isFile());
+    EXPECT_EQ(Defaults().Options.BackupsToKeep, 10);
 }
 
 // ------------------------------------------------------------------ current race

@@ -28,6 +28,10 @@ QString LoadBox(const QString& file, const QString& message)
 }
 
 QString LineError(int line) { return QStringLiteral("Incomplete or invalid race file at line %1.").arg(line); }
+QString FieldError(const QString& element, int line)
+{
+    return QStringLiteral("Number too big for its field: <%1> at line %2.").arg(element).arg(line);
+}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -437,6 +441,24 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// The collegiate video setting belongs to the race that has it: a race
+// loaded next without it has it off, and saving that race leaves it out.
+TEST_F(RaceFileReaderTest, TheVideoSettingOfOneRaceDoesNotCarryOverToTheNext)
+{
+    ASSERT_TRUE(LoadRaceFile(Write(QStringLiteral("with.Tindrel"),
+                                   RaceLines({QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
+                                              QStringLiteral("</Header>")},
+                                             {}))));
+    ASSERT_TRUE(USCSAVideoOutput());
+    const QString second = Write(QStringLiteral("without.Tindrel"), RaceLines(Comps(1, false), {}));
+    ASSERT_TRUE(LoadRaceFile(second));
+    EXPECT_FALSE(USCSAVideoOutput());
+    ASSERT_TRUE(SaveRaceFile(second, Race(), true));
+    const QByteArray saved = ReadAll(second);
+    EXPECT_TRUE(saved.contains("<Bib>1</Bib>"));
+    EXPECT_FALSE(saved.contains("USCSAVideoOutput"));
+}
+
 TEST_F(RaceFileReaderTest, NoLoadWhileARaceFileIsBusy)
 {
     const QString file = Write(QStringLiteral("ok.Tindrel"), RaceLines(Comps(1, false), {}));
@@ -500,9 +522,22 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
         {"wrong section", replaced(QStringLiteral("</Comp>"), QStringLiteral("</Header>")), LineError(nameLine + 3)},
         {"NUL byte", nul, LineError(nameLine + 1)},
         {"invalid UTF-8 after a byte-order mark", badUtf8, LineError(nameLine + 1)},
-        {"value out of range", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
-                                        QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")),
-         QStringLiteral("XMLLib: ERangeError")},
+        // Whole numbers too big for their field name the element and line.
+        {"11 digits", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                               QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")),
+         FieldError(QStringLiteral("YearOfBirth"), nameLine + 2)},
+        {"18 digits", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                               QStringLiteral("<YearOfBirth>999999999999999999</YearOfBirth>")),
+         FieldError(QStringLiteral("YearOfBirth"), nameLine + 2)},
+        {"negative, 11 digits", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                                         QStringLiteral("<YearOfBirth>-99999999999</YearOfBirth>")),
+         FieldError(QStringLiteral("YearOfBirth"), nameLine + 2)},
+        {"index too big", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                                   QStringLiteral("<Score99999999999>1</Score99999999999>")),
+         FieldError(QStringLiteral("Score99999999999"), nameLine + 2)},
+        {"indexed element", replaced(QStringLiteral("<RaceName>Good</RaceName>"),
+                                     QStringLiteral("<STMinTime2>99999999999</STMinTime2>")),
+         FieldError(QStringLiteral("STMinTime2"), static_cast<int>(good.indexOf(QStringLiteral("<RaceName>Good</RaceName>"))) + 1)},
         {"keypad entry outside a row", replaced(QStringLiteral("<PosInGrid>0</PosInGrid>"),
                                                     QStringLiteral("<PosInGrid>0</PosInGrid>\r\n<Bib>4</Bib>")),
          QStringLiteral("XMLLib: EReadError")},
