@@ -4,7 +4,9 @@
 
 #include "app/LongLivedWindows.h"
 #include "app/MainForm.h"
+#include "app/MainFormCompetitorGridAccess.h"
 #include "app/QtPrompt.h"
+#include "competitors/CompetitorGridAccess.h"
 #include "core/CoreHooks.h"
 #include "core/Prompt.h"
 #include "platform/SingleInstance.h"
@@ -28,12 +30,14 @@ void InstallWindowServices(UserPrompt* prompt)
 {
     SetPrompt(prompt ? prompt : &programPrompt());
     SetTimingScreens(&TimingScreenWindows());
+    SetCompetitorGridAccess(&MainFormCompetitorGridAccess());
 }
 
 void RemoveWindowServices()
 {
     SetPrompt(nullptr);
     SetTimingScreens(nullptr);
+    SetCompetitorGridAccess(nullptr);
 }
 
 int RunProgram(UserPrompt* prompt)

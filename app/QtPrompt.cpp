@@ -50,4 +50,10 @@ bool QtPrompt::WarningOkCancel(const QString& text)
            QMessageBox::Ok;
 }
 
+bool QtPrompt::InformationOkCancel(const QString& text)
+{
+    return Show(QMessageBox::Information, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
 void QtPrompt::Beep() { QApplication::beep(); }

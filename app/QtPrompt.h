@@ -18,6 +18,7 @@ public:
     void Error(const QString& text) override;
     bool Confirm(const QString& text) override;
     bool WarningOkCancel(const QString& text) override;
+    bool InformationOkCancel(const QString& text) override;
     void Beep() override;
 
 private:

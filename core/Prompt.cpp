@@ -8,6 +8,7 @@ public:
     void Error(const QString&) override {}
     bool Confirm(const QString&) override { return false; }
     bool WarningOkCancel(const QString&) override { return false; }
+    bool InformationOkCancel(const QString&) override { return false; }
     void Beep() override {}
 };
 

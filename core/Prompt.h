@@ -16,6 +16,8 @@ public:
     virtual bool Confirm(const QString& text) = 0;
     // OK/Cancel warning; true for OK.
     virtual bool WarningOkCancel(const QString& text) = 0;
+    // OK/Cancel information; true for OK.
+    virtual bool InformationOkCancel(const QString& text) = 0;
     virtual void Beep() = 0;
 };
 

@@ -11,7 +11,7 @@
 class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
-        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "beep"
+        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "beep"
         QString text;
     };
 
@@ -26,6 +26,11 @@ public:
     bool WarningOkCancel(const QString& text) override
     {
         shown.push_back({QStringLiteral("okcancel"), text});
+        return next();
+    }
+    bool InformationOkCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("infookcancel"), text});
         return next();
     }
     void Beep() override { shown.push_back({QStringLiteral("beep"), QString()}); }

@@ -181,6 +181,7 @@ public:
     void Error(const QString& t) override { box(t); }
     bool Confirm(const QString& t) override { box(t); return false; }
     bool WarningOkCancel(const QString& t) override { box(t); return false; }
+    bool InformationOkCancel(const QString& t) override { box(t); return false; }
     void Beep() override {}
 
 private:

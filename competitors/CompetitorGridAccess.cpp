@@ -1,0 +1,10 @@
+#include "competitors/CompetitorGridAccess.h"
+
+namespace {
+CompetitorGridAccess silentAccess;
+CompetitorGridAccess* current = nullptr;
+}  // namespace
+
+CompetitorGridAccess& CompetitorGrid() { return current ? *current : silentAccess; }
+
+void SetCompetitorGridAccess(CompetitorGridAccess* access) { current = access; }
