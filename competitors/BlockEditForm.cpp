@@ -191,7 +191,7 @@ void TBlockEditForm::ShowTexts(const BlockEditTexts& t)
 void TBlockEditForm::AmountPaidEditExit()
 {
     try {
-        AmountPaidEdit->setText(AmountPaidExitText(AmountPaidEdit->text()));
+        AmountPaidEdit->setText(AmountPaidExitText(AmountPaidEdit->text(), QStringLiteral("BlockEdit.pas"), 1));
     }
     LOG_CATCH(unit, 11)
 }

@@ -617,7 +617,7 @@ void TEditCompForm::fieldExit(QObject* field)
         } else if (field == Edit9) {
             Edit9->setText(AutoCapitalizeText(Edit9->text()));
         } else if (field == Edit10) {
-            Edit10->setText(AmountPaidExitText(Edit10->text()));
+            Edit10->setText(AmountPaidExitText(Edit10->text(), QStringLiteral("EditComp"), 808));
         } else if (field == DistanceEdit) {
             DistanceEdit->setText(numberOrBlank(StrToInt64Safe(DistanceEdit->text())));
         } else if (field == TeleEdit[1]) {

@@ -1,5 +1,7 @@
 #include "competitors/logic/BlockEdit.h"
 
+#include "competitors/logic/AmountPaid.h"
+
 #include <limits>
 
 #include "core/ChangeStamps.h"
@@ -18,30 +20,6 @@ const QString Star = QStringLiteral("*");
 bool FitsInt32(int64_t v)
 {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
-// An amount text in hundredths, as StrToHundredths reads it, without its
-// silent 0 for a number too big: false when it does not fit.
-bool AmountHundredths(const QString& text, int32_t& value)
-{
-    qsizetype minus = 0;
-    while (minus < text.size() && text[minus] == QLatin1Char('-'))
-        ++minus;
-    const QString rest = text.mid(minus);
-    const qsizetype p = rest.indexOf(QLatin1Char('.'));
-    const QString whole = p < 0 ? rest : rest.left(p);
-    // Up to ten digits are read exactly; more never fit.
-    if (IsAllDigits(whole) && TrimText(whole).size() > 10)
-        return false;
-    int64_t v = StrToInt64Safe(whole) * 100;
-    if (p >= 0)
-        v += StrToInt64Safe((rest + QStringLiteral("00")).mid(p + 1, 2));
-    if (minus % 2 == 1)
-        v = -v;
-    if (!FitsInt32(v))
-        return false;
-    value = static_cast<int32_t>(v);
-    return true;
 }
 
 // A plain text field: Keep when blank, Clear for "*", else Set.
@@ -124,32 +102,6 @@ QStringList DistinctTeams(const SexType& half) { return Distinct(half, &Competit
 QStringList DistinctClubs(const SexType& half) { return Distinct(half, &CompetitorType::ClubQuota); }
 QStringList DistinctClasses(const SexType& half) { return Distinct(half, &CompetitorType::CompClass); }
 
-QString AmountPaidExitText(const QString& text)
-{
-    try {
-        const QString t = TrimText(text);
-        if (t.isEmpty())
-            return text;
-        if (t.startsWith(QLatin1Char('C'), Qt::CaseInsensitive))
-            return QStringLiteral("Comp");
-        int32_t hundredths = 0;
-        if (!t.contains(QLatin1Char('.'))) {
-            // A whole number of units; the checked form also reads "*" and
-            // other text as 0.
-            const int64_t whole = IsAllDigits(t) && t.size() > 10 ? std::numeric_limits<int64_t>::max()
-                                                                   : StrToInt64Safe(t);
-            if (whole > std::numeric_limits<int32_t>::max() / 100 || whole < std::numeric_limits<int32_t>::min() / 100)
-                throw EIntOverflow("Arithmetic overflow");
-            hundredths = static_cast<int32_t>(whole * 100);
-        } else if (!AmountHundredths(t, hundredths)) {
-            throw EIntOverflow("Arithmetic overflow");
-        }
-        return FixedToStr(hundredths, 0, 2);
-    }
-    LOG_CATCH("BlockEdit.pas", 1)
-    return text;
-}
-
 QString SexExitText(const QString& text)
 {
     const QString t = text.toUpper();
@@ -189,7 +141,7 @@ bool CheckBlockEdit(const HeaderDataType& header, BlockEditTexts& texts, BlockEd
 
         plan.XCSeed = TextAction(texts.XCSeed, plan.XCSeedText);
 
-        texts.AmountPaid = TrimText(AmountPaidExitText(texts.AmountPaid));
+        texts.AmountPaid = TrimText(AmountPaidExitText(texts.AmountPaid, QStringLiteral("BlockEdit.pas"), 1));
         if (!texts.AmountPaid.isEmpty()) {
             plan.AmountPaid = BlockAction::Set;
             if (texts.AmountPaid == QStringLiteral("Comp")) {

@@ -5,6 +5,8 @@
 // changes, so a refused value changes nothing.
 
 #include <QString>
+
+#include "competitors/logic/AmountPaid.h"
 #include <QStringList>
 #include <cstdint>
 
@@ -53,10 +55,6 @@ QStringList DistinctTeams(const SexType& half);
 QStringList DistinctClubs(const SexType& half);
 QStringList DistinctClasses(const SexType& half);
 
-// The amount field on leaving it: C... becomes "Comp", other text an amount
-// with two decimals, empty stays empty. A whole number too big for the amount
-// is logged and the text kept.
-QString AmountPaidExitText(const QString& text);
 // The sex field on leaving it: upper-cased; anything but M, F or * emptied.
 QString SexExitText(const QString& text);
 

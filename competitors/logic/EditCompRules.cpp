@@ -331,19 +331,6 @@ QString AmountPaidText(int32_t amount)
     return amount == AmountPaidComp ? QStringLiteral("Comp") : FixedToStr(amount, 0, 2);
 }
 
-QString AmountPaidExitText(const QString& text)
-{
-    try {
-        if (startsWithC(text))
-            return QStringLiteral("Comp");
-        if (text.contains(QLatin1Char('.')))
-            return FixedToStr(StrToHundredths(text), 0, 2);
-        return FixedToStr(StrToInt64Safe(text) * 100, 0, 2);
-    }
-    LOG_CATCH(Unit, 808)
-    return text;
-}
-
 int32_t ParseAmountPaid(const QString& text)
 {
     return startsWithC(text) ? AmountPaidComp : StrToHundredths(text);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/FixedArray.h"
+#include "competitors/logic/AmountPaid.h"
 #include "core/RaceRecords.h"
 
 // ---------------------------------------------------------------- race kind
@@ -117,9 +118,6 @@ void ApplyPublishedStartText(TimeType& run, QString& text);
 
 // "Comp" for a complimentary entry, else two decimals.
 QString AmountPaidText(int32_t amount);
-// The text shown when the field is left: "Comp" for a first letter C or c;
-// a text with a point in hundredths; any other number as whole units.
-QString AmountPaidExitText(const QString& text);
 // The value OK stores: complimentary for a first letter C or c, else the
 // hundredths of the text.
 int32_t ParseAmountPaid(const QString& text);

@@ -291,7 +291,7 @@ TEST_F(EditCompRulesTest, AmountPaidAndYearOfBirth)
     } amounts[] = {{"c", "Comp", AmountPaidComp}, {"Comp", "Comp", AmountPaidComp}, {"12", "12.00", 1200},
                    {"12.5", "12.50", 1250}};
     for (const auto& k : amounts) {
-        const QString shown = AmountPaidExitText(QLatin1String(k.typed));
+        const QString shown = AmountPaidExitText(QLatin1String(k.typed), QStringLiteral("EditComp"), 808);
         EXPECT_EQ(shown, QLatin1String(k.shown)) << k.typed;
         EXPECT_EQ(ParseAmountPaid(shown), k.stored) << k.typed;
     }
