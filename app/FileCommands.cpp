@@ -417,12 +417,45 @@ void TMainForm::SetRaceMenuItemsEnabled(bool enabled)
             a->setEnabled(enabled);
 }
 
-void TMainForm::New1Click() { NewRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::Open1Click() { OpenRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::OpenVolaFile1Click() { OpenVolaRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::Save1Click() { SaveRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::SaveAs1Click() { SaveRaceAsCommand(ProgramFileCommandViews()); }
-void TMainForm::Reopen1Click(const QString& fileName) { ReopenRaceCommand(fileName, ProgramFileCommandViews()); }
+namespace {
+FileCommandViews& viewsOf(const TMainForm& form)
+{
+    return form.FileCommandViewsInUse ? *form.FileCommandViewsInUse : ProgramFileCommandViews();
+}
+}  // namespace
+
+// Each command that saves the race or opens another one first stores the
+// field being typed into: a menu or a shortcut does not leave it.
+void TMainForm::New1Click()
+{
+    StoreFocusedField();
+    NewRaceCommand(viewsOf(*this));
+}
+void TMainForm::Open1Click()
+{
+    StoreFocusedField();
+    OpenRaceCommand(viewsOf(*this));
+}
+void TMainForm::OpenVolaFile1Click()
+{
+    StoreFocusedField();
+    OpenVolaRaceCommand(viewsOf(*this));
+}
+void TMainForm::Save1Click()
+{
+    StoreFocusedField();
+    SaveRaceCommand(viewsOf(*this));
+}
+void TMainForm::SaveAs1Click()
+{
+    StoreFocusedField();
+    SaveRaceAsCommand(viewsOf(*this));
+}
+void TMainForm::Reopen1Click(const QString& fileName)
+{
+    StoreFocusedField();
+    ReopenRaceCommand(fileName, viewsOf(*this));
+}
 void TMainForm::ChangeSex1Click() { StatusBar1Click(); }
 
 void TMainForm::BuildRecentRacesMenu()

@@ -66,6 +66,8 @@ public:
             form_.CompGrid->selectRow(0);
     }
     void ProcessPendingMessages() override { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void SetMainWindowTitle() override { form_.SetMainWindowTitle(); }
+    void SetupMainWindowForRaceType() override { form_.SetupMainWindowForRaceType(); }
 
 private:
     TMainForm& form_;
