@@ -71,6 +71,12 @@ public:
     void CanadianPointsHelpButtonClick();
     void Label149Click();
     void Label196Click();
+    // Timing > "&Setup and Test": the timing set-up window, modally; then
+    // its set-up saved with the defaults and the window laid out again.
+    void SetupAndTestClick();
+    // The timer simulator, when the saved set-up has a TAG Heuer PTB 605 on
+    // a serial port as the 1st timer.
+    void ManualTimerButtonClick();
     // Move the "Additional Options" box 40 pixels left, right, up, down.
     void Label190Click();
     void Label193Click();
@@ -133,6 +139,7 @@ public:
     QAction* Audit3rdRun = nullptr;
     QAction* AuditAllRuns = nullptr;
     QMenu* Timing1 = nullptr;
+    QAction* SetupAndTest1 = nullptr;
     QAction* HalfPipewithKeyPads1 = nullptr;
     QAction* HalfPipewithKeyPadsDivider = nullptr;
     QAction* KeyPadLog1 = nullptr;

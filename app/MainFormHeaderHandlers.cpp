@@ -1171,10 +1171,12 @@ void TMainForm::TabSheetIntervalsShow()
         const bool mapping = timing && timing->MappingButton && timing->MappingButton->isEnabled();
         if (auto* b = Named<QWidget>(*this, "MappingButton"))
             b->setEnabled(mapping);
+        // The link stays while a timer is set: it is the way back to the
+        // set-up from this sheet.
         if (Label146)
             Label146->setVisible(!mapping);
         if (Label196)
-            Label196->setVisible(!mapping);
+            Label196->setVisible(true);
     }
     LOG_CATCH(unit, 5251)
 }

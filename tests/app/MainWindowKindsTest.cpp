@@ -162,6 +162,9 @@ TEST_F(MainWindowKindsTest, EachKindOfRaceShowsItsColumnsAndControls)
             EXPECT_FALSE(Shown(name)) << name;
         for (const auto& [name, caption] : k.captions)
             EXPECT_EQ(Caption(name), caption) << name;
+        // The way to the timing set-up, whatever the kind.
+        EXPECT_TRUE(Shown("SetupAndTest1"));
+        EXPECT_TRUE(form->SetupAndTest1->isEnabled());
         EXPECT_TRUE(form->StatusPanelText(1).startsWith(k.status)) << form->StatusPanelText(1).toStdString();
         EXPECT_TRUE(form->windowTitle().startsWith(QLatin1String(k.file) + QStringLiteral(" - Tindrel Scoring Software ")))
             << form->windowTitle().toStdString();
