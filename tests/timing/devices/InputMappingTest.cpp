@@ -119,13 +119,14 @@ TEST_F(InputMappingTest, ATimyShowsEightInputsWithItsDefaultDualMapping)
     // Each list is wide enough for its longest item.
     for (int row = 1; row <= 2; ++row) {
         form.PageControl->setCurrentIndex(row - 1);
-        QApplication::processEvents();
         QComboBox* combo = form.MyComboBox[row][1];
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i)
             widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         EXPECT_GT(combo->sizeHint().width(), widest) << row;
-        EXPECT_GE(combo->width(), combo->sizeHint().width()) << row;
+        // Laid out once the page shows.
+        EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->width() >= combo->sizeHint().width(); }, 1000))
+            << row << ": " << combo->width() << " < " << combo->sizeHint().width();
     }
     form.PageControl->setCurrentIndex(0);
 
