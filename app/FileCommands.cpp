@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QMessageBox>
 #include <QThread>
 #include <QVariant>
@@ -290,6 +292,33 @@ void ReopenRaceCommand(const QString& fileName, FileCommandViews& views)
     LOG_CATCH(unit, 13804)
 }
 
+// ---------------------------------------------------------------- the dialogs' listing
+
+namespace {
+class RaceFileDialogListing : public QSortFilterProxyModel {
+public:
+    explicit RaceFileDialogListing(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override
+    {
+        try {
+            const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+            const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+            const QFileInfo defaults(DefaultsFileName());
+            // The name first: most entries go no further.
+            if (QFileInfo(path).fileName() != defaults.fileName())
+                return true;
+            return QFileInfo(path) != defaults;
+        }
+        LOG_CATCH(unit, 2500)
+        return true;
+    }
+};
+}  // namespace
+
+QSortFilterProxyModel* NewRaceFileDialogListing(QObject* parent) { return new RaceFileDialogListing(parent); }
+
 // ---------------------------------------------------------------- the program's views
 
 namespace {
@@ -341,6 +370,10 @@ private:
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.setDefaultSuffix(RaceFileExtension.mid(1));
+        // Qt's own dialog, the one whose listing can leave the defaults
+        // file out.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setProxyModel(NewRaceFileDialogListing(&dialog));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
@@ -417,12 +450,45 @@ void TMainForm::SetRaceMenuItemsEnabled(bool enabled)
             a->setEnabled(enabled);
 }
 
-void TMainForm::New1Click() { NewRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::Open1Click() { OpenRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::OpenVolaFile1Click() { OpenVolaRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::Save1Click() { SaveRaceCommand(ProgramFileCommandViews()); }
-void TMainForm::SaveAs1Click() { SaveRaceAsCommand(ProgramFileCommandViews()); }
-void TMainForm::Reopen1Click(const QString& fileName) { ReopenRaceCommand(fileName, ProgramFileCommandViews()); }
+namespace {
+FileCommandViews& viewsOf(const TMainForm& form)
+{
+    return form.FileCommandViewsInUse ? *form.FileCommandViewsInUse : ProgramFileCommandViews();
+}
+}  // namespace
+
+// Each command that saves the race or opens another one first stores the
+// field being typed into: a menu or a shortcut does not leave it.
+void TMainForm::New1Click()
+{
+    StoreFocusedField();
+    NewRaceCommand(viewsOf(*this));
+}
+void TMainForm::Open1Click()
+{
+    StoreFocusedField();
+    OpenRaceCommand(viewsOf(*this));
+}
+void TMainForm::OpenVolaFile1Click()
+{
+    StoreFocusedField();
+    OpenVolaRaceCommand(viewsOf(*this));
+}
+void TMainForm::Save1Click()
+{
+    StoreFocusedField();
+    SaveRaceCommand(viewsOf(*this));
+}
+void TMainForm::SaveAs1Click()
+{
+    StoreFocusedField();
+    SaveRaceAsCommand(viewsOf(*this));
+}
+void TMainForm::Reopen1Click(const QString& fileName)
+{
+    StoreFocusedField();
+    ReopenRaceCommand(fileName, viewsOf(*this));
+}
 void TMainForm::ChangeSex1Click() { StatusBar1Click(); }
 
 void TMainForm::BuildRecentRacesMenu()

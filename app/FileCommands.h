@@ -16,9 +16,16 @@
 
 class QAction;
 class QMenu;
+class QObject;
+class QSortFilterProxyModel;
 
 // "Race File (*.Tindrel)" as a Qt file-dialog filter.
 inline const QString RaceFileDialogFilter = QStringLiteral("Race File (*.Tindrel)");
+
+// The listing of the race-file dialogs over their file system model: every
+// entry but the defaults file, which has the race files' extension but is no
+// race.
+QSortFilterProxyModel* NewRaceFileDialogListing(QObject* parent);
 
 // The number of items of the File menu as designed, up to and including
 // "E&xit".

@@ -66,6 +66,8 @@ public:
             form_.CompGrid->selectRow(0);
     }
     void ProcessPendingMessages() override { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void SetMainWindowTitle() override { form_.SetMainWindowTitle(); }
+    void SetupMainWindowForRaceType() override { form_.SetupMainWindowForRaceType(); }
 
 private:
     TMainForm& form_;
@@ -163,12 +165,14 @@ void TMainForm::BuildStartUpWidgets()
     DakControlButton->setObjectName(QStringLiteral("DakControlButton"));
     CodiControlButton = new QPushButton(QStringLiteral("CODI Control"), MainPanel);
     CodiControlButton->setObjectName(QStringLiteral("CodiControlButton"));
-    // Shown by the start-up; their windows come with the timing hardware.
+    // Shown by the start-up. The Dak and CODI windows come with the
+    // scoreboards.
     for (QPushButton* b : {ManualTimerButton, DakControlButton, CodiControlButton}) {
         b->setVisible(false);
-        b->setEnabled(false);
+        b->setEnabled(b == ManualTimerButton);
         buttons->addWidget(b);
     }
+    connect(ManualTimerButton, &QPushButton::clicked, this, &TMainForm::ManualTimerButtonClick);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), MainPanel);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     buttons->addWidget(LargeTextCheckBox);
@@ -220,7 +224,7 @@ void TMainForm::BuildStartUpWidgets()
     factorsLayout->addStretch(1);
     PageControl1->addTab(TabSheetFactors, QStringLiteral("F Factors / Lists"));
 
-    // Intervals: the pointer to the timing set-up while no timer is chosen.
+    // Intervals: the pointer to the timing set-up.
     TabSheetIntervals = new QWidget(PageControl1);
     TabSheetIntervals->setObjectName(QStringLiteral("TabSheetIntervals"));
     auto* intervalsLayout = new QVBoxLayout(TabSheetIntervals);
@@ -264,6 +268,11 @@ void TMainForm::BuildStartUpWidgets()
     // program yet are disabled.
     Timing1 = menuBar()->addMenu(QStringLiteral("&Timing"));
     Timing1->setObjectName(QStringLiteral("Timing1"));
+    // The timing set-up, in every race kind.
+    SetupAndTest1 = Timing1->addAction(QStringLiteral("&Setup and Test"));
+    SetupAndTest1->setObjectName(QStringLiteral("SetupAndTest1"));
+    connect(SetupAndTest1, &QAction::triggered, this, &TMainForm::SetupAndTestClick);
+    Timing1->addSeparator();
     HalfPipewithKeyPads1 = Timing1->addAction(QStringLiteral("HP / SS with KeyPads"));
     HalfPipewithKeyPads1->setObjectName(QStringLiteral("HalfPipewithKeyPads1"));
     HalfPipewithKeyPadsDivider = Timing1->addSeparator();

@@ -71,6 +71,12 @@ public:
     void CanadianPointsHelpButtonClick();
     void Label149Click();
     void Label196Click();
+    // Timing > "&Setup and Test": the timing set-up window, modally; then
+    // its set-up saved with the defaults and the window laid out again.
+    void SetupAndTestClick();
+    // The timer simulator, when the saved set-up has a TAG Heuer PTB 605 on
+    // a serial port as the 1st timer.
+    void ManualTimerButtonClick();
     // Move the "Additional Options" box 40 pixels left, right, up, down.
     void Label190Click();
     void Label193Click();
@@ -133,6 +139,7 @@ public:
     QAction* Audit3rdRun = nullptr;
     QAction* AuditAllRuns = nullptr;
     QMenu* Timing1 = nullptr;
+    QAction* SetupAndTest1 = nullptr;
     QAction* HalfPipewithKeyPads1 = nullptr;
     QAction* HalfPipewithKeyPadsDivider = nullptr;
     QAction* KeyPadLog1 = nullptr;
@@ -280,6 +287,9 @@ public:
     class QMenu* File1 = CreateFileMenu();
     // The items a race in hand enables (those whose commands exist).
     void SetRaceMenuItemsEnabled(bool enabled);
+    // The file dialogs and questions of the commands; the program's own
+    // unless a test puts others in.
+    class FileCommandViews* FileCommandViewsInUse = nullptr;
 
     void New1Click();
     void Open1Click();
@@ -315,6 +325,10 @@ public:
     void HeaderToScreen(NonCompType& nonComp);
     // The controls back into the block; nothing while a race is loading.
     void ScreenToHeader(NonCompType& nonComp);
+    // The controls into the block as ScreenToHeader reads them, with no
+    // message and no control written back; nothing when the store would be
+    // refused.
+    void ScreenToHeaderQuietly(NonCompType& nonComp);
     // The event items of the chosen discipline, item 0 selected.
     void SetRaceTypeOptions();
     class QWidget* TabSheetRunData = nullptr;
@@ -351,6 +365,16 @@ public:
     void ConnectHeaderHandlers();
     // The common exit handler: ScreenToHeader for the current half.
     void Edit43Exit();
+    // Before a command that saves, closes, switches the half or opens
+    // another race: the sheet field that has the focus and has not been
+    // left is stored as if it were left now (its exit handler runs, with its
+    // checks and messages). The focus stays where it is.
+    void StoreFocusedField();
+    // For the clock's saves: the field being typed into is stored into the
+    // current half without running its exit handler, with no message and
+    // nothing written into a control, so typing goes on undisturbed. Its exit
+    // handler still runs when the field is left.
+    void StoreFocusedFieldQuietly();
     // Text fields: capitals (and trimmed for the codes), then the copy.
     void Edit3Exit();
     void Edit4Exit();

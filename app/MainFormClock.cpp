@@ -152,10 +152,16 @@ void TMainForm::Timer1Timer()
 
             SetStatusPanelText(3, ClockText(clock.Now));
 
-            if (IntervalElapsed(Defaults().Options.MinutesPerSave, clock.MillisecondsSinceSave))
+            // A field being typed into goes into the save as it stands;
+            // the focus and the typing are left alone.
+            if (IntervalElapsed(Defaults().Options.MinutesPerSave, clock.MillisecondsSinceSave)) {
+                StoreFocusedFieldQuietly();
                 SaveRace();
-            if (IntervalElapsed(Defaults().Options.MinutesPerBackup, clock.MillisecondsSinceBackup))
+            }
+            if (IntervalElapsed(Defaults().Options.MinutesPerBackup, clock.MillisecondsSinceBackup)) {
+                StoreFocusedFieldQuietly();
                 BackupRace();
+            }
 
             if (!IsSexChangeBlocked())
                 LastCompDisplayFromTimer = clock.Now;
@@ -201,11 +207,15 @@ void TMainForm::StatusBar1Click()
                                             "this sex\rYou should wait until it's all sent\r\rWait?")))
             return;
         try {
-            // Without a half in hand there is nothing to switch. The header
-            // tab has no controls of its own yet to copy into the half first.
+            // Without a half in hand there is nothing to switch. The field
+            // being typed into and the rest of the sheets go into the half
+            // that is left.
             const int sex = Race().CurrentSex;
-            if ((sex == 1 || sex == 2) && !CurrentHalf().NonComp.Header.Masters)
+            if ((sex == 1 || sex == 2) && !CurrentHalf().NonComp.Header.Masters) {
+                StoreFocusedField();
+                ScreenToHeader(CurrentHalf().NonComp);
                 ChangeSex();
+            }
         }
         LOG_CATCH(unit, 2208)
     }

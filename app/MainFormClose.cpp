@@ -19,6 +19,7 @@
 #include "core/Prompt.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
+#include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "exchange/FISLiveQueue.h"
 #include "timing/devices/CodiForm.h"
@@ -142,8 +143,15 @@ public:
     int FISLiveQueueCount() override { return ::FISLiveQueueCount(); }
     QString LiveResultsPending() override { return form_.StatusPanelText(2); }
     bool TimingScreenShowing() override { return IsSexChangeBlocked(); }
-    // The header tab has no controls of its own yet to copy into the half.
-    void ScreenToHeader() override {}
+    // The field being typed into as if it were left, then every control of
+    // the sheets into the current half.
+    void ScreenToHeader() override
+    {
+        form_.StoreFocusedField();
+        const int sex = Race().CurrentSex;
+        if (sex == 1 || sex == 2)
+            form_.ScreenToHeader(CurrentHalf().NonComp);
+    }
     bool SaveRace() override { return ::SaveRace(); }
     void DisableInput() override
     {

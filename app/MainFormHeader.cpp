@@ -286,6 +286,26 @@ void TMainForm::ScreenToHeader(NonCompType& nonComp)
     LOG_CATCH(unit, 12352)
 }
 
+void TMainForm::ScreenToHeaderQuietly(NonCompType& nonComp)
+{
+    if (LoadingRace() || headerFilling_ || headerStoring_)
+        return;
+    const FlagGuard storing(headerStoring_);
+    try {
+        HeaderFormModel model = ReadHeaderForm(*this);
+        // A form the store would refuse with its box waits for the field's
+        // own exit.
+        if (FormRefused(model))
+            return;
+        // What the store would write back into the controls is left out:
+        // the field being typed into stays exactly as it is.
+        FormToHeader(model, nonComp);
+        if (notesShown_)
+            ScreenToNotes(nonComp.Notes);
+    }
+    LOG_CATCH(unit, 12353)
+}
+
 void TMainForm::SetRaceTypeOptions()
 {
     try {

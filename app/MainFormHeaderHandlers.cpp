@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
@@ -271,6 +272,23 @@ public:
         Watch(w);
     }
 
+    // The field that has the focus and has not been left yet (a pop-up
+    // list, a menu or another window took the focus for a while, or it
+    // never moved): its exit handler runs as if it were left now. False
+    // when no field is being edited.
+    bool LeaveEditedField()
+    {
+        if (detached_ || !edited_)
+            return false;
+        const auto it = exits_.constFind(edited_.data());
+        if (it == exits_.constEnd())
+            return false;
+        const auto handler = it.value();
+        handler();
+        return true;
+    }
+    bool EditingField() const { return !detached_ && edited_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -279,6 +297,8 @@ protected:
         try {
             switch (event->type()) {
             case QEvent::FocusIn:
+                if (exits_.contains(watched))
+                    edited_ = static_cast<QWidget*>(watched);
                 if (auto it = enters_.constFind(watched); it != enters_.constEnd()) {
                     const auto handler = it.value();
                     handler();
@@ -291,6 +311,8 @@ protected:
                 if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
                     reason == Qt::MenuBarFocusReason)
                     break;
+                if (edited_ == watched)
+                    edited_ = nullptr;
                 if (auto it = exits_.constFind(watched); it != exits_.constEnd()) {
                     const auto handler = it.value();
                     handler();
@@ -349,6 +371,8 @@ private:
 
     TMainForm& form_;
     bool detached_ = false;
+    // The field that took the focus last and has not been left since.
+    QPointer<QWidget> edited_;
     QSet<QObject*> watched_;
     QSet<QObject*> keyFields_;
     QSet<QObject*> mouseOnly_;
@@ -547,6 +571,26 @@ void TMainForm::Edit43Exit()
         ScreenToHeader(CurrentHalf().NonComp);
     }
     LOG_CATCH(unit, 5203)
+}
+
+void TMainForm::StoreFocusedField()
+{
+    try {
+        if (HeaderHandlerFilter* filter = headerHandlerConnections_.Filter)
+            filter->LeaveEditedField();
+    }
+    LOG_CATCH(unit, 5280)
+}
+
+void TMainForm::StoreFocusedFieldQuietly()
+{
+    try {
+        HeaderHandlerFilter* filter = headerHandlerConnections_.Filter;
+        const int sex = Race().CurrentSex;
+        if (filter && filter->EditingField() && (sex == 1 || sex == 2))
+            ScreenToHeaderQuietly(CurrentHalf().NonComp);
+    }
+    LOG_CATCH(unit, 5281)
 }
 
 namespace {
@@ -1127,10 +1171,12 @@ void TMainForm::TabSheetIntervalsShow()
         const bool mapping = timing && timing->MappingButton && timing->MappingButton->isEnabled();
         if (auto* b = Named<QWidget>(*this, "MappingButton"))
             b->setEnabled(mapping);
+        // The link stays while a timer is set: it is the way back to the
+        // set-up from this sheet.
         if (Label146)
             Label146->setVisible(!mapping);
         if (Label196)
-            Label196->setVisible(!mapping);
+            Label196->setVisible(true);
     }
     LOG_CATCH(unit, 5251)
 }

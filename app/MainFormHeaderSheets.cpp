@@ -252,7 +252,9 @@ QVBoxLayout* SheetLayout(QWidget* sheet)
 QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
 {
     auto* panel = NamedWidget(sheet, "HeaderPanel");
-    auto* columns = new QHBoxLayout(panel);
+    auto* sheetLayout = new QVBoxLayout(panel);
+    auto* columns = new QHBoxLayout;
+    sheetLayout->addLayout(columns);
 
     // ---- race and discipline
     auto* left = new QVBoxLayout;
@@ -301,19 +303,21 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     auto* middle = new QVBoxLayout;
     auto* codes = new QGridLayout;
     r = 0;
-    Row(codes, r++, m.Label(panel, "", QStringLiteral("Race Date")),
-        {m.Date(panel, "DateTimePicker1"), m.Label(panel, "", QStringLiteral("Race Fee")), m.Edit(panel, "Edit5")});
+    // One caption and one field a row (the male and female codes of a
+    // masters race side by side), so the two columns of the sheet fit the
+    // window's opening width.
+    Row(codes, r++, m.Label(panel, "", QStringLiteral("Race Date")), {m.Date(panel, "DateTimePicker1")});
+    Row(codes, r++, m.Label(panel, "", QStringLiteral("Race Fee")), {m.Edit(panel, "Edit5")});
     Row(codes, r++, m.Label(panel, "Label54", QStringLiteral("USSA Code")),
-        {m.Edit(panel, "Edit7"), m.Label(panel, "MastersRaceCodeLabel", QStringLiteral("<--Male   Female-->")),
-         m.Edit(panel, "USSARaceCodeFemaleEdit")});
+        {m.Edit(panel, "Edit7"),
+         HBox(panel, {m.Label(panel, "MastersRaceCodeLabel", QStringLiteral("<--Male   Female-->")),
+                      m.Edit(panel, "USSARaceCodeFemaleEdit")})});
     Row(codes, r++, m.Label(panel, "Label55", QStringLiteral("USSA Penalty to Apply")),
         {m.Edit(panel, "Edit8"), m.Label(panel, "Label141", QStringLiteral("(override penalty)"))});
-    Row(codes, r++, m.Label(panel, "Label56", QStringLiteral("FIS Code")),
-        {m.Edit(panel, "FISCodeEdit", 4), m.Label(panel, "Label57", QStringLiteral("FIS Penalty to Apply")),
-         m.Edit(panel, "Edit10")});
-    Row(codes, r++, m.Label(panel, "Label51", QStringLiteral("# in Top Seed")),
-        {m.Combo(panel, "ComboBox22"), m.Label(panel, "Label164", QStringLiteral("# to Reverse 2nd Run")),
-         m.Combo(panel, "ReverseCombo")});
+    Row(codes, r++, m.Label(panel, "Label56", QStringLiteral("FIS Code")), {m.Edit(panel, "FISCodeEdit", 4)});
+    Row(codes, r++, m.Label(panel, "Label57", QStringLiteral("FIS Penalty to Apply")), {m.Edit(panel, "Edit10")});
+    Row(codes, r++, m.Label(panel, "Label51", QStringLiteral("# in Top Seed")), {m.Combo(panel, "ComboBox22")});
+    Row(codes, r++, m.Label(panel, "Label164", QStringLiteral("# to Reverse 2nd Run")), {m.Combo(panel, "ReverseCombo")});
     Row(codes, r++, m.Label(panel, "Label104", QStringLiteral("# Qualify 2nd Run")),
         {m.Edit(panel, "Edit53", 0, QStringLiteral("Give the max number to qualify for the 2nd run, 0 for n/a"))});
     middle->addLayout(codes);
@@ -420,29 +424,38 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     middle->addWidget(ss);
     middle->addStretch(1);
     columns->addLayout(middle);
+    columns->addStretch(1);
 
-    // ---- organisation
+    // ---- organisation: below the two columns, in two pairs of columns of
+    // its own, so the sheet fits the window's opening width.
     auto* right = new QVBoxLayout;
     auto* org = new QGridLayout;
-    r = 0;
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Governing Body")), {m.Edit(panel, "Edit43")});
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Gov Body Abrev.")), {m.Edit(panel, "Edit44", 4)});
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Country (3 chars)")), {m.Edit(panel, "Edit45", 3)});
+    org->setHorizontalSpacing(12);
+    const auto place = [org](int row, int column, QWidget* caption, QWidget* field) {
+        org->addWidget(caption, row, column * 2);
+        // As wide as the edits, also while a drop-down is still empty.
+        field->setMinimumWidth(200);
+        org->addWidget(field, row, column * 2 + 1);
+    };
+    place(0, 0, m.Label(panel, "", QStringLiteral("Governing Body")), m.Edit(panel, "Edit43"));
+    place(1, 0, m.Label(panel, "", QStringLiteral("Gov Body Abrev.")), m.Edit(panel, "Edit44", 4));
+    place(2, 0, m.Label(panel, "", QStringLiteral("Country (3 chars)")), m.Edit(panel, "Edit45", 3));
     org->addWidget(HBox(panel, {m.SpeedButton(panel, "SpeedButton29", QStringLiteral("Set to US Settings"), QString(), true),
                                 m.SpeedButton(panel, "SpeedButton30", QStringLiteral("Set to Canadian Settings"), QString(), true)}),
-                   r++, 0, 1, 2);
-    org->addWidget(HBox(panel, {m.Label(panel, "USSAImage", QString()), m.Label(panel, "ACAImage", QString())}), r++, 0,
+                   3, 0, 1, 2);
+    org->addWidget(HBox(panel, {m.Label(panel, "USSAImage", QString()), m.Label(panel, "ACAImage", QString())}), 4, 0,
                    1, 2);
-    Row(org, r++, m.Label(panel, "", QStringLiteral("State or Province")), {m.Combo(panel, "ComboBox21")});
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Division")), {m.Combo(panel, "ComboBox23")});
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Club Name")), {m.Combo(panel, "ComboBox24")});
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Ski Area Name")), {m.Combo(panel, "ComboBox25")});
-    Row(org, r++, m.Label(panel, "", QStringLiteral("Timing Equipment")), {m.Combo(panel, "ComboBox26")});
-    Row(org, r++, m.Label(panel, "Label155", QStringLiteral("Line at Bottom of Reports")),
-        {m.Edit(panel, "ExtraLineForReportEdit")});
+    place(0, 1, m.Label(panel, "", QStringLiteral("State or Province")), m.Combo(panel, "ComboBox21"));
+    place(1, 1, m.Label(panel, "", QStringLiteral("Division")), m.Combo(panel, "ComboBox23"));
+    place(2, 1, m.Label(panel, "", QStringLiteral("Club Name")), m.Combo(panel, "ComboBox24"));
+    place(3, 1, m.Label(panel, "", QStringLiteral("Ski Area Name")), m.Combo(panel, "ComboBox25"));
+    place(4, 1, m.Label(panel, "", QStringLiteral("Timing Equipment")), m.Combo(panel, "ComboBox26"));
+    place(5, 0, m.Label(panel, "Label155", QStringLiteral("Line at Bottom of Reports")),
+          m.Edit(panel, "ExtraLineForReportEdit"));
     org->addWidget(HBox(panel, {m.Button(panel, "CanHideButton", QStringLiteral("Hide Non-Canadians")),
                                 m.SpeedButton(panel, "CanHideHelpButton", QStringLiteral("CAN"), QString(), true)}),
-                   r++, 0, 1, 2);
+                   5, 2, 1, 2);
+    org->setColumnStretch(4, 1);
     right->addLayout(org);
     QPushButton* copyHeader = m.Button(panel, "CopyHeaderButton", QStringLiteral("Copy Header"));
     copyHeader->setVisible(false);
@@ -461,8 +474,9 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     // It keeps a position of its own, over the fields.
     note->adjustSize();
     note->setVisible(false);
-    right->addStretch(1);
-    columns->addLayout(right);
+    sheetLayout->addSpacing(10);
+    sheetLayout->addLayout(right);
+    sheetLayout->addStretch(1);
 
     // The judged events' "Additional Options" keep the position of their
     // own (moved by its L/R/U/D labels) over the sheet's fields.
@@ -485,7 +499,6 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
         right->addWidget(m.Check(panel, "HalfPDropHiLowBox", QStringLiteral("Drop High && Low")));
         right->addWidget(m.Check(panel, "RankingsByHeatCheckBox", QStringLiteral("Rankings by heat")));
     }
-    panel->setMinimumSize(panel->sizeHint());
     return panel;
 }
 
@@ -513,13 +526,21 @@ QWidget* BuildRunData(Maker& m, QWidget* sheet)
         QGroupBox* box = m.Group(panel, boxName, caption);
         auto* g = new QGridLayout(box);
         int r = 0;
-        Row(g, r++, m.Label(box, "", QStringLiteral("Start Time")), {m.Time(box, start, QStringLiteral("HH:mm:ss"))});
-        Row(g, r++, m.Label(box, gatesLabel, QStringLiteral("# of gates")), {m.Edit(box, gates)});
-        Row(g, r++, m.Label(box, directionsLabel, QStringLiteral("# of Direction Changes")), {m.Edit(box, directions)});
-        g->addWidget(m.Label(box, forerunnersLabel, QStringLiteral("Forerunners")), r++, 0, 1, 2);
-        for (size_t i = 0; i < forerunners.size(); ++i)
-            Row(g, r++, m.Label(box, forerunnerLabels.empty() ? "" : forerunnerLabels[i], forerunners[i].second),
-                {m.NameCombo(box, forerunners[i].first, false)});
+        // The run's figures take the letters' column and the names' first
+        // one for their captions, so three runs side by side fit the
+        // window's opening width.
+        const auto figure = [&](QLabel* caption, QWidget* field) {
+            g->addWidget(caption, r, 0, 1, 2);
+            g->addWidget(field, r++, 2);
+        };
+        figure(m.Label(box, "", QStringLiteral("Start Time")), m.Time(box, start, QStringLiteral("HH:mm:ss")));
+        figure(m.Label(box, gatesLabel, QStringLiteral("# of gates")), m.Edit(box, gates));
+        figure(m.Label(box, directionsLabel, QStringLiteral("# of Direction Changes")), m.Edit(box, directions));
+        g->addWidget(m.Label(box, forerunnersLabel, QStringLiteral("Forerunners")), r++, 0, 1, 3);
+        for (size_t i = 0; i < forerunners.size(); ++i) {
+            g->addWidget(m.Label(box, forerunnerLabels.empty() ? "" : forerunnerLabels[i], forerunners[i].second), r, 0);
+            g->addWidget(m.NameCombo(box, forerunners[i].first, false), r++, 1, 1, 2);
+        }
         g->setRowStretch(r, 1);
         runs->addWidget(box, 0, Qt::AlignTop);
     };
@@ -610,7 +631,11 @@ QWidget* BuildOfficials(Maker& m, QWidget* sheet)
     j->addWidget(m.Label(panel, "Label119", QStringLiteral("Judges")), r++, 0, 1, 4);
     j->addWidget(m.Label(panel, "Label120", QStringLiteral("Name")), r, 1);
     j->addWidget(m.Label(panel, "Label121", QStringLiteral("USSA Number")), r, 3);
-    j->addWidget(m.Label(panel, "Label122", QStringLiteral("Function")), r++, 5);
+    // The functions below the judges, each row with the judge's letter, so
+    // the sheet fits the window's opening width.
+    const int functionsAt = r + 8;
+    j->addWidget(m.Label(panel, "Label122", QStringLiteral("Function")), functionsAt, 1);
+    ++r;
     Row(j, r++, m.Label(panel, "Label128", QStringLiteral("Head")),
         {m.NameCombo(panel, "ComboBox49", true, true), m.CopyButton(panel, "SpeedButton26"), m.Edit(panel, "Edit64", 8)});
     struct Judge {
@@ -635,10 +660,11 @@ QWidget* BuildOfficials(Maker& m, QWidget* sheet)
         const Judge& d = judges[i];
         const QString caption = QStringLiteral("- %1 -").arg(letters[i]);
         Row(j, r++, m.Label(panel, d.label, caption),
-            {m.NameCombo(panel, d.combo, true, true), m.CopyButton(panel, d.copy), m.Edit(panel, d.number, 8),
-             m.Label(panel, d.functionLabel, caption), m.Edit(panel, d.function), m.CopyButton(panel, d.functionCopy)});
+            {m.NameCombo(panel, d.combo, true, true), m.CopyButton(panel, d.copy), m.Edit(panel, d.number, 8)});
+        Row(j, functionsAt + 1 + i, m.Label(panel, d.functionLabel, caption),
+            {m.Edit(panel, d.function), m.CopyButton(panel, d.functionCopy)});
     }
-    j->setRowStretch(r, 1);
+    j->setRowStretch(functionsAt + 7, 1);
     columns->addLayout(j);
     columns->addStretch(1);
     return panel;

@@ -57,6 +57,7 @@
 #include "timing/devices/CodiForm.h"
 #include "timing/devices/DakForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
+#include "timing/devices/TimerSimulatorForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimerPorts.h"
 #include "timing/screens/SingleCourseForm.h"
@@ -747,7 +748,11 @@ void TMainForm::Label193Click() { MoveAdditionalOptionsBox(40, 0, 9977); }
 void TMainForm::Label194Click() { MoveAdditionalOptionsBox(0, -40, 9988); }
 void TMainForm::Label195Click() { MoveAdditionalOptionsBox(0, 40, 9999); }
 
-void TMainForm::Label196Click()
+// The link on the intermediates sheet leads to the same window as the menu
+// command, with the same saving afterwards.
+void TMainForm::Label196Click() { SetupAndTestClick(); }
+
+void TMainForm::SetupAndTestClick()
 {
     try {
         // The set-up window, modally; what it holds afterwards is the saved
@@ -756,7 +761,28 @@ void TMainForm::Label196Click()
             timing->exec();
             Defaults().TimingData = timing->TimingDataForDefaults();
             SaveDefaults();
+            SetupMainWindowForRaceType();
+            // The input mapping of the intermediates sheet follows the set-up.
+            TabSheetIntervalsShow();
         }
     }
     LOG_CATCH(unit, 10010)
+}
+
+void TMainForm::ManualTimerButtonClick()
+{
+    try {
+        // The simulator speaks as a TAG Heuer PTB 605 on the 1st timer's port.
+        const TimingDataType& timing = Defaults().TimingData;
+        if (timing.TimerSerialPort != 0 && timing.TimerIndex == 2) {
+            if (TTimerSimulatorForm* simulator = TimerSimulatorForm()) {
+                simulator->show();
+                simulator->raise();
+                simulator->activateWindow();
+            }
+        } else {
+            Prompt().Warning(QStringLiteral("Need to have a timer serial port selected and timer index must be 2 (PTB605)"));
+        }
+    }
+    LOG_CATCH(unit, 10011)
 }

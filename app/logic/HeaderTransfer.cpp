@@ -1164,6 +1164,16 @@ bool HeaderToForm(NonCompType& n, HeaderFormModel& form, double today)
     return false;
 }
 
+bool FormRefused(const HeaderFormModel& form)
+{
+    // Three-run slalom only as ordinary alpine.
+    const int sport = form.Index(QStringLiteral("SportGroup"));
+    const int event = form.Index(QStringLiteral("RaceTypeGroup"));
+    return (sport == AlpineSport || sport == MastersSport) && event == 12 &&
+           (sport != AlpineSport || form.Checked(QStringLiteral("ParaEventCheckBox")) ||
+            form.Checked(QStringLiteral("TelemarkCheckBox")));
+}
+
 HeaderStoreResult FormToHeader(HeaderFormModel& form, NonCompType& n)
 {
     using G = BindingGroup;
@@ -1172,9 +1182,7 @@ HeaderStoreResult FormToHeader(HeaderFormModel& form, NonCompType& n)
         const int event = form.Index(QStringLiteral("RaceTypeGroup"));
 
         // 2. Three-run slalom only as ordinary alpine.
-        if ((sport == AlpineSport || sport == MastersSport) && event == 12 &&
-            (sport != AlpineSport || form.Checked(QStringLiteral("ParaEventCheckBox")) ||
-             form.Checked(QStringLiteral("TelemarkCheckBox")))) {
+        if (FormRefused(form)) {
             Prompt().Error(ThreeRunSlalomRefusedText);
             return HeaderStoreResult::Refused;
         }

@@ -287,3 +287,5 @@ enum class HeaderStoreResult { Stored, Refused };
 // and the block is left exactly as it was. The speed-trap lengths are
 // rewritten in the form (as writes).
 HeaderStoreResult FormToHeader(HeaderFormModel& form, NonCompType& nonComp);
+// True when FormToHeader would refuse the form (and show its box).
+bool FormRefused(const HeaderFormModel& form);

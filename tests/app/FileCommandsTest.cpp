@@ -3,9 +3,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMenu>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
+#include <memory>
 
 #include "app/FileCommands.h"
 #include "app/MainForm.h"
@@ -312,6 +317,38 @@ TEST_F(FileCommandsTest, VolaEventIsCreatedAsAFisRaceWhenMissing)
     EXPECT_TRUE(QFile::exists(Defaults().CurrentRace));
     EXPECT_EQ(Race().Sexes[1].NonComp.Header.RaceLevel, QChar(u'F'));
     EXPECT_EQ(Race().Sexes[2].NonComp.Header.RaceLevel, QChar(u'F'));
+}
+
+TEST_F(FileCommandsTest, DialogsListTheRacesButNotTheDefaultsFile)
+{
+    MakeRace(QStringLiteral("Cup.Tindrel"));
+    SaveDefaults();
+    ASSERT_TRUE(QFileInfo::exists(DefaultsFileName()));
+    // A race of the same name in another folder is still a race.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Old")));
+    ASSERT_TRUE(QFile::copy(DefaultsFileName(), Path("Old/") + QFileInfo(DefaultsFileName()).fileName()));
+
+    QFileSystemModel files;
+    files.setNameFilters({QStringLiteral("*.Tindrel")});
+    files.setNameFilterDisables(false);
+    const std::unique_ptr<QSortFilterProxyModel> listing(NewRaceFileDialogListing(nullptr));
+    listing->setSourceModel(&files);
+    const auto listed = [&](const QString& folder) {
+        bool loaded = false;
+        const auto connection = QObject::connect(&files, &QFileSystemModel::directoryLoaded,
+                                                 [&](const QString& path) { loaded = loaded || path == folder; });
+        files.setRootPath(folder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }));
+        QObject::disconnect(connection);
+        const QModelIndex root = listing->mapFromSource(files.index(folder));
+        QStringList names;
+        for (int r = 0; r < listing->rowCount(root); ++r)
+            names << listing->index(r, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(listed(dir.path()), (QStringList{"Cup.Tindrel", "Old"}));
+    EXPECT_EQ(listed(Path("Old")), QStringList{QFileInfo(DefaultsFileName()).fileName()});
 }
 
 TEST(RecentRaceCaption, AmpersandsAreDoubled)

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QStackedWidget>
 #include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "core/RaceFileReader.h"
 #include "core/RaceStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/ScrollAreaFit.h"
 
 namespace {
 
@@ -162,6 +165,20 @@ TEST_F(MainWindowKindsTest, EachKindOfRaceShowsItsColumnsAndControls)
             EXPECT_FALSE(Shown(name)) << name;
         for (const auto& [name, caption] : k.captions)
             EXPECT_EQ(Caption(name), caption) << name;
+        // Every sheet fits the width the window opens at.
+        form->resize(1024, 700);
+        form->setAttribute(Qt::WA_DontShowOnScreen);
+        for (int t = 0; t < form->PageControl1->count(); ++t) {
+            QWidget* sheet = form->PageControl1->widget(t);
+            form->PageControl1->setCurrentWidget(sheet);
+            form->grab();
+            EXPECT_EQ(form->width(), 1024) << form->PageControl1->tabText(t).toStdString();
+            for (const QScrollArea* area : sheet->findChildren<QScrollArea*>())
+                EXPECT_FALSE(ScrollBarsFor(*area).Horizontal) << form->PageControl1->tabText(t).toStdString();
+        }
+        // The way to the timing set-up, whatever the kind.
+        EXPECT_TRUE(Shown("SetupAndTest1"));
+        EXPECT_TRUE(form->SetupAndTest1->isEnabled());
         EXPECT_TRUE(form->StatusPanelText(1).startsWith(k.status)) << form->StatusPanelText(1).toStdString();
         EXPECT_TRUE(form->windowTitle().startsWith(QLatin1String(k.file) + QStringLiteral(" - Tindrel Scoring Software ")))
             << form->windowTitle().toStdString();

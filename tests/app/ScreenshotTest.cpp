@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/RaceFileReader.h"
 #include "core/RaceStore.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/ScrollAreaFit.h"
 
 namespace {
 
@@ -89,7 +91,8 @@ protected:
         about.FormCreate();
         TMainForm form;
         form.FormCreate();
-        form.resize(1366, 800);
+        // The size the window opens at.
+        form.resize(1024, 700);
         RefreshMainWindow(CurrentHalf());
         // Drawn without showing it: showing the window runs the program's
         // start-up sequence.
@@ -100,6 +103,10 @@ protected:
         ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral(".png"))));
         form.PageControl1->setCurrentWidget(form.TabSheetHeader);
         QTest::qWait(100);
+        form.grab();
+        for (QScrollArea* area : form.TabSheetHeader->findChildren<QScrollArea*>())
+            ShowScrollBarsAsOnScreen(*area);
+        QTest::qWait(50);
         ASSERT_TRUE(
             form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral("-header.png"))));
     }

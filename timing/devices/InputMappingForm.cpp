@@ -55,6 +55,8 @@ TInputMappingForm::TInputMappingForm(int mapTimerNum, QWidget* parent) : QDialog
             auto* combo = new QComboBox(page);
             combo->setObjectName(QStringLiteral("ComboBox") + QString::number(number));
             combo->setEditable(false);
+            // The items come when the window shows: the list widens to them.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combo->installEventFilter(this);
             const int column = (n - 1) / 8;
             grid->addWidget(label, (n - 1) % 8 + 1, column * 2);
@@ -94,6 +96,7 @@ TInputMappingForm::TInputMappingForm(int mapTimerNum, QWidget* parent) : QDialog
             combo->setObjectName(QStringLiteral("STCombo") + QString::number(trap) +
                                  (side == 1 ? QStringLiteral("Start") : QStringLiteral("End")));
             combo->setEditable(false);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             if (trap == 1 && side == 1)
                 combo->installEventFilter(this);
             trapGrid->addWidget(combo, trap, side);

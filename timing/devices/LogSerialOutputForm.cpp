@@ -12,6 +12,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
 #include "scoring/SmallHelpers.h"
+#include "timing/devices/PortListItems.h"
 #include "timing/devices/input/TimingLogPort.h"
 
 namespace {
@@ -30,6 +31,7 @@ TLogSerialOutputForm::TLogSerialOutputForm(QWidget* parent) : QDialog(parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(false);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Typing never changes the port: only a choice from the list does.
     ComboBox1->installEventFilter(this);
     USCSACheckBox = new QCheckBox(QStringLiteral("Use for USCSA data output for video"), this);
@@ -47,7 +49,7 @@ TLogSerialOutputForm::TLogSerialOutputForm(QWidget* parent) : QDialog(parent)
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(ComboBox1->itemText(index)); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(PortListValue(ComboBox1, index)); });
     connect(USCSACheckBox, &QCheckBox::clicked, this, [](bool checked) { SetUSCSAVideoOutput(checked); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -83,16 +85,12 @@ void TLogSerialOutputForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     try {
-        ComboBox1->clear();
-        ComboBox1->addItems(ComboBox1Items);
         const int port = PeripheralSettings().SerialPortForLog;
         const QString current = port == 0 ? QStringLiteral("none") : QString::number(port);
-        int index = ComboBox1->findText(current);
-        if (index < 0) {
-            ComboBox1->addItem(current);
-            index = ComboBox1->count() - 1;
-        }
-        ComboBox1->setCurrentIndex(index);
+        QStringList items = ComboBox1Items;
+        if (!items.contains(current))
+            items << current;
+        FillPortList(ComboBox1, items, current);
         USCSACheckBox->setChecked(USCSAVideoOutput());
     }
     LOG_CATCH(Unit, 102)

@@ -30,6 +30,7 @@
 #include "platform/SerialPortList.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
+#include "timing/devices/PortListItems.h"
 #include "timing/devices/TIMY3GuideForm.h"
 #include "timing/devices/input/LanUsbTimerTypes.h"
 #include "timing/devices/input/TimerLineParser.h"
@@ -43,27 +44,27 @@ const QString none = QStringLiteral("none");
 TTimingTestForm* instance = nullptr;
 
 const QString serialMissingText = QStringLiteral(
-    " Where is my serial port?    Two possibilities:\r\r"
-    "1. The software only detects which serial ports are available when it\r"
-    "   first starts. So, if a port has changed since the software starts due\r"
-    "   to inserting a USB adapter, the software will not 'see it' until it's\r"
-    "   restarted\r\r"
-    "2. The software can only manage ports numbered between 1 and 9.\r"
-    "   If you go to Device Manager (see link at the top right of the page),\r"
-    "   and look under 'Ports (COM && LPT)' and find that Windows has\r"
-    "   assigned a port higher than 9 you'll need to change the port number\r"
-    "   for the adapter.\r"
-    "   The driver for each adapter is different but typically it's done as\r"
-    "   follows from Device Manager:\r\r"
-    "    - Right click on the listing and choose 'Properties'\r\r"
-    "    - Go to the 'Port Settings' tab and click 'Advanced'\r\r"
-    "    - Change the 'COM Port Number'\r\r"
-    "   It's OK to select a port that says 'In Use' as long as it's not a\r"
-    "   port truly currently in use (by another adapter). It's best to choose\r"
-    "   a port number between 4 and 9 since the lower numbers may have\r"
-    "   special meaning for Windows.\r"
-    "   Once changed the software will need to be restarted for the change\r"
-    "   in port numbers to be detected.");
+    " Where is my serial port?\r\r"
+    "Ports are numbered by their device names, so a port keeps its number\r"
+    "from one start to the next and when its adapter is plugged in again:\r\r"
+    "    - /dev/ttyS0 to /dev/ttyS31: 1 to 32 (ports of the computer)\r"
+    "    - /dev/ttyACM0 to /dev/ttyACM31: 33 to 64 (USB modem-type adapters)\r"
+    "    - added device paths: 65 to 100 (see 2. below)\r"
+    "    - /dev/ttyUSB0 to /dev/ttyUSB26: 101 to 127 (USB serial adapters)\r\r"
+    "The lists show each port's number with its device beside it.\r\r"
+    "A port plugged in while this window is open is listed within a second.\r\r"
+    "1. A port that is listed but does not open: your user needs access to\r"
+    "   the device. On most systems serial devices belong to the group\r"
+    "   'dialout'; add your user to it (sudo usermod -aG dialout <user>),\r"
+    "   then log out and in again.\r\r"
+    "2. A device with another name (a /dev/serial/by-id link, an on-board\r"
+    "   port with a name of its own, a pseudo-terminal standing in for a\r"
+    "   timer) is listed once its path is added, in either place:\r\r"
+    "    - the environment variable TINDREL_EXTRA_SERIAL_PORTS\r\r"
+    "    - the file ~/.config/Harrowmeade/Tindrel.conf, under [Software]:\r"
+    "      Harrowmeade\\Tindrel\\Extra%20Serial%20Ports=/dev/serial/by-id/...\r\r"
+    "   Several paths are separated by ':' or ';'. The first added path is\r"
+    "   65, the second 66, and so on (the environment's paths first).");
 
 QLabel* fixedLabel(const QString& text, QWidget* parent)
 {
@@ -77,10 +78,12 @@ QComboBox* portCombo(const QString& name, QWidget* parent)
     c->setObjectName(name);
     c->setEditable(false);
     c->setFocusPolicy(Qt::ClickFocus);
+    // Wide enough for its items whenever they change.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 
-QTableView* queueGrid(const QString& name, TimingQueueModel& model, const int (&widths)[5], QWidget* parent)
+QTableView* queueGrid(const QString& name, TimingQueueModel& model, QWidget* parent)
 {
     auto* v = new QTableView(parent);
     v->setObjectName(name);
@@ -90,8 +93,8 @@ QTableView* queueGrid(const QString& name, TimingQueueModel& model, const int (&
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int i = 0; i < 5; ++i)
-        v->setColumnWidth(i, widths[i]);
+    // Every column as wide as its title and its widest entry.
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QObject::connect(&model, &TimingQueueModel::RowWritten, v, [v, &model](int row) {
         const QModelIndex index = model.index(row, 0);
         v->selectRow(row);
@@ -394,9 +397,9 @@ void TTimingTestForm::buildWindow()
     right->addWidget(ViewGroup);
     // The three grids take one place; the View group chooses the one shown.
     GridStack = new QStackedWidget(this);
-    TimesGrid = queueGrid(QStringLiteral("TimesGrid"), TimingQueue().TimesGrid(), {40, 40, 110, 70, 65}, GridStack);
-    DualGrid = queueGrid(QStringLiteral("DualGrid"), TimingQueue().DualGrid(), {40, 60, 85, 75, 65}, GridStack);
-    SpeedGrid = queueGrid(QStringLiteral("SpeedGrid"), TimingQueue().SpeedGrid(), {40, 30, 110, 80, 65}, GridStack);
+    TimesGrid = queueGrid(QStringLiteral("TimesGrid"), TimingQueue().TimesGrid(), GridStack);
+    DualGrid = queueGrid(QStringLiteral("DualGrid"), TimingQueue().DualGrid(), GridStack);
+    SpeedGrid = queueGrid(QStringLiteral("SpeedGrid"), TimingQueue().SpeedGrid(), GridStack);
     GridStack->addWidget(TimesGrid);
     GridStack->addWidget(DualGrid);
     GridStack->addWidget(SpeedGrid);
@@ -410,7 +413,7 @@ void TTimingTestForm::buildWindow()
     connect(TimerPort, &QComboBox::activated, this, [this]() { setTimerPortsFromList(TimerPort, TimerPortController::ChangedList::TimerPort); });
     connect(TimerType, &QComboBox::activated, this, [this]() { setTimerPortsFromList(TimerType, TimerPortController::ChangedList::TimerType); });
     connect(TimerPort2, &QComboBox::activated, this, [this]() {
-        Ports.TimerPort2 = TimerPort2->currentText();
+        Ports.TimerPort2 = PortListValue(TimerPort2);
         TimerPort2Change();
     });
     connect(TimerType2, &QComboBox::activated, this, [this]() {
@@ -475,19 +478,7 @@ QStringList TTimingTestForm::SerialPortNames() const { return ::SerialPortNames(
 
 void TTimingTestForm::fillPortList(QComboBox* combo, const QStringList& items, const QString& shown)
 {
-    const QSignalBlocker block(combo);
-    QStringList list = items.isEmpty() ? QStringList{none} : items;
-    if (combo->count() != list.size() || [&]() {
-            for (int i = 0; i < list.size(); ++i)
-                if (combo->itemText(i) != list[i])
-                    return true;
-            return false;
-        }()) {
-        combo->clear();
-        combo->addItems(list);
-    }
-    const int index = combo->findText(shown);
-    combo->setCurrentIndex(index >= 0 ? index : 0);
+    FillPortList(combo, items.isEmpty() ? QStringList{none} : items, shown);
 }
 
 void TTimingTestForm::Initialize()
@@ -720,7 +711,7 @@ void TTimingTestForm::MappingButton2Click()
 void TTimingTestForm::setTimerPortsFromList(QComboBox* combo, TimerPortController::ChangedList sender)
 {
     if (combo == TimerPort)
-        Ports.TimerPort = TimerPort->currentText();
+        Ports.TimerPort = PortListValue(TimerPort);
     else if (combo == TimerType)
         Ports.TimerType = TimerType->currentIndex();
     TimerPortChange(sender);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +116,19 @@ TEST_F(InputMappingTest, ATimyShowsEightInputsWithItsDefaultDualMapping)
     EXPECT_EQ(form.MyComboBox[2][5]->currentText(), QStringLiteral("Right (Blue) Finish"));
     EXPECT_EQ(form.MyComboBox[2][1]->itemText(2), QStringLiteral("Left (Red) Finish"));
     EXPECT_EQ(form.PageControl->currentIndex(), 0);
+    // Each list is wide enough for its longest item.
+    for (int row = 1; row <= 2; ++row) {
+        form.PageControl->setCurrentIndex(row - 1);
+        QComboBox* combo = form.MyComboBox[row][1];
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        EXPECT_GT(combo->sizeHint().width(), widest) << row;
+        // Laid out once the page shows.
+        EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->width() >= combo->sizeHint().width(); }, 1000))
+            << row << ": " << combo->width() << " < " << combo->sizeHint().width();
+    }
+    form.PageControl->setCurrentIndex(0);
 
     // Sixteen inputs bring the second column's headings.
     serialTimer(1);

@@ -20,6 +20,7 @@
 #include "scoring/SmallHelpers.h"
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/LogSerialOutputForm.h"
+#include "timing/devices/PortListItems.h"
 #include "timing/devices/TimingLogForm.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/TimingLog.h"
@@ -315,7 +316,7 @@ protected:
 
     void Choose(const QString& text)
     {
-        const int index = form->ComboBox1->findText(text);
+        const int index = FindPortListValue(form->ComboBox1, text);
         ASSERT_GE(index, 0) << text.toStdString();
         form->ComboBox1->setCurrentIndex(index);
         emit form->ComboBox1->activated(index);
@@ -329,7 +330,7 @@ TEST_F(LogSerialOutputFormTest, ChoosingAPortOpensItAndTheLogGoesThere)
 {
     form->OpenLogSerialPort(4);
     form->show();
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(PortListValue(form->ComboBox1), QStringLiteral("4"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Timing Log to Serial Port"));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("Data will be sent at 9600 N81"));
     ASSERT_TRUE(LogSerialVideoView().LogSerialPortOpen);
@@ -355,7 +356,7 @@ TEST_F(LogSerialOutputFormTest, ChoosingAPortOpensItAndTheLogGoesThere)
     EXPECT_FALSE(LogSerialPort().IsOpen());
     form->hide();
     form->show();
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(PortListValue(form->ComboBox1), QStringLiteral("none"));
 }
 
 TEST_F(LogSerialOutputFormTest, TypingIntoTheBoxChangesNothing)
@@ -364,7 +365,7 @@ TEST_F(LogSerialOutputFormTest, TypingIntoTheBoxChangesNothing)
     form->ComboBox1->setFocus();
     QTest::keyClick(form->ComboBox1, Qt::Key_4);
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(PortListValue(form->ComboBox1), QStringLiteral("none"));
     EXPECT_EQ(PeripheralSettings().SerialPortForLog, 0);
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "timing/devices/PortListItems.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
@@ -74,7 +78,8 @@ TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTermi
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Setup and Test Timing"));
     StartUp(1);
     EXPECT_TRUE(form->Ports.TimerSerial.IsOpen());
-    EXPECT_EQ(form->TimerPort->currentText(), QStringLiteral("65"));
+    EXPECT_EQ(PortListValue(form->TimerPort), QStringLiteral("65"));
+    EXPECT_EQ(form->TimerPort->currentText(), QStringLiteral("65  ") + pty.slavePath);
     EXPECT_EQ(form->TimerType->currentText(), QStringLiteral("TAG Heuer CP 520/705"));
     EXPECT_EQ(form->TimerBaudLabel->text(), QStringLiteral("9600"));
     EXPECT_EQ(form->TimerParityLabel->text(), QStringLiteral("N"));
@@ -101,6 +106,18 @@ TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTermi
     EXPECT_EQ(grid->currentIndex().row(), 1);  // the new row is selected
     EXPECT_TRUE(form->RawData->toPlainText().contains(QStringLiteral("T     00000 02 09:15:31.250000")));
     EXPECT_EQ(form->TimerDataForErrorLog(), QStringLiteral("Timer: Serial, TAG Heuer CP 520/705\r"));
+
+    // No column cuts its title or its entries.
+    QApplication::processEvents();
+    const QFontMetrics metrics = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GT(grid->columnWidth(c), metrics.horizontalAdvance(title)) << title.toStdString();
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QString entry = grid->model()->index(r, c).data().toString();
+            EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(entry)) << entry.toStdString();
+        }
+    }
 }
 
 TEST_F(TimingTestFormTest, TimerTypeChosenByTheUserAndListsIgnoreKeys)
@@ -214,7 +231,7 @@ TEST_F(TimingTestFormTest, WarningOfTheTickDoesNotHoldUpLaterTicks)
     QApplication::processEvents();
     ASSERT_EQ(modal.shown, QStringList{QStringLiteral("Serial Port for Timer (65) could not be opened!")});
     EXPECT_TRUE(tickRanWhileShown);
-    EXPECT_EQ(form->TimerPort->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(PortListValue(form->TimerPort), QStringLiteral("none"));
     SetPrompt(&prompt);
 }
 
@@ -314,6 +331,35 @@ TEST_F(TimingTestFormTest, PresencePollUpdatesEveryPortList)
     EXPECT_EQ(form->TimerPort2->count(), 3);
     EXPECT_EQ(form->CustomSBPortComboItems, form->TimerPortItems);
     EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Serial port 101 has been added!")});
+    // Each port with its device beside it; one that cannot be found now, by
+    // its number alone. The value stays the number.
+    EXPECT_EQ(form->TimerPort2->itemText(1), QStringLiteral("65  ") + pty.slavePath);
+    EXPECT_EQ(form->TimerPort2->itemText(2), QStringLiteral("101"));
+    EXPECT_EQ(PortListValue(form->SBPort, 1), QStringLiteral("65"));
+    EXPECT_EQ(FindPortListValue(form->CustomSBPortCombo, QStringLiteral("101")), 2);
+}
+
+TEST_F(TimingTestFormTest, SerialPortMissingExplainsThePortsOfThisComputer)
+{
+    form->SerialMissingButton->click();
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    const QString text = prompt.Texts().front();
+    for (const char* gone : {"Windows", "Device Manager", "&&", "COM", "restart"})
+        EXPECT_FALSE(text.contains(QLatin1String(gone))) << gone;
+    for (const char* named : {"dialout", "TINDREL_EXTRA_SERIAL_PORTS", "Extra%20Serial%20Ports"})
+        EXPECT_TRUE(text.contains(QLatin1String(named))) << named;
+    // The numbers it gives are the ones the ports get.
+    const QStringList lines = text.split(QLatin1Char('\r'));
+    for (const char* device : {"/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB0"}) {
+        const QString path = QLatin1String(device);
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString& l) { return l.contains(path + QStringLiteral(" to ")); });
+        ASSERT_NE(line, lines.end()) << device;
+        EXPECT_TRUE(line->contains(QStringLiteral(": ") + QString::number(SerialPortNumberForDevice(path)) +
+                                   QStringLiteral(" to ")))
+            << line->toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("65 to 100")));
 }
 
 TEST_F(TimingTestFormTest, Screenshot)
