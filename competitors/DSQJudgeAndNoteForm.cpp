@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "competitors/DialogButtons.h"
 #include "core/ErrorLog.h"
 
 namespace {
@@ -49,15 +50,7 @@ TDSQJudgeAndNoteForm::TDSQJudgeAndNoteForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QStringLiteral("Note:"), this), 4, 0);
         grid->addWidget(NoteEdit, 4, 1);
         layout->addLayout(grid);
-        auto* buttons = new QHBoxLayout;
-        OKButton = new QPushButton(QStringLiteral("&OK"), this);
-        OKButton->setObjectName(QStringLiteral("OKButton"));
-        CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-        CancelButton->setObjectName(QStringLiteral("CancelButton"));
-        buttons->addStretch();
-        buttons->addWidget(OKButton);
-        buttons->addWidget(CancelButton);
-        layout->addLayout(buttons);
+        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton, CancelButton);
         connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
         connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }

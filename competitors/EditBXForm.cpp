@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "competitors/DialogButtons.h"
 #include "competitors/logic/JudgeScoreRules.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
@@ -45,15 +46,7 @@ TEditBXForm::TEditBXForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(RankEdit, 2, 1);
         grid->addWidget(new QLabel(QStringLiteral("0= not in heat"), this), 3, 0);
         layout->addLayout(grid);
-        auto* buttons = new QHBoxLayout;
-        BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-        BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-        BitBtn2 = new QPushButton(QStringLiteral("&Cancel"), this);
-        BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-        buttons->addStretch();
-        buttons->addWidget(BitBtn1);
-        buttons->addWidget(BitBtn2);
-        layout->addLayout(buttons);
+        AddOkCancelRow(this, layout, QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"), BitBtn1, BitBtn2);
         HeatEdit->installEventFilter(this);
         RankEdit->installEventFilter(this);
         connect(BitBtn1, &QPushButton::clicked, this, &TEditBXForm::BitBtn1Click);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "competitors/DialogButtons.h"
 #include "competitors/logic/JudgeScoreRules.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
@@ -74,15 +75,7 @@ TEditJudgeScoresForm::TEditJudgeScoresForm(QWidget* parent) : QDialog(parent)
                 LOG_CATCH(Unit, 20)
             });
         }
-        auto* buttons = new QHBoxLayout;
-        OKButton = new QPushButton(QStringLiteral("&OK"), this);
-        OKButton->setObjectName(QStringLiteral("OKButton"));
-        CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-        CancelButton->setObjectName(QStringLiteral("CancelButton"));
-        buttons->addStretch();
-        buttons->addWidget(OKButton);
-        buttons->addWidget(CancelButton);
-        layout->addLayout(buttons);
+        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton, CancelButton);
         connect(OKButton, &QPushButton::clicked, this, [this] {
             try {
                 // A click on OK leaves the field being edited.
