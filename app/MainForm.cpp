@@ -21,6 +21,8 @@
 
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
+#include "app/MainFormEditMenu.h"
+#include "app/MainFormSortMenu.h"
 #include "app/MainFormStartup.h"
 #include "app/WindowHelpers.h"
 #include "core/RaceLifecycle.h"
@@ -80,6 +82,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildStartUpWidgets();
     BuildHeaderSheets();
     ConnectHeaderHandlers();
+    CreateEditMenu(*this);
+    CreateSortPopUp(*this);
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);
@@ -173,6 +177,7 @@ void TMainForm::BuildStartUpWidgets()
         buttons->addWidget(b);
     }
     connect(ManualTimerButton, &QPushButton::clicked, this, &TMainForm::ManualTimerButtonClick);
+    if (QPushButton* sortButton = CreateSortButtonIfMissing(MainPanel)) buttons->addWidget(sortButton);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), MainPanel);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     buttons->addWidget(LargeTextCheckBox);

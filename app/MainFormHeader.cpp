@@ -233,8 +233,8 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
                     w->setFixedHeight(write.Number);
                 break;
             case FormWrite::What::Call:
-                if (write.Name == NotesToScreenCall) {
-                    NotesToScreen(nonComp.Notes);
+                if (write.Name == NotesToFormCall) {
+                    NotesToForm(nonComp.Notes);
                     notesShown_ = true;
                 } else if (write.Name == QLatin1String("ClearLocationLogo")) {
                     if (auto* image = qobject_cast<QLabel*>(HeaderControl(QStringLiteral("imgLeftLogo"))))
@@ -281,7 +281,7 @@ void TMainForm::ScreenToHeader(NonCompType& nonComp)
             nonComp.FISLiveData.FISLiveSending = box->isChecked();
         // The notes window holds the notes only once it has been filled.
         if (notesShown_)
-            ScreenToNotes(nonComp.Notes);
+            FormToNotes(nonComp.Notes);
     }
     LOG_CATCH(unit, 12352)
 }
@@ -301,7 +301,7 @@ void TMainForm::ScreenToHeaderQuietly(NonCompType& nonComp)
         // the field being typed into stays exactly as it is.
         FormToHeader(model, nonComp);
         if (notesShown_)
-            ScreenToNotes(nonComp.Notes);
+            FormToNotes(nonComp.Notes);
     }
     LOG_CATCH(unit, 12353)
 }

@@ -1,6 +1,8 @@
 #include "app/QtPrompt.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 
 QString PromptDisplayText(const QString& text)
 {
@@ -54,6 +56,22 @@ bool QtPrompt::InformationOkCancel(const QString& text)
 {
     return Show(QMessageBox::Information, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
            QMessageBox::Ok;
+}
+
+bool QtPrompt::ConfirmOkCancel(const QString& text)
+{
+    return Show(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+bool QtPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    const QString entry = QInputDialog::getText(QApplication::activeWindow(), caption, PromptDisplayText(prompt),
+                                                QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = entry;
+    return ok;
 }
 
 void QtPrompt::Beep() { QApplication::beep(); }

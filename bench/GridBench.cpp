@@ -78,3 +78,35 @@ void BM_MainWindowRefresh500ThreeRuns(benchmark::State& state)
 BENCHMARK(BM_MainWindowRefresh500ThreeRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "app/MainFormSortMenu.h"
+
+namespace {
+
+// A Sort pop-up order over the 500 competitors of a half, as the item's
+// click runs it: the range from the grid (one row selected: all), the order
+// by bib, then the whole refresh with the first 40 rows drawn. Ascending
+// and descending in turn, so every pass moves the records.
+void BM_SortPopUpBib500WithRefresh(benchmark::State& state)
+{
+    BenchApplication();
+    FillThreeRunRace();
+    TMainForm form;
+    auto* model = form.CompGrid->model();
+    MainWindowViewsInUse().RefreshCompetitorGrid();
+    form.CompGrid->selectRow(0);
+    bool ascending = false;
+    for (auto _ : state) {
+        SortPopUpItemClick(form, ascending ? QStringLiteral("Ascending1Click") : QStringLiteral("Descending1Click"));
+        ascending = !ascending;
+        qsizetype characters = 0;
+        const int shown = std::min(40, model->rowCount());
+        for (int r = 0; r < shown; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                characters += model->data(model->index(r, c)).toString().size();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_SortPopUpBib500WithRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -4,13 +4,18 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <tuple>
+#include <utility>
 
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
 #include "core/RaceStore.h"
 
 namespace {
-const QString NotesUnit = QStringLiteral("Notes");
+const QString NotesUnit = QStringLiteral("Notes.pas");
+// The transfer between the window and the race half belongs to the race
+// library.
+const QString TransferUnit = QStringLiteral("DORODaz");
 constexpr int PageCount = 5;
 
 // The memo's text without the changes QPlainTextEdit::toPlainText makes
@@ -41,6 +46,42 @@ QString MemoTextToNotesPage(const QString& memoText)
     return text;
 }
 
+const QStringList& NotesFAQLines()
+{
+    static const QStringList lines = {
+        QStringLiteral("                               Notes FAQ"),
+        QString(),
+        QStringLiteral("What is this for?"),
+        QStringLiteral("     It can be for anything you want. For a to-do "),
+        QStringLiteral("     list, timing notes, a reminder, a message to "),
+        QStringLiteral("     go with the file to the RA, anything..."),
+        QString(),
+        QStringLiteral("The notes screen seems to stay on top?"),
+        QStringLiteral("     Yes, it's a special type of screen that's always"),
+        QStringLiteral("     on top of other screens. And, you can use other"),
+        QStringLiteral("     screens while this is still visible. If it's in"),
+        QStringLiteral("     the way just move it or close it."),
+        QString(),
+        QStringLiteral("Does it stay with the file?"),
+        QStringLiteral("     Yes. There's different notes for Men and for"),
+        QStringLiteral("     Ladies. It will automatically change when you"),
+        QStringLiteral("     change sex. If you close it and reopen it will"),
+        QStringLiteral("     be on the same tab and location as you left."),
+        QString(),
+        QStringLiteral("How many notes can I have?"),
+        QStringLiteral("     There are 5 tabs of notes available for each"),
+        QStringLiteral("     gender. Each can hold as much text as you"),
+        QStringLiteral("     want."),
+        QString(),
+        QStringLiteral("Where can I access it?"),
+        QStringLiteral("     From the main screens via the menu or by"),
+        QStringLiteral("     hitting Ctrl-N. There's a button on the timing"),
+        QStringLiteral("     screens and Ctrl-N will work from these"),
+        QStringLiteral("     screens too."),
+    };
+    return lines;
+}
+
 QString NotesCaption(int sex)
 {
     return sex == 1 ? QStringLiteral("Notes - Men") : QStringLiteral("Notes - Women");
@@ -52,26 +93,52 @@ QString NotesTabCaption(int tabIndex, int activeIndex)
     return tabIndex == activeIndex ? QStringLiteral("Page ") + n : QStringLiteral("   ") + n;
 }
 
-TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Window)
+TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     try {
         setObjectName(QStringLiteral("NotesForm"));
         setWindowTitle(QStringLiteral("Notes"));
         PageControl1 = new QTabWidget(this);
         PageControl1->setObjectName(QStringLiteral("PageControl1"));
+        QWidget** sheets[PageCount] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5};
         QPlainTextEdit** memos[PageCount] = {&Memo1, &Memo2, &Memo3, &Memo4, &Memo5};
-        for (int i = 0; i < PageCount; ++i) {
-            auto* memo = new QPlainTextEdit(PageControl1);
-            memo->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
-            *memos[i] = memo;
-            PageControl1->addTab(memo, NotesTabCaption(i, 0));
-        }
+        const auto addSheet = [this](const QString& sheetName, const QString& memoName, const QString& caption) {
+            auto* sheet = new QWidget(PageControl1);
+            sheet->setObjectName(sheetName);
+            auto* memo = new QPlainTextEdit(sheet);
+            memo->setObjectName(memoName);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            auto* sheetLayout = new QVBoxLayout(sheet);
+            sheetLayout->setContentsMargins(0, 0, 0, 0);
+            sheetLayout->addWidget(memo);
+            PageControl1->addTab(sheet, caption);
+            return std::pair{sheet, memo};
+        };
+        for (int i = 0; i < PageCount; ++i)
+            std::tie(*sheets[i], *memos[i]) = addSheet(QStringLiteral("TabSheet%1").arg(i + 1),
+                                                       QStringLiteral("Memo%1").arg(i + 1), NotesTabCaption(i, 0));
+        std::tie(TabSheetFAQ, Memo6) = addSheet(QStringLiteral("TabSheetFAQ"), QStringLiteral("Memo6"),
+                                                QStringLiteral("FAQ"));
+        Memo6->setPlainText(NotesFAQLines().join(QLatin1Char('\n')));
+        Memo6->setReadOnly(true);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(PageControl1);
         resize(520, 400);
+        // The first tab, at the top left of the screen.
+        PageControl1->setCurrentIndex(0);
+        move(1, 1);
         connect(PageControl1, &QTabWidget::currentChanged, this, &TNotesForm::PageControl1Change);
     }
     LOG_CATCH(NotesUnit, 101)
+}
+
+void TNotesForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    try {
+        SetHeaders();
+    }
+    LOG_CATCH(NotesUnit, 107)
 }
 
 QPlainTextEdit* TNotesForm::Memo(int page) const
@@ -91,8 +158,10 @@ void TNotesForm::SetHeaders()
     try {
         setWindowTitle(NotesCaption(Race().CurrentSex));
         const int active = PageControl1->currentIndex();
-        for (int i = 0; i < PageControl1->count(); ++i)
+        for (int i = 0; i < PageCount; ++i)
             PageControl1->setTabText(i, NotesTabCaption(i, active));
+        if (active >= 0 && active < PageCount)
+            Memo(active + 1)->setFocus();
     }
     LOG_CATCH(NotesUnit, 102)
 }
@@ -116,7 +185,7 @@ TNotesForm* NotesForm()
     return instance.data();
 }
 
-void NotesToScreen(const NotesType& notes)
+void NotesToForm(const NotesType& notes)
 {
     try {
         TNotesForm* form = NotesForm();
@@ -127,16 +196,17 @@ void NotesToScreen(const NotesType& notes)
         QTextCursor cursor = form->Memo1->textCursor();
         cursor.movePosition(QTextCursor::End);
         form->Memo1->setTextCursor(cursor);
-        // A page index that no tab has (a damaged race file) shows the first
+        // A tab index that no tab has (a damaged race file) shows the first
         // page rather than keeping the page of the race shown before.
-        const int index = notes.CurrentPage >= 0 && notes.CurrentPage < PageCount ? notes.CurrentPage : 0;
+        const int count = form->PageControl1->count();
+        const int index = notes.CurrentPage >= 0 && notes.CurrentPage < count ? notes.CurrentPage : 0;
         form->PageControl1->setCurrentIndex(index);
         form->SetHeaders();
     }
-    LOG_CATCH(NotesUnit, 105)
+    LOG_CATCH(TransferUnit, 105)
 }
 
-void ScreenToNotes(NotesType& notes)
+void FormToNotes(NotesType& notes)
 {
     try {
         TNotesForm* form = NotesForm();
@@ -148,5 +218,5 @@ void ScreenToNotes(NotesType& notes)
         taken.CurrentPage = form->PageControl1->currentIndex();
         notes = taken;
     }
-    LOG_CATCH(NotesUnit, 106)
+    LOG_CATCH(TransferUnit, 106)
 }

@@ -18,6 +18,11 @@ public:
     virtual bool WarningOkCancel(const QString& text) = 0;
     // OK/Cancel information; true for OK.
     virtual bool InformationOkCancel(const QString& text) = 0;
+    // OK/Cancel confirmation; true for OK.
+    virtual bool ConfirmOkCancel(const QString& text) = 0;
+    // An input box with a caption, a prompt and value as its starting text;
+    // true for OK, with value set to the entry. Cancel leaves value as it was.
+    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
     virtual void Beep() = 0;
 };
 

@@ -1108,7 +1108,7 @@ bool HeaderToForm(NonCompType& n, HeaderFormModel& form, double today)
         ShowGroup(G::Intervals, n, form);
 
         // The notes, then the run data.
-        form.Call(NotesToScreenCall);
+        form.Call(NotesToFormCall);
         ShowGroup(G::RunData, n, form);
 
         // F-factors, the cross-country values defaulted first.

@@ -170,7 +170,7 @@ struct FormWrite {
 };
 
 // The calls HeaderToForm asks for in the middle of the writes.
-inline const QString NotesToScreenCall = QStringLiteral("NotesToScreen");
+inline const QString NotesToFormCall = QStringLiteral("NotesToForm");
 
 class HeaderFormModel {
 public:

@@ -11,7 +11,8 @@
 class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
-        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "beep"
+        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "infookcancel",
+                       // "confirmokcancel", "input", "beep"
         QString text;
     };
 
@@ -33,7 +34,25 @@ public:
         shown.push_back({QStringLiteral("infookcancel"), text});
         return next();
     }
+    bool ConfirmOkCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("confirmokcancel"), text});
+        return next();
+    }
+    // Records "caption|prompt|starting text"; an answer queued with
+    // QueueInput gives OK and that entry, none gives Cancel.
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        shown.push_back({QStringLiteral("input"), caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value});
+        if (inputs.empty())
+            return false;
+        value = inputs.front();
+        inputs.pop_front();
+        return true;
+    }
     void Beep() override { shown.push_back({QStringLiteral("beep"), QString()}); }
+
+    void QueueInput(const QString& entry) { inputs.push_back(entry); }
 
     void QueueAnswer(bool yes) { answers.push_back(yes); }
     QStringList Texts() const
@@ -46,6 +65,7 @@ public:
 
     std::deque<Shown> shown;
     std::deque<bool> answers;
+    std::deque<QString> inputs;
 
 private:
     bool next()
