@@ -80,6 +80,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildStartUpWidgets();
     BuildHeaderSheets();
     ConnectHeaderHandlers();
+    BuildCompetitorCommands();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

@@ -1,6 +1,7 @@
 #include "app/QtPrompt.h"
 
 #include <QApplication>
+#include <QInputDialog>
 
 QString PromptDisplayText(const QString& text)
 {
@@ -54,6 +55,28 @@ bool QtPrompt::InformationOkCancel(const QString& text)
 {
     return Show(QMessageBox::Information, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
            QMessageBox::Ok;
+}
+
+bool QtPrompt::ConfirmOkCancel(const QString& text)
+{
+    return Show(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+bool QtPrompt::WarningRetryCancel(const QString& text)
+{
+    return Show(QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry) ==
+           QMessageBox::Retry;
+}
+
+bool QtPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, PromptDisplayText(prompt),
+                                                QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = typed;
+    return ok;
 }
 
 void QtPrompt::Beep() { QApplication::beep(); }

@@ -19,6 +19,9 @@ public:
     bool Confirm(const QString& text) override;
     bool WarningOkCancel(const QString& text) override;
     bool InformationOkCancel(const QString& text) override;
+    bool ConfirmOkCancel(const QString& text) override;
+    bool WarningRetryCancel(const QString& text) override;
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void Beep() override;
 
 private:

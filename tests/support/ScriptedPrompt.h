@@ -5,13 +5,16 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 #include "core/Prompt.h"
 
 class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
-        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "beep"
+        // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
+        // "retrycancel", "input" (the text is the prompt), "beep"
+        QString kind;
         QString text;
     };
 
@@ -33,9 +36,36 @@ public:
         shown.push_back({QStringLiteral("infookcancel"), text});
         return next();
     }
+    bool ConfirmOkCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("confirmokcancel"), text});
+        return next();
+    }
+    bool WarningRetryCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("retrycancel"), text});
+        return next();
+    }
+    // Gives the next queued input; none queued is Cancel.
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        shown.push_back({QStringLiteral("input"), prompt});
+        inputCaptions << caption;
+        inputDefaults << value;
+        if (inputs.empty())
+            return false;
+        const std::optional<QString> typed = inputs.front();
+        inputs.pop_front();
+        if (!typed)
+            return false;
+        value = *typed;
+        return true;
+    }
     void Beep() override { shown.push_back({QStringLiteral("beep"), QString()}); }
 
     void QueueAnswer(bool yes) { answers.push_back(yes); }
+    // The text typed at the next input box; std::nullopt is Cancel.
+    void QueueInput(std::optional<QString> typed) { inputs.push_back(std::move(typed)); }
     QStringList Texts() const
     {
         QStringList out;
@@ -46,6 +76,9 @@ public:
 
     std::deque<Shown> shown;
     std::deque<bool> answers;
+    std::deque<std::optional<QString>> inputs;
+    // The caption and the pre-filled text of each input box shown.
+    QStringList inputCaptions, inputDefaults;
 
 private:
     bool next()

@@ -199,6 +199,9 @@ public:
     bool Confirm(const QString& t) override { box(t); return false; }
     bool WarningOkCancel(const QString& t) override { box(t); return false; }
     bool InformationOkCancel(const QString& t) override { box(t); return false; }
+    bool ConfirmOkCancel(const QString& t) override { box(t); return false; }
+    bool WarningRetryCancel(const QString& t) override { box(t); return false; }
+    bool InputQuery(const QString&, const QString& t, QString&) override { box(t); return false; }
     void Beep() override {}
 
 private:
