@@ -1,5 +1,7 @@
 #include "app/CompetitorGrid.h"
 
+#include <QItemSelectionModel>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
@@ -485,6 +487,14 @@ QString CompGridModel::CellText(int row, int column) const
     return cells[static_cast<size_t>(column)];
 }
 
+void CompGridModel::AddEmptyRow()
+{
+    const int row = static_cast<int>(rows_.size());
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.emplace_back(std::max<size_t>(layout_.Columns.size(), 1));
+    endInsertRows();
+}
+
 int CompGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -602,7 +612,25 @@ void RefreshCompetitorGrid(SexType& half)
             settings.USCSAShowNumber = box->isChecked();
         if (auto* box = Child<QAbstractButton>(*form, "USCSAShowClass"))
             settings.USCSAShowClass = box->isChecked();
+        // The selection and the current row outlive the refresh, as far as
+        // the rows still exist.
+        QItemSelectionModel* selection = form->CompGrid->selectionModel();
+        int top = -1, bottom = -1;
+        const int current = form->CompGrid->currentIndex().row();
+        if (selection)
+            for (const QItemSelectionRange& r : selection->selection()) {
+                top = top < 0 ? r.top() : std::min(top, r.top());
+                bottom = std::max(bottom, r.bottom());
+            }
         model->Refresh(half, settings, form->CompGridColWidths);
+        const int rows = model->rowCount();
+        if (selection && rows > 0 && (current >= 0 || top >= 0)) {
+            const int row = std::min(current >= 0 ? current : top, rows - 1);
+            selection->setCurrentIndex(model->index(row, 0), QItemSelectionModel::NoUpdate);
+            if (top >= 0 && top < rows)
+                selection->select(QItemSelection(model->index(top, 0), model->index(std::min(bottom, rows - 1), 0)),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
         for (int c = 0; c < model->columnCount(); ++c)
             form->CompGrid->setColumnHidden(c, false);
 

@@ -97,6 +97,9 @@ public:
     void Refresh(SexType& half, const GridSettings& settings, CompGridWidths& widths);
 
     const GridLayout& Layout() const { return layout_; }
+    // One empty row behind the last competitor (a block moved behind the
+    // last one is dropped there); the next refresh removes it.
+    void AddEmptyRow();
     // The active row (0-based) is shown in bold; -1 for none.
     void SetActiveRow(int row);
     int ActiveRow() const { return activeRow_; }

@@ -424,13 +424,14 @@ QMenu* TMainForm::CreateFileMenu()
     connect(Save1, &QAction::triggered, this, &TMainForm::Save1Click);
     connect(SaveAs1, &QAction::triggered, this, &TMainForm::SaveAs1Click);
     connect(ChangeSex1, &QAction::triggered, this, &TMainForm::ChangeSex1Click);
+    connect(SwapGender1, &QAction::triggered, this, &TMainForm::SwapCompetitorstotheotherSex1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
 
     // Commands whose windows are not part of the program yet.
-    for (QAction* a : {OpenVolaFile1, CopyRace1, EmailRaceFile1, SwapGender1, Import1, Export1})
+    for (QAction* a : {OpenVolaFile1, CopyRace1, EmailRaceFile1, Import1, Export1})
         a->setEnabled(false);
     // Until a race is open.
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
         a->setEnabled(false);
 
     // The recent races follow every change of the list, however it comes.
@@ -445,7 +446,7 @@ QMenu* TMainForm::CreateFileMenu()
 
 void TMainForm::SetRaceMenuItemsEnabled(bool enabled)
 {
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
         if (a)
             a->setEnabled(enabled);
 }

@@ -84,6 +84,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     ConnectHeaderHandlers();
     CreateEditMenu(*this);
     CreateSortPopUp(*this);
+    BuildCompetitorCommands();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

@@ -484,6 +484,76 @@ public:
     void UpdateEETMenuCaptions();
     // (layout: end)
 
+    // ---- the Competitors tab's commands (MainFormCompetitorCommands.cpp)
+    // The button row above the grid, the wait panel of the bib list, the
+    // Other Options pop-up with the competitor commands, the grid's pop-up
+    // and the grid's mouse, key and title handlers; called once by the
+    // constructor.
+    void BuildCompetitorCommands();
+    class QWidget* CompToolPanel = nullptr;
+    class QPushButton* InsertCompButton = nullptr;
+    class QPushButton* EditCompButton = nullptr;
+    class QPushButton* DeleteButton = nullptr;
+    class QPushButton* FindButton = nullptr;
+    class QPushButton* MoveButton = nullptr;
+    class QPushButton* HideButton = nullptr;
+    class QPushButton* ExposeButton = nullptr;
+    class QPushButton* SortButton = nullptr;
+    class QPushButton* OtherOptionsButton = nullptr;
+    class QPushButton* StatsButton = nullptr;
+    class QLabel* AssignBibsWaitPanel = nullptr;
+    class QMenu* OtherOptionsPopUp = nullptr;
+    // The text last typed at the Find prompt.
+    QString FindText;
+
+    // The range of the grid's selection: a block, or every competitor when
+    // a single row is selected; 1 on error.
+    int FirstSelectedRow() const;
+    int LastSelectedRow() const;
+    // The grid's current row as a slot (0 for none) and its selection.
+    int CurrentCompetitorRow() const;
+    void SelectCompetitorRow(int row);
+
+    // Grid commands.
+    void InsertCompButtonClick();
+    void EditCompButtonClick();
+    void DeleteButtonClick();
+    void FindButtonClick();
+    void MoveButtonClick();
+    void HideButtonClick();
+    void ExposeButtonClick();
+    void SwapCompetitorstotheotherSex1Click();
+    void SwapFirstLastNames1Click();
+    // With the competitor editor open: a new competitor after the current
+    // row, the current competitor edited, and the editor's follow-up.
+    void InsertCompetitor();
+    void EditCompetitor();
+    void EditorFollowUp();
+    // Bibs and start numbers.
+    void AutomaticallyAssignBibsStartNumbers1Click();
+    void ReassignBibs2Click();
+    void ClearBibs1Click();
+    void ReassignStartNumbers2Click();
+    void SetManually1Click();
+    void ClearStartNumbers1Click();
+    void AssignSnowSeed1Click();
+    // Start times.
+    void AssignedStartsClick();
+    void CopyAssignedStartsClick();
+    void SetStartTimeClick();
+    void PursuitSet2ndRunStartTimes1Click();
+    void ClearTimes1Click();
+    // Grid interaction.
+    void CompGridTitleClick(int column);
+    void CompGridClick();
+    void CompGridKeyPress(int key, const QString& text);
+    void CompGridRightClick(const class QPoint& pos);
+    void UpdateSelectionHints();
+    void PageControl1Change();
+    void StatsButtonClick();
+    void OtherOptionsButtonMouseUp();
+    // (competitor commands: end)
+
     // (end of block)
 };
 

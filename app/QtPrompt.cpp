@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QLineEdit>
 
 QString PromptDisplayText(const QString& text)
 {
@@ -64,13 +63,19 @@ bool QtPrompt::ConfirmOkCancel(const QString& text)
            QMessageBox::Ok;
 }
 
+bool QtPrompt::WarningRetryCancel(const QString& text)
+{
+    return Show(QMessageBox::Warning, text, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry) ==
+           QMessageBox::Retry;
+}
+
 bool QtPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     bool ok = false;
-    const QString entry = QInputDialog::getText(QApplication::activeWindow(), caption, PromptDisplayText(prompt),
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, PromptDisplayText(prompt),
                                                 QLineEdit::Normal, value, &ok);
     if (ok)
-        value = entry;
+        value = typed;
     return ok;
 }
 

@@ -20,6 +20,7 @@ public:
     bool WarningOkCancel(const QString& text) override;
     bool InformationOkCancel(const QString& text) override;
     bool ConfirmOkCancel(const QString& text) override;
+    bool WarningRetryCancel(const QString& text) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void Beep() override;
 

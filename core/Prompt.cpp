@@ -10,6 +10,7 @@ public:
     bool WarningOkCancel(const QString&) override { return false; }
     bool InformationOkCancel(const QString&) override { return false; }
     bool ConfirmOkCancel(const QString&) override { return false; }
+    bool WarningRetryCancel(const QString&) override { return false; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     void Beep() override {}
 };

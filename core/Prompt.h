@@ -1,6 +1,6 @@
 #pragma once
 // The one way logic asks or tells the user something: message boxes,
-// confirmations and the beep. The program installs the Qt dialogs; tests
+// confirmations, input boxes and the beep. The program installs the Qt dialogs; tests
 // install a scripted prompt that records what was shown and gives set answers.
 // Texts are passed exactly as the program shows them ("\r" is a line break).
 
@@ -18,10 +18,12 @@ public:
     virtual bool WarningOkCancel(const QString& text) = 0;
     // OK/Cancel information; true for OK.
     virtual bool InformationOkCancel(const QString& text) = 0;
-    // OK/Cancel confirmation; true for OK.
+    // OK/Cancel question; true for OK.
     virtual bool ConfirmOkCancel(const QString& text) = 0;
-    // An input box with a caption, a prompt and value as its starting text;
-    // true for OK, with value set to the entry. Cancel leaves value as it was.
+    // Cancel/Retry warning; true for Retry.
+    virtual bool WarningRetryCancel(const QString& text) = 0;
+    // Input box titled caption with the prompt, pre-filled with value; true
+    // for OK, with value set to the text typed. Cancel leaves value as it was.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
     virtual void Beep() = 0;
 };

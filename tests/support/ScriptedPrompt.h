@@ -5,14 +5,16 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 #include "core/Prompt.h"
 
 class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
-        QString kind;  // "information", "warning", "error", "confirm", "okcancel", "infookcancel",
-                       // "confirmokcancel", "input", "beep"
+        // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
+        // "retrycancel", "input" (the text is the prompt), "beep"
+        QString kind;
         QString text;
     };
 
@@ -39,22 +41,31 @@ public:
         shown.push_back({QStringLiteral("confirmokcancel"), text});
         return next();
     }
-    // Records "caption|prompt|starting text"; an answer queued with
-    // QueueInput gives OK and that entry, none gives Cancel.
+    bool WarningRetryCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("retrycancel"), text});
+        return next();
+    }
+    // Gives the next queued input; none queued is Cancel.
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
     {
-        shown.push_back({QStringLiteral("input"), caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value});
+        shown.push_back({QStringLiteral("input"), prompt});
+        inputCaptions << caption;
+        inputDefaults << value;
         if (inputs.empty())
             return false;
-        value = inputs.front();
+        const std::optional<QString> typed = inputs.front();
         inputs.pop_front();
+        if (!typed)
+            return false;
+        value = *typed;
         return true;
     }
     void Beep() override { shown.push_back({QStringLiteral("beep"), QString()}); }
 
-    void QueueInput(const QString& entry) { inputs.push_back(entry); }
-
     void QueueAnswer(bool yes) { answers.push_back(yes); }
+    // The text typed at the next input box; std::nullopt is Cancel.
+    void QueueInput(std::optional<QString> typed) { inputs.push_back(std::move(typed)); }
     QStringList Texts() const
     {
         QStringList out;
@@ -65,7 +76,9 @@ public:
 
     std::deque<Shown> shown;
     std::deque<bool> answers;
-    std::deque<QString> inputs;
+    std::deque<std::optional<QString>> inputs;
+    // The caption and the pre-filled text of each input box shown.
+    QStringList inputCaptions, inputDefaults;
 
 private:
     bool next()

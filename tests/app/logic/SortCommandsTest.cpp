@@ -230,7 +230,9 @@ TEST_F(SortCommandsTest, BibboAsksTheNumberAndReportsWhatWasReversed)
         EXPECT_EQ(calls.join(""), c.call);
         ASSERT_GE(prompt.shown.size(), 1u);
         EXPECT_EQ(prompt.shown[0].kind, "input");
-        EXPECT_EQ(prompt.shown[0].text, "Bibbo|Number to reverse|15");
+        EXPECT_EQ(prompt.shown[0].text, "Number to reverse");
+        EXPECT_EQ(prompt.inputCaptions.last(), "Bibbo");
+        EXPECT_EQ(prompt.inputDefaults.last(), "15");
         EXPECT_EQ(prompt.shown.size() > 1 ? prompt.shown[1].text : QString(), c.message);
         EXPECT_EQ(ErrorCount() - errorsBefore, QString(c.entry) == "2147483648" ? 1 : 0);
     }

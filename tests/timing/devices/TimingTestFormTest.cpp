@@ -200,6 +200,7 @@ public:
     bool WarningOkCancel(const QString& t) override { box(t); return false; }
     bool InformationOkCancel(const QString& t) override { box(t); return false; }
     bool ConfirmOkCancel(const QString& t) override { box(t); return false; }
+    bool WarningRetryCancel(const QString& t) override { box(t); return false; }
     bool InputQuery(const QString&, const QString& t, QString&) override { box(t); return false; }
     void Beep() override {}
 

@@ -1,0 +1,60 @@
+// The Competitors tab's commands that touch all 500 competitors of a half,
+// each with the main window's grid refresh: the automatic draw with its bib
+// list, a title-click sort, and a block edit of every row.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QList>
+
+#include "app/MainForm.h"
+#include "app/logic/CompetitorCommands.h"
+#include "bench/BenchRace.h"
+#include "competitors/logic/BibsAndMoves.h"
+#include "competitors/logic/BlockEdit.h"
+#include "core/CompetitorLists.h"
+#include "core/RaceStore.h"
+#include "scoring/ProgramRandom.h"
+
+namespace {
+
+void StartWindow()
+{
+    static int argc = 1;
+    static char name[] = "tindrel_app_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+void BM_AutomaticDraw500WithRefresh(benchmark::State& state)
+{
+    StartWindow();
+    FillThreeRunRace();
+    TMainForm form;
+    SeedProgramRandom(1);
+    SexType& half = CurrentHalf();
+    for (auto _ : state) {
+        QList<BibListItem> items;
+        FillBibList(half, 1, half.NumberComps, QStringLiteral("1"), items);
+        DrawStartOrder(half);
+        AssignBibs(half, 1, items);
+        MarkCompetitorsChanged(half, 1, half.NumberComps);
+        MainWindowViewsInUse().RefreshCompetitorGrid();
+    }
+}
+BENCHMARK(BM_AutomaticDraw500WithRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_TitleSort500WithRefresh(benchmark::State& state)
+{
+    StartWindow();
+    FillThreeRunRace();
+    TMainForm form;
+    for (auto _ : state) {
+        TitleClickSort(CurrentHalf(), QStringLiteral("Name"), 1, CurrentHalf().NumberComps);
+        MainWindowViewsInUse().RefreshCompetitorGrid();
+    }
+}
+BENCHMARK(BM_TitleSort500WithRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
