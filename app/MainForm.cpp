@@ -83,8 +83,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildHeaderSheets();
     ConnectHeaderHandlers();
     CreateEditMenu(*this);
-    CreateSortPopUp(*this);
+    // The button row first: the Sort pop-up attaches itself to its button.
     BuildCompetitorCommands();
+    CreateSortPopUp(*this);
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);
@@ -178,7 +179,6 @@ void TMainForm::BuildStartUpWidgets()
         buttons->addWidget(b);
     }
     connect(ManualTimerButton, &QPushButton::clicked, this, &TMainForm::ManualTimerButtonClick);
-    if (QPushButton* sortButton = CreateSortButtonIfMissing(MainPanel)) buttons->addWidget(sortButton);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), MainPanel);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     buttons->addWidget(LargeTextCheckBox);

@@ -126,13 +126,7 @@ void TMainForm::BuildCompetitorCommands()
     HideButton = ToolButton(CompToolPanel, row, "HideButton", QStringLiteral("Hide     "));
     ExposeButton = ToolButton(CompToolPanel, row, "ExposeButton", QStringLiteral("Expose"));
     // The Sort pop-up connects itself to the button by its name.
-    SortButton = findChild<QPushButton*>(QStringLiteral("SortButton"));
-    if (SortButton) {
-        SortButton->setParent(CompToolPanel);
-        row->addWidget(SortButton);
-    } else {
-        SortButton = ToolButton(CompToolPanel, row, "SortButton", QStringLiteral("Sort"));
-    }
+    SortButton = ToolButton(CompToolPanel, row, "SortButton", QStringLiteral("Sort"));
     OtherOptionsButton = ToolButton(CompToolPanel, row, "OtherOptionsButton", QStringLiteral("Other Options"));
     StatsButton = ToolButton(CompToolPanel, row, "StatsButton", QStringLiteral("Stats"));
     row->addStretch(1);

@@ -38,15 +38,6 @@ private:
 
 }  // namespace
 
-QPushButton* CreateSortButtonIfMissing(QWidget* panel)
-{
-    if (!panel || panel->findChild<QPushButton*>(QStringLiteral("SortButton")))
-        return nullptr;
-    auto* button = new QPushButton(QStringLiteral("Sort"), panel);
-    button->setObjectName(QStringLiteral("SortButton"));
-    return button;
-}
-
 QMenu* SortPopUp(const TMainForm& form) { return form.findChild<QMenu*>(popUpName); }
 
 QMenu* CreateSortPopUp(TMainForm& form)

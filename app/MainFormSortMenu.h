@@ -10,10 +10,6 @@ class QString;
 class QWidget;
 class TMainForm;
 
-// The Sort button ("Sort", object name "SortButton") on the panel, unless the
-// panel has one already (then nullptr).
-QPushButton* CreateSortButtonIfMissing(QWidget* panel);
-
 // Builds SortPopUp (once; later calls return it) with every item, each
 // running its command, and makes a mouse release over the window's
 // SortButton (when there is one) call SortButtonMouseUp.

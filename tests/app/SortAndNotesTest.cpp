@@ -98,7 +98,6 @@ TEST_F(SortAndNotesTest, PopUpHangsOnTheSortButtonWithTheLayoutsNames)
     EXPECT_EQ(third->menuAction()->text(), "Third Run");
     EXPECT_EQ(third->actions().value(0)->objectName(), "Ascending13");
     EXPECT_EQ(form.findChildren<QPushButton*>("SortButton").size(), 1);
-    EXPECT_EQ(CreateSortButtonIfMissing(form.MainPanel), nullptr);
     EXPECT_EQ(SortPopUpPoint({100, 50}, {300, 400}), QPoint(408, 546));
 
     QPushButton* button = form.findChild<QPushButton*>("SortButton");
