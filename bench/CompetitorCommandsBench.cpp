@@ -57,4 +57,30 @@ void BM_TitleSort500WithRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_TitleSort500WithRefresh)->Unit(benchmark::kMillisecond);
 
+// The block edit's OK over every row: the texts checked once, the club and
+// the notes set on all 500 (two values in turn, so every pass writes), then
+// the grid refresh.
+void BM_BlockEdit500WithRefresh(benchmark::State& state)
+{
+    StartWindow();
+    FillThreeRunRace();
+    TMainForm form;
+    SexType& half = CurrentHalf();
+    bool first = true;
+    for (auto _ : state) {
+        BlockEditTexts texts;
+        texts.Club = first ? QStringLiteral("KMC") : QStringLiteral("SVB");
+        texts.Notes = first ? QStringLiteral("seeded") : QStringLiteral("*");
+        first = !first;
+        BlockEditPlan plan;
+        if (!CheckBlockEdit(half.NonComp.Header, texts, plan)) {
+            state.SkipWithError("block edit refused");
+            break;
+        }
+        ApplyBlockEdit(half, 1, half.NumberComps, plan);
+        MainWindowViewsInUse().RefreshCompetitorGrid();
+    }
+}
+BENCHMARK(BM_BlockEdit500WithRefresh)->Unit(benchmark::kMillisecond);
+
 }  // namespace

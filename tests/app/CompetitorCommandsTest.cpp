@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,11 +22,13 @@
 #include "app/MainForm.h"
 #include "app/MainFormCompetitorGridAccess.h"
 #include "competitors/AssignBibsForm.h"
+#include "competitors/AssignedStartForm.h"
 #include "competitors/BlockEditForm.h"
 #include "competitors/CompetitorGridAccess.h"
 #include "competitors/EditCompForm.h"
 #include "competitors/MoveForm.h"
 #include "core/ChangeStamps.h"
+#include "core/CodeTables.h"
 #include "core/CompetitorLists.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
@@ -32,6 +36,7 @@
 #include "core/RaceFileReader.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
+#include "core/TimeTexts.h"
 #include "scoring/ProgramRandom.h"
 #include "tests/support/GlobalsFixture.h"
 
@@ -96,23 +101,64 @@ protected:
             out << Half().Comps[i].*field;
         return out.join(' ');
     }
+    // Every cell of the grid, row by row.
+    QStringList GridTexts() const
+    {
+        QStringList out;
+        const QAbstractItemModel* m = form->CompGrid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < m->columnCount(); ++c)
+                row << m->index(r, c).data().toString();
+            out << row.join('|');
+        }
+        return out;
+    }
+    // The competitor without the fields that live in memory only.
+    static CompetitorType AsSaved(CompetitorType c)
+    {
+        const CompetitorType blank;
+        c.ClassSortKey = blank.ClassSortKey;
+        c.BracketPosition = blank.BracketPosition;
+        c.CompID = blank.CompID;
+        c.ChangeStamp = blank.ChangeStamp;
+        c.USCSACounts = blank.USCSACounts;
+        c.TeamTime = blank.TeamTime;
+        c.TeamTimeValid = blank.TeamTimeValid;
+        c.TeamPoints = blank.TeamPoints;
+        c.TeamTotal = blank.TeamTotal;
+        c.TeamRank = blank.TeamRank;
+        c.CountsForTeam = blank.CountsForTeam;
+        c.ScoringTeam = blank.ScoringTeam;
+        return c;
+    }
+    // Text typed into a field of an open window, then the field is left.
+    static void Type(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        field->setModified(true);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
     QByteArray FileBytes() const
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Types n competitors through the editor: Insert, then "Insert Next",
+    // Types n more competitors through the editor: Insert, then "Insert Next",
     // and PgDn on the last one, which opens one more editor that is closed
     // with OK.
     void TypeIn(int n)
     {
+        const int typed = Half().NumberComps;
         int shown = 0;
         ModalDriver driver([&](QDialog* d) {
             auto* editor = qobject_cast<TEditCompForm*>(d);
             ASSERT_NE(editor, nullptr);
             ++shown;
-            editor->Edit5->setText(QStringLiteral("RACER%1, First").arg(shown, 2, 10, QLatin1Char('0')));
-            editor->NationalPoints[2]->setText(QString::number(10 * ((shown + 1) / 2)));
+            const int number = typed + shown;
+            editor->Edit5->setText(QStringLiteral("RACER%1, First").arg(number, 2, 10, QLatin1Char('0')));
+            editor->NationalPoints[2]->setText(QString::number(10 * ((number + 1) / 2)));
             if (shown < n - 1)
                 editor->InsertNextButton->click();
             else if (shown == n - 1)
@@ -207,9 +253,151 @@ TEST_F(CompetitorCommandsWindowTest, NewUserTypesDrawsSortsBlockEditsAndSaves)
     EXPECT_EQ(form->CompGrid->model()->index(0, 3).data().toString(), "RACER60, First");
 }
 
+TEST_F(CompetitorCommandsWindowTest, CrossCountryPursuitFromPublishedStartsToSecondRunStarts)
+{
+    HeaderDataType& h = Half().NonComp.Header;
+    h.XC = true;
+    h.XCRaceType = 3;  // pursuit
+    h.NumRuns = 2;
+    RefreshMainWindow(CurrentHalf());
+    TypeIn(8);
+    ASSERT_EQ(Half().NumberComps, 8);
+
+    // Published start times from 10:00:00, every 30 seconds, two at a time.
+    SelectRows(1, 1);
+    prompt.QueueAnswer(true);
+    {
+        ModalDriver driver([&](QDialog* d) {
+            auto* window = qobject_cast<TAssignedStartForm*>(d);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle(), "Set Published Start Times (8 Competitors)");
+            Type(window->FirstStartTimeEdit, QStringLiteral("10:00:00"));
+            Type(window->NumPerInterval, QStringLiteral("2"));
+            window->Button30->click();
+            window->BitBtn1->click();
+        });
+        form->AssignedStartsClick();
+    }
+    EXPECT_EQ(prompt.shown.back().text, "Published Times will be set for 8 Competitors\rFirst competitor  "
+                                        "10:00:00.000\rLast competitor  10:01:30.0");
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(Half().Comps[i].Time[1].AssStart, 36000000 + 30000 * ((i - 1) / 2)) << i;
+
+    // Copied to the actual starts: everyone on course.
+    prompt.QueueAnswer(true);
+    form->CopyAssignedStartsClick();
+    EXPECT_EQ(prompt.shown.back().text, "Copy the Published Start time to the Actual Start time\rfor all competitors");
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(Half().Comps[i].Time[1].MicroStart, int64_t{1000} * Half().Comps[i].Time[1].AssStart) << i;
+        EXPECT_EQ(Half().Comps[i].Time[1].Status, 2) << i;
+    }
+
+    // A block edit with a mistyped published start: one warning, nothing
+    // changes, the window stays open until cancelled.
+    SelectRows(2, 5);
+    {
+        const auto before = std::make_unique<SexType>(Half());
+        prompt.shown.clear();
+        ModalDriver driver([&](QDialog* d) {
+            auto* block = qobject_cast<TBlockEditForm*>(d);
+            ASSERT_NE(block, nullptr);
+            block->ClubCombo->setEditText(QStringLiteral("KMC"));
+            block->PublishedStartEdit->setText(QStringLiteral("10:00x"));
+            block->OKButton->click();
+            EXPECT_TRUE(block->isVisible());
+            block->CancelButton->click();
+        });
+        form->EditCompButtonClick();
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].kind, "warning");
+        EXPECT_EQ(prompt.shown[0].text, "Invalid characters in Time\r'10:00x'");
+        EXPECT_TRUE(Half() == *before);
+    }
+
+    // The first-run finishes typed in the editor, PgDn from one competitor
+    // to the next; number 4 did not finish.
+    const QStringList finishes = {"10:25:12.3", "10:24:58.7", "10:26:00.1", "DNF",
+                                  "10:26:05.5", "10:25:58.1", "10:27:31.0", "10:26:52.2"};
+    SelectRows(1, 1);
+    {
+        int shown = 0;
+        ModalDriver driver([&](QDialog* d) {
+            auto* editor = qobject_cast<TEditCompForm*>(d);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_LT(shown, finishes.size());
+            EXPECT_TRUE(editor->Edit33->isVisible());
+            Type(editor->Edit33, finishes[shown]);
+            if (++shown < finishes.size())
+                editor->PageDownButton->click();
+            else
+                editor->OKButton->click();
+        });
+        form->EditCompButtonClick();
+        EXPECT_EQ(shown, finishes.size());
+    }
+    EXPECT_EQ(Half().NumberComps, 8);
+    EXPECT_EQ(Half().Comps[6].Time[1].Status, 1);
+    EXPECT_EQ(Half().Comps[6].Time[1].MicroFinish, (10 * 3600 + 25 * 60 + 58) * 1000000LL + 100000);
+    EXPECT_EQ(Half().Comps[4].Time[1].Status, 2);
+    EXPECT_EQ(Half().Comps[4].Time[1].MicroStart, 36030000000LL);  // the start stays
+
+    // The second-run starts from 13:00:00: the run-1 times cut to whole
+    // seconds behind the winner (number 6, 24:58.1).
+    SelectRows(1, 1);
+    prompt.QueueInput(QStringLiteral("13:00:00"));
+    prompt.QueueAnswer(true);
+    form->PursuitSet2ndRunStartTimes1Click();
+    EXPECT_TRUE(prompt.shown.back().text.startsWith("Finished\r7 assigned out of 8 competitors"));
+    const struct {
+        const char* name;
+        const char* start;
+    } pursuit[] = {{"RACER06", "13:00:00"}, {"RACER02", "13:00:00"}, {"RACER05", "13:00:07"},
+                   {"RACER01", "13:00:14"}, {"RACER08", "13:00:24"}, {"RACER03", "13:00:32"},
+                   {"RACER07", "13:01:03"}, {"RACER04", nullptr}};
+    for (int i = 1; i <= 8; ++i) {
+        const CompetitorType& c = Half().Comps[i];
+        EXPECT_TRUE(c.Name.startsWith(QLatin1String(pursuit[i - 1].name))) << i << " " << c.Name.toStdString();
+        if (pursuit[i - 1].start) {
+            int32_t ms = 0;
+            QString text = QLatin1String(pursuit[i - 1].start);
+            ASSERT_TRUE(ParseTimeText(text, ms));
+            EXPECT_EQ(c.Time[2].MicroStart, int64_t{1000} * ms) << i;
+            EXPECT_EQ(c.Time[2].Status, 2) << i;
+        } else {
+            EXPECT_EQ(c.Time[2].MicroStart, 0) << i;
+            EXPECT_EQ(c.Time[2].Status, 0) << i;
+        }
+    }
+
+    // Saved and reloaded through the File commands (another race open in
+    // between): the competitors and the grid are as they were.
+    form->Save1Click();
+    const auto before = std::make_unique<SexType>(Half());
+    const QStringList grid = GridTexts();
+    ASSERT_TRUE(NewRace(JoinPath(dir.path(), QStringLiteral("other.Tindrel")), false));
+    ASSERT_EQ(Half().NumberComps, 0);
+    form->Reopen1Click(file);
+    ASSERT_EQ(Defaults().CurrentRace, file);
+    ASSERT_EQ(Half().NumberComps, 8);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_TRUE(AsSaved(Half().Comps[i]) == AsSaved(before->Comps[i])) << i;
+    EXPECT_EQ(GridTexts(), grid);
+}
+
 TEST_F(CompetitorCommandsWindowTest, CancelAndRefusalPaths)
 {
-    TypeIn(20);
+    // Four competitors are too few for a snow seed.
+    TypeIn(4);
+    {
+        const auto before = std::make_unique<SexType>(Half());
+        form->AssignSnowSeed1Click();
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].kind, "warning");
+        EXPECT_EQ(prompt.shown[0].text, "Not enough competitors to assign a snow seed");
+        EXPECT_TRUE(Half() == *before);
+        prompt.shown.clear();
+    }
+    TypeIn(16);
     ASSERT_TRUE(SaveRace());
     const QByteArray saved = FileBytes();
     SelectRows(3, 3);
@@ -248,6 +436,24 @@ TEST_F(CompetitorCommandsWindowTest, CancelAndRefusalPaths)
         QString text;
     };
     const QString w2Start = QStringLiteral("              !!!!    STOP    !!!!\r\rThere are Competitors with results.");
+    const QString stop = QStringLiteral("              !!!!    STOP    !!!!\r\r");
+    const QString okOrCancel = QStringLiteral("\r\rTo continue anyway, click OK, otherwise....\r\rplease Click Cancel");
+    // Types text into one field of the open editor and leaves it; the field
+    // then shows `after` and the editor is cancelled.
+    const auto typeInEditor = [&](const std::function<QLineEdit*(TEditCompForm&)>& field, const QString& text,
+                                  const QString& after) {
+        SelectRows(3, 3);
+        ModalDriver driver([&](QDialog* d) {
+            QLineEdit* edit = field(*qobject_cast<TEditCompForm*>(d));
+            edit->setText(text);
+            edit->setModified(true);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &out);
+            EXPECT_EQ(edit->text(), after) << text.toStdString();
+            d->reject();
+        });
+        form->EditCompButtonClick();
+    };
     const std::vector<Case> cases = {
         {"no name",
          [&] {
@@ -275,6 +481,30 @@ TEST_F(CompetitorCommandsWindowTest, CancelAndRefusalPaths)
              form->AssignSnowSeed1Click();
          },
          "retrycancel", "abc\r\rMust be a numeric value between 1 and 4"},
+        {"year of birth before 1900",
+         [&] { typeInEditor([](TEditCompForm& e) { return e.Edit6; }, QStringLiteral("1899"), QString()); },
+         "warning", "1899\r\rInvalid year of birth, must be in the range 1900 - " + QString::number(RaceYear(Half().NonComp.Header))},
+        {"combined code at level U",
+         [&] {
+             // Emptied and applied: the run as it was (none) shows again.
+             typeInEditor([](TEditCompForm& e) { return e.RunResultEdit[1]; }, QStringLiteral("DSQ2"),
+                          QStringLiteral("DNS"));
+         },
+         "warning", "NPS2, DNS2, DNF2 and DSQ2 may only be set ECOM event."},
+        {"draw with results, cancelled",
+         [&] {
+             SelectRows(1, 1);
+             form->AutomaticallyAssignBibsStartNumbers1Click();
+         },
+         "okcancel",
+         stop + "This process includes changing bibs and start\rnumbers and there are already competitors "
+                "with\rresults.\r\rThese should not be reassigned once the race has\rstarted." + okOrCancel},
+        {"clear start numbers with results, cancelled",
+         [&] { form->ClearStartNumbers1Click(); },
+         "okcancel",
+         stop + "There are Competitors with results.\r\rStart Numbers should not be changed once the\rrace has "
+                "started. Start Numbers are there to\rpreserve the original start order and are used\rfor "
+                "breaking ties correctly." + okOrCancel},
         {"start numbers with results, cancelled",
          [&] { form->ReassignStartNumbers2Click(); },
          "okcancel", w2Start},

@@ -1,22 +1,28 @@
 // Pictures of the main window for the documentation: an alpine two-run race
-// and a cross-country race, the competitors and the header sheets. Runs only
+// and a cross-country race, the competitors and the header sheets, and the
+// competitors of an alpine race after the automatic draw. Runs only
 // when TINDREL_SCREENSHOT_DIR names a folder (under Xvfb, as the README
 // says); otherwise skipped.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
 
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
+#include "competitors/AssignBibsForm.h"
 #include "core/CompetitorLists.h"
 #include "core/Defaults.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceStore.h"
+#include "scoring/ProgramRandom.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/ScrollAreaFit.h"
 
@@ -112,6 +118,51 @@ protected:
     }
     QString folder;
 };
+
+TEST_F(ScreenshotTest, AlpineGridAfterTheAutomaticDraw)
+{
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    // The field before the race: no runs, the top seed of 8 among 24.
+    Load("roundtrip-alpine.Tindrel");
+    SexType& half = CurrentHalf();
+    half.NonComp.Header.NumInTopSeed = 8;
+    for (int i = 1; i <= half.NumberComps; ++i) {
+        half.Comps[i].Time = CompetitorType().Time;
+        half.Comps[i].Bib.clear();
+        half.Comps[i].StartNumber.clear();
+    }
+    Defaults().CurrentRace = QStringLiteral("/home/timer/Races/roundtrip-alpine.Tindrel");
+    TAboutBox about;
+    about.FormCreate();
+    TMainForm form;
+    form.FormCreate();
+    form.resize(1024, 700);
+    RefreshMainWindow(CurrentHalf());
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.ensurePolished();
+    form.PageControl1->setCurrentWidget(form.TabSheetCompetitors);
+    QTest::qWait(50);
+
+    // The draw as the user runs it, bib 13 left out in the Assign Bibs window.
+    SeedProgramRandom(7);
+    prompt.QueueAnswer(true);
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [] {
+        if (auto* bibs = qobject_cast<TAssignBibsForm*>(QApplication::activeModalWidget())) {
+            bibs->AvailableBibs->item(12)->setCheckState(Qt::Unchecked);
+            bibs->OKButton->click();
+        }
+    });
+    driver.start();
+    form.AutomaticallyAssignBibsStartNumbers1Click();
+    driver.stop();
+    ASSERT_EQ(half.Comps[1].StartNumber, "1");
+    ASSERT_FALSE(half.Comps[half.NumberComps].Bib.isEmpty());
+    QTest::qWait(100);
+    ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("competitors-after-draw.png"))));
+}
 
 TEST_F(ScreenshotTest, AlpineTwoRunsAndCrossCountry)
 {
