@@ -58,7 +58,9 @@ const QString W3 = QStringLiteral(
 
 bool MoveWindowShowing() { return MoveForm() && MoveForm()->isVisible(); }
 
-// The grid's keys and the hints of its titles.
+// The grid's keys and the hints of its titles. The filter tests the kind of
+// event before it looks at the window, so the events the grid still gets
+// while the window is being destroyed never reach the window's members.
 class CompGridFilter final : public QObject {
 public:
     explicit CompGridFilter(TMainForm& form) : QObject(&form), form_(form) {}
@@ -66,7 +68,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == form_.CompGrid && event->type() == QEvent::KeyPress) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ToolTip && type != QEvent::MouseMove)
+            return false;
+        if (watched == form_.CompGrid && type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 return false;
@@ -77,7 +82,7 @@ protected:
                 form_.CompGridKeyPress(key->key(), text);
                 return true;
             }
-        } else if (watched == form_.CompGrid->horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+        } else if (type == QEvent::ToolTip && watched == form_.CompGrid->horizontalHeader()->viewport()) {
             auto* help = static_cast<QHelpEvent*>(event);
             QHeaderView* header = form_.CompGrid->horizontalHeader();
             const int column = header->logicalIndexAt(help->pos());
@@ -88,7 +93,7 @@ protected:
                 QToolTip::showText(help->globalPos(), hint, header);
                 return true;
             }
-        } else if (watched == form_.CompGrid->viewport() && event->type() == QEvent::MouseMove) {
+        } else if (type == QEvent::MouseMove && watched == form_.CompGrid->viewport()) {
             form_.UpdateSelectionHints();
         }
         return false;
