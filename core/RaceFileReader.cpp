@@ -833,6 +833,16 @@ void XMLReader::XMLReadEETData(EETDataType& eet)
 
 // ==================================================================== F-factors
 
+void FillMissingAlpineCombinedFactors(FFactorsDataType& factors)
+{
+    if (factors.FNumber[5] == 0)
+        factors.FNumber[5] = 1000;
+    if (factors.USSAMaxSeed[5] == 0)
+        factors.USSAMaxSeed[5] = 990;
+    if (factors.FISMaxSeed[5] == 0)
+        factors.FISMaxSeed[5] = 990;
+}
+
 void XMLReader::XMLReadFFactors(FFactorsDataType& factors)
 {
     try {
@@ -893,13 +903,7 @@ void XMLReader::XMLReadFFactors(FFactorsDataType& factors)
             {QStringLiteral("ParaListUsed"), [](XMLReader&, R& r, const E& e) { r.ParaListUsed = e.Value; }},
         };
         ReadSection(*this, QStringLiteral("/FFactors"), table, factors);
-        // Files written before the alpine combined had its values.
-        if (factors.FNumber[5] == 0)
-            factors.FNumber[5] = 1000;
-        if (factors.USSAMaxSeed[5] == 0)
-            factors.USSAMaxSeed[5] = 990;
-        if (factors.FISMaxSeed[5] == 0)
-            factors.FISMaxSeed[5] = 990;
+        FillMissingAlpineCombinedFactors(factors);
     }
     LOG_CATCH(Unit, 611)
 }

@@ -136,6 +136,11 @@ private:
     bool sawFreestylePoints_ = false;
 };
 
+// The alpine combined F-value and seed maxima a half gets when it has none
+// (files written before the alpine combined had its values leave them out):
+// FNumber 5 := 1000, USSAMaxSeed 5 and FISMaxSeed 5 := 990, each only when 0.
+void FillMissingAlpineCombinedFactors(FFactorsDataType& factors);
+
 // Reads the race file into the race of the program and the logs (see above).
 // False at once, with no message, while a race file is saved or read; on any
 // other failure the error box "Unable to load race file:" is shown, and the

@@ -245,7 +245,12 @@ void InitNewRaceHalves(RaceType& race)
                 nonComp.RunData[r] = defaults.RunData[r];
                 nonComp.RunData[r].StartTime = 5.0 / 24.0;
             }
+            // The writer leaves a zero out and the reader gives a missing
+            // alpine combined value its standard one: the new half holds
+            // from the start what its file reads back as, so the race does
+            // not change by being saved and opened again.
             nonComp.FFactors = defaults.FFactors;
+            FillMissingAlpineCombinedFactors(nonComp.FFactors);
         }
         race.ReportGraphics = defaults.ReportGraphics;
     }

@@ -17,6 +17,7 @@
 #include "core/DelphiDateTime.h"
 #include "core/Defaults.h"
 #include "core/Paths.h"
+#include "core/RaceFileReader.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceLifecycle.h"
@@ -207,6 +208,35 @@ TEST_F(RaceLifecycleTest, NewFisRaceFromTheDefaults)
     EXPECT_TRUE(TimingLogLines().isEmpty());
     EXPECT_TRUE(RawDataList().isEmpty());
     EXPECT_GT(RaceContextVersion(), version);
+}
+
+TEST_F(RaceLifecycleTest, NewRaceHoldsTheFactorsItsFileReadsBackAs)
+{
+    // Defaults without alpine combined values (the defaults window read back
+    // with that row blank), a slalom F-value and a Kinder Kombi maximum of
+    // their own.
+    FFactorsDataType& defaults = Defaults().FFactors;
+    defaults.FNumber[5] = 0;
+    defaults.USSAMaxSeed[5] = 0;
+    defaults.FISMaxSeed[5] = 0;
+    defaults.FNumber[2] = 777;
+    defaults.FISMaxSeed[6] = 0;
+    const QString path = PathOf(QStringLiteral("Factors.Tindrel"));
+    ASSERT_TRUE(NewRace(path, false));
+    const FFactorsDataType made = Race().Sexes[1].NonComp.FFactors;
+    EXPECT_EQ(made.FNumber[5], 1000);
+    EXPECT_EQ(made.USSAMaxSeed[5], 990);
+    EXPECT_EQ(made.FISMaxSeed[5], 990);
+    EXPECT_EQ(made.FNumber[2], 777);
+    EXPECT_EQ(made.FISMaxSeed[6], 0);
+
+    ASSERT_TRUE(LoadRaceFile(path));
+    for (int s = 1; s <= 2; ++s) {
+        const FFactorsDataType& read = Race().Sexes[s].NonComp.FFactors;
+        EXPECT_TRUE(read.FNumber == made.FNumber) << s;
+        EXPECT_TRUE(read.USSAMaxSeed == made.USSAMaxSeed) << s;
+        EXPECT_TRUE(read.FISMaxSeed == made.FISMaxSeed) << s;
+    }
 }
 
 TEST_F(RaceLifecycleTest, NewNationalRaceKeepsTheDefaultLevel)
