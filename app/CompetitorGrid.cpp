@@ -17,6 +17,7 @@
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
@@ -24,7 +25,6 @@
 #include "scoring/Judged.h"
 #include "scoring/ParaClasses.h"
 #include "scoring/Points.h"
-#include "core/RaceKinds.h"
 #include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
@@ -36,10 +36,10 @@ constexpr int FixedColumns = 9;
 constexpr int MaxCrossRounds = 5;
 constexpr int JudgedRounds = 3;
 
-const char* const FixedTitles[FixedColumns] = {"Bib", "St #", "NAT#/FIS#", "Name", "YOB",
-                                               "Team", "Club", "Class", "    Pts."};
-const char* const FixedHints[FixedColumns] = {"Sort by Bib",  "Sort by St #", "",
-                                              "Sort by Name", "Sort by YOB",  "Sort by Team",
+const char* const FixedTitles[FixedColumns] = {"Bib",  "St #", "NAT#/FIS#", "Name",    "YOB",
+                                               "Team", "Club", "Class",     "    Pts."};
+const char* const FixedHints[FixedColumns] = {"Sort by Bib",  "Sort by St #",  "",
+                                              "Sort by Name", "Sort by YOB",   "Sort by Team",
                                               "Sort by Club", "Sort by Class", ""};
 
 bool IsMastersNational(const HeaderDataType& header) { return header.Masters && !IsFISLevelRace(header); }
@@ -142,8 +142,7 @@ QString AltColumnText(const CompetitorType& competitor, int use)
         case 3: return competitor.Custom[2];
         case 4: return competitor.XRef[1];
         case 5: return competitor.XRef[2];
-        case 6:
-            return competitor.ParaClass + QLatin1Char(' ') + ParaCategoryDescription(competitor.ParaClass);
+        case 6: return competitor.ParaClass + QLatin1Char(' ') + ParaCategoryDescription(competitor.ParaClass);
         default: return QString();
         }
     }
@@ -205,8 +204,8 @@ GridLayout GridLayoutFor(const HeaderDataType& header, const GridSettings& setti
             layout.Kind = GridKind::XCSingle;
             layout.Columns.resize(13);
             SetColumn(layout, 9, QStringLiteral("Seed"));
-            SetColumn(layout, 10, header.XCRaceType == 2 ? QStringLiteral("      Start")
-                                                         : QStringLiteral("  Published Start"));
+            SetColumn(layout, 10,
+                      header.XCRaceType == 2 ? QStringLiteral("      Start") : QStringLiteral("  Published Start"));
             SetColumn(layout, 11, QStringLiteral("        Result"));
             SetColumn(layout, 12, QStringLiteral("   ") + alt);
             SetWidths(layout, 9, {30, 90, 80, 80});
@@ -377,7 +376,7 @@ std::vector<QString> GridRowTexts(SexType& half, int slot, const GridLayout& lay
             const TimeType& run1 = c.Time[1];
             set(9, c.XCSeed);
             set(10, QStringLiteral("    ") + (header.XCRaceType == 2 ? StartTimeText(run1.MicroStart / 1000, 9)
-                                                                      : StartTimeText(run1.AssStart, 10)));
+                                                                     : StartTimeText(run1.AssStart, 10)));
             QString result = QStringLiteral("    ") + XCRunResultText(c, 1);
             if (GetRunStatus(c, 1) == 1)
                 result += RankSuffix(RankInRun(c, slot, 1));
@@ -401,8 +400,7 @@ std::vector<QString> GridRowTexts(SexType& half, int slot, const GridLayout& lay
             set(14, XCPointsCell(half, c, settings));
             break;
         }
-        case GridKind::XCOther:
-            break;
+        case GridKind::XCOther: break;
         case GridKind::ThreeRuns:
         case GridKind::TwoRuns:
         case GridKind::OneRun:
@@ -416,8 +414,8 @@ std::vector<QString> GridRowTexts(SexType& half, int slot, const GridLayout& lay
                 set(10, RunResultWithRankMarked(c, 2));
                 set(11, RunResultWithRankText(c, 9999));
             }
-            set(last, settings.AltColumnUse == 0 ? RacePointsCell(half, c, slot)
-                                                 : AltColumnText(c, settings.AltColumnUse));
+            set(last,
+                settings.AltColumnUse == 0 ? RacePointsCell(half, c, slot) : AltColumnText(c, settings.AltColumnUse));
             break;
         }
     }
@@ -458,8 +456,9 @@ void CompGridModel::Refresh(SexType& half, const GridSettings& settings, CompGri
                     if (sex != QLatin1Char('F') && sex != QLatin1Char('M'))
                         sex = QLatin1Char('M');
                 }
-            const bool badJudgedRound = layout_.Kind == GridKind::Judged &&
-                                        (header.SnowboardCurrentRound < 1 || header.SnowboardCurrentRound > JudgedRounds);
+            const bool badJudgedRound =
+                layout_.Kind == GridKind::Judged &&
+                (header.SnowboardCurrentRound < 1 || header.SnowboardCurrentRound > JudgedRounds);
             const bool badCrossRounds = layout_.Kind == GridKind::Cross && header.SnowboardRounds != layout_.Rounds;
             if (badJudgedRound || badCrossRounds)
                 LogError(unit, 130, QStringLiteral("ERangeError"), nullptr);
@@ -582,9 +581,8 @@ void ClearSportGroup(TMainForm& form)
     }
 }
 
-const char* const AltUseItems[7] = {"AltUseRacePts",         "AltUseAmountPaid",      "AltUseCustom1",
-                                    "AltUseCustom2",         "AltUseCrossReference1", "AltUseCrossReference2",
-                                    "AltUseParaClass"};
+const char* const AltUseItems[7] = {"AltUseRacePts",         "AltUseAmountPaid",      "AltUseCustom1",  "AltUseCustom2",
+                                    "AltUseCrossReference1", "AltUseCrossReference2", "AltUseParaClass"};
 const char* const AltUseCaptions[7] = {"Race Pts",          "Amount Paid",       "Custom 1",  "Custom 2",
                                        "Cross Reference 1", "Cross Reference 2", "Para Class"};
 }  // namespace
@@ -696,10 +694,7 @@ QMenu* CreateAltColumnUseMenu(QWidget* parent)
 
 // ================================================================ views
 
-void MainFormGridViews::RefreshCompetitorGrid()
-{
-    ::RefreshCompetitorGrid(CurrentHalf());
-}
+void MainFormGridViews::RefreshCompetitorGrid() { ::RefreshCompetitorGrid(CurrentHalf()); }
 
 QString MainFormGridViews::CompetitorCountPanelText() const { return form_.StatusPanelText(1); }
 

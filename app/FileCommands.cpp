@@ -7,20 +7,20 @@
 #include <QFileSystemModel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSortFilterProxyModel>
-#include <QMessageBox>
 #include <QThread>
 #include <QVariant>
 
 #include "app/MainForm.h"
 #include "app/QtPrompt.h"
+#include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/Nations.h"
 #include "core/Paths.h"
-#include "core/CoreHooks.h"
 #include "core/Prompt.h"
 #include "core/RaceFileState.h"
 #include "core/RaceLifecycle.h"
@@ -141,7 +141,8 @@ void ApplyRecentRacesToMenu(QMenu& fileMenu, const QList<RecentRaceItem>& items,
 
 QString VolaRaceFileName(const QString& volaPath, int eventNumber)
 {
-    return JoinPath(volaPath, QStringLiteral("Event") + QStringLiteral("%1").arg(eventNumber, 3, 10, QLatin1Char('0')) + RaceFileExtension);
+    return JoinPath(volaPath, QStringLiteral("Event") + QStringLiteral("%1").arg(eventNumber, 3, 10, QLatin1Char('0')) +
+                                  RaceFileExtension);
 }
 
 QString KeepRegistrationQuestion()
@@ -345,12 +346,9 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Yes);
         switch (box.exec()) {
-        case QMessageBox::Yes:
-            return YesNoCancel::Yes;
-        case QMessageBox::No:
-            return YesNoCancel::No;
-        default:
-            return YesNoCancel::Cancel;
+        case QMessageBox::Yes: return YesNoCancel::Yes;
+        case QMessageBox::No: return YesNoCancel::No;
+        default: return YesNoCancel::Cancel;
         }
     }
     // The Vola event window is not part of the program yet; its menu item

@@ -25,6 +25,7 @@
 #include "competitors/OfficialsDBForm.h"
 #include "competitors/OfficialsMatchForm.h"
 #include "competitors/SelectOfficialForm.h"
+#include "core/ErrorLog.h"
 #include "exchange/windows/ConnectToUSCSAForm.h"
 #include "exchange/windows/EmailRaceFileForm.h"
 #include "exchange/windows/FISLiveSendResultsForm.h"
@@ -83,7 +84,6 @@
 #include "timing/screens/SingleCourseForm.h"
 #include "timing/screens/ThreeRunTimingForm.h"
 #include "timing/screens/TimeEntryForm.h"
-#include "core/ErrorLog.h"
 #include "timing/screens/TimingScreenRegistry.h"
 
 namespace {
@@ -174,13 +174,15 @@ const std::vector<LongLivedWindowEntry>& LongLivedWindowTable()
         entry<TBrackwinServerForm, BrackwinServerForm>(QStringLiteral("TBrackwinServerForm")),
         entry<TOverbyteHTTPForm, OverbyteHTTPForm>(QStringLiteral("TOverbyteHTTPForm")),
         entry<TMastersSkiDataSelectForm, MastersSkiDataSelectForm>(QStringLiteral("TMastersSkiDataSelectForm")),
-        entry<TMasters2ndRunOptionsSortOnlyForm, Masters2ndRunOptionsSortOnlyForm>(QStringLiteral("TMasters2ndRunOptionsSortOnlyForm")),
+        entry<TMasters2ndRunOptionsSortOnlyForm, Masters2ndRunOptionsSortOnlyForm>(
+            QStringLiteral("TMasters2ndRunOptionsSortOnlyForm")),
         entry<TCondensedReportOptionsForm, CondensedReportOptionsForm>(QStringLiteral("TCondensedReportOptionsForm")),
         entry<TCompetitorListsOptionsForm, CompetitorListsOptionsForm>(QStringLiteral("TCompetitorListsOptionsForm")),
         entry<TDakForm, DakForm>(QStringLiteral("TDakForm")),
         entry<TConnectToUSCSAForm, ConnectToUSCSAForm>(QStringLiteral("TConnectToUSCSAForm")),
         entry<TAnnouncerScreenForm, AnnouncerScreenForm>(QStringLiteral("TAnnouncerScreenForm")),
-        entry<TReloadFromSeedListOptionsForm, ReloadFromSeedListOptionsForm>(QStringLiteral("TReloadFromSeedListOptionsForm")),
+        entry<TReloadFromSeedListOptionsForm, ReloadFromSeedListOptionsForm>(
+            QStringLiteral("TReloadFromSeedListOptionsForm")),
         entry<TOfficialsMatchForm, OfficialsMatchForm>(QStringLiteral("TOfficialsMatchForm")),
         entry<TLoadPointsListForm, LoadPointsListForm>(QStringLiteral("TLoadPointsListForm")),
         entry<TNewFTPForm, NewFTPForm>(QStringLiteral("TNewFTPForm")),
@@ -202,7 +204,8 @@ const std::vector<LongLivedWindowEntry>& LongLivedWindowTable()
         entry<TCaptureDiagnosticsForm, CaptureDiagnosticsForm>(QStringLiteral("TCaptureDiagnosticsForm")),
         entry<TCaptureDiagnosticsSendForm, CaptureDiagnosticsSendForm>(QStringLiteral("TCaptureDiagnosticsSendForm")),
         entry<TEditCustomReportForm, EditCustomReportForm>(QStringLiteral("TEditCustomReportForm")),
-        entry<TCustomScoreboardInstructionsForm, CustomScoreboardInstructionsForm>(QStringLiteral("TCustomScoreboardInstructionsForm")),
+        entry<TCustomScoreboardInstructionsForm, CustomScoreboardInstructionsForm>(
+            QStringLiteral("TCustomScoreboardInstructionsForm")),
         entry<TDSTimeForm, DSTimeForm>(QStringLiteral("TDSTimeForm")),
         entry<TDSTimingForm, DSTimingForm>(QStringLiteral("TDSTimingForm")),
         entry<TDSPostingBoardForm, DSPostingBoardForm>(QStringLiteral("TDSPostingBoardForm")),

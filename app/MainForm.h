@@ -4,8 +4,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <vector>

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "app/MainForm.h"
-#include "core/DelphiDateTime.h"
 #include "core/Defaults.h"
+#include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceLifecycle.h"
@@ -49,11 +49,8 @@ struct PointsListSelector {
     int SeedList;  // SeedListUsed entry; 0 for the para list
 };
 constexpr PointsListSelector pointsListSelectors[] = {
-    {"PointsListUSSAMenCombo", 1},
-    {"PointsListUSSAWomenCombo", 2},
-    {"PointsListFISMenCombo", 3},
-    {"PointsListFISWomenCombo", 4},
-    {"ParaPointsListDropDown", 0},
+    {"PointsListUSSAMenCombo", 1},  {"PointsListUSSAWomenCombo", 2}, {"PointsListFISMenCombo", 3},
+    {"PointsListFISWomenCombo", 4}, {"ParaPointsListDropDown", 0},
 };
 }  // namespace
 

@@ -2,18 +2,18 @@
 // keep it open, the last save of the race, the settings of the scoreboard
 // windows, and the error report of the run posted to the maker.
 
+#include <unistd.h>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPair>
 #include <cmath>
-#include <unistd.h>
 
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
-#include "app/logic/ThreadedPost.h"
 #include "app/UpdateCheck.h"
-#include "core/DelphiDateTime.h"
+#include "app/logic/ThreadedPost.h"
 #include "core/Defaults.h"
+#include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/Https.h"
 #include "core/Prompt.h"
@@ -62,8 +62,7 @@ QString TMainForm::ErrorReportLog(int errorCount, const QString& errorLogText, c
 {
     return QString::number(errorCount) + QStringLiteral(" errors") + QLatin1Char('\r') + errorLogText +
            QLatin1Char('\r') + sessionStartText + QStringLiteral("Closing software at ") +
-           FormatHHNNSS(TimeOfDay(now)) +
-           QLatin1Char('\r') + timerData;
+           FormatHHNNSS(TimeOfDay(now)) + QLatin1Char('\r') + timerData;
 }
 
 QString TMainForm::BuildErrorReportBody(const ErrorReportFields& fields)
@@ -241,9 +240,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     case CloseOutcome::EndProcessAtOnce:
         // The user chose not to wait for the live results data.
         _exit(0);
-    case CloseOutcome::Close:
-        event->accept();
-        return;
+    case CloseOutcome::Close: event->accept(); return;
     }
 }
 

@@ -87,8 +87,8 @@ protected:
             QHeaderView* header = form_.CompGrid->horizontalHeader();
             const int column = header->logicalIndexAt(help->pos());
             const QString title = form_.CompGrid->model()->headerData(column, Qt::Horizontal).toString();
-            const QString hint = TitleSortHint(title, form_.FirstSelectedRow() != 1 ||
-                                                          form_.LastSelectedRow() != CurrentHalf().NumberComps);
+            const QString hint = TitleSortHint(
+                title, form_.FirstSelectedRow() != 1 || form_.LastSelectedRow() != CurrentHalf().NumberComps);
             if (!hint.isEmpty()) {
                 QToolTip::showText(help->globalPos(), hint, header);
                 return true;
@@ -136,8 +136,8 @@ void TMainForm::BuildCompetitorCommands()
     StatsButton = ToolButton(CompToolPanel, row, "StatsButton", QStringLiteral("Stats"));
     row->addStretch(1);
     panelLayout->insertWidget(0, CompToolPanel);
-    for (QPushButton* b : {EditCompButton, DeleteButton, FindButton, MoveButton, ExposeButton, SortButton,
-                           OtherOptionsButton})
+    for (QPushButton* b :
+         {EditCompButton, DeleteButton, FindButton, MoveButton, ExposeButton, SortButton, OtherOptionsButton})
         b->setEnabled(false);
 
     connect(InsertCompButton, &QPushButton::clicked, this, &TMainForm::InsertCompButtonClick);
@@ -634,8 +634,7 @@ void TMainForm::ReassignStartNumbers2Click()
             for (;;) {
                 QString answer = QStringLiteral("1");
                 if (!Prompt().InputQuery(QStringLiteral("Start Numbers"),
-                                         QStringLiteral("First Start Number to use for selected competitors"),
-                                         answer))
+                                         QStringLiteral("First Start Number to use for selected competitors"), answer))
                     break;
                 const int64_t first = StrToInt64Safe(answer);
                 if (first != 0 && first >= INT32_MIN && first <= INT32_MAX) {

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "app/HeaderSheets.h"
-#include "app/logic/HeaderTransfer.h"
 #include "app/MainForm.h"
+#include "app/logic/HeaderTransfer.h"
 #include "competitors/NotesForm.h"
 #include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
@@ -203,12 +203,8 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
         for (const FormWrite& write : model.Writes()) {
             QWidget* w = HeaderControl(write.Name);
             switch (write.Kind) {
-            case FormWrite::What::Text:
-                SetControlText(w, write.Text);
-                break;
-            case FormWrite::What::Index:
-                SetControlIndex(w, write.Number);
-                break;
+            case FormWrite::What::Text: SetControlText(w, write.Text); break;
+            case FormWrite::What::Index: SetControlIndex(w, write.Number); break;
             case FormWrite::What::Checked:
                 if (auto* check = qobject_cast<QCheckBox*>(w))
                     check->setChecked(write.Flag);
@@ -219,9 +215,7 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
                 else if (auto* date = qobject_cast<QDateEdit*>(w))
                     date->setDate(PickerDate(write.Real));
                 break;
-            case FormWrite::What::Items:
-                SetControlItems(w, write.Items);
-                break;
+            case FormWrite::What::Items: SetControlItems(w, write.Items); break;
             case FormWrite::What::Visible:
                 if (w)
                     w->setVisible(write.Flag);

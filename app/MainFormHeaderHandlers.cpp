@@ -31,10 +31,10 @@
 
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
-#include "app/logic/HeaderRules.h"
 #include "app/HeaderSheets.h"
 #include "app/HelpWindows.h"
 #include "app/MainForm.h"
+#include "app/logic/HeaderRules.h"
 #include "core/CodeTables.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
@@ -43,10 +43,10 @@
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceFileState.h"
+#include "core/RaceKinds.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/RaceKinds.h"
 #include "scoring/windows/ParaInfoForm.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/TimingTestForm.h"
@@ -116,8 +116,7 @@ void SetFieldText(QWidget* w, const QString& text)
 // picker (not the edit inside a combo box or picker).
 bool IsSheetField(const QWidget* w)
 {
-    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
-        qobject_cast<const QDateTimeEdit*>(w))
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QDateTimeEdit*>(w))
         return true;
     if (qobject_cast<const QLineEdit*>(w)) {
         const QWidget* p = w->parentWidget();
@@ -342,8 +341,7 @@ protected:
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
         LOG_CATCH(unit, 5201)
@@ -422,8 +420,8 @@ void TMainForm::ConnectHeaderHandlers()
         // Every field of the sheets: the key rules, Enter, and the common exit
         // unless a handler below replaces it. The FIS Live box is switched by
         // its own handler alone.
-        for (QWidget* sheet : {TabSheetHeader, TabSheetRunData, TabSheetOfficials, TabSheetFactors,
-                               TabSheetIntervals, TabQuorvane, TabSheetFISLive}) {
+        for (QWidget* sheet : {TabSheetHeader, TabSheetRunData, TabSheetOfficials, TabSheetFactors, TabSheetIntervals,
+                               TabQuorvane, TabSheetFISLive}) {
             if (!sheet)
                 continue;
             for (QWidget* w : sheet->findChildren<QWidget*>()) {
@@ -541,10 +539,9 @@ void TMainForm::ConnectHeaderHandlers()
         }
 
         // Values chosen with the mouse only.
-        for (const char* name :
-             {"NumIntervalsCombo", "NumSTCombo", "STDistanceUnitsCombo", "STSpeedUnitsCombo", "NumberRoundsCombo",
-              "CurrentRoundCombo", "NumberJudgesCombo", "ScoreBestCombo", "ScoreBestOfCombo", "PGSNumQualifyCombo",
-              "SCEvent1Combo", "SCEvent2Combo"})
+        for (const char* name : {"NumIntervalsCombo", "NumSTCombo", "STDistanceUnitsCombo", "STSpeedUnitsCombo",
+                                 "NumberRoundsCombo", "CurrentRoundCombo", "NumberJudgesCombo", "ScoreBestCombo",
+                                 "ScoreBestOfCombo", "PGSNumQualifyCombo", "SCEvent1Combo", "SCEvent2Combo"})
             filter->AddMouseOnly(combo(name));
     }
     LOG_CATCH(unit, 5202)

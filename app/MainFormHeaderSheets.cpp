@@ -3,8 +3,6 @@
 // results and FIS Live. Controls carry the object names the rest of the
 // program finds them by; the handlers are connected elsewhere.
 #include <QBoxLayout>
-#include <QPointer>
-#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,16 +13,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/HeaderSheets.h"
-#include "app/logic/HeaderTransfer.h"
 #include "app/MainForm.h"
+#include "app/logic/HeaderTransfer.h"
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
 
@@ -33,7 +33,8 @@ namespace {
 const char* const unit = "Main";
 
 const QString OfficialHint = QStringLiteral("Last, First (NAT)   or pick from list as last name is entered");
-const QString ForerunnerHint = QStringLiteral("Last, First (NAT)  nation will move automatically or accept default nation");
+const QString ForerunnerHint =
+    QStringLiteral("Last, First (NAT)  nation will move automatically or accept default nation");
 const QString FeetHint = QStringLiteral("enter as nnnnF to convert from feet to meters");
 const QString FahrenheitHint = QStringLiteral("to convert from fahrenheit enter as nnF");
 const QString CopyHint = QStringLiteral("Copy from other sex");
@@ -50,8 +51,7 @@ enum class ComboStyle {
 // Companions (a field's caption and copy button) hidden and shown with it.
 class FollowVisibility : public QObject {
 public:
-    FollowVisibility(QWidget* source, QList<QWidget*> companions)
-        : QObject(source)
+    FollowVisibility(QWidget* source, QList<QWidget*> companions) : QObject(source)
     {
         for (QWidget* w : companions)
             companions_ << w;
@@ -186,7 +186,10 @@ public:
         b->setEnabled(enabled);
         return b;
     }
-    QToolButton* CopyButton(QWidget* parent, const char* name) { return SpeedButton(parent, name, QStringLiteral("<"), CopyHint, false); }
+    QToolButton* CopyButton(QWidget* parent, const char* name)
+    {
+        return SpeedButton(parent, name, QStringLiteral("<"), CopyHint, false);
+    }
     QGroupBox* Group(QWidget* parent, const char* name, const QString& caption)
     {
         return Named(new QGroupBox(caption, parent), name);
@@ -272,7 +275,8 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     auto* options = new QGridLayout;
     int r = 0;
     Row(options, r++, m.Label(panel, "", QStringLiteral("Race Level")),
-        {m.Combo(panel, "ComboBox20", RaceLevelItems(), ComboStyle::List), m.Check(panel, "ScoredCheckBox", QStringLiteral("Scored"))});
+        {m.Combo(panel, "ComboBox20", RaceLevelItems(), ComboStyle::List),
+         m.Check(panel, "ScoredCheckBox", QStringLiteral("Scored"))});
     Row(options, r++, nullptr, {m.Combo(panel, "SnowboardLevelCombo", SnowboardLevelItems(), ComboStyle::List)});
     Row(options, r++, nullptr,
         {m.Check(panel, "SBOverwritePtsRangeCheck", QStringLiteral("Overwrite Pts Range")),
@@ -317,7 +321,8 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     Row(codes, r++, m.Label(panel, "Label56", QStringLiteral("FIS Code")), {m.Edit(panel, "FISCodeEdit", 4)});
     Row(codes, r++, m.Label(panel, "Label57", QStringLiteral("FIS Penalty to Apply")), {m.Edit(panel, "Edit10")});
     Row(codes, r++, m.Label(panel, "Label51", QStringLiteral("# in Top Seed")), {m.Combo(panel, "ComboBox22")});
-    Row(codes, r++, m.Label(panel, "Label164", QStringLiteral("# to Reverse 2nd Run")), {m.Combo(panel, "ReverseCombo")});
+    Row(codes, r++, m.Label(panel, "Label164", QStringLiteral("# to Reverse 2nd Run")),
+        {m.Combo(panel, "ReverseCombo")});
     Row(codes, r++, m.Label(panel, "Label104", QStringLiteral("# Qualify 2nd Run")),
         {m.Edit(panel, "Edit53", 0, QStringLiteral("Give the max number to qualify for the 2nd run, 0 for n/a"))});
     middle->addLayout(codes);
@@ -331,8 +336,10 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
         Row(course, r++, m.Label(panel, label, caption),
             {HBox(panel, {alpine, m.Edit(panel, xcName), m.Label(panel, meters, QStringLiteral("Meters"))})});
     };
-    elevation("Label59", QStringLiteral("Start Elevation"), m.Edit(panel, "Edit11", 0, FeetHint), "XCHDEdit", "Label64");
-    elevation("Label60", QStringLiteral("Finish Elevation"), m.Edit(panel, "Edit12", 0, FeetHint), "XCMCEdit", "Label65");
+    elevation("Label59", QStringLiteral("Start Elevation"), m.Edit(panel, "Edit11", 0, FeetHint), "XCHDEdit",
+              "Label64");
+    elevation("Label60", QStringLiteral("Finish Elevation"), m.Edit(panel, "Edit12", 0, FeetHint), "XCMCEdit",
+              "Label65");
     elevation("Label61", QStringLiteral("Vertical Drop"), m.Label(panel, "Label68", QString()), "XCTCEdit", "Label66");
     Row(course, r++, m.Label(panel, "Label62", QStringLiteral("Length")),
         {HBox(panel, {m.Edit(panel, "Edit27", 0, FeetHint), m.Label(panel, "Label67", QStringLiteral("Meters"))})});
@@ -440,9 +447,11 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     place(0, 0, m.Label(panel, "", QStringLiteral("Governing Body")), m.Edit(panel, "Edit43"));
     place(1, 0, m.Label(panel, "", QStringLiteral("Gov Body Abrev.")), m.Edit(panel, "Edit44", 4));
     place(2, 0, m.Label(panel, "", QStringLiteral("Country (3 chars)")), m.Edit(panel, "Edit45", 3));
-    org->addWidget(HBox(panel, {m.SpeedButton(panel, "SpeedButton29", QStringLiteral("Set to US Settings"), QString(), true),
-                                m.SpeedButton(panel, "SpeedButton30", QStringLiteral("Set to Canadian Settings"), QString(), true)}),
-                   3, 0, 1, 2);
+    org->addWidget(
+        HBox(panel,
+             {m.SpeedButton(panel, "SpeedButton29", QStringLiteral("Set to US Settings"), QString(), true),
+              m.SpeedButton(panel, "SpeedButton30", QStringLiteral("Set to Canadian Settings"), QString(), true)}),
+        3, 0, 1, 2);
     org->addWidget(HBox(panel, {m.Label(panel, "USSAImage", QString()), m.Label(panel, "ACAImage", QString())}), 4, 0,
                    1, 2);
     place(0, 1, m.Label(panel, "", QStringLiteral("State or Province")), m.Combo(panel, "ComboBox21"));
@@ -465,11 +474,10 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
     // focus in a Canadian race.
     QGroupBox* note = m.Group(panel, "CanCodexInstructionsGroupBox", QStringLiteral("NOTE "));
     auto* noteLayout = new QVBoxLayout(note);
-    for (const char* line :
-         {"The ACA Code must be in a specific format for the race to be scored by Alpine Canada:",
-          "NATyy.9999    or     RECyy.9999", "where yy is the Season - ie 2010-11 would be 11",
-          "9999 is the 4 digit seuence number and would begin with a 5 if Female and 0 if Male.",
-          "For example:   NAT11.5015"})
+    for (const char* line : {"The ACA Code must be in a specific format for the race to be scored by Alpine Canada:",
+                             "NATyy.9999    or     RECyy.9999", "where yy is the Season - ie 2010-11 would be 11",
+                             "9999 is the 4 digit seuence number and would begin with a 5 if Female and 0 if Male.",
+                             "For example:   NAT11.5015"})
         noteLayout->addWidget(new QLabel(QString::fromLatin1(line), note));
     // It keeps a position of its own, over the fields.
     note->adjustSize();
@@ -485,12 +493,16 @@ QWidget* BuildHeader(Maker& m, QWidget* sheet, QGroupBox* additionalOptions)
         additionalOptions->setParent(panel);
         if (auto* box = qobject_cast<QBoxLayout*>(additionalOptions->layout())) {
             auto* judgedOptions = new QVBoxLayout;
-            judgedOptions->addWidget(m.Check(additionalOptions, "HalfPAverageBox", QStringLiteral("Average Judge Scores")));
-            judgedOptions->addWidget(m.Check(additionalOptions, "HalfPDropHiLowBox", QStringLiteral("Drop High && Low")));
-            judgedOptions->addWidget(m.Check(additionalOptions, "RankingsByHeatCheckBox", QStringLiteral("Rankings by heat")));
+            judgedOptions->addWidget(
+                m.Check(additionalOptions, "HalfPAverageBox", QStringLiteral("Average Judge Scores")));
+            judgedOptions->addWidget(
+                m.Check(additionalOptions, "HalfPDropHiLowBox", QStringLiteral("Drop High && Low")));
+            judgedOptions->addWidget(
+                m.Check(additionalOptions, "RankingsByHeatCheckBox", QStringLiteral("Rankings by heat")));
             box->insertLayout(0, judgedOptions);
         }
-        additionalOptions->setGeometry(place.x(), place.y(), std::max(place.width(), additionalOptions->sizeHint().width()),
+        additionalOptions->setGeometry(place.x(), place.y(),
+                                       std::max(place.width(), additionalOptions->sizeHint().width()),
                                        std::max(place.height(), additionalOptions->sizeHint().height()));
         additionalOptions->raise();
     } else {
@@ -513,9 +525,10 @@ QWidget* BuildRunData(Maker& m, QWidget* sheet)
     auto* w = new QGridLayout(weather);
     Row(w, 0, m.Label(weather, "", QStringLiteral("Weather")), {m.Combo(weather, "ComboBox28")});
     Row(w, 0, m.Label(weather, "Label71", QStringLiteral("Snow")), {m.Combo(weather, "ComboBox27")}, 2);
-    Row(w, 1, m.Label(weather, "Label72", QStringLiteral("Temp. Start")), {m.Edit(weather, "Edit47", 0, FahrenheitHint)});
-    Row(w, 1, m.Label(weather, "Label73", QStringLiteral("Temp. Finish")), {m.Edit(weather, "Edit46", 0, FahrenheitHint)},
-        2);
+    Row(w, 1, m.Label(weather, "Label72", QStringLiteral("Temp. Start")),
+        {m.Edit(weather, "Edit47", 0, FahrenheitHint)});
+    Row(w, 1, m.Label(weather, "Label73", QStringLiteral("Temp. Finish")),
+        {m.Edit(weather, "Edit46", 0, FahrenheitHint)}, 2);
     layout->addWidget(weather);
 
     auto* runs = new QHBoxLayout;
@@ -538,7 +551,8 @@ QWidget* BuildRunData(Maker& m, QWidget* sheet)
         figure(m.Label(box, directionsLabel, QStringLiteral("# of Direction Changes")), m.Edit(box, directions));
         g->addWidget(m.Label(box, forerunnersLabel, QStringLiteral("Forerunners")), r++, 0, 1, 3);
         for (size_t i = 0; i < forerunners.size(); ++i) {
-            g->addWidget(m.Label(box, forerunnerLabels.empty() ? "" : forerunnerLabels[i], forerunners[i].second), r, 0);
+            g->addWidget(m.Label(box, forerunnerLabels.empty() ? "" : forerunnerLabels[i], forerunners[i].second), r,
+                         0);
             g->addWidget(m.NameCombo(box, forerunners[i].first, false), r++, 1, 1, 2);
         }
         g->setRowStretch(r, 1);
@@ -547,7 +561,7 @@ QWidget* BuildRunData(Maker& m, QWidget* sheet)
     const QString letters = QStringLiteral("ABCDEFGHIJ");
     static const char* run1Names[] = {"ComboBox39", "ComboBox40", "ComboBox41", "ComboBox42", "ComboBox43",
                                       "ComboBox44", "ComboBox45", "ComboBox46", "ComboBox47", "ComboBox48"};
-    static const char* run1Labels[] = {"Label93", "Label94", "Label95", "Label96",  "Label97",
+    static const char* run1Labels[] = {"Label93", "Label94", "Label95",  "Label96",  "Label97",
                                        "Label98", "Label99", "Label100", "Label101", "Label102"};
     static const char* run2Names[] = {"ComboBox29", "ComboBox30", "ComboBox31", "ComboBox32", "ComboBox33"};
     static const char* run3Names[] = {"ComboBoxR3FRA", "ComboBoxR3FRB", "ComboBoxR3FRC", "ComboBoxR3FRD",
@@ -637,7 +651,8 @@ QWidget* BuildOfficials(Maker& m, QWidget* sheet)
     j->addWidget(m.Label(panel, "Label122", QStringLiteral("Function")), functionsAt, 1);
     ++r;
     Row(j, r++, m.Label(panel, "Label128", QStringLiteral("Head")),
-        {m.NameCombo(panel, "ComboBox49", true, true), m.CopyButton(panel, "SpeedButton26"), m.Edit(panel, "Edit64", 8)});
+        {m.NameCombo(panel, "ComboBox49", true, true), m.CopyButton(panel, "SpeedButton26"),
+         m.Edit(panel, "Edit64", 8)});
     struct Judge {
         const char* label;
         const char* combo;
@@ -713,7 +728,8 @@ QWidget* BuildFactors(Maker& m, QWidget* sheet)
     QLineEdit* ssaEdit = m.Edit(panel, "SSAAdderEdit");
     QToolButton* ssaButton = m.SpeedButton(panel, "SSAAdderSpeedButton", QStringLiteral("?"), QString(), true);
     Row(f, r++, ssaLabel, {ssaEdit, ssaButton});
-    for (QWidget* w : {static_cast<QWidget*>(ssaLabel), static_cast<QWidget*>(ssaEdit), static_cast<QWidget*>(ssaButton)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ssaLabel), static_cast<QWidget*>(ssaEdit), static_cast<QWidget*>(ssaButton)})
         w->setVisible(false);
     f->setRowStretch(r, 1);
     columns->addLayout(f);
@@ -808,7 +824,8 @@ QWidget* BuildLiveResults(Maker& m, QWidget* sheet)
     Row(g, r++, m.Label(panel, "", QStringLiteral("Race Type")), {m.Combo(panel, "RTRaceTypeCombo")});
     Row(g, r++, m.Label(panel, "", QStringLiteral("Sex")), {m.Label(panel, "RTSexLabel", QString())});
     Row(g, r++, m.Label(panel, "", QStringLiteral("Race Date")), {m.Date(panel, "RTDatePicker")});
-    Row(g, r++, m.Label(panel, "", QStringLiteral("Start Time")), {m.Time(panel, "RTTimePicker", QStringLiteral("HH:mm"))});
+    Row(g, r++, m.Label(panel, "", QStringLiteral("Start Time")),
+        {m.Time(panel, "RTTimePicker", QStringLiteral("HH:mm"))});
     Row(g, r++, m.Label(panel, "", QStringLiteral("User Name")), {m.Edit(panel, "RTUserIDEdit")});
     QLineEdit* password = m.Password(panel, "RTPasswordEdit");
     Row(g, r++, m.Label(panel, "", QStringLiteral("Password")), {password});
@@ -816,7 +833,8 @@ QWidget* BuildLiveResults(Maker& m, QWidget* sheet)
     // choices only show the stored names.
     const QStringList logoItems{LogoPromptText};
     Row(g, r++, m.Label(panel, "", QStringLiteral("Location Logo")),
-        {m.Combo(panel, "RTLocationLogoCombo", logoItems, ComboStyle::Shown), m.Label(panel, "imgLeftLogo", QString())});
+        {m.Combo(panel, "RTLocationLogoCombo", logoItems, ComboStyle::Shown),
+         m.Label(panel, "imgLeftLogo", QString())});
     Row(g, r++, m.Label(panel, "", QStringLiteral("Race Logo")),
         {m.Combo(panel, "RTRaceLogoCombo", logoItems, ComboStyle::Shown), m.Label(panel, "imgRightLogo", QString())});
     Row(g, r++, nullptr, {m.Check(panel, "RTSendDataCheckbox", QStringLiteral("Send Data"))});
@@ -887,7 +905,8 @@ void TMainForm::BuildHeaderSheets()
         auto* rolesRow = new QHBoxLayout;
         rolesRow->addWidget(m.Label(TabSheetOfficials, "ACARolesLabel",
                                     QStringLiteral("Additional Roles/Jobs for ACA   (click to add / edit)")));
-        rolesRow->addWidget(m.Button(TabSheetOfficials, "ExpandACARolesButton", QStringLiteral("Expand list of roles"), false));
+        rolesRow->addWidget(
+            m.Button(TabSheetOfficials, "ExpandACARolesButton", QStringLiteral("Expand list of roles"), false));
         rolesRow->addWidget(m.SpeedButton(TabSheetOfficials, "SpeedButton35", QStringLiteral("<"),
                                           QStringLiteral("Copy ACA Officials from other sex"), false));
         rolesRow->addStretch(1);
@@ -908,7 +927,8 @@ void TMainForm::BuildHeaderSheets()
         SheetLayout(TabQuorvane)->insertWidget(0, live);
 
         TabSheetRunData = NamedWidget(PageControl1, "TabSheetRunData");
-        SheetLayout(TabSheetRunData)->addWidget(Scrolled(TabSheetRunData, BuildRunData(m, TabSheetRunData), "RunDataScrollArea"));
+        SheetLayout(TabSheetRunData)
+            ->addWidget(Scrolled(TabSheetRunData, BuildRunData(m, TabSheetRunData), "RunDataScrollArea"));
         InsertTabAfter(PageControl1, TabSheetOfficials, TabSheetRunData, QStringLiteral("Run Data"));
 
         TabSheetFISLive = NamedWidget(PageControl1, "TabSheetFISLive");

@@ -31,6 +31,7 @@
 #include "app/UpdateCheck.h"
 #include "competitors/NewSeasonForm.h"
 #include "competitors/OfficialsDBForm.h"
+#include "core/ChangeStamps.h"
 #include "core/CodeTables.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
@@ -49,7 +50,6 @@
 #include "core/TextHelpers.h"
 #include "exchange/FISLiveQueue.h"
 #include "platform/DiskSpace.h"
-#include "core/ChangeStamps.h"
 #include "scoring/LiveResultQueue.h"
 #include "scoring/ProgramRandom.h"
 #include "scoring/windows/KeyPadLogTimerForm.h"
@@ -98,7 +98,8 @@ SeasonNotice SeasonNoticeFor(const QDate& today, int32_t season, const QString& 
         notice.Text = text;
     } else if (daysLeft < 60) {
         notice.Box = SeasonNotice::Kind::Information;
-        notice.Text = text + QStringLiteral("   (") + QString::number(daysLeft + 1) + QStringLiteral(" days remaining)");
+        notice.Text =
+            text + QStringLiteral("   (") + QString::number(daysLeft + 1) + QStringLiteral(" days remaining)");
     }
     return notice;
 }
@@ -230,10 +231,12 @@ namespace {
 // fills. The officials' name boxes use their own names as list names.
 std::vector<std::pair<QString, QString>> headerDropDownLists()
 {
-    std::vector<std::pair<QString, QString>> lists = {
-        {QStringLiteral("State"), QStringLiteral("ComboBox21")},   {QStringLiteral("Division"), QStringLiteral("ComboBox23")},
-        {QStringLiteral("Club"), QStringLiteral("ComboBox24")},    {QStringLiteral("SkiArea"), QStringLiteral("ComboBox25")},
-        {QStringLiteral("Weather"), QStringLiteral("ComboBox28")}, {QStringLiteral("Snow"), QStringLiteral("ComboBox27")}};
+    std::vector<std::pair<QString, QString>> lists = {{QStringLiteral("State"), QStringLiteral("ComboBox21")},
+                                                      {QStringLiteral("Division"), QStringLiteral("ComboBox23")},
+                                                      {QStringLiteral("Club"), QStringLiteral("ComboBox24")},
+                                                      {QStringLiteral("SkiArea"), QStringLiteral("ComboBox25")},
+                                                      {QStringLiteral("Weather"), QStringLiteral("ComboBox28")},
+                                                      {QStringLiteral("Snow"), QStringLiteral("ComboBox27")}};
     QStringList names{QStringLiteral("ComboBox1"), QStringLiteral("ComboBox2")};
     for (int n = 6; n <= 16; ++n)
         names << QStringLiteral("ComboBox%1").arg(n);
@@ -374,15 +377,9 @@ void TMainForm::CloseSplash()
 void TMainForm::RunStartUpStep(int step)
 {
     switch (step) {
-    case 1:
-        TBrackwinServerForm::UpdateChangeQueue(CompanionSoftwareDescription, CompanionSoftwareData);
-        break;
-    case 2:
-        InitDataPath();
-        break;
-    case 3:
-        RenameOldDefaultsFile();
-        break;
+    case 1: TBrackwinServerForm::UpdateChangeQueue(CompanionSoftwareDescription, CompanionSoftwareData); break;
+    case 2: InitDataPath(); break;
+    case 3: RenameOldDefaultsFile(); break;
     case 4: {
         // Every path has a file system here: the one that holds the data
         // folder, or will hold it once step 9 makes it.
@@ -393,8 +390,8 @@ void TMainForm::RunStartUpStep(int step)
     }
     case 5: {
         TAboutBox* about = AboutBox();
-        const SeasonNotice notice = SeasonNoticeFor(QDate::currentDate(), about->Season, about->Version->text(),
-                                                    about->RevisionLabel->text());
+        const SeasonNotice notice =
+            SeasonNoticeFor(QDate::currentDate(), about->Season, about->Version->text(), about->RevisionLabel->text());
         if (notice.Box == SeasonNotice::Kind::Error)
             Prompt().Error(notice.Text);
         else if (notice.Box == SeasonNotice::Kind::Information)
@@ -438,12 +435,8 @@ void TMainForm::RunStartUpStep(int step)
         // What saves cut short by a crash or power loss left behind.
         RemoveStaleTempFilesOfDataFolder(DataPath());
         break;
-    case 12:
-        InitDefaults();
-        break;
-    case 13:
-        PageControl1->setCurrentWidget(TabSheetHeader);
-        break;
+    case 12: InitDefaults(); break;
+    case 13: PageControl1->setCurrentWidget(TabSheetHeader); break;
     case 14:
         LoadRace();
         if (Race().CurrentSex != 1 && Race().CurrentSex != 2)
@@ -460,18 +453,10 @@ void TMainForm::RunStartUpStep(int step)
     case 16:
         // The officials look-up and the competitor search hold nothing yet.
         break;
-    case 17:
-        LoadHeaderDropDownLists();
-        break;
-    case 18:
-        TimingTestForm()->TimingData = Defaults().TimingData;
-        break;
-    case 19:
-        SnowboardToddBox->move(630, 490);
-        break;
-    case 20:
-        BrackwinServerForm()->IdTCPServer1Active = true;
-        break;
+    case 17: LoadHeaderDropDownLists(); break;
+    case 18: TimingTestForm()->TimingData = Defaults().TimingData; break;
+    case 19: SnowboardToddBox->move(630, 490); break;
+    case 20: BrackwinServerForm()->IdTCPServer1Active = true; break;
     case 21: {
         ManualTimerButton->setVisible(true);
         AdoptLongLivedWindow(new TKeyPadLogTimerForm());
@@ -490,14 +475,20 @@ void TMainForm::RunStartUpStep(int step)
             codi->CodiPortBoxChange();
             codi->ResetButtonClick();
         }
-        const std::pair<int32_t, int32_t*> values[] = {
-            {d.CodiTextColor, &c.CodiTextColor},         {d.CodiFont, &c.CodiFont},
-            {d.CodiTimeX, &c.CodiTimeX},                 {d.CodiTimeY, &c.CodiTimeY},
-            {d.CodiToBeatX, &c.CodiToBeatX},             {d.CodiToBeatY, &c.CodiToBeatY},
-            {d.CodiPlaceX, &c.CodiPlaceX},               {d.CodiPlaceY, &c.CodiPlaceY},
-            {d.CodiFreezeTime, &c.CodiFreezeTime},       {d.CodiToBeatTime, &c.CodiToBeatTime},
-            {d.CodiFreezeInterval, &c.CodiFreezeInterval}, {d.CodiFreezeIntervalB, &c.CodiFreezeIntervalB},
-            {d.CodiFreezeSpeed, &c.CodiFreezeSpeed},     {d.CodiFreezeIntervalTime, &c.CodiFreezeIntervalTime}};
+        const std::pair<int32_t, int32_t*> values[] = {{d.CodiTextColor, &c.CodiTextColor},
+                                                       {d.CodiFont, &c.CodiFont},
+                                                       {d.CodiTimeX, &c.CodiTimeX},
+                                                       {d.CodiTimeY, &c.CodiTimeY},
+                                                       {d.CodiToBeatX, &c.CodiToBeatX},
+                                                       {d.CodiToBeatY, &c.CodiToBeatY},
+                                                       {d.CodiPlaceX, &c.CodiPlaceX},
+                                                       {d.CodiPlaceY, &c.CodiPlaceY},
+                                                       {d.CodiFreezeTime, &c.CodiFreezeTime},
+                                                       {d.CodiToBeatTime, &c.CodiToBeatTime},
+                                                       {d.CodiFreezeInterval, &c.CodiFreezeInterval},
+                                                       {d.CodiFreezeIntervalB, &c.CodiFreezeIntervalB},
+                                                       {d.CodiFreezeSpeed, &c.CodiFreezeSpeed},
+                                                       {d.CodiFreezeIntervalTime, &c.CodiFreezeIntervalTime}};
         for (const auto& [value, control] : values)
             if (value != 0)
                 *control = value;
@@ -514,9 +505,9 @@ void TMainForm::RunStartUpStep(int step)
         CheckClassAges();
         break;
     case 24: {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - splashStart_)
-                                 .count();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - splashStart_)
+                .count();
         const int64_t rest = SplashRemainingMs(elapsed, SplashMinimumMs);
         if (rest > 0)
             QThread::msleep(static_cast<unsigned long>(rest));
@@ -529,15 +520,9 @@ void TMainForm::RunStartUpStep(int step)
         if (!terminateRequested_)
             Timer1->start();
         break;
-    case 26:
-        StartTimeToSet.clear();
-        break;
-    case 27:
-        TimingTestForm()->Initialize();
-        break;
-    case 28:
-        CheckNewSeason();
-        break;
+    case 26: StartTimeToSet.clear(); break;
+    case 27: TimingTestForm()->Initialize(); break;
+    case 28: CheckNewSeason(); break;
     case 29:
         RTStatusLabel->clear();
         ClearLiveResultQueue();
@@ -550,16 +535,14 @@ void TMainForm::RunStartUpStep(int step)
         server->ServerTimer->start();
         break;
     }
-    case 31:
-        break;
+    case 31: break;
     case 32: {
         const TimingDataType& timing = Defaults().TimingData;
         if (timing.SerialLAN == 1 && timing.LANTimerIndex != 0)
             TimingTestForm()->LANConnectButtonClick();
         break;
     }
-    case 33:
-        break;
+    case 33: break;
     case 34:
         if (PeripheralSettings().CaptureDiagnostics)
             AboutBox()->SaveInitialDiagnostics();
@@ -573,18 +556,13 @@ void TMainForm::RunStartUpStep(int step)
             LOG_CATCH(unit, 2079)
         }
         break;
-    case 36:
-        PDFDialogFolder = DataPath();
-        break;
+    case 36: PDFDialogFolder = DataPath(); break;
     case 37:
         if (IsOneDriveFolder(DataPath()))
             Prompt().Warning(OneDriveNotice);
         break;
-    case 38:
-        OfficialsDBForm()->InitOfficialsDB();
-        break;
-    default:
-        break;
+    case 38: OfficialsDBForm()->InitOfficialsDB(); break;
+    default: break;
     }
 }
 
@@ -781,7 +759,8 @@ void TMainForm::ManualTimerButtonClick()
                 simulator->activateWindow();
             }
         } else {
-            Prompt().Warning(QStringLiteral("Need to have a timer serial port selected and timer index must be 2 (PTB605)"));
+            Prompt().Warning(
+                QStringLiteral("Need to have a timer serial port selected and timer index must be 2 (PTB605)"));
         }
     }
     LOG_CATCH(unit, 10011)

@@ -61,11 +61,9 @@ bool NewSeasonDue(int32_t season, bool factorsUpdated2627x);
 int64_t SplashRemainingMs(int64_t elapsedMs, int64_t minimumMs);
 
 // ---------------------------------------------------------------- grid
-inline const QStringList CompGridTitles = {QStringLiteral("Bib"),  QStringLiteral("St #"),
-                                           QStringLiteral("NAT#/FIS#"), QStringLiteral("Name"),
-                                           QStringLiteral("YOB"),  QStringLiteral("Team"),
-                                           QStringLiteral("Club"), QStringLiteral("Class"),
-                                           QStringLiteral("    Pts.")};
+inline const QStringList CompGridTitles = {QStringLiteral("Bib"),  QStringLiteral("St #"),  QStringLiteral("NAT#/FIS#"),
+                                           QStringLiteral("Name"), QStringLiteral("YOB"),   QStringLiteral("Team"),
+                                           QStringLiteral("Club"), QStringLiteral("Class"), QStringLiteral("    Pts.")};
 // The hint of a grid title (column 0-based); empty when it has none.
 QString CompGridTitleHint(int column);
 // 25, 30, 65, 130, 30, 35, 35, 35, 40, then 0 for columns 9 to 20.
@@ -91,9 +89,8 @@ std::optional<GridFontChoice> GridFontFor(int currentPointSize, bool largeTextEn
 
 // The roles grid of the additional officials.
 inline const std::array<int, 6> ACARoleColWidths = {130, 100, 100, 45, 50, 40};
-inline const QStringList ACARoleTitles = {QStringLiteral("Role"),   QStringLiteral("Last"),
-                                          QStringLiteral("First"),  QStringLiteral("Nation"),
-                                          QStringLiteral("ACA#"),   QStringLiteral("Delete")};
+inline const QStringList ACARoleTitles = {QStringLiteral("Role"),   QStringLiteral("Last"), QStringLiteral("First"),
+                                          QStringLiteral("Nation"), QStringLiteral("ACA#"), QStringLiteral("Delete")};
 
 // ---------------------------------------------------------------- the sequence
 // The steps of the start-up sequence, in order.

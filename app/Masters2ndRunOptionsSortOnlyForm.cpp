@@ -26,10 +26,10 @@ TMasters2ndRunOptionsSortOnlyForm::TMasters2ndRunOptionsSortOnlyForm(QWidget* pa
                                      {QStringLiteral("Bibbo reversing the top 5"), QStringLiteral("Fastest to Slowest"),
                                       QStringLiteral("Slowest to Fastest")},
                                      1, this);
-    DNFRadio = new TRadioGroup(QStringLiteral("DNFRadio"), QStringLiteral(" First Run DNF && DSQ Competitors "),
-                               {QStringLiteral("Placed at the end of their class"),
-                                QStringLiteral("Placed after all competitors with times")},
-                               1, this);
+    DNFRadio = new TRadioGroup(
+        QStringLiteral("DNFRadio"), QStringLiteral(" First Run DNF && DSQ Competitors "),
+        {QStringLiteral("Placed at the end of their class"), QStringLiteral("Placed after all competitors with times")},
+        1, this);
     TimeOrderRadio->SetItemIndex(0);
     DNFRadio->SetItemIndex(0);
     layout->addWidget(TimeOrderRadio);

@@ -29,26 +29,18 @@ void QtPrompt::Information(const QString& text)
     Show(QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void QtPrompt::Warning(const QString& text)
-{
-    Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
-}
+void QtPrompt::Warning(const QString& text) { Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok); }
 
-void QtPrompt::Error(const QString& text)
-{
-    Show(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
-}
+void QtPrompt::Error(const QString& text) { Show(QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok); }
 
 bool QtPrompt::Confirm(const QString& text)
 {
-    return Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-           QMessageBox::Yes;
+    return Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 bool QtPrompt::WarningOkCancel(const QString& text)
 {
-    return Show(QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-           QMessageBox::Ok;
+    return Show(QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool QtPrompt::InformationOkCancel(const QString& text)
@@ -59,8 +51,7 @@ bool QtPrompt::InformationOkCancel(const QString& text)
 
 bool QtPrompt::ConfirmOkCancel(const QString& text)
 {
-    return Show(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-           QMessageBox::Ok;
+    return Show(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool QtPrompt::WarningRetryCancel(const QString& text)

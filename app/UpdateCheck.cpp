@@ -1,5 +1,7 @@
 #include "app/UpdateCheck.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,8 +10,6 @@
 #include <QVBoxLayout>
 #include <limits>
 #include <memory>
-#include <pwd.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/AboutBox.h"
@@ -178,21 +178,14 @@ QString BuildUpdateCheckURL(const QString& pageAddress, const UpdateQueryValues&
 
 // ---------------------------------------------------------------- the check
 
-void PerformUpdateActions(const QList<UpdateAction>& actions, const QString& downloadPage,
-                          UpdateCheckViews& views)
+void PerformUpdateActions(const QList<UpdateAction>& actions, const QString& downloadPage, UpdateCheckViews& views)
 {
     for (const UpdateAction& a : actions) {
         if (a.What == UpdateAction::Kind::Message) {
             switch (a.Box) {
-            case UpdateAction::MessageKind::Error:
-                Prompt().Error(a.Text);
-                break;
-            case UpdateAction::MessageKind::Warning:
-                Prompt().Warning(a.Text);
-                break;
-            case UpdateAction::MessageKind::Information:
-                Prompt().Information(a.Text);
-                break;
+            case UpdateAction::MessageKind::Error: Prompt().Error(a.Text); break;
+            case UpdateAction::MessageKind::Warning: Prompt().Warning(a.Text); break;
+            case UpdateAction::MessageKind::Information: Prompt().Information(a.Text); break;
             }
         } else if (views.ShowUpdateWindow(a.Text, a.Changes)) {
             Prompt().Information(BrowserWillOpenText);

@@ -46,7 +46,7 @@ QString CurrentUserName();
 // ---------------------------------------------------------------- request
 
 struct UpdateQueryValues {
-    QString VersionNumber;   // "27.01"
+    QString VersionNumber;  // "27.01"
     QString RevisionNumber;
     QString SubRevision;
     QString ComputerName;
@@ -112,8 +112,7 @@ public:
 
 // Carries out the actions: message boxes, and for the update window, on Yes,
 // the browser notice, the download page and the request to end.
-void PerformUpdateActions(const QList<UpdateAction>& actions, const QString& downloadPage,
-                          UpdateCheckViews& views);
+void PerformUpdateActions(const QList<UpdateAction>& actions, const QString& downloadPage, UpdateCheckViews& views);
 
 // Fetches the request address and acts on the answer; an answer with a
 // status 200..299 switches the error log on for the run. An empty address

@@ -30,13 +30,18 @@ std::unique_ptr<RaceType> FullRace()
     race->CurrentSex = 1;
     ClearTimingLog();
     for (int i = 0; i < 2000; ++i)
-        AddToTimingLog(QStringLiteral("%1 C%2 impulse %3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 8).arg(i * 37), false);
+        AddToTimingLog(QStringLiteral("%1 C%2 impulse %3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 8).arg(i * 37),
+                       false);
     ClearKeyPadLog();
     KeyPadLog().PosInGrid = 3;
     KeyPadLog().Rows.resize(21);
     for (std::size_t r = 1; r < KeyPadLog().Rows.size(); ++r)
-        KeyPadLog().Rows[r] = {QStringLiteral("10:00:%1").arg(r), QStringLiteral("1"), QStringLiteral("   2"),
-                               QString::number(r), QStringLiteral("55"), QString()};
+        KeyPadLog().Rows[r] = {QStringLiteral("10:00:%1").arg(r),
+                               QStringLiteral("1"),
+                               QStringLiteral("   2"),
+                               QString::number(r),
+                               QStringLiteral("55"),
+                               QString()};
     return race;
 }
 

@@ -35,7 +35,8 @@ BENCHMARK(BM_StrToHundredths);
 void BM_EncodeCp1252ReportLine(benchmark::State& state)
 {
     // An 80-character result line with accented names and one best fit (ł).
-    const QString line = PadRight(QStringLiteral("  1   12  MÜLLER, Zoë          GER  1:02.34  1:03.45  2:05.79  Łukasz"), 80);
+    const QString line =
+        PadRight(QStringLiteral("  1   12  MÜLLER, Zoë          GER  1:02.34  1:03.45  2:05.79  Łukasz"), 80);
     for (auto _ : state)
         benchmark::DoNotOptimize(EncodeCp1252(line));
     state.SetBytesProcessed(state.iterations() * line.size());

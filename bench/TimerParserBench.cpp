@@ -31,46 +31,31 @@ QByteArray LineOfType(int type)
 {
     switch (type) {
     case 5:
-    case 25:
-        return QByteArray(" 0001 C3  10:00:00.1234 00\r\n");
+    case 25: return QByteArray(" 0001 C3  10:00:00.1234 00\r\n");
     case 6:
-    case 7:
-        return QByteArray("01 12:34:56.789\r\n");
-    case 8:
-        return QByteArray("8 12:34:56.789\r\n");
-    case 9:
-        return QByteArray(" 3  12:34:56.789\r\n");
+    case 7: return QByteArray("01 12:34:56.789\r\n");
+    case 8: return QByteArray("8 12:34:56.789\r\n");
+    case 9: return QByteArray(" 3  12:34:56.789\r\n");
     case 1:
     case 2:
-    case 15:
-        return QByteArray("T     00000 03 09:15:00.012500\r\n");
-    case 20:
-        return QByteArray("R        42    00:01:02.345   \r\n");
-    case 23:
-        return QByteArray("TN           03 09:15:00.01234\r\n");
-    case 24:
-        return QByteArray("RR        42    00:01:02.3456 \r\n");
+    case 15: return QByteArray("T     00000 03 09:15:00.012500\r\n");
+    case 20: return QByteArray("R        42    00:01:02.345   \r\n");
+    case 23: return QByteArray("TN           03 09:15:00.01234\r\n");
+    case 24: return QByteArray("RR        42    00:01:02.3456 \r\n");
     case 10:
     case 11:
-    case 22:
-        return QByteArray("00000015   091500012\r\n");
-    case 16:
-        return QByteArray("xxxxxxxxxxxxxx11152550091500012500000001 \r\n");
-    case 12:
-        return QByteArray("042C       01:02.34   \r\n");
-    case 14:
-        return QByteArray("0  12:34:56.7891 00\r\n");
-    case 18:
-        return QByteArray("T R        1 09:15:00.012   \r\n");
+    case 22: return QByteArray("00000015   091500012\r\n");
+    case 16: return QByteArray("xxxxxxxxxxxxxx11152550091500012500000001 \r\n");
+    case 12: return QByteArray("042C       01:02.34   \r\n");
+    case 14: return QByteArray("0  12:34:56.7891 00\r\n");
+    case 18: return QByteArray("T R        1 09:15:00.012   \r\n");
     case 19:
-        return QByteArray("\x02"
-                          "F   091500012 3 \r\n");
-    case 21:
-        return QByteArray("042 00:01:02.345\x04\r\n");
-    case 3:
-        return QByteArray("  2 091500012\r\n");
-    case 4:
-        return QByteArray("   2091500012\0\r\n", 16);
+        return QByteArray(
+            "\x02"
+            "F   091500012 3 \r\n");
+    case 21: return QByteArray("042 00:01:02.345\x04\r\n");
+    case 3: return QByteArray("  2 091500012\r\n");
+    case 4: return QByteArray("   2091500012\0\r\n", 16);
     default:  // 0, 13, 17
         return QByteArray("   2091500012\r\n");
     }

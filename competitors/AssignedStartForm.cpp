@@ -23,8 +23,9 @@
 
 namespace {
 const QString unit = QStringLiteral("AssignedStarts.pas");
-const QString timeHint = QStringLiteral("hh:mm:ss.hh,  or in hundredth as hhmmsshh|Time in the format hh:mm:ss.hh,  "
-                                        "or in hundredths as hhmmsshh");
+const QString timeHint = QStringLiteral(
+    "hh:mm:ss.hh,  or in hundredth as hhmmsshh|Time in the format hh:mm:ss.hh,  "
+    "or in hundredths as hhmmsshh");
 
 // Keys a field takes: Backspace and the listed characters; every other key
 // that would type a character is discarded.
@@ -198,8 +199,8 @@ void TAssignedStartForm::BitBtn1Click()
             Prompt().Warning(PublishedStartsTooLateText(NumComps));
             return;
         }
-        if (!Prompt().InformationOkCancel(PublishedStartsConfirmation(NumComps, FirstStartTimeEdit->text(),
-                                                                      static_cast<int32_t>(last))))
+        if (!Prompt().InformationOkCancel(
+                PublishedStartsConfirmation(NumComps, FirstStartTimeEdit->text(), static_cast<int32_t>(last))))
             return;
         SetPublishedStartTimes(CurrentHalf(), FirstComp, LastComp, StartTime, interval, perInterval);
         accept();

@@ -48,7 +48,8 @@ TBlockEditForm::TBlockEditForm(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Tool);
     resize(496, 465);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(new QLabel(QStringLiteral("Leave blank to stay unchanged, enter a * (asterisk) to clear a field"), this));
+    outer->addWidget(
+        new QLabel(QStringLiteral("Leave blank to stay unchanged, enter a * (asterisk) to clear a field"), this));
     CountLabel = new QLabel(QStringLiteral("Changes apply to all xxx competitors in the block"), this);
     CountLabel->setObjectName(QStringLiteral("CountLabel"));
     outer->addWidget(CountLabel);
@@ -181,10 +182,16 @@ void TBlockEditForm::ShowTexts(const BlockEditTexts& t)
     ClubCombo->setEditText(t.Club);
     ClassCombo->setEditText(t.CompClass);
     SexEdit->setText(t.Sex);
-    for (auto [edit, text] : {std::pair{DistanceEdit, t.Distance}, {XCSeedEdit, t.XCSeed}, {AmountPaidEdit, t.AmountPaid},
-                              {NotesEdit, t.Notes}, {PublishedStartEdit, t.PublishedStart},
-                              {ActualStartEdit, t.ActualStart}, {Run2Edit, t.Run2Start}, {HeatEdit, t.Heat},
-                              {Custom1Edit, t.Custom1}, {Custom2Edit, t.Custom2}})
+    for (auto [edit, text] : {std::pair{DistanceEdit, t.Distance},
+                              {XCSeedEdit, t.XCSeed},
+                              {AmountPaidEdit, t.AmountPaid},
+                              {NotesEdit, t.Notes},
+                              {PublishedStartEdit, t.PublishedStart},
+                              {ActualStartEdit, t.ActualStart},
+                              {Run2Edit, t.Run2Start},
+                              {HeatEdit, t.Heat},
+                              {Custom1Edit, t.Custom1},
+                              {Custom2Edit, t.Custom2}})
         edit->setText(text);
 }
 

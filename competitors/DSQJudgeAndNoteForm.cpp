@@ -24,8 +24,10 @@ TDSQJudgeAndNoteForm::TDSQJudgeAndNoteForm(QWidget* parent) : QDialog(parent)
         setWindowTitle(QStringLiteral("Edit Judge and Note"));
         setModal(true);
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("This is used to set the extra fields used on the Referee Report for DSQs."), this));
-        layout->addWidget(new QLabel(QStringLiteral("This information may also be set when the Regeree Report is being generated."), this));
+        layout->addWidget(new QLabel(
+            QStringLiteral("This is used to set the extra fields used on the Referee Report for DSQs."), this));
+        layout->addWidget(new QLabel(
+            QStringLiteral("This information may also be set when the Regeree Report is being generated."), this));
         auto* grid = new QGridLayout;
         auto label = [this](const char* name) {
             auto* l = new QLabel(this);
@@ -50,7 +52,8 @@ TDSQJudgeAndNoteForm::TDSQJudgeAndNoteForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QStringLiteral("Note:"), this), 4, 0);
         grid->addWidget(NoteEdit, 4, 1);
         layout->addLayout(grid);
-        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton, CancelButton);
+        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton,
+                       CancelButton);
         connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
         connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }

@@ -66,8 +66,9 @@ void TEditBXForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     try {
         const HeaderDataType& h = header();
-        setWindowTitle((h.Freestyle ? QStringLiteral("Edit Ski Cross, Round ") : QStringLiteral("Edit BoarderX, Round ")) +
-                       QString::number(BXRoundNum));
+        setWindowTitle(
+            (h.Freestyle ? QStringLiteral("Edit Ski Cross, Round ") : QStringLiteral("Edit BoarderX, Round ")) +
+            QString::number(BXRoundNum));
         HeatEdit->setText(QString::number(BXScore.Heat));
         RankEdit->setText(BXScore.Rank == 0 ? QString() : QString::number(BXScore.Rank));
         HeatRangeLabel->setText(QStringLiteral("0..") + QString::number(HeatsInRound(h, BXRoundNum)));

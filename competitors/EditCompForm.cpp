@@ -469,7 +469,9 @@ void TEditCompForm::FormShow()
             setShown(RunResultEdit[r], v.RunResult[r]);
             AuditButton[r]->setVisible(v.RunResult[r]);
             AuditButton[r]->setText(QStringLiteral("%1 Run Audit (%2)")
-                                        .arg(QLatin1String(r == 1 ? "1st" : r == 2 ? "2nd" : "3rd"))
+                                        .arg(QLatin1String(r == 1   ? "1st"
+                                                           : r == 2 ? "2nd"
+                                                                    : "3rd"))
                                         .arg(CountAuditLines(c.Time[r])));
         }
         for (int r = 1; r <= 5; ++r) {
@@ -477,8 +479,8 @@ void TEditCompForm::FormShow()
             RoundEditButton[r]->setVisible(v.Round[r]);
         }
         setShown(Edit31, v.PublishedStart);
-        for (QWidget* w : {static_cast<QWidget*>(Edit32), static_cast<QWidget*>(Edit33),
-                           static_cast<QWidget*>(ElapsedLabel)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(Edit32), static_cast<QWidget*>(Edit33), static_cast<QWidget*>(ElapsedLabel)})
             setShown(w, v.XCTimes);
         for (QLabel* hint : findChildren<QLabel*>())
             if (hint->text().startsWith(QStringLiteral("Time as ")))

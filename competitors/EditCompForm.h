@@ -67,11 +67,11 @@ public:
     QLabel *NationalPointsHeader, *FISPointsHeader;
     FixedArray<QLineEdit*, 3> RunResultEdit;  // Run1ResultEdit..
     FixedArray<QLabel*, 3> GateLabel;
-    FixedArray<QLineEdit*, 3> GateEdit;       // Edit22, Run2GateEdit, Run3GateEdit
-    FixedArray<QLineEdit*, 3> RuleEdit;       // Run1DSQRuleEdit..
+    FixedArray<QLineEdit*, 3> GateEdit;  // Edit22, Run2GateEdit, Run3GateEdit
+    FixedArray<QLineEdit*, 3> RuleEdit;  // Run1DSQRuleEdit..
     FixedArray<QPushButton*, 3> JudgeNoteButton;
     FixedArray<QPushButton*, 3> AuditButton;
-    FixedArray<QLineEdit*, 5> RoundEdit;      // Edit26..Edit30
+    FixedArray<QLineEdit*, 5> RoundEdit;  // Edit26..Edit30
     FixedArray<QPushButton*, 5> RoundEditButton;
     QLineEdit *Edit31, *Edit32, *Edit33, *Edit37, *Edit38;
     QLabel *ElapsedLabel, *PursuitElapsedLabel, *PursuitCaptionLabel;

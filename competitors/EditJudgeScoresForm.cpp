@@ -57,7 +57,8 @@ TEditJudgeScoresForm::TEditJudgeScoresForm(QWidget* parent) : QDialog(parent)
             grid->addWidget(new QLabel(QStringLiteral("Status"), box), 0, 6);
             auto* combo = new QComboBox(box);
             combo->setObjectName(QStringLiteral("Run%1StatusCombo").arg(r));
-            combo->addItems({QStringLiteral("OK"), QStringLiteral("DNS"), QStringLiteral("DNF"), QStringLiteral("DSQ")});
+            combo->addItems(
+                {QStringLiteral("OK"), QStringLiteral("DNS"), QStringLiteral("DNF"), QStringLiteral("DSQ")});
             combo->installEventFilter(this);
             status_[r] = combo;
             grid->addWidget(combo, 1, 6);
@@ -75,7 +76,8 @@ TEditJudgeScoresForm::TEditJudgeScoresForm(QWidget* parent) : QDialog(parent)
                 LOG_CATCH(Unit, 20)
             });
         }
-        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton, CancelButton);
+        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton,
+                       CancelButton);
         connect(OKButton, &QPushButton::clicked, this, [this] {
             try {
                 // A click on OK leaves the field being edited.

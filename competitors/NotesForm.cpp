@@ -82,10 +82,7 @@ const QStringList& NotesFAQLines()
     return lines;
 }
 
-QString NotesCaption(int sex)
-{
-    return sex == 1 ? QStringLiteral("Notes - Men") : QStringLiteral("Notes - Women");
-}
+QString NotesCaption(int sex) { return sex == 1 ? QStringLiteral("Notes - Men") : QStringLiteral("Notes - Women"); }
 
 QString NotesTabCaption(int tabIndex, int activeIndex)
 {
@@ -117,8 +114,8 @@ TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
         for (int i = 0; i < PageCount; ++i)
             std::tie(*sheets[i], *memos[i]) = addSheet(QStringLiteral("TabSheet%1").arg(i + 1),
                                                        QStringLiteral("Memo%1").arg(i + 1), NotesTabCaption(i, 0));
-        std::tie(TabSheetFAQ, Memo6) = addSheet(QStringLiteral("TabSheetFAQ"), QStringLiteral("Memo6"),
-                                                QStringLiteral("FAQ"));
+        std::tie(TabSheetFAQ, Memo6) =
+            addSheet(QStringLiteral("TabSheetFAQ"), QStringLiteral("Memo6"), QStringLiteral("FAQ"));
         Memo6->setPlainText(NotesFAQLines().join(QLatin1Char('\n')));
         Memo6->setReadOnly(true);
         auto* layout = new QVBoxLayout(this);

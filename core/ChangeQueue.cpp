@@ -1,10 +1,10 @@
 #include "core/ChangeQueue.h"
 
+#include "core/ChangeStamps.h"
 #include "core/ErrorLog.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/ChangeStamps.h"
 
 namespace {
 std::vector<QueueItemType> queue;
@@ -87,8 +87,8 @@ QString NextChangeAfter(int64_t stamp)
     return QString::number(stamp);
 }
 
-bool CompanionAnswer(const QString& request, bool singleCourseShowing,
-                     const std::function<QString()>& snapshot, QString& answer)
+bool CompanionAnswer(const QString& request, bool singleCourseShowing, const std::function<QString()>& snapshot,
+                     QString& answer)
 {
     try {
         answer = request;
@@ -98,8 +98,8 @@ bool CompanionAnswer(const QString& request, bool singleCourseShowing,
         const bool isStamp = request == QLatin1String("0") || v != 0;
         if (isStamp && v < LastChangeStamp())
             answer = FindNextChange(v);
-        const bool nothingNewer = !answer.contains(QLatin1Char('|')) &&
-                                  (isStamp || answer.size() <= MaxBareAnswerLength);
+        const bool nothingNewer =
+            !answer.contains(QLatin1Char('|')) && (isStamp || answer.size() <= MaxBareAnswerLength);
         if (nothingNewer && singleCourseShowing)
             answer += QStringLiteral("|SCourse") + (snapshot ? snapshot() : QString());
         return true;

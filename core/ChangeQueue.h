@@ -58,8 +58,8 @@ inline constexpr int MaxCompanionRequestLength = 20;
 // stamps have grown to.
 // False (logged, answer empty) when the answer could not be built: nothing
 // is sent for that request.
-bool CompanionAnswer(const QString& request, bool singleCourseShowing,
-                     const std::function<QString()>& snapshot, QString& answer);
+bool CompanionAnswer(const QString& request, bool singleCourseShowing, const std::function<QString()>& snapshot,
+                     QString& answer);
 
 // The time at the start of a memo line: the hour of the 12-hour clock without
 // a leading zero, ":", minutes, ":", seconds, "am"/"pm", a comma and two

@@ -17,9 +17,9 @@ std::atomic<int64_t> lastChangeStamp{0};
 int64_t PerformanceCounterNow()
 {
     try {
-        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         int64_t last = lastCounter.load();
         int64_t next = 0;
         do {

@@ -6,9 +6,9 @@
 #include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/Paths.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/RaceKinds.h"
 
 namespace {
 
@@ -36,18 +36,12 @@ QString DisciplineLetter(const HeaderDataType& header, int discipline)
         if (IsBigAir(header))
             return QStringLiteral("BA");
         switch (discipline) {
-        case 1:
-            return QStringLiteral("D");
-        case 2:
-            return QStringLiteral("S");
-        case 3:
-            return QStringLiteral("G");
-        case 4:
-            return QStringLiteral("Z");
-        case 5:
-            return QStringLiteral("C");
-        default:
-            return QString();
+        case 1: return QStringLiteral("D");
+        case 2: return QStringLiteral("S");
+        case 3: return QStringLiteral("G");
+        case 4: return QStringLiteral("Z");
+        case 5: return QStringLiteral("C");
+        default: return QString();
         }
     }
     LOG_CATCH("DORODaz", 3201)
@@ -74,43 +68,28 @@ QString DisciplineCode(const HeaderDataType& header)
         if (header.XC) {
             switch (header.XCRaceType) {
             case 1:
-            case 3:
-                return QStringLiteral("OV");
-            case 2:
-                return QStringLiteral("MS");
-            case 4:
-                return QStringLiteral("SP");
-            default:
-                return QString();
+            case 3: return QStringLiteral("OV");
+            case 2: return QStringLiteral("MS");
+            case 4: return QStringLiteral("SP");
+            default: return QString();
             }
         }
         if (header.Snowboard) {
             switch (header.RaceType) {
-            case 1:
-                return QStringLiteral("SL");
-            case 2:
-                return QStringLiteral("GS");
-            case 3:
-                return QStringLiteral("SG");
-            default:
-                return QString();
+            case 1: return QStringLiteral("SL");
+            case 2: return QStringLiteral("GS");
+            case 3: return QStringLiteral("SG");
+            default: return QString();
             }
         }
         switch (header.RaceType) {
-        case 1:
-            return QStringLiteral("DH");
-        case 2:
-            return QStringLiteral("SL");
-        case 3:
-            return QStringLiteral("GS");
-        case 4:
-            return QStringLiteral("SG");
-        case 5:
-            return QStringLiteral("AC");
-        case 6:
-            return QStringLiteral("KK");
-        default:
-            return QString();
+        case 1: return QStringLiteral("DH");
+        case 2: return QStringLiteral("SL");
+        case 3: return QStringLiteral("GS");
+        case 4: return QStringLiteral("SG");
+        case 5: return QStringLiteral("AC");
+        case 6: return QStringLiteral("KK");
+        default: return QString();
         }
     }
     LOG_CATCH("DORODaz", 3202)
@@ -121,32 +100,19 @@ QString CategoryName(const HeaderDataType& header)
 {
     try {
         switch (header.RaceLevel.unicode()) {
-        case 'A':
-            return QStringLiteral("Nor Am");
-        case 'C':
-            return QStringLiteral("NC FIS");
-        case 'E':
-            return QStringLiteral("ENL");
-        case 'F':
-            return QStringLiteral("FIS");
-        case 'J':
-            return QStringLiteral("NJR");
-        case 'K':
-            return QStringLiteral("WJC");
-        case 'L':
-            return QStringLiteral("NJC");
-        case 'M':
-            return QStringLiteral("ECOM");
-        case 'N':
-            return QStringLiteral("UNI");
-        case 'Q':
-            return QStringLiteral("FQUA");
-        case 'S':
-            return QStringLiteral("SAC");
-        case 'W':
-            return QStringLiteral("World Cup");
-        default:
-            return header.LGB;
+        case 'A': return QStringLiteral("Nor Am");
+        case 'C': return QStringLiteral("NC FIS");
+        case 'E': return QStringLiteral("ENL");
+        case 'F': return QStringLiteral("FIS");
+        case 'J': return QStringLiteral("NJR");
+        case 'K': return QStringLiteral("WJC");
+        case 'L': return QStringLiteral("NJC");
+        case 'M': return QStringLiteral("ECOM");
+        case 'N': return QStringLiteral("UNI");
+        case 'Q': return QStringLiteral("FQUA");
+        case 'S': return QStringLiteral("SAC");
+        case 'W': return QStringLiteral("World Cup");
+        default: return header.LGB;
         }
     }
     LOG_CATCH("DORODaz", 3203)
@@ -171,24 +137,15 @@ QString ScoringKindName(const HeaderDataType& header)
         if (c >= u'a' && c <= u'z')
             c = static_cast<char16_t>(c - u'a' + u'A');
         switch (c) {
-        case u'C':
-            return QStringLiteral("COLLEGIATE");
-        case u'E':
-            return QStringLiteral("ENTRY LEVEL");
-        case u'F':
-            return QStringLiteral("FIS");
-        case u'M':
-            return QStringLiteral("MASTERS");
-        case u'N':
-            return QStringLiteral("NON SCORED");
-        case u'O':
-            return QStringLiteral("OTHER");
-        case u'U':
-            return QStringLiteral("USSA SCORED");
-        case u'X':
-            return QStringLiteral("CANADIAN");
-        default:
-            return QString();
+        case u'C': return QStringLiteral("COLLEGIATE");
+        case u'E': return QStringLiteral("ENTRY LEVEL");
+        case u'F': return QStringLiteral("FIS");
+        case u'M': return QStringLiteral("MASTERS");
+        case u'N': return QStringLiteral("NON SCORED");
+        case u'O': return QStringLiteral("OTHER");
+        case u'U': return QStringLiteral("USSA SCORED");
+        case u'X': return QStringLiteral("CANADIAN");
+        default: return QString();
         }
     }
     LOG_CATCH("DORODaz", 3205)
@@ -234,30 +191,20 @@ QString EventName(int event)
         const HeaderDataType& header = CurrentHalf().NonComp.Header;
         if (header.XC) {
             switch (event) {
-            case 1:
-                return QStringLiteral("Classic     ");
-            case 2:
-                return QStringLiteral("Freestyle   ");
-            case 3:
-                return QStringLiteral("Pursuit     ");
-            case 4:
-                return QStringLiteral("Sprint      ");
-            default:
-                return QString();
+            case 1: return QStringLiteral("Classic     ");
+            case 2: return QStringLiteral("Freestyle   ");
+            case 3: return QStringLiteral("Pursuit     ");
+            case 4: return QStringLiteral("Sprint      ");
+            default: return QString();
             }
         }
         if (header.Freestyle) {
             switch (event) {
-            case 1:
-                return QStringLiteral("HalfPipe    ");
-            case 2:
-                return QStringLiteral("Ski Cross   ");
-            case 3:
-                return QStringLiteral("Slopestyle  ");
-            case 4:
-                return QStringLiteral("Big Air");
-            default:
-                return QString();
+            case 1: return QStringLiteral("HalfPipe    ");
+            case 2: return QStringLiteral("Ski Cross   ");
+            case 3: return QStringLiteral("Slopestyle  ");
+            case 4: return QStringLiteral("Big Air");
+            default: return QString();
             }
         }
         if (header.Snowboard) {
@@ -268,35 +215,22 @@ QString EventName(int event)
             if (IsSlopestyle(header))
                 return QStringLiteral("Slopestyle  ");
             switch (event) {
-            case 1:
-                return QStringLiteral("Slalom      ");
-            case 2:
-                return QStringLiteral("Giant Slalom");
-            case 3:
-                return QStringLiteral("Super-G     ");
-            case 6:
-                return PGSOrPSL(header);
-            default:
-                return QString();
+            case 1: return QStringLiteral("Slalom      ");
+            case 2: return QStringLiteral("Giant Slalom");
+            case 3: return QStringLiteral("Super-G     ");
+            case 6: return PGSOrPSL(header);
+            default: return QString();
             }
         }
         switch (event) {
-        case 1:
-            return QStringLiteral("Downhill    ");
-        case 2:
-            return QStringLiteral("Slalom      ");
-        case 3:
-            return QStringLiteral("Giant Slalom");
-        case 4:
-            return QStringLiteral("Super-G     ");
-        case 5:
-            return QStringLiteral("Alpine Combined");
-        case 6:
-            return QStringLiteral("Kinder Kombi");
-        case 7:
-            return PGSOrPSL(header);
-        default:
-            return QString();
+        case 1: return QStringLiteral("Downhill    ");
+        case 2: return QStringLiteral("Slalom      ");
+        case 3: return QStringLiteral("Giant Slalom");
+        case 4: return QStringLiteral("Super-G     ");
+        case 5: return QStringLiteral("Alpine Combined");
+        case 6: return QStringLiteral("Kinder Kombi");
+        case 7: return PGSOrPSL(header);
+        default: return QString();
         }
     }
     LOG_CATCH("DORODaz", 3208)
@@ -450,8 +384,8 @@ QString SafeFileNameComponent(const QString& text)
         QString s = text;
         for (QChar& c : s) {
             const char16_t u = c.unicode();
-            if (u < 0x20 || u == 0x7F || c.category() == QChar::Other_Control || u == u'/' || u == u'\\' ||
-                u == u':' || u == u'*' || u == u'?' || u == u'"' || u == u'<' || u == u'>' || u == u'|')
+            if (u < 0x20 || u == 0x7F || c.category() == QChar::Other_Control || u == u'/' || u == u'\\' || u == u':' ||
+                u == u'*' || u == u'?' || u == u'"' || u == u'<' || u == u'>' || u == u'|')
                 c = QLatin1Char('_');
         }
         // No ".." (nor "." alone) may remain: every dot of a run of two or

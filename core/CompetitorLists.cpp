@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/CoreHooks.h"
-#include "core/DelphiDateTime.h"
 #include "core/Defaults.h"
+#include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceFileState.h"
+#include "core/RaceKinds.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "core/TextHelpers.h"
-#include "core/ChangeStamps.h"
-#include "core/RaceKinds.h"
 #include "core/RunRecords.h"
+#include "core/TextHelpers.h"
 
 namespace {
 const QString unit = QStringLiteral("DORODaz");

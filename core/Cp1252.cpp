@@ -123,8 +123,8 @@ QStringList ReadTextLinesCp1252(const QString& path, bool* ok)
         file.close();
 
         static const QByteArray bom("\xEF\xBB\xBF");
-        const QString text = data.startsWith(bom) ? QString::fromUtf8(data.constData() + 3, data.size() - 3)
-                                                  : DecodeCp1252(data);
+        const QString text =
+            data.startsWith(bom) ? QString::fromUtf8(data.constData() + 3, data.size() - 3) : DecodeCp1252(data);
         const QStringList lines = SplitTextLines(text);
         if (ok)
             *ok = true;

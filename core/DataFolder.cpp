@@ -34,8 +34,7 @@ void GetMyDocumentsPath()
         if (docs.isEmpty())
             throw EProgramError("Could not determine My Documents path");
         myDocumentsPath = docs;
-    }
-    catch (const std::exception& e) {
+    } catch (const std::exception& e) {
         LogError(QStringLiteral("SetDataPath"), 36, ExceptionMessage(e), &e);
     }
 }

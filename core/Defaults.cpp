@@ -179,17 +179,14 @@ const OfficialBoxes officialBoxes[] = {
 
 // F factors, national and FIS seed maxima, rows 1..6.
 using FormBox = QString DefaultsFormValues::*;
-const FormBox fNumberBoxes[6] = {&DefaultsFormValues::Edit27, &DefaultsFormValues::Edit28,
-                                 &DefaultsFormValues::Edit29, &DefaultsFormValues::Edit30,
-                                 &DefaultsFormValues::Edit49, &DefaultsFormValues::Edit52};
+const FormBox fNumberBoxes[6] = {&DefaultsFormValues::Edit27, &DefaultsFormValues::Edit28, &DefaultsFormValues::Edit29,
+                                 &DefaultsFormValues::Edit30, &DefaultsFormValues::Edit49, &DefaultsFormValues::Edit52};
 const FormBox nationalMaxBoxes[6] = {&DefaultsFormValues::Edit31, &DefaultsFormValues::Edit32,
                                      &DefaultsFormValues::Edit33, &DefaultsFormValues::Edit34,
                                      &DefaultsFormValues::Edit50, &DefaultsFormValues::Edit53};
-const FormBox fisMaxBoxes[6] = {&DefaultsFormValues::Edit35, &DefaultsFormValues::Edit36,
-                                &DefaultsFormValues::Edit37, &DefaultsFormValues::Edit38,
-                                &DefaultsFormValues::Edit51, &DefaultsFormValues::Edit54};
-const FormBox adderBoxes[3] = {&DefaultsFormValues::Edit39, &DefaultsFormValues::Edit40,
-                               &DefaultsFormValues::Edit41};
+const FormBox fisMaxBoxes[6] = {&DefaultsFormValues::Edit35, &DefaultsFormValues::Edit36, &DefaultsFormValues::Edit37,
+                                &DefaultsFormValues::Edit38, &DefaultsFormValues::Edit51, &DefaultsFormValues::Edit54};
+const FormBox adderBoxes[3] = {&DefaultsFormValues::Edit39, &DefaultsFormValues::Edit40, &DefaultsFormValues::Edit41};
 const FormBox listBoxes[4] = {&DefaultsFormValues::DefaultsPointsUSSAMenCombo, &DefaultsFormValues::ComboBox2,
                               &DefaultsFormValues::ComboBox3, &DefaultsFormValues::ComboBox4};
 

@@ -90,7 +90,7 @@ struct TimingDataType {
 };
 
 struct ImportType {
-    int32_t Delimiter = 0;        // 0 comma, 1 tab
+    int32_t Delimiter = 0;  // 0 comma, 1 tab
     int32_t LinesToIgnore = 0;
     int32_t OverwriteMethod = 0;  // duplicates by 0 bib, 1 national or FIS number
     int32_t Overwrite = 0;        // 0 keep, 1 update the imported fields, 2 replace

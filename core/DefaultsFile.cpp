@@ -1,15 +1,15 @@
 #include "core/DefaultsFile.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Cp1252.h"
 #include "core/DataFolder.h"
@@ -20,10 +20,10 @@
 #include "core/RaceFileReader.h"
 #include "core/RaceFileSafety.h"
 #include "core/RaceFileWriter.h"
+#include "core/ReportGraphics.h"
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "core/TextHelpers.h"
-#include "core/ReportGraphics.h"
 
 namespace {
 
@@ -123,16 +123,16 @@ T* TableEntry(FixedArray<FixedArray<T, I>, H>& table, int32_t index)
 
 // ---------------------------------------------------------------- files
 
-
 // Moves an unreadable defaults file aside under a name that tells what
 // happened and when; empty when it cannot be moved.
 QString MoveUnreadableAside(const QString& fileName)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    const QString base = JoinPath(QFileInfo(fileName).absolutePath(), QStringLiteral("Tindrel Defaults.unreadable-") + stamp);
+    const QString base =
+        JoinPath(QFileInfo(fileName).absolutePath(), QStringLiteral("Tindrel Defaults.unreadable-") + stamp);
     for (int n = 0; n < 100; ++n) {
-        const QString name = base + (n == 0 ? QString() : QLatin1Char('-') + QString::number(n)) +
-                             QStringLiteral(".Tindrel");
+        const QString name =
+            base + (n == 0 ? QString() : QLatin1Char('-') + QString::number(n)) + QStringLiteral(".Tindrel");
         const int code = MoveFileWithoutReplacing(fileName, name);
         if (code == 0)
             return name;
@@ -193,7 +193,6 @@ void NoneWhenEmpty(FixedArray<QString, N>& lists)
         if (lists[i].isEmpty())
             lists[i] = QStringLiteral("none");
 }
-
 
 }  // namespace
 
@@ -463,7 +462,8 @@ bool SaveDefaultsFile()
         failure = QStringLiteral("Exception");
     }
     try {
-        Prompt().Error(QStringLiteral("Unable to save defaults file:\r\r") + fileName + QStringLiteral("\r\r") + failure);
+        Prompt().Error(QStringLiteral("Unable to save defaults file:\r\r") + fileName + QStringLiteral("\r\r") +
+                       failure);
     }
     LOG_CATCH(Unit, 1009)
     return false;
@@ -938,8 +938,7 @@ void ApplyTopLevel(XMLReader& reader, const XMLElementType& e, bool cutShort)
 // one, with one message saying where the damage is and what is used.
 void ReportDamaged(const QString& fileName, const QString& damage)
 {
-    const QString used =
-        QStringLiteral("The settings before the damage are used, the built-in values for the rest.");
+    const QString used = QStringLiteral("The settings before the damage are used, the built-in values for the rest.");
     const QString kept = MoveUnreadableAside(fileName);
     if (!kept.isEmpty()) {
         keptAside = kept;
@@ -998,9 +997,10 @@ bool LoadDefaultsFile()
         const int damaged = HasContent(lines) ? FirstDamagedLine(lines, DefaultsFileStructure()) : -1;
         int cutSection = -1;
         if (damaged >= 0) {
-            ReportDamaged(fileName, damaged < lines.size()
-                                        ? QStringLiteral("Incomplete or invalid defaults file at line %1.").arg(damaged + 1)
-                                        : QStringLiteral("Incomplete defaults file."));
+            ReportDamaged(fileName,
+                          damaged < lines.size()
+                              ? QStringLiteral("Incomplete or invalid defaults file at line %1.").arg(damaged + 1)
+                              : QStringLiteral("Incomplete defaults file."));
             lines = lines.mid(0, damaged);
             cutSection = OpenSectionLine(lines);
         }

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "core/Cp1252.h"
 #include "core/DataFolder.h"
@@ -39,7 +39,6 @@ QString DecodeListFile(const QByteArray& data)
     }
     return DecodeCp1252(data);
 }
-
 
 // The whole list file written anew; the old file stays until the new one is
 // complete.

@@ -1,8 +1,8 @@
 #include "core/ErrorLog.h"
 
+#include <cxxabi.h>
 #include <QTime>
 #include <atomic>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
 #include <mutex>

@@ -59,14 +59,8 @@ inline constexpr int ErrorLogTextCap = 5000;
 
 // The call-site convention as a catch clause:
 //   try { ... } LOG_CATCH("DORODaz", 1234)
-#define LOG_CATCH(unit, site)                                       \
-    catch (const std::exception& logCatchE)                         \
-    {                                                               \
-        LogError((unit), (site), ExceptionClassName(logCatchE), &logCatchE); \
-    }                                                               \
-    catch (...)                                                     \
-    {                                                               \
-        LogError((unit), (site), QStringLiteral("Exception"), nullptr); \
-    }
+#define LOG_CATCH(unit, site)                                                                                        \
+    catch (const std::exception& logCatchE) { LogError((unit), (site), ExceptionClassName(logCatchE), &logCatchE); } \
+    catch (...) { LogError((unit), (site), QStringLiteral("Exception"), nullptr); }
 
 #include "core/Exceptions.h"

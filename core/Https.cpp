@@ -96,8 +96,8 @@ QString DecodeResponseBody(const QByteArray& Body, const QByteArray& ContentType
     }
     // Servers that say Latin-1 or ASCII send Windows-1252 in practice; it is
     // a superset of both for every byte they define.
-    if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1" || charset == "latin1"
-        || charset == "us-ascii" || charset == "ascii")
+    if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1" || charset == "latin1" ||
+        charset == "us-ascii" || charset == "ascii")
         return DecodeCp1252(Body);
     if (!charset.isEmpty()) {
         QStringDecoder decoder(charset.constData());
@@ -110,8 +110,7 @@ QString DecodeResponseBody(const QByteArray& Body, const QByteArray& ContentType
     return DecodeCp1252(Body);
 }
 
-HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost,
-                                       const QByteArray& Body)
+HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body)
 {
     InitHttps();
     const HttpsTestOverrides limits = CurrentOverrides();
@@ -186,8 +185,7 @@ void HTTPSRequest(const QString& URL, const QString& Body, bool IsPost, QString&
     ResponseText.clear();
     if (URL.left(8).compare(QStringLiteral("https://"), Qt::CaseInsensitive) != 0)
         throw EHTTPSError("HTTPS is required");
-    const HttpTransferResult answer =
-        PerformHttpTransfer(URL, "https", IsPost, IsPost ? Body.toUtf8() : QByteArray());
+    const HttpTransferResult answer = PerformHttpTransfer(URL, "https", IsPost, IsPost ? Body.toUtf8() : QByteArray());
     if (answer.Status < 200 || answer.Status >= 300)
         throw EHTTPSError(QStringLiteral("HTTPS request failed (HTTP %1)").arg(answer.Status));
     ResponseText = DecodeResponseBody(answer.Body, answer.ContentType);

@@ -59,8 +59,7 @@ struct HttpTransferResult {
 // ("https" or "http"), with the time limits and rules of the routine above.
 // POST sends Body with the form content type. Raises EHTTPClientError when
 // the transfer fails; any status is returned.
-HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost,
-                                       const QByteArray& Body);
+HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body);
 
 // The body of an answer as text by the rule of HTTPSRequest.
 QString DecodeResponseBody(const QByteArray& Body, const QByteArray& ContentType);

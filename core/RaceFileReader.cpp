@@ -8,19 +8,19 @@
 #include <optional>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/CheckedMath.h"
 #include "core/CoreHooks.h"
 #include "core/Cp1252.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
+#include "core/RaceContext.h"
 #include "core/RaceFileSafety.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
-#include "core/Scrambler.h"
-#include "core/RaceContext.h"
 #include "core/ReportGraphics.h"
-#include "core/ChangeStamps.h"
+#include "core/Scrambler.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ QString Unescape(QStringView v)
         qsizetype length;
         char16_t character;
     } escapes[] = {
-        {u"&lt;", 4, u'<'},   {u"&gt;", 4, u'>'},    {u"&quot;", 6, u'"'}, {u"&apos;", 6, u'\''},
-        {u"&amp;", 5, u'&'},  {u"&#13;", 5, u'\r'},  {u"&#10;", 5, u'\n'}, {u"&#9;", 4, u'\t'},
+        {u"&lt;", 4, u'<'},  {u"&gt;", 4, u'>'},   {u"&quot;", 6, u'"'}, {u"&apos;", 6, u'\''},
+        {u"&amp;", 5, u'&'}, {u"&#13;", 5, u'\r'}, {u"&#10;", 5, u'\n'}, {u"&#9;", 4, u'\t'},
     };
     QString out;
     out.reserve(v.size());
@@ -107,7 +107,6 @@ QString Unescape(QStringView v)
     }
     return out;
 }
-
 
 // The older millisecond times in microseconds.
 int64_t MicroOfMilli(const XMLElementType& e) { return CheckedMul(e.IntValue, 1000); }
@@ -654,7 +653,8 @@ void XMLReader::XMLReadOfficials(OfficialsDataType& officials)
         static const HandlerTable<R> table = {
             {QStringLiteral("TD"), [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("TD"), r.TD); }},
             {QStringLiteral("TDFISNumber"), [](XMLReader&, R& r, const E& e) { r.TDFISNumber = e.Value; }},
-            {QStringLiteral("Ref"), [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("Ref"), r.Ref); }},
+            {QStringLiteral("Ref"),
+             [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("Ref"), r.Ref); }},
             {QStringLiteral("AsstRef"),
              [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("AsstRef"), r.AsstRef); }},
             {QStringLiteral("ChiefOfRace"),
@@ -741,7 +741,8 @@ void XMLReader::XMLReadRTData(RTDataType& rt)
             {QStringLiteral("RTPassword"), [](XMLReader&, R& r, const E& e) { r.RTPassword = e.Value; }},
             {QStringLiteral("RTRaceType"), [](XMLReader&, R& r, const E& e) { r.RTRaceType = e.Value; }},
             {QStringLiteral("RTSex"), [](XMLReader&, R& r, const E& e) { r.RTSex = e.Value; }},
-            {QStringLiteral("RTDate"), [](XMLReader&, R& r, const E& e) { r.RTDate = static_cast<double>(e.IntValue); }},
+            {QStringLiteral("RTDate"),
+             [](XMLReader&, R& r, const E& e) { r.RTDate = static_cast<double>(e.IntValue); }},
             {QStringLiteral("RTTime"),
              [](XMLReader&, R& r, const E& e) { r.RTTime = static_cast<double>(e.IntValue) / 86400.0; }},
             {QStringLiteral("RTRaceKey"), [](XMLReader&, R& r, const E& e) { r.RTRaceKey = e.Value; }},
@@ -992,9 +993,7 @@ bool XMLReader::XMLReadComp(CompetitorType& competitor)
              }},
             {QStringLiteral("Disabled"), [](XMLReader&, R& r, const E& e) { r.Disabled = YesOf(e); }},
             {QStringLiteral("AmountPaid"),
-             [](XMLReader&, R& r, const E& e) {
-                 r.AmountPaid = e.Value == u"Comp" ? AmountPaidComp : Int32Of(e);
-             }},
+             [](XMLReader&, R& r, const E& e) { r.AmountPaid = e.Value == u"Comp" ? AmountPaidComp : Int32Of(e); }},
             {QStringLiteral("Notes"), [](XMLReader&, R& r, const E& e) { r.Notes = e.Value; }},
             {QStringLiteral("LicenceFulfilled"), [](XMLReader&, R& r, const E& e) { r.LicenceFulfilled = YesOf(e); }},
             {QStringLiteral("SnowSeed"), [](XMLReader&, R& r, const E& e) { r.SnowSeed = YesOf(e); }},
@@ -1276,12 +1275,12 @@ QStringList ReadRaceFileLines(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw EReadError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EReadError(QStringLiteral("Cannot read file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw EReadError(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     file.close();
 
     QString text;
@@ -1381,7 +1380,8 @@ bool LoadRaceFile(const QString& fileName)
     } catch (const std::exception& e) {
         LogError(Unit, 712, ExceptionClassName(e), &e);
         Prompt().Error(QStringLiteral("Unable to load race file:\r\r") + fileName + QStringLiteral("\r\r") +
-                       ExceptionMessage(e) + QStringLiteral("\r\rOpen a complete race file or a copy from the Backups folder."));
+                       ExceptionMessage(e) +
+                       QStringLiteral("\r\rOpen a complete race file or a copy from the Backups folder."));
     } catch (...) {
         LogError(Unit, 712, QStringLiteral("Exception"), nullptr);
         Prompt().Error(QStringLiteral("Unable to load race file:\r\r") + fileName +

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QVector>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
@@ -124,7 +124,6 @@ int CopyToNewFile(const QByteArray& source, const QByteArray& target)
         ::unlink(target.constData());
     return code;
 }
-
 
 // Creates the folder and each missing folder above it, syncing the folder
 // that holds each new one so that the new entry survives a power loss.
@@ -281,8 +280,7 @@ void BackupRaceFile(const QString& raceFile, const QString& backupFolder, int ke
         // Temporary files of earlier backup copies of this race that did not
         // finish.
         RemoveStaleTempFiles(
-            backupFolder,
-            [&raceFile](const QString& target) { return BackupSequenceNumber(target, raceFile) > 0; },
+            backupFolder, [&raceFile](const QString& target) { return BackupSequenceNumber(target, raceFile) > 0; },
             FileClockNow());
 
         // "nnnnn|name", sorted: the lowest numbers first.

@@ -10,12 +10,12 @@
 #include "core/Prompt.h"
 #include "core/RaceFileSafety.h"
 #include "core/RaceFileState.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
+#include "core/RunRecords.h"
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "core/TextHelpers.h"
-#include "core/RaceKinds.h"
-#include "core/RunRecords.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ struct LevelCode {
 };
 
 constexpr LevelCode FISLevels[] = {
-    {'A', "NAC"}, {'C', "NC"},  {'E', "ENL"},  {'F', "FIS"}, {'J', "NJR"}, {'K', "WJC"}, {'L', "NJC"},
+    {'A', "NAC"},  {'C', "NC"},  {'E', "ENL"},  {'F', "FIS"}, {'J', "NJR"}, {'K', "WJC"}, {'L', "NJC"},
     {'M', "ECOM"}, {'N', "UNI"}, {'Q', "FQUA"}, {'S', "SAC"}, {'T', "TRA"}, {'W', "WC"},
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
 #include "core/DataFolder.h"
@@ -14,6 +15,7 @@
 #include "core/ErrorLog.h"
 #include "core/Paths.h"
 #include "core/Prompt.h"
+#include "core/RaceContext.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceFileSafety.h"
 #include "core/RaceFileState.h"
@@ -21,10 +23,8 @@
 #include "core/RaceLogs.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "core/TextHelpers.h"
-#include "core/RaceContext.h"
 #include "core/ReportGraphics.h"
-#include "core/ChangeStamps.h"
+#include "core/TextHelpers.h"
 
 namespace {
 
@@ -337,9 +337,10 @@ bool LoadRace()
                 if (LoadRaceFile(fileName)) {
                     defaults.CurrentRace = newName;
                     QString notice = fileName +
-                                     QStringLiteral("\r\rThe file being loaded is in the .xml format used by older "
-                                                    "versions of this software.\rThe race will be saved in the new "
-                                                    ".Tindrel format with the name:\r\r") +
+                                     QStringLiteral(
+                                         "\r\rThe file being loaded is in the .xml format used by older "
+                                         "versions of this software.\rThe race will be saved in the new "
+                                         ".Tindrel format with the name:\r\r") +
                                      newName;
                     if (!taken.isEmpty())
                         notice += QStringLiteral("\r\rA race file named ") + taken +
@@ -454,7 +455,8 @@ bool IsVolaEventRaceName(const QString& fileName)
 {
     try {
         // The file name itself, whichever separator the path was written with.
-        const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+        const qsizetype slash =
+            std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
         if (slash < 0)
             return false;
         const QString name = fileName.mid(slash + 1);

@@ -125,8 +125,8 @@ bool GetNextScore(int& LogRowNum, int& Judge, QString& Bib, int& Score)
             // Integer (less one, so the judge number cannot overflow),
             // counts 0.
             const int64_t keyPad = StrToInt64Safe(TrimText(row[KeyPadKeyPadColumn]));
-            const bool fits = keyPad >= std::numeric_limits<int32_t>::min() + 1 &&
-                              keyPad <= std::numeric_limits<int32_t>::max();
+            const bool fits =
+                keyPad >= std::numeric_limits<int32_t>::min() + 1 && keyPad <= std::numeric_limits<int32_t>::max();
             const QString bib = TrimText(row[KeyPadBibColumn]);
             const int score = StrToHundredths(TrimText(row[KeyPadScoreColumn]));
             LogRowNum = log.PosInGrid;

@@ -35,11 +35,11 @@ struct ACAOfficialType {
 
 // Speed traps of a half.
 struct STDataType {
-    int32_t STNumSTs = 0;                 // 0 none, 1..3
-    FixedArray<int32_t, 3> STLength;      // 1/100 ft (units 0) or cm (units 1)
-    int32_t STDistanceUnits = 0;          // 0 feet, 1 metres
+    int32_t STNumSTs = 0;             // 0 none, 1..3
+    FixedArray<int32_t, 3> STLength;  // 1/100 ft (units 0) or cm (units 1)
+    int32_t STDistanceUnits = 0;      // 0 feet, 1 metres
     FixedArray<QString, 3> STDescription;
-    int32_t STSpeedUnits = 0;             // 0 mph, 1 km/h
+    int32_t STSpeedUnits = 0;  // 0 mph, 1 km/h
     FixedArray<int32_t, 3> STMinTime;
     FixedArray<int32_t, 3> STMinSpeed;
     FixedArray<int32_t, 3> STMaxSpeed;
@@ -95,18 +95,18 @@ struct TimeType {
     QString DSQRule;
     QString DSQGateJudge;
     QString DSQNote;
-    int32_t SystemStart = 0;     // PC clock time of the start impulse, ms
+    int32_t SystemStart = 0;  // PC clock time of the start impulse, ms
     int32_t StartSequence = 0;
     int32_t FinishSequence = 0;
-    int32_t AssStart = 0;        // published start time of day, ms
-    int64_t Alt1Start = 0;       // hand timing
+    int32_t AssStart = 0;   // published start time of day, ms
+    int64_t Alt1Start = 0;  // hand timing
     int64_t Alt1Fini = 0;
     int64_t Alt1Elapsed = 0;
-    int64_t Alt2Start = 0;       // backup timer ("System B")
+    int64_t Alt2Start = 0;  // backup timer ("System B")
     int64_t Alt2Fini = 0;
     int64_t Alt2Elapsed = 0;
     FixedArray<QString, 20> Audit;  // 1 = newest
-    int32_t TeleGate = 0;        // telemark penalties, whole seconds
+    int32_t TeleGate = 0;           // telemark penalties, whole seconds
     int32_t TeleJump = 0;
     bool operator==(const TimeType&) const = default;
 };
@@ -157,25 +157,25 @@ struct CompetitorType {
     QString TTRSponsor;
     QString TTRBirthdate;
     QString TTRID;
-    int32_t CompID = 0;        // change records only, never in the race file
-    int64_t ChangeStamp = 0;   // in memory only
+    int32_t CompID = 0;       // change records only, never in the race file
+    int64_t ChangeStamp = 0;  // in memory only
     FixedArray<QString, 2> Custom;
     FixedArray<QString, 2> XRef;
     QString USCSAClass;
     QString USCSANumber;
-    bool USCSACounts = false;  // in memory only
-    int32_t TeamTime = 0;      // in memory only; 2147483647 none
-    int32_t TeamTimeValid = 0; // in memory only
-    int32_t TeamPoints = 0;    // in memory only
-    int32_t TeamTotal = 0;     // in memory only; 999 not enough members
-    int32_t TeamRank = 0;      // in memory only
+    bool USCSACounts = false;    // in memory only
+    int32_t TeamTime = 0;        // in memory only; 2147483647 none
+    int32_t TeamTimeValid = 0;   // in memory only
+    int32_t TeamPoints = 0;      // in memory only
+    int32_t TeamTotal = 0;       // in memory only; 999 not enough members
+    int32_t TeamRank = 0;        // in memory only
     bool CountsForTeam = false;  // in memory only
-    QString ScoringTeam;       // in memory only
+    QString ScoringTeam;         // in memory only
     QString ParaClass;
     QString ParaGuide;
     QString ParaGuideFISNum;
     QString ParaGuideNation;
-    int32_t ParaFactor = 0;    // x 10000
+    int32_t ParaFactor = 0;  // x 10000
     QString QVID;
     int32_t QVLoginID = 0;
     bool operator==(const CompetitorType&) const = default;
@@ -321,10 +321,10 @@ struct FFactorsDataType {
     FixedArray<int32_t, 10> USSAMaxSeed;
     FixedArray<int32_t, 10> FISMaxSeed;
     FixedArray<int32_t, 4> CategoryAdder;
-    FixedArray<QString, 5> SeedListUsed;   // 1..4 national/FIS men/women, 5 officials
+    FixedArray<QString, 5> SeedListUsed;  // 1..4 national/FIS men/women, 5 officials
     FixedArray<QString, 5> XCSeedListUsed;
     FixedArray<QString, 5> SBSeedListUsed;
-    FixedArray<int32_t, 3> XCFNumber;      // 1 mass start, 2 sprint, 3 other
+    FixedArray<int32_t, 3> XCFNumber;  // 1 mass start, 2 sprint, 3 other
     FixedArray<QString, 5> MastersSeedListUsed;
     FixedArray<QString, 5> FreeskiSeedListUsed;
     QString ParaListUsed;
@@ -344,7 +344,7 @@ struct RTDataType {
     int32_t RTRaceID = 0;  // 0 not registered
     QString RTRaceKey;
     QString RTUserID;
-    QString RTPassword;    // in memory; the race file holds asterisks
+    QString RTPassword;  // in memory; the race file holds asterisks
     QString RTLocationLogo;
     QString RTRaceLogo;
     bool RTDontSend = false;

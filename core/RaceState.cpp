@@ -2,8 +2,8 @@
 
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
-#include "core/RaceStore.h"
 #include "core/RaceKinds.h"
+#include "core/RaceStore.h"
 
 bool IsForerunnerCode(const QString& bib)
 {
@@ -48,26 +48,19 @@ bool IsRunIndexAllowed(int runIndex)
 int CumulativeRunCode(int run)
 {
     switch (run) {
-    case 1:
-        return 1;
-    case 2:
-        return 9997;
-    case 3:
-        return 9999;
-    default:
-        return 0;
+    case 1: return 1;
+    case 2: return 9997;
+    case 3: return 9999;
+    default: return 0;
     }
 }
 
 int PreviousCumulativeRunCode(int run)
 {
     switch (run) {
-    case 2:
-        return 1;
-    case 3:
-        return 9997;
-    default:
-        return 0;
+    case 2: return 1;
+    case 3: return 9997;
+    default: return 0;
     }
 }
 
@@ -76,14 +69,10 @@ int IntermediateCode(int run, int n)
     if (n < 1 || n > 6)
         return 0;
     switch (run) {
-    case 1:
-        return 10 + n;
-    case 2:
-        return 90 + n;
-    case 3:
-        return 400 + n;
-    default:
-        return 0;
+    case 1: return 10 + n;
+    case 2: return 90 + n;
+    case 3: return 400 + n;
+    default: return 0;
     }
 }
 

@@ -60,10 +60,7 @@ int LowestForerunnerSlot(const SexType& half)
     return lowest;
 }
 
-int CompetitorCapacity(const SexType& half)
-{
-    return std::min(MaxCompetitors, LowestForerunnerSlot(half) - 1);
-}
+int CompetitorCapacity(const SexType& half) { return std::min(MaxCompetitors, LowestForerunnerSlot(half) - 1); }
 
 int PromptedCompetitorCapacity(const SexType& half)
 {

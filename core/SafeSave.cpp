@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/Cp1252.h"
 #include "core/ErrorLog.h"
@@ -293,8 +293,7 @@ void SaveListSafely(const QStringList& lines, const QString& fileName, int purpo
         LogError(Unit(), 101, ExceptionClassName(e), &e);
         // Only a temporary file this save created is removed or named; a
         // failed save leaves none behind unless it cannot be removed.
-        if (createdTemp && PathExists(tempPath) && ::unlink(tempPath.constData()) != 0 &&
-            PathExists(tempPath)) {
+        if (createdTemp && PathExists(tempPath) && ::unlink(tempPath.constData()) != 0 && PathExists(tempPath)) {
             throw EWriteError(ExceptionMessage(e) +
                               QStringLiteral("\r\nSave did not complete. A temporary file (possibly "
                                              "incomplete) is at:\r\n") +

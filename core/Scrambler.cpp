@@ -110,7 +110,8 @@ QString UnscrambleHex(int start, const QString& hex)
             const int high = hexDigit(used[i]);
             const int low = i + 1 < used.size() ? hexDigit(used[i + 1]) : 0;
             if (high < 0 || low < 0)
-                throw EConvertError(QStringLiteral("'") + used.mid(i, 2) + QStringLiteral("' is not a valid integer value"));
+                throw EConvertError(QStringLiteral("'") + used.mid(i, 2) +
+                                    QStringLiteral("' is not a valid integer value"));
             codes += QChar(static_cast<char16_t>(i + 1 < used.size() ? high * 16 + low : high));
         }
         return ScrambleText(start, codes);

@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <limits>
-#include <sys/stat.h>
 
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
@@ -88,7 +88,10 @@ int32_t ScaledDecimal(const QString& text, int decimals, int site)
 }
 
 // The exception of a failed file step, as the copy's log lines show it.
-QString Describe(const std::exception& e) { return ExceptionClassName(e) + QStringLiteral(" - ") + ExceptionMessage(e); }
+QString Describe(const std::exception& e)
+{
+    return ExceptionClassName(e) + QStringLiteral(" - ") + ExceptionMessage(e);
+}
 
 // Same file reached under two names (a symbolic or a hard link, or the same
 // path written differently).
@@ -517,14 +520,10 @@ QString OrdinalText(const QString& numberText)
         if (lastTwo >= 11 && lastTwo <= 13)
             return digits + QStringLiteral("th");
         switch (n % 10) {
-        case 1:
-            return digits + QStringLiteral("st");
-        case 2:
-            return digits + QStringLiteral("nd");
-        case 3:
-            return digits + QStringLiteral("rd");
-        default:
-            return digits + QStringLiteral("th");
+        case 1: return digits + QStringLiteral("st");
+        case 2: return digits + QStringLiteral("nd");
+        case 3: return digits + QStringLiteral("rd");
+        default: return digits + QStringLiteral("th");
         }
     }
     LOG_CATCH("DORODaz", 1031)

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/DelphiDateTime.h"
-#include "core/Defaults.h"
 #include "core/CheckedMath.h"
+#include "core/Defaults.h"
+#include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/FixedArray.h"
 #include "core/Prompt.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/RaceKinds.h"
 
 namespace {
 const QString Unit = QStringLiteral("DORODaz");
@@ -43,22 +43,16 @@ QString timeText(int32_t ms, int precision)
     const int32_t f = ms % 1000;
     QString text;
     if (h > 0)
-        text = IntRight(h, h >= 100 ? 3 : 2) + QLatin1Char(':') + ZeroPadInt(m, 2) + QLatin1Char(':') +
-               ZeroPadInt(s, 2);
+        text =
+            IntRight(h, h >= 100 ? 3 : 2) + QLatin1Char(':') + ZeroPadInt(m, 2) + QLatin1Char(':') + ZeroPadInt(s, 2);
     else if (m > 0)
         text = Spaces(3) + IntRight(m, 2) + QLatin1Char(':') + ZeroPadInt(s, 2);
     else
         text = Spaces(6) + IntRight(s, 2);
     switch (normalPrecision(precision)) {
-    case 1000:
-        text += QLatin1Char('.') + ZeroPadInt(f, 3);
-        break;
-    case 10:
-        text += QLatin1Char('.') + ZeroPadInt(f / 100, 1);
-        break;
-    default:
-        text += QLatin1Char('.') + ZeroPadInt(f / 10, 2);
-        break;
+    case 1000: text += QLatin1Char('.') + ZeroPadInt(f, 3); break;
+    case 10: text += QLatin1Char('.') + ZeroPadInt(f / 100, 1); break;
+    default: text += QLatin1Char('.') + ZeroPadInt(f / 10, 2); break;
     }
     return text;
 }
@@ -321,20 +315,13 @@ QString FormatDateCode(int32_t yyyymmdd, int style)
         case 4:
             text = ZeroPadInt(day, 2) + QLatin1Char('-') + ZeroPadInt(month, 2) + QLatin1Char('-') + fullYear;
             break;
-        case 5:
-            text = style5;
-            break;
-        case 6:
-            text = weekdayName(year, month, day) + QLatin1Char(' ') + style5;
-            break;
-        case 7:
-            text = weekdayName(year, month, day);
-            break;
+        case 5: text = style5; break;
+        case 6: text = weekdayName(year, month, day) + QLatin1Char(' ') + style5; break;
+        case 7: text = weekdayName(year, month, day); break;
         case 8:
             text = ZeroPadInt(month, 2) + QLatin1Char('-') + ZeroPadInt(day, 2) + QLatin1Char('-') + fullYear;
             break;
-        default:
-            break;
+        default: break;
         }
         return text;
     }

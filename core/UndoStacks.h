@@ -20,10 +20,11 @@ inline constexpr int32_t UndoEntryLife = 30;
 // One stack. Entry 1 is the newest, entry Count the oldest; entries above
 // Count are zero.
 struct UndoStackType {
-    int32_t Count = 0;                                 // entries in use, 0 to 5
-    FixedArray<int64_t, UndoStackDepth> UndoTime;        // time of day taken away, microseconds since midnight
-    FixedArray<int64_t, UndoStackDepth> UndoSystemStart; // PC time (ms) of the start impulse taken away; 0 for a finish
-    FixedArray<int32_t, UndoStackDepth> Life;            // remaining life in ticks
+    int32_t Count = 0;                             // entries in use, 0 to 5
+    FixedArray<int64_t, UndoStackDepth> UndoTime;  // time of day taken away, microseconds since midnight
+    FixedArray<int64_t, UndoStackDepth>
+        UndoSystemStart;                       // PC time (ms) of the start impulse taken away; 0 for a finish
+    FixedArray<int32_t, UndoStackDepth> Life;  // remaining life in ticks
 
     bool operator==(const UndoStackType&) const = default;
 };
@@ -66,8 +67,7 @@ void ShowUndoButton(UndoStackType& stack, bool visible);
 // pairing is ignored. For a dual-course button, shownNow tells whether the
 // button shows at the time the handler is installed.
 using UndoButtonHandler = std::function<void(bool visible)>;
-void SetUndoButtonHandler(UndoStackType& stack, TimingScreen window, UndoButtonHandler handler,
-                          bool shownNow = false);
+void SetUndoButtonHandler(UndoStackType& stack, TimingScreen window, UndoButtonHandler handler, bool shownNow = false);
 
 // Start-up state: all six stacks empty, no button handlers.
 void ResetUndoStacks();

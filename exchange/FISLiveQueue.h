@@ -8,14 +8,14 @@
 
 // One pending message.
 struct FISLiveQueueType {
-    QString FLToSend;      // the message body (the XML inside the envelope)
+    QString FLToSend;  // the message body (the XML inside the envelope)
     int64_t FLSequence = 0;
-    double Sent = 0;       // local date-time of the last send attempt
-    QString Context;       // race context at queueing
-    QString Codex;         // FIS race codex at queueing
-    QString Password;      // FIS Live password at queueing
-    QString WireMessage;   // the whole envelope, built at the first attempt
-    QString LastError;     // last failure, password replaced by "[redacted]"
+    double Sent = 0;      // local date-time of the last send attempt
+    QString Context;      // race context at queueing
+    QString Codex;        // FIS race codex at queueing
+    QString Password;     // FIS Live password at queueing
+    QString WireMessage;  // the whole envelope, built at the first attempt
+    QString LastError;    // last failure, password replaced by "[redacted]"
     int32_t Attempts = 0;
     bool Paused = false;
     bool PauseOnFailure = false;

@@ -26,8 +26,8 @@ std::optional<QStringList>& extraOverride()
 
 struct NamedFamily {
     const char* prefix;
-    int first;   // number of device 0
-    int count;   // devices numbered
+    int first;  // number of device 0
+    int count;  // devices numbered
 };
 
 constexpr NamedFamily families[] = {

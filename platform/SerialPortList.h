@@ -23,8 +23,8 @@
 #include <functional>
 
 struct SerialPortEntry {
-    int Number = 0;       // stable number, > 0
-    QString DevicePath;   // the device file to open
+    int Number = 0;      // stable number, > 0
+    QString DevicePath;  // the device file to open
     bool operator==(const SerialPortEntry&) const = default;
 };
 

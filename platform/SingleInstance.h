@@ -11,8 +11,8 @@ class QLockFile;
 
 // "Tindrel Software\r\rProgram is already running. You can not start more
 // than one instance"
-inline const QString AlreadyRunningText = QStringLiteral(
-    "Tindrel Software\r\rProgram is already running. You can not start more than one instance");
+inline const QString AlreadyRunningText =
+    QStringLiteral("Tindrel Software\r\rProgram is already running. You can not start more than one instance");
 
 // The folder of the lock: the user's runtime folder, else the temporary
 // folder.

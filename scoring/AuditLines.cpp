@@ -83,10 +83,10 @@ void AddAuditLineAt(TimeType& run, const QString& resultText, const QString& sou
         if (src.isEmpty())
             return;
         const QString& newest = run.Audit[1];
-        const bool overwrite = src.contains(TimeEntrySource) && newest.contains(TimeEntrySource)
-                               && newest.contains(GateZeroDSQ);
-        const QString line = AuditLineStampText(when) + QStringLiteral(", ") + CleanField(resultText, true)
-                             + QStringLiteral(", ") + src;
+        const bool overwrite =
+            src.contains(TimeEntrySource) && newest.contains(TimeEntrySource) && newest.contains(GateZeroDSQ);
+        const QString line =
+            AuditLineStampText(when) + QStringLiteral(", ") + CleanField(resultText, true) + QStringLiteral(", ") + src;
         if (!overwrite) {
             for (int i = AuditLineCount; i >= 2; --i)
                 run.Audit[i] = run.Audit[i - 1];

@@ -62,14 +62,10 @@ int64_t electronicElapsedMs(const TimeType& run)
 int64_t backupValueOf(const TimeType& run, const EETDataType& set)
 {
     switch (set.EETType) {
-    case EETElapsedTime:
-        return backupElapsedMs(run, set.SourceNum, set.InputData);
-    case EETStartTime:
-        return backupValue(run, set.SourceNum, 1);
-    case EETFinishTime:
-        return backupValue(run, set.SourceNum, 2);
-    default:
-        return 0;
+    case EETElapsedTime: return backupElapsedMs(run, set.SourceNum, set.InputData);
+    case EETStartTime: return backupValue(run, set.SourceNum, 1);
+    case EETFinishTime: return backupValue(run, set.SourceNum, 2);
+    default: return 0;
     }
 }
 
@@ -97,8 +93,7 @@ bool referenceDifference(const TimeType& run, const EETDataType& set, int64_t& d
         diff = CheckedMul(CheckedSub(backup / 100, electronic / 100), 100);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -167,14 +162,10 @@ int64_t EETPresentValue(const TimeType& run, int eetType)
 {
     try {
         switch (eetType) {
-        case EETElapsedTime:
-            return electronicElapsedMs(run);
-        case EETStartTime:
-            return run.MicroStart;
-        case EETFinishTime:
-            return run.MicroFinish;
-        default:
-            return 0;
+        case EETElapsedTime: return electronicElapsedMs(run);
+        case EETStartTime: return run.MicroStart;
+        case EETFinishTime: return run.MicroFinish;
+        default: return 0;
         }
     }
     LOG_CATCH(Unit, 104)

@@ -6,10 +6,10 @@
 #include "core/CheckedMath.h"
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "scoring/Points.h"
-#include "core/RaceKinds.h"
 #include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
 
@@ -68,18 +68,12 @@ int HeatsInRound(const HeaderDataType& header, int round)
 QString RoundName(int kind)
 {
     switch (kind) {
-    case 0:
-        return QStringLiteral("Final");
-    case 1:
-        return QStringLiteral("SemiFinal");
-    case 2:
-        return QStringLiteral("QuarterFinal");
-    case 3:
-        return QStringLiteral("Qualification");
-    case 4:
-        return QStringLiteral("PreHeat");
-    default:
-        return QString();
+    case 0: return QStringLiteral("Final");
+    case 1: return QStringLiteral("SemiFinal");
+    case 2: return QStringLiteral("QuarterFinal");
+    case 3: return QStringLiteral("Qualification");
+    case 4: return QStringLiteral("PreHeat");
+    default: return QString();
     }
 }
 

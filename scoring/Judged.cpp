@@ -9,10 +9,10 @@
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
 #include "core/FixedArray.h"
+#include "core/RaceKinds.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/RaceKinds.h"
 #include "scoring/ScoringState.h"
 #include "scoring/Sort.h"
 
@@ -97,18 +97,12 @@ int32_t RoundStatus(const HalfPipeScoresType& round, const HeaderDataType& h, in
 QString StatusText(const JudgedRunType& run, const HeaderDataType& h, int mode)
 {
     switch (run.Status) {
-    case 0:
-        return QStringLiteral("DNS");
-    case 1:
-        return FixedToStr(RunScore(run, h, mode), 0, 2);
-    case 2:
-        return QStringLiteral("DNF");
-    case 4:
-        return QStringLiteral("DSQ");
-    case 6:
-        return QStringLiteral("NPS");
-    default:
-        return QString();
+    case 0: return QStringLiteral("DNS");
+    case 1: return FixedToStr(RunScore(run, h, mode), 0, 2);
+    case 2: return QStringLiteral("DNF");
+    case 4: return QStringLiteral("DSQ");
+    case 6: return QStringLiteral("NPS");
+    default: return QString();
     }
 }
 
@@ -423,10 +417,7 @@ void FillJudgedSortLookups(SortLookups& l)
 
 ScopedJudgeScoreMode::ScopedJudgeScoreMode(int mode) : ScopedJudgeScoreMode(mode, JudgeScoreMode()) {}
 
-ScopedJudgeScoreMode::ScopedJudgeScoreMode(int mode, int restoreTo) : restore_(restoreTo)
-{
-    SetJudgeScoreMode(mode);
-}
+ScopedJudgeScoreMode::ScopedJudgeScoreMode(int mode, int restoreTo) : restore_(restoreTo) { SetJudgeScoreMode(mode); }
 
 ScopedJudgeScoreMode::~ScopedJudgeScoreMode() { SetJudgeScoreMode(restore_); }
 

@@ -1,9 +1,9 @@
 #include "scoring/ParaClasses.h"
 
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/RaceKinds.h"
 #include "scoring/Sort.h"
 
 namespace {

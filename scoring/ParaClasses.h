@@ -15,7 +15,7 @@ inline constexpr int ParaSitting = 3;
 inline constexpr int ParaCategoryUnknown = 9;
 
 struct ParaDataType {
-    QString ParaClass;               // class code, compared with blanks removed
+    QString ParaClass;  // class code, compared with blanks removed
     QString FISCode;
     int32_t Category = 0;            // 1 vision impaired, 2 standing, 3 sitting
     FixedArray<int32_t, 4> Factors;  // 1/10000, in the order SL, GS, SG, DH

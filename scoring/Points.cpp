@@ -5,18 +5,18 @@
 #include <array>
 #include <limits>
 
+#include "core/ChangeStamps.h"
 #include "core/CheckedMath.h"
 #include "core/CodeTables.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "scoring/FieldQueries.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
-#include "core/ChangeStamps.h"
+#include "scoring/FieldQueries.h"
 #include "scoring/Judged.h"
-#include "core/RaceKinds.h"
 #include "scoring/RunTimes.h"
 #include "scoring/Sort.h"
 
@@ -41,27 +41,10 @@ struct RaceValueRow {
 };
 // Looked up in this order: the first row whose threshold x 100 is above the
 // rounded average gives the race value.
-constexpr std::array<RaceValueRow, 21> RaceValueTable = {{{66, 50},
-                                                          {86, 70},
-                                                          {96, 90},
-                                                          {106, 100},
-                                                          {116, 110},
-                                                          {126, 120},
-                                                          {136, 130},
-                                                          {146, 140},
-                                                          {156, 150},
-                                                          {171, 160},
-                                                          {191, 180},
-                                                          {211, 200},
-                                                          {231, 220},
-                                                          {251, 240},
-                                                          {276, 260},
-                                                          {306, 290},
-                                                          {341, 320},
-                                                          {381, 360},
-                                                          {426, 400},
-                                                          {476, 450},
-                                                          {1001, 500}}};
+constexpr std::array<RaceValueRow, 21> RaceValueTable = {
+    {{66, 50},   {86, 70},   {96, 90},   {106, 100}, {116, 110}, {126, 120}, {136, 130},
+     {146, 140}, {156, 150}, {171, 160}, {191, 180}, {211, 200}, {231, 220}, {251, 240},
+     {276, 260}, {306, 290}, {341, 320}, {381, 360}, {426, 400}, {476, 450}, {1001, 500}}};
 
 const HeaderDataType& CurrentHeader() { return CurrentHalf().NonComp.Header; }
 
@@ -221,14 +204,10 @@ RaceValueLimits LimitsOf(const HeaderDataType& h)
     if (h.SnowboardOverwritePtsRange)
         return {h.SnowboardOverwriteMinPts, h.SnowboardOverwriteMaxPts};
     switch (h.SnowboardLevel) {
-    case 2:
-        return {50, 500};
-    case 3:
-        return {50, 360};
-    case 4:
-        return {50, 260};
-    default:
-        return {500, 1000};
+    case 2: return {50, 500};
+    case 3: return {50, 360};
+    case 4: return {50, 260};
+    default: return {500, 1000};
     }
 }
 

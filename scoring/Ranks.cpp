@@ -1,9 +1,9 @@
 #include "scoring/Ranks.h"
 
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "core/RaceKinds.h"
 #include "scoring/ParaClasses.h"
 #include "scoring/RunTimes.h"
 

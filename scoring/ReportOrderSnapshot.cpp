@@ -3,9 +3,9 @@
 #include <QHash>
 #include <utility>
 
+#include "core/ChangeStamps.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "core/ChangeStamps.h"
 #include "scoring/Sort.h"
 
 TReportOrderSnapshot::TReportOrderSnapshot(bool enabled)

@@ -104,15 +104,9 @@ QString RunResultText(const CompetitorType& competitor, int code)
         }
 
         switch (GetRunStatus(competitor, code)) {
-        case 0:
-            text = QStringLiteral("     DNS");
-            break;
-        case 1:
-            text = TimeText(GetRunTime(competitor, code), 8, precision);
-            break;
-        case 2:
-            text = QStringLiteral("     DNF");
-            break;
+        case 0: text = QStringLiteral("     DNS"); break;
+        case 1: text = TimeText(GetRunTime(competitor, code), 8, precision); break;
+        case 2: text = QStringLiteral("     DNF"); break;
         case 4: {
             // Telemark penalties stand on a disqualified run as "(DSQ)".
             const int penalties = TelemarkPenaltyMs(competitor, code);
@@ -120,26 +114,13 @@ QString RunResultText(const CompetitorType& competitor, int code)
                                   : QStringLiteral("         DSQ");
             break;
         }
-        case 5:
-            text = QStringLiteral("     DNQ");
-            break;
-        case 6:
-            text = QStringLiteral("     NPS");
-            break;
-        case 7:
-            text = QStringLiteral("    DNS2");
-            break;
-        case 8:
-            text = QStringLiteral("    DNF2");
-            break;
-        case 9:
-            text = QStringLiteral("    DSQ2");
-            break;
-        case 10:
-            text = QStringLiteral("    NPS2");
-            break;
-        default:
-            break;
+        case 5: text = QStringLiteral("     DNQ"); break;
+        case 6: text = QStringLiteral("     NPS"); break;
+        case 7: text = QStringLiteral("    DNS2"); break;
+        case 8: text = QStringLiteral("    DNF2"); break;
+        case 9: text = QStringLiteral("    DSQ2"); break;
+        case 10: text = QStringLiteral("    NPS2"); break;
+        default: break;
         }
         return text;
     }
@@ -294,14 +275,10 @@ QString RunTimeSecondsText(const CompetitorType& competitor, int code)
         if (code > 3 || status == 1)
             return SecondsText(GetRunTime(competitor, code));
         switch (status) {
-        case 4:
-            return QStringLiteral("DSQ");
-        case 5:
-            return QStringLiteral("DNQ");
-        case 6:
-            return QStringLiteral("NPS");
-        default:
-            return RunResultText(competitor, code);
+        case 4: return QStringLiteral("DSQ");
+        case 5: return QStringLiteral("DNQ");
+        case 6: return QStringLiteral("NPS");
+        default: return RunResultText(competitor, code);
         }
     }
     LOG_CATCH(Unit, 5409)
@@ -320,12 +297,8 @@ QString LiveResultText(const CompetitorType& competitor, int code)
             if (code != 9999)
                 text = QStringLiteral("DNS");
             break;
-        case 1:
-            text = TrimText(TimeText(GetRunTime(competitor, code), 8, RunTimePrecision()));
-            break;
-        case 2:
-            text = QStringLiteral("DNF");
-            break;
+        case 1: text = TrimText(TimeText(GetRunTime(competitor, code), 8, RunTimePrecision())); break;
+        case 2: text = QStringLiteral("DNF"); break;
         case 4:
             if (code >= 1 && code <= 3 && competitor.Time[code].GateNumber != 0)
                 text = QStringLiteral("DQg") + QString::number(competitor.Time[code].GateNumber);
@@ -336,35 +309,16 @@ QString LiveResultText(const CompetitorType& competitor, int code)
             if (code == 2 || code == 3)
                 text = QStringLiteral("DNQ");
             break;
-        case 6:
-            text = QStringLiteral("NPS");
-            break;
-        case 7:
-            text = QStringLiteral("DNS2");
-            break;
-        case 8:
-            text = QStringLiteral("DNF2");
-            break;
-        case 9:
-            text = QStringLiteral("DSQ2");
-            break;
-        case 10:
-            text = QStringLiteral("NPS2");
-            break;
-        case 11:
-            text = QStringLiteral("DNS3");
-            break;
-        case 12:
-            text = QStringLiteral("DNF3");
-            break;
-        case 13:
-            text = QStringLiteral("DSQ3");
-            break;
-        case 14:
-            text = QStringLiteral("NPS3");
-            break;
-        default:
-            break;
+        case 6: text = QStringLiteral("NPS"); break;
+        case 7: text = QStringLiteral("DNS2"); break;
+        case 8: text = QStringLiteral("DNF2"); break;
+        case 9: text = QStringLiteral("DSQ2"); break;
+        case 10: text = QStringLiteral("NPS2"); break;
+        case 11: text = QStringLiteral("DNS3"); break;
+        case 12: text = QStringLiteral("DNF3"); break;
+        case 13: text = QStringLiteral("DSQ3"); break;
+        case 14: text = QStringLiteral("NPS3"); break;
+        default: break;
         }
         text = PadLeft(text, 7);
         return text;
@@ -433,8 +387,8 @@ QString SignedMicroDiffText(int64_t microseconds)
             text = QStringLiteral("0.0000");
         } else {
             const int64_t m = Magnitude(microseconds, std::numeric_limits<int64_t>::max());
-            text = (microseconds < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
-                   TrimText(FormatTenThousandths(m, 13));
+            text =
+                (microseconds < 0 ? QStringLiteral("-") : QStringLiteral("+")) + TrimText(FormatTenThousandths(m, 13));
         }
         return PadLeft(text, 14);
     }

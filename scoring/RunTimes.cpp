@@ -4,10 +4,10 @@
 
 #include "core/CheckedMath.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
-#include "core/RaceKinds.h"
 
 // ---------------------------------------------------------------- run times
 
@@ -50,15 +50,9 @@ int64_t SingleRunTime(const CompetitorType& c, const RunContext& ctx, int r)
     const int64_t e = ParaFactored(ctx.header, c.ParaFactor, CheckedSub(run.MicroFinish, run.MicroStart));
     int64_t v = 0;
     switch (ctx.precision) {
-    case 10:
-        v = (e / 100000) * 100;
-        break;
-    case 1000:
-        v = e / 1000;
-        break;
-    default:
-        v = (e / 10000) * 10;
-        break;
+    case 10: v = (e / 100000) * 100; break;
+    case 1000: v = e / 1000; break;
+    default: v = (e / 10000) * 10; break;
     }
     if (ctx.header.TelemarkEvent && v > 0)
         v = CheckedAdd(v, CheckedAdd(int64_t{run.TeleGate} * 1000, int64_t{run.TeleJump} * 1000));
@@ -388,16 +382,11 @@ int RunElapsedAtPrecision(const TimeType& run, int precisionCode)
             return 0;
         const int64_t e = CheckedSub(run.MicroFinish, run.MicroStart);
         switch (precisionCode) {
-        case 0:
-            return ToInteger((e / 1000000) * 1000);
-        case 1:
-            return ToInteger((e / 100000) * 100);
-        case 2:
-            return ToInteger((e / 10000) * 10);
-        case 3:
-            return ToInteger(e / 1000);
-        default:
-            return 0;
+        case 0: return ToInteger((e / 1000000) * 1000);
+        case 1: return ToInteger((e / 100000) * 100);
+        case 2: return ToInteger((e / 10000) * 10);
+        case 3: return ToInteger(e / 1000);
+        default: return 0;
         }
     }
     LOG_CATCH("DORODaz", 5009)
@@ -495,12 +484,27 @@ QString StatusWord(const QString& upper)
         const char* canonical;
     };
     static const Word words[] = {
-        {"DSQ", "DSQ"},  {"DQ", "DSQ"},  {"Q", "DSQ"},  {"DISQUALIFIED", "DSQ"},
-        {"DNF", "DNF"},  {"DF", "DNF"},  {"F", "DNF"},  {"DID NOT FINISH", "DNF"},
-        {"DNS", "DNS"},  {"DS", "DNS"},  {"S", "DNS"},  {"DID NOT START", "DNS"},
-        {"DNQ", "DNQ"},  {"DID NOT QUALIFY", "DNQ"},
-        {"NPS", "NPS"},  {"P", "NPS"},   {"NOT PERMITTED TO START", "NPS"},
-        {"NPS2", "NPS2"}, {"DNS2", "DNS2"}, {"DNF2", "DNF2"}, {"DSQ2", "DSQ2"},
+        {"DSQ", "DSQ"},
+        {"DQ", "DSQ"},
+        {"Q", "DSQ"},
+        {"DISQUALIFIED", "DSQ"},
+        {"DNF", "DNF"},
+        {"DF", "DNF"},
+        {"F", "DNF"},
+        {"DID NOT FINISH", "DNF"},
+        {"DNS", "DNS"},
+        {"DS", "DNS"},
+        {"S", "DNS"},
+        {"DID NOT START", "DNS"},
+        {"DNQ", "DNQ"},
+        {"DID NOT QUALIFY", "DNQ"},
+        {"NPS", "NPS"},
+        {"P", "NPS"},
+        {"NOT PERMITTED TO START", "NPS"},
+        {"NPS2", "NPS2"},
+        {"DNS2", "DNS2"},
+        {"DNF2", "DNF2"},
+        {"DSQ2", "DSQ2"},
     };
     for (const Word& w : words)
         if (upper == QLatin1String(w.accepted))
@@ -595,7 +599,7 @@ void SetRunResultFromText(TimeType& run, const QString& text)
         static const struct {
             const char* word;
             int status;
-        } statuses[] = {{"DNS", 0}, {"DNF", 2}, {"DSQ", 4}, {"DNQ", 5}, {"NPS", 6},
+        } statuses[] = {{"DNS", 0},  {"DNF", 2},  {"DSQ", 4},  {"DNQ", 5},  {"NPS", 6},
                         {"DNS2", 7}, {"DNF2", 8}, {"DSQ2", 9}, {"NPS2", 10}};
         for (const auto& s : statuses) {
             if (result == QLatin1String(s.word)) {

@@ -12,15 +12,15 @@
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "scoring/AuditLines.h"
 #include "scoring/Heats.h"
 #include "scoring/Judged.h"
+#include "scoring/ParaClasses.h"
 #include "scoring/Points.h"
 #include "scoring/ProgramRandom.h"
-#include "core/RaceKinds.h"
-#include "scoring/ParaClasses.h"
 #include "scoring/RunTimes.h"
 
 namespace {
@@ -518,10 +518,10 @@ void ResultComesAfterOrder(Arrangement& a)
         a.Reload();
         return;
     }
-    std::vector<ResultFacts> facts = KeysOfRange<ResultFacts>(a, [&](const CompetitorType&, int physical) {
-        return FactsAt(half, physical);
-    });
-    a.Sort(facts, [](const ResultFacts& x, const ResultFacts& y) { return ComesAfter(y, x); }, Form::Ascending);
+    std::vector<ResultFacts> facts =
+        KeysOfRange<ResultFacts>(a, [&](const CompetitorType&, int physical) { return FactsAt(half, physical); });
+    a.Sort(
+        facts, [](const ResultFacts& x, const ResultFacts& y) { return ComesAfter(y, x); }, Form::Ascending);
 }
 
 SortLookups DefaultLookups()
@@ -755,7 +755,8 @@ void SortByStartNumber(int first, int last, bool ascending)
 void SortByName(int first, int last, bool ascending)
 {
     Arrange(first, last, 203, [=](Arrangement& a) {
-        TextOrder(a, ascending, Form::ReversedDescending, [](const CompetitorType& c, int) { return AsciiUpper(c.Name); });
+        TextOrder(a, ascending, Form::ReversedDescending,
+                  [](const CompetitorType& c, int) { return AsciiUpper(c.Name); });
     });
 }
 
@@ -927,9 +928,8 @@ void SortByCustom(int first, int last, int index, bool numeric, bool ascending)
 {
     Arrange(first, last, 224, [=](Arrangement& a) {
         if (numeric)
-            NumberOrder(a, ascending, Form::ReversedDescending, [index](const CompetitorType& c, int) {
-                return int64_t{StrToThousandths(c.Custom[index])};
-            });
+            NumberOrder(a, ascending, Form::ReversedDescending,
+                        [index](const CompetitorType& c, int) { return int64_t{StrToThousandths(c.Custom[index])}; });
         else
             TextOrder(a, ascending, Form::ReversedDescending,
                       [index](const CompetitorType& c, int) { return c.Custom[index]; });
@@ -948,9 +948,8 @@ void SortRandom(int first, int last)
 void SplitOddEven(int first, int last)
 {
     Arrange(first, last, 302, [](Arrangement& a) {
-        NumberOrder(a, true, Form::Ascending, [](const CompetitorType& c, int) {
-            return int64_t{(StrToInt64Safe(c.Bib) & 1) != 0 ? 0 : 1};
-        });
+        NumberOrder(a, true, Form::Ascending,
+                    [](const CompetitorType& c, int) { return int64_t{(StrToInt64Safe(c.Bib) & 1) != 0 ? 0 : 1}; });
     });
 }
 
@@ -1013,16 +1012,11 @@ void SortRunningOrderByClass(int first, int last, bool descending)
             const int64_t n = ClassNumber(c);
             const bool woman = c.MastersSex == QLatin1Char('F');
             switch (n) {
-            case 14:
-                return 0;
-            case 13:
-                return woman ? 1 : 2;
-            case 12:
-                return woman ? 3 : 4;
-            case 11:
-                return woman ? 5 : 6;
-            case 10:
-                return woman ? 7 : 8;
+            case 14: return 0;
+            case 13: return woman ? 1 : 2;
+            case 12: return woman ? 3 : 4;
+            case 11: return woman ? 5 : 6;
+            case 10: return woman ? 7 : 8;
             default:
                 if (n >= 2 && n <= 9)
                     return static_cast<int32_t>((woman ? 18 : 27) - n);

@@ -39,7 +39,7 @@ using SortKeyArray = FixedArray<int32_t, MaxCompetitors>;
 SortKeyArray& SortKeys();
 
 // Non-finisher keys of the result orders.
-inline constexpr int32_t NoResultSortKey = 2147483640;      // 7FFFFFF8
+inline constexpr int32_t NoResultSortKey = 2147483640;        // 7FFFFFF8
 inline constexpr int32_t NoJudgedScoreSortKey = -2147483640;  // 80000008
 // The key of FIS points that are the default points (no points).
 inline constexpr int32_t NoFISPointsSortKey = 100999;

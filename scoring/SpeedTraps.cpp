@@ -89,8 +89,8 @@ QString SpeedTrapSpeedWithUnit(const TimeType& run, int trap)
         const double s = CurrentSpeed(run, trap);
         if (s == 0)
             return text;
-        text = FixedToStr(CutHundredths(s), 6, 2) + QLatin1Char(' ')
-               + UnitWord(CurrentHalf().NonComp.Header.STData.STSpeedUnits);
+        text = FixedToStr(CutHundredths(s), 6, 2) + QLatin1Char(' ') +
+               UnitWord(CurrentHalf().NonComp.Header.STData.STSpeedUnits);
     }
     LOG_CATCH("DORODaz", 9004)
     return text;

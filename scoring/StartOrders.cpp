@@ -8,8 +8,8 @@
 
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
-#include "core/RaceStore.h"
 #include "core/RaceKinds.h"
+#include "core/RaceStore.h"
 #include "scoring/RunTimes.h"
 #include "scoring/Sort.h"
 
@@ -63,8 +63,8 @@ int32_t TeamTimeOf(const CompetitorType& a, const CompetitorType& b, const Compe
 // Slot i of a bracket of the size gets the competitor at place table[i].
 constexpr int Bracket8[8] = {4, 5, 8, 1, 2, 7, 6, 3};
 constexpr int Bracket16[16] = {4, 13, 5, 12, 8, 9, 1, 16, 2, 15, 7, 10, 6, 11, 3, 14};
-constexpr int Bracket32[32] = {1, 32, 16, 17, 9,  24, 8,  25, 5, 28, 12, 21, 13, 20, 4,  29,
-                               3, 30, 14, 19, 11, 22, 6,  27, 7, 26, 10, 23, 15, 18, 2,  31};
+constexpr int Bracket32[32] = {1, 32, 16, 17, 9,  24, 8, 25, 5, 28, 12, 21, 13, 20, 4, 29,
+                               3, 30, 14, 19, 11, 22, 6, 27, 7, 26, 10, 23, 15, 18, 2, 31};
 
 }  // namespace
 
@@ -230,8 +230,7 @@ void AssignBracketPositions(int first, int last)
             table = Bracket32;
             size = 32;
             break;
-        default:
-            return;
+        default: return;
         }
         if (last - first + 1 < size)
             return;

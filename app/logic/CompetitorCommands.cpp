@@ -184,9 +184,10 @@ void DrawStartOrder(SexType& half)
 
 QString AutomaticDrawQuestion()
 {
-    return QStringLiteral("This will perform the following steps:\r\r   Sort by Points\r   Randomize Top Seed  (top "
-                          "seed will be increased to accomodate ties)\r   Randomize any points tied after the top "
-                          "seed\r") +
+    return QStringLiteral(
+               "This will perform the following steps:\r\r   Sort by Points\r   Randomize Top Seed  (top "
+               "seed will be increased to accomodate ties)\r   Randomize any points tied after the top "
+               "seed\r") +
            QStringLiteral("   ") + DefaultPointsText() + QStringLiteral("'s will be Randomized") +
            QStringLiteral("\r") + QStringLiteral("   Assign start numbers from 1") + QStringLiteral("\r") +
            QStringLiteral("   Assign bib numbers from number specified (missing bibs can be entered)") +
@@ -266,8 +267,8 @@ QString PursuitDoneText(int assigned, int total)
 {
     return QStringLiteral("Finished\r") + QString::number(assigned) + QStringLiteral(" assigned out of ") +
            QString::number(total) + QStringLiteral(" competitors") + QStringLiteral("\r\r") +
-           QStringLiteral("Start times can be viewed/modified in the Edit Competitor screen.") +
-           QStringLiteral("\r") + QStringLiteral("Start order reports can be produced from the Report option.");
+           QStringLiteral("Start times can be viewed/modified in the Edit Competitor screen.") + QStringLiteral("\r") +
+           QStringLiteral("Start order reports can be produced from the Report option.");
 }
 
 void ClearTimes(SexType& half, int first, int last)
@@ -368,8 +369,8 @@ bool TitleClickSort(SexType& half, const QString& title, int first, int last)
 
 QString TitleSortHint(const QString& title, bool block)
 {
-    static const std::array<const char*, 15> sortable = {"Bib",    "Name",   "St #",      "YOB",      "Team",
-                                                         "Club",   "Class",  "Time",      "Time 1",   "Time 2",
+    static const std::array<const char*, 15> sortable = {"Bib",    "Name",      "St #",     "YOB",      "Team",
+                                                         "Club",   "Class",     "Time",     "Time 1",   "Time 2",
                                                          "Time 3", "Run 1 + 2", "Combined", "Custom 1", "Custom 2"};
     const QString t = title.trimmed();
     for (const char* s : sortable)

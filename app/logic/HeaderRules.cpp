@@ -7,9 +7,9 @@
 
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/TextHelpers.h"
 #include "scoring/ParaClasses.h"
-#include "core/RaceKinds.h"
 
 namespace {
 
@@ -309,9 +309,10 @@ QString HideNonCanadiansMessage(const HideNonCanadiansResult& result)
 {
     if (result.Hidden >= result.NonCanadians)
         return NonCanadiansHiddenText();
-    return QStringLiteral("%1 of %2 Non-Canadian competitors have been hidden.\r"
-                          "The hidden list is full (%3 competitors), so the others\r"
-                          "are still in the competitor list.")
+    return QStringLiteral(
+               "%1 of %2 Non-Canadian competitors have been hidden.\r"
+               "The hidden list is full (%3 competitors), so the others\r"
+               "are still in the competitor list.")
         .arg(result.Hidden)
         .arg(result.NonCanadians)
         .arg(MaxHiddenCompetitors);
@@ -321,9 +322,10 @@ QString HideNonCanadiansMessage(const HideNonCanadiansResult& result)
 
 QString CanadianSettingsInfoText()
 {
-    return QStringLiteral("You may see buttons with a blue/white question mark and 'CAN'\r"
-                          "in some areas of the software. Click these for instructions specific\r"
-                          "to Canadian users");
+    return QStringLiteral(
+        "You may see buttons with a blue/white question mark and 'CAN'\r"
+        "in some areas of the software. Click these for instructions specific\r"
+        "to Canadian users");
 }
 
 QString USCSAEventInfoText()
@@ -359,59 +361,65 @@ QString USCSAEventInfoText()
 
 QString MastersForWomenText()
 {
-    return QStringLiteral("Sorry, before selecting Masters you \rmust first change sex to Male.\r\r"
-                          "Masters allows you to have both sexes\rin the same 'race' and to keep consistency\r"
-                          "they're always kept in the Male data section.");
+    return QStringLiteral(
+        "Sorry, before selecting Masters you \rmust first change sex to Male.\r\r"
+        "Masters allows you to have both sexes\rin the same 'race' and to keep consistency\r"
+        "they're always kept in the Male data section.");
 }
 
 QString ParaFactorsUpdatedText() { return QStringLiteral("Para Factors for all competitors have been updated."); }
 
 QString SSAAdderInfoText()
 {
-    return QStringLiteral("This is only available for races listed with a country code of AUS. \r"
-                          "If this is a value other than 0 it will be added to the penalty calculation.");
+    return QStringLiteral(
+        "This is only available for races listed with a country code of AUS. \r"
+        "If this is a value other than 0 it will be added to the penalty calculation.");
 }
 
 QString HideHelpText()
 {
-    return QStringLiteral("Hide and Expose\r\rThe Hide option removes a competitor or a block of competitors,\r"
-                          "with the ability to bring them back using the Expose option.\r"
-                          "Once a competitor is hidden, they don't exist as far as the\r"
-                          "rest of the software is concerned.\r"
-                          "The Expose option will add all hidden competitors to end the\r"
-                          "of the competitor list.");
+    return QStringLiteral(
+        "Hide and Expose\r\rThe Hide option removes a competitor or a block of competitors,\r"
+        "with the ability to bring them back using the Expose option.\r"
+        "Once a competitor is hidden, they don't exist as far as the\r"
+        "rest of the software is concerned.\r"
+        "The Expose option will add all hidden competitors to end the\r"
+        "of the competitor list.");
 }
 
 QString HideTimesInfoText()
 {
-    return QStringLiteral("Quorvane Display Options:\r\r"
-                          "Depending on your selection, times and rankings may be hidden.\r"
-                          "Competitor names and bib numbers will always be displayed.\r\r"
-                          "You can change this option at any time - no need to unregister\r"
-                          "or re-register. Changes take effect immediately.\r\r"
-                          "All times and rankings will automatically become visible the\r"
-                          "day after the race date.");
+    return QStringLiteral(
+        "Quorvane Display Options:\r\r"
+        "Depending on your selection, times and rankings may be hidden.\r"
+        "Competitor names and bib numbers will always be displayed.\r\r"
+        "You can change this option at any time - no need to unregister\r"
+        "or re-register. Changes take effect immediately.\r\r"
+        "All times and rankings will automatically become visible the\r"
+        "day after the race date.");
 }
 
 QString CanHideHelpText()
 {
-    return QStringLiteral("Hide Non-Canadians\r\r"
-                          "This option will use the 'Hide' feature from the competitor screen\r"
-                          "to hide all competitors whose Team/Area/Nation is not listed as CAN.\r"
-                          " This option was created to deal with the following request:\r\r"
-                          "\"We would like non-Canadian racers to be able to race with us,\r"
-                          "but not be included in the results sent to the points system.\"\r\r"
-                          "To bring the competitors back into the list once finished use the\r"
-                          "'Expose' option from the Competitors screen.");
+    return QStringLiteral(
+        "Hide Non-Canadians\r\r"
+        "This option will use the 'Hide' feature from the competitor screen\r"
+        "to hide all competitors whose Team/Area/Nation is not listed as CAN.\r"
+        " This option was created to deal with the following request:\r\r"
+        "\"We would like non-Canadian racers to be able to race with us,\r"
+        "but not be included in the results sent to the points system.\"\r\r"
+        "To bring the competitors back into the list once finished use the\r"
+        "'Expose' option from the Competitors screen.");
 }
 
 QString NonCanadiansHiddenText()
 {
-    return QStringLiteral("All Non-Canadian competitors have been hidden.\r"
-                          "All features of the software will now act as though those\r"
-                          "competitors don't exist.\r"
-                          "To bring them back use the 'Expose' option from the\r"
-                          "Competitor Screen");
+    return QStringLiteral(
+        "All Non-Canadian competitors have been hidden.\r"
+        "All features of the software will now act as though those\r"
+        "competitors don't exist.\r"
+        "To bring them back use the 'Expose' option from the\r"
+        "Competitor Screen");
 }
 
 QString NoCompetitorsToTimeText() { return QStringLiteral("Sorry, can't time a race without any competitors"); }

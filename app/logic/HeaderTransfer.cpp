@@ -8,9 +8,9 @@
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
 #include "core/Prompt.h"
+#include "core/RaceKinds.h"
 #include "core/TextHelpers.h"
 #include "scoring/Heats.h"
-#include "core/RaceKinds.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ QStringList EventItemsFor(int discipline)
 {
     switch (discipline) {
     case SnowboardSport:
-        return {QStringLiteral("Slalom"),         QStringLiteral("Giant Slalom"), QStringLiteral("Super-G"),
-                QStringLiteral("HalfPipe"),       QStringLiteral("Snowboardcross"), QStringLiteral("PGS \\ PSL"),
+        return {QStringLiteral("Slalom"),    QStringLiteral("Giant Slalom"),   QStringLiteral("Super-G"),
+                QStringLiteral("HalfPipe"),  QStringLiteral("Snowboardcross"), QStringLiteral("PGS \\ PSL"),
                 QStringLiteral("Slopestyle")};
     case CrossCountrySport:
         return {QStringLiteral("Individual Start"), QStringLiteral("Mass/Wave Start"), QStringLiteral("2 Day Pursuit"),
@@ -90,18 +90,12 @@ QStringList EventItemsFor(int discipline)
         return {QStringLiteral("HalfPipe"), QStringLiteral("Ski Cross"), QStringLiteral("Slopestyle"),
                 QStringLiteral("Big Air")};
     default:
-        return {QStringLiteral("Downhill"),
-                QStringLiteral("Slalom"),
-                QStringLiteral("Giant Slalom"),
-                QStringLiteral("Super-G"),
-                QStringLiteral("2 Run Downhill"),
-                QStringLiteral("1 Run Giant Slalom"),
-                QStringLiteral("1 Run Slalom"),
-                QStringLiteral("Alpine Combined"),
-                QStringLiteral("1 Run Kinder Kombi"),
-                QStringLiteral("2 Run Kinder Kombi"),
-                QStringLiteral("PGS \\ PSL"),
-                QStringLiteral("2 Run Super-G"),
+        return {QStringLiteral("Downhill"),           QStringLiteral("Slalom"),
+                QStringLiteral("Giant Slalom"),       QStringLiteral("Super-G"),
+                QStringLiteral("2 Run Downhill"),     QStringLiteral("1 Run Giant Slalom"),
+                QStringLiteral("1 Run Slalom"),       QStringLiteral("Alpine Combined"),
+                QStringLiteral("1 Run Kinder Kombi"), QStringLiteral("2 Run Kinder Kombi"),
+                QStringLiteral("PGS \\ PSL"),         QStringLiteral("2 Run Super-G"),
                 QStringLiteral("3 Run Slalom")};
     }
 }
@@ -112,10 +106,13 @@ const char RaceLevelLetters[] = "UFACWNEJTKLMQS";
 
 QStringList RaceLevelItems()
 {
-    return {QStringLiteral("USSA"), QStringLiteral("FIS"),  QStringLiteral("Nor Am"), QStringLiteral("National Champs."),
-            QStringLiteral("World Cup"), QStringLiteral("UNI"), QStringLiteral("ENL"), QStringLiteral("NJR"),
-            QStringLiteral("TRA"), QStringLiteral("WJC"),  QStringLiteral("NJC"),    QStringLiteral("ECOM"),
-            QStringLiteral("FQUA"), QStringLiteral("SAC")};
+    return {QStringLiteral("USSA"),      QStringLiteral("FIS"),
+            QStringLiteral("Nor Am"),    QStringLiteral("National Champs."),
+            QStringLiteral("World Cup"), QStringLiteral("UNI"),
+            QStringLiteral("ENL"),       QStringLiteral("NJR"),
+            QStringLiteral("TRA"),       QStringLiteral("WJC"),
+            QStringLiteral("NJC"),       QStringLiteral("ECOM"),
+            QStringLiteral("FQUA"),      QStringLiteral("SAC")};
 }
 
 QChar RaceLevelLetter(int index)
@@ -135,8 +132,8 @@ int RaceLevelIndex(QChar letter)
 
 QStringList SnowboardLevelItems()
 {
-    return {QStringLiteral("Level 1   1000-500"), QStringLiteral("Level 2   500-50"), QStringLiteral("Level 3   360-50"),
-            QStringLiteral("Level 4   260-50")};
+    return {QStringLiteral("Level 1   1000-500"), QStringLiteral("Level 2   500-50"),
+            QStringLiteral("Level 3   360-50"), QStringLiteral("Level 4   260-50")};
 }
 
 QStringList DesignRoundItems() { return Numbers(1, 5); }
@@ -227,9 +224,9 @@ QStringList CombinedEventItems()
 const std::vector<AlpineEventRow>& AlpineEventTable()
 {
     static const std::vector<AlpineEventRow> rows = {
-        {4, 1, 2, false},  {5, 3, 1, false}, {6, 2, 1, false}, {7, 5, 1, true},  {8, 6, 1, false},
-        {9, 6, 2, false},  {10, 7, 2, true}, {11, 4, 2, false}, {12, 2, 3, false}, {0, 1, 1, true},
-        {1, 2, 2, true},   {2, 3, 2, true},  {3, 4, 1, true},
+        {4, 1, 2, false}, {5, 3, 1, false}, {6, 2, 1, false},  {7, 5, 1, true},   {8, 6, 1, false},
+        {9, 6, 2, false}, {10, 7, 2, true}, {11, 4, 2, false}, {12, 2, 3, false}, {0, 1, 1, true},
+        {1, 2, 2, true},  {2, 3, 2, true},  {3, 4, 1, true},
     };
     return rows;
 }
@@ -285,16 +282,11 @@ int FreeskiEventShown(const HeaderDataType& header)
     if (!header.Freestyle)
         return -1;
     switch (header.RaceType) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 3;
-    default:
-        return -1;
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    default: return -1;
     }
 }
 
@@ -390,15 +382,20 @@ const std::vector<FormControlEntry>& HeaderFormControls()
         add(QStringLiteral("Label68"), FormControl::Label);
         add(QStringLiteral("Label177"), FormControl::Label);
         add(QStringLiteral("BXInfoLabel"), FormControl::Label);
-        edits({"Edit3", "SBPointsMaxEdit", "SBPointsMinEdit", "Edit53", "XCDistanceEdit", "Edit5", "Edit7",
-               "USSARaceCodeFemaleEdit", "Edit8", "FISCodeEdit", "Edit10", "Edit4", "Edit11", "Edit12", "Edit27",
-               "Edit51", "Edit84", "Edit85", "Edit86", "Edit88", "Edit87", "Edit43", "Edit44", "Edit45", "XCHDEdit",
-               "XCMCEdit", "XCTCEdit", "ExtraLineForReportEdit", "Edit65", "Edit66", "Edit67", "Edit72", "Edit73",
-               "Edit74", "Edit75", "Edit76", "Edit77", "Edit78"});
+        edits({"Edit3",          "SBPointsMaxEdit", "SBPointsMinEdit", "Edit53",
+               "XCDistanceEdit", "Edit5",           "Edit7",           "USSARaceCodeFemaleEdit",
+               "Edit8",          "FISCodeEdit",     "Edit10",          "Edit4",
+               "Edit11",         "Edit12",          "Edit27",          "Edit51",
+               "Edit84",         "Edit85",          "Edit86",          "Edit88",
+               "Edit87",         "Edit43",          "Edit44",          "Edit45",
+               "XCHDEdit",       "XCMCEdit",        "XCTCEdit",        "ExtraLineForReportEdit",
+               "Edit65",         "Edit66",          "Edit67",          "Edit72",
+               "Edit73",         "Edit74",          "Edit75",          "Edit76",
+               "Edit77",         "Edit78"});
         combos({"ComboBox22", "ReverseCombo", "ComboBox21", "ComboBox23", "ComboBox24", "ComboBox25", "ComboBox26"});
-        checks({"SBOverwritePtsRangeCheck", "ScoredCheckBox", "USCSACheckBox", "TelemarkCheckBox",
-                "ParaEventCheckBox", "CheckBox2", "BXBestCheckBox", "TTRCheckBox", "SwapSnowboardFreeskiCheckBox",
-                "HalfPAverageBox", "HalfPDropHiLowBox"});
+        checks({"SBOverwritePtsRangeCheck", "ScoredCheckBox", "USCSACheckBox", "TelemarkCheckBox", "ParaEventCheckBox",
+                "CheckBox2", "BXBestCheckBox", "TTRCheckBox", "SwapSnowboardFreeskiCheckBox", "HalfPAverageBox",
+                "HalfPDropHiLowBox"});
 
         // Run data sheet.
         combos({"ComboBox28", "ComboBox27"});
@@ -422,18 +419,18 @@ const std::vector<FormControlEntry>& HeaderFormControls()
                "STDescription3Edit"});
 
         // Factors.
-        edits({"Edit28", "Edit29", "Edit30", "Edit31", "Edit81", "Edit89", "Edit32", "Edit33", "Edit34", "Edit35",
-               "Edit83", "Edit90", "Edit36", "Edit37", "Edit38", "Edit39", "Edit82", "Edit91", "Edit69", "Edit70",
-               "Edit71", "Edit40", "Edit41", "Edit42", "SSAAdderEdit"});
+        edits({"Edit28", "Edit29", "Edit30", "Edit31", "Edit81", "Edit89", "Edit32",      "Edit33", "Edit34",
+               "Edit35", "Edit83", "Edit90", "Edit36", "Edit37", "Edit38", "Edit39",      "Edit82", "Edit91",
+               "Edit69", "Edit70", "Edit71", "Edit40", "Edit41", "Edit42", "SSAAdderEdit"});
 
         // Officials, judges, jury.
-        combos({"ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9", "ComboBox10", "ComboBox11", "ComboBox12",
-                "ComboBox13", "ComboBox14", "ComboBox2", "ComboBox15", "ComboBox16", "ComboBox18", "ComboBox49",
-                "ComboBox34", "ComboBox35", "ComboBox36", "ComboBox37", "ComboBox38", "ComboBox1", "ComboBox19",
-                "ComboBox50"});
-        edits({"Edit14", "Edit2", "Edit15", "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit22",
-               "Edit9", "Edit23", "Edit24", "Edit26", "Edit64", "Edit54", "Edit55", "Edit56", "Edit57", "Edit58",
-               "Edit79", "Edit6", "Edit68", "Edit59", "Edit60", "Edit61", "Edit62", "Edit63", "Edit80"});
+        combos({"ComboBox6",  "ComboBox7",  "ComboBox8",  "ComboBox9",  "ComboBox10", "ComboBox11",
+                "ComboBox12", "ComboBox13", "ComboBox14", "ComboBox2",  "ComboBox15", "ComboBox16",
+                "ComboBox18", "ComboBox49", "ComboBox34", "ComboBox35", "ComboBox36", "ComboBox37",
+                "ComboBox38", "ComboBox1",  "ComboBox19", "ComboBox50"});
+        edits({"Edit14", "Edit2",  "Edit15", "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit22",
+               "Edit9",  "Edit23", "Edit24", "Edit26", "Edit64", "Edit54", "Edit55", "Edit56", "Edit57", "Edit58",
+               "Edit79", "Edit6",  "Edit68", "Edit59", "Edit60", "Edit61", "Edit62", "Edit63", "Edit80"});
 
         // Live results.
         combos({"RTCountryCombo", "RTStateCombo", "RTRaceTypeCombo"});
@@ -503,9 +500,7 @@ void HeaderFormModel::SetText(const QString& name, const QString& text)
         v.Index = static_cast<int>(v.Items.indexOf(text));
         v.Text = v.Index >= 0 ? text : QString();
         break;
-    default:
-        v.Text = text;
-        break;
+    default: v.Text = text; break;
     }
     FormWrite w;
     w.Kind = FormWrite::What::Text;
@@ -668,7 +663,8 @@ std::vector<HeaderBinding> BuildBindings()
         add(name("ReverseCombo"), C::Number, [](NonCompType& n) -> FieldRef { return &n.Header.NumToReverse; });
         add(name("Edit5"), C::HundredthsOrNone, [](NonCompType& n) -> FieldRef { return &n.Header.RaceFee; });
         add(name("Edit7"), C::Text, [](NonCompType& n) -> FieldRef { return &n.Header.USSARaceCode; });
-        add(name("USSARaceCodeFemaleEdit"), C::Text, [](NonCompType& n) -> FieldRef { return &n.Header.USSARaceCodeF; });
+        add(name("USSARaceCodeFemaleEdit"), C::Text,
+            [](NonCompType& n) -> FieldRef { return &n.Header.USSARaceCodeF; });
         add(name("Edit8"), C::HundredthsOrNone, [](NonCompType& n) -> FieldRef { return &n.Header.USSAAppPenalty; });
         add(name("FISCodeEdit"), C::Text, [](NonCompType& n) -> FieldRef { return &n.Header.FisRaceCode; });
         add(name("Edit10"), C::HundredthsOrNone, [](NonCompType& n) -> FieldRef { return &n.Header.FISAppPenalty; });
@@ -714,7 +710,8 @@ std::vector<HeaderBinding> BuildBindings()
         add(name("NumSTCombo"), C::IndexNotNegative,
             [](NonCompType& n) -> FieldRef { return &n.Header.STData.STNumSTs; });
         for (int i = 1; i <= 3; ++i)
-            add(QStringLiteral("STLength%1Edit").arg(i), C::Hundredths,
+            add(
+                QStringLiteral("STLength%1Edit").arg(i), C::Hundredths,
                 [i](NonCompType& n) -> FieldRef { return &n.Header.STData.STLength[i]; }, true);
         add(name("STDistanceUnitsCombo"), C::IndexNotNegative,
             [](NonCompType& n) -> FieldRef { return &n.Header.STData.STDistanceUnits; });
@@ -775,9 +772,11 @@ std::vector<HeaderBinding> BuildBindings()
     }
     {
         auto add = group(G::Officials);
-        OfficialRow(add, name("ComboBox6"), name("Edit14"), [](NonCompType& n) -> OfficialType& { return n.Officials.TD; });
+        OfficialRow(add, name("ComboBox6"), name("Edit14"),
+                    [](NonCompType& n) -> OfficialType& { return n.Officials.TD; });
         add(name("Edit2"), C::Text, [](NonCompType& n) -> FieldRef { return &n.Officials.TDFISNumber; });
-        OfficialRow(add, name("ComboBox7"), name("Edit15"), [](NonCompType& n) -> OfficialType& { return n.Officials.Ref; });
+        OfficialRow(add, name("ComboBox7"), name("Edit15"),
+                    [](NonCompType& n) -> OfficialType& { return n.Officials.Ref; });
         OfficialRow(add, name("ComboBox8"), name("Edit16"),
                     [](NonCompType& n) -> OfficialType& { return n.Officials.AsstRef; });
         OfficialRow(add, name("ComboBox9"), name("Edit17"),
@@ -875,12 +874,8 @@ void ShowBinding(const HeaderBinding& b, NonCompType& n, HeaderFormModel& form)
     const QString& c = b.Control;
     switch (b.Kind) {
     case Conversion::Text:
-    case Conversion::TextAsTyped:
-        form.SetText(c, *std::get<QString*>(ref));
-        break;
-    case Conversion::TextTrimmed:
-        form.SetText(c, TrimText(*std::get<QString*>(ref)));
-        break;
+    case Conversion::TextAsTyped: form.SetText(c, *std::get<QString*>(ref)); break;
+    case Conversion::TextTrimmed: form.SetText(c, TrimText(*std::get<QString*>(ref))); break;
     case Conversion::ChooseText: {
         const QString& s = *std::get<QString*>(ref);
         form.SetText(c, s.isEmpty() ? ChooseText : s);
@@ -891,38 +886,22 @@ void ShowBinding(const HeaderBinding& b, NonCompType& n, HeaderFormModel& form)
         form.SetText(c, s.isEmpty() ? LogoPromptText : s);
         break;
     }
-    case Conversion::Number:
-        form.SetText(c, QString::number(*std::get<int32_t*>(ref)));
-        break;
-    case Conversion::NumberOrBlank:
-        form.SetText(c, IntRightOrBlank(*std::get<int32_t*>(ref), 0));
-        break;
-    case Conversion::PlainNumber:
-        form.SetText(c, IntRight(*std::get<int32_t*>(ref), 0));
-        break;
-    case Conversion::Hundredths:
-        form.SetText(c, FixedToStr(*std::get<int32_t*>(ref), 0, 2));
-        break;
+    case Conversion::Number: form.SetText(c, QString::number(*std::get<int32_t*>(ref))); break;
+    case Conversion::NumberOrBlank: form.SetText(c, IntRightOrBlank(*std::get<int32_t*>(ref), 0)); break;
+    case Conversion::PlainNumber: form.SetText(c, IntRight(*std::get<int32_t*>(ref), 0)); break;
+    case Conversion::Hundredths: form.SetText(c, FixedToStr(*std::get<int32_t*>(ref), 0, 2)); break;
     case Conversion::HundredthsOrNone: {
         const int32_t v = *std::get<int32_t*>(ref);
         form.SetText(c, v == 0 ? NoneText : FixedToStr(v, 0, 2));
         break;
     }
-    case Conversion::Check:
-        form.SetChecked(c, *std::get<bool*>(ref));
-        break;
-    case Conversion::NotCheck:
-        form.SetChecked(c, !*std::get<bool*>(ref));
-        break;
+    case Conversion::Check: form.SetChecked(c, *std::get<bool*>(ref)); break;
+    case Conversion::NotCheck: form.SetChecked(c, !*std::get<bool*>(ref)); break;
     case Conversion::Index:
     case Conversion::IndexNotNegative:
-    case Conversion::CountText:
-        form.SetIndex(c, *std::get<int32_t*>(ref));
-        break;
+    case Conversion::CountText: form.SetIndex(c, *std::get<int32_t*>(ref)); break;
     case Conversion::Date:
-    case Conversion::Time:
-        form.SetDateTime(c, *std::get<double*>(ref));
-        break;
+    case Conversion::Time: form.SetDateTime(c, *std::get<double*>(ref)); break;
     }
 }
 
@@ -933,15 +912,9 @@ void ReadBinding(const HeaderBinding& b, HeaderFormModel& form, NonCompType& n)
     const FieldRef ref = b.Field(n);
     const QString& c = b.Control;
     switch (b.Kind) {
-    case Conversion::Text:
-        *std::get<QString*>(ref) = RemoveTabs(form.Text(c));
-        break;
-    case Conversion::TextTrimmed:
-        *std::get<QString*>(ref) = TrimText(form.Text(c));
-        break;
-    case Conversion::TextAsTyped:
-        *std::get<QString*>(ref) = form.Text(c);
-        break;
+    case Conversion::Text: *std::get<QString*>(ref) = RemoveTabs(form.Text(c)); break;
+    case Conversion::TextTrimmed: *std::get<QString*>(ref) = TrimText(form.Text(c)); break;
+    case Conversion::TextAsTyped: *std::get<QString*>(ref) = form.Text(c); break;
     case Conversion::ChooseText:
     case Conversion::LogoText: {
         const QString text = form.Text(c);
@@ -952,9 +925,7 @@ void ReadBinding(const HeaderBinding& b, HeaderFormModel& form, NonCompType& n)
     case Conversion::Number:
     case Conversion::NumberOrBlank:
     case Conversion::PlainNumber:
-    case Conversion::CountText:
-        *std::get<int32_t*>(ref) = NumberOf(form.Text(c));
-        break;
+    case Conversion::CountText: *std::get<int32_t*>(ref) = NumberOf(form.Text(c)); break;
     case Conversion::Hundredths:
     case Conversion::HundredthsOrNone: {
         const int32_t v = StrToHundredths(form.Text(c));
@@ -963,22 +934,12 @@ void ReadBinding(const HeaderBinding& b, HeaderFormModel& form, NonCompType& n)
             form.SetText(c, FixedToStr(v, 0, 2));
         break;
     }
-    case Conversion::Check:
-        *std::get<bool*>(ref) = form.Checked(c);
-        break;
-    case Conversion::NotCheck:
-        *std::get<bool*>(ref) = !form.Checked(c);
-        break;
-    case Conversion::Index:
-        *std::get<int32_t*>(ref) = form.Index(c);
-        break;
-    case Conversion::IndexNotNegative:
-        *std::get<int32_t*>(ref) = std::max(form.Index(c), 0);
-        break;
+    case Conversion::Check: *std::get<bool*>(ref) = form.Checked(c); break;
+    case Conversion::NotCheck: *std::get<bool*>(ref) = !form.Checked(c); break;
+    case Conversion::Index: *std::get<int32_t*>(ref) = form.Index(c); break;
+    case Conversion::IndexNotNegative: *std::get<int32_t*>(ref) = std::max(form.Index(c), 0); break;
     case Conversion::Date:
-    case Conversion::Time:
-        *std::get<double*>(ref) = form.DateTime(c);
-        break;
+    case Conversion::Time: *std::get<double*>(ref) = form.DateTime(c); break;
     }
 }
 
@@ -1123,9 +1084,12 @@ bool HeaderToForm(NonCompType& n, HeaderFormModel& form, double today)
 
         // Officials, judges and jury; empty judge functions defaulted.
         ShowGroup(G::Officials, n, form);
-        const QString functions[6] = {QStringLiteral("Motion"), QStringLiteral("Rotation"),
-                                      QStringLiteral("Amplitude"), QStringLiteral("Overall Impression"),
-                                      QStringLiteral("Overall Impression"), QStringLiteral("Overall Impression")};
+        const QString functions[6] = {QStringLiteral("Motion"),
+                                      QStringLiteral("Rotation"),
+                                      QStringLiteral("Amplitude"),
+                                      QStringLiteral("Overall Impression"),
+                                      QStringLiteral("Overall Impression"),
+                                      QStringLiteral("Overall Impression")};
         for (int i = 1; i <= 6; ++i)
             if (h.HalfPJudgeFunction[i].isEmpty())
                 h.HalfPJudgeFunction[i] = functions[i - 1];
@@ -1203,15 +1167,11 @@ HeaderStoreResult FormToHeader(HeaderFormModel& form, NonCompType& n)
                 SnowboardEventFields(event, form.Index(QStringLiteral("PGSQualifyingRadio")) == 0,
                                      form.Checked(QStringLiteral("BXBestCheckBox")), h.RaceType, h.NumRuns);
                 break;
-            case CrossCountrySport:
-                CrossCountryEventFields(event, h.XCRaceType, h.NumRuns);
-                break;
+            case CrossCountrySport: CrossCountryEventFields(event, h.XCRaceType, h.NumRuns); break;
             case FreeskiSport:
                 FreeskiEventFields(event, form.Checked(QStringLiteral("BXBestCheckBox")), h.RaceType, h.NumRuns);
                 break;
-            default:
-                AlpineEventFields(event, h.RaceType, h.NumRuns);
-                break;
+            default: AlpineEventFields(event, h.RaceType, h.NumRuns); break;
             }
         }
 

@@ -44,8 +44,8 @@ QStringList EventItemsFor(int discipline);
 
 // Race level (ComboBox20): item texts and their RaceLevel letters.
 QStringList RaceLevelItems();
-QChar RaceLevelLetter(int index);   // a null QChar outside 0..13
-int RaceLevelIndex(QChar letter);   // -1 for a letter not in the table
+QChar RaceLevelLetter(int index);  // a null QChar outside 0..13
+int RaceLevelIndex(QChar letter);  // -1 for a letter not in the table
 
 // "Level 1   1000-500" ... "Level 4   260-50".
 QStringList SnowboardLevelItems();
@@ -76,7 +76,7 @@ QStringList PGSQualifyingItems();
 QStringList PGSNumQualifyItems();
 QStringList PGSPSLItems();
 QStringList FISLiveRadioItems();
-QStringList CombinedEventItems();   // "Downhill", "Slalom", "Giant Slalom", "Super-G"
+QStringList CombinedEventItems();  // "Downhill", "Slalom", "Giant Slalom", "Super-G"
 
 // Texts the sheets show in place of an empty value.
 inline const QString NoneText = QStringLiteral("none");
@@ -231,9 +231,9 @@ enum class Conversion {
     IndexNotNegative,  // as index; -1 is stored as 0
     Date,
     Time,
-    ChooseText,        // "choose" for an empty text, and back
-    LogoText,          // "click button below then select..." for an empty text, and back
-    CountText,         // shown as index, read as the number of its text ("none" 0)
+    ChooseText,  // "choose" for an empty text, and back
+    LogoText,    // "click button below then select..." for an empty text, and back
+    CountText,   // shown as index, read as the number of its text ("none" 0)
 };
 
 // Where a binding comes in the two orders.
@@ -248,11 +248,11 @@ enum class BindingGroup {
     Intervals,     // intermediates and speed traps
     RunData,
     Factors,
-    Officials,     // officials, judges, jury
+    Officials,  // officials, judges, jury
     JudgeFunctions,
-    Judged,        // halfpipe sizes and judged/cross options
+    Judged,  // halfpipe sizes and judged/cross options
     Slopestyle,
-    Live,          // live results
+    Live,  // live results
     FISLive,
 };
 

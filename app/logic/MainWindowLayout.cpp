@@ -26,7 +26,7 @@ struct Kind {
     bool halfpipe = false;
     bool slopestyle = false;
     bool bigAir = false;
-    bool judged = false;   // halfpipe, slopestyle or big air
+    bool judged = false;  // halfpipe, slopestyle or big air
     bool cross = false;
     bool parallel = false;
     bool fisLevel = false;
@@ -79,10 +79,7 @@ bool LevelIn(QChar level, const char* letters)
     return false;
 }
 
-bool IsSpeedText(const QString& text)
-{
-    return text == QLatin1String("Downhill") || text == QLatin1String("Super-G");
-}
+bool IsSpeedText(const QString& text) { return text == QLatin1String("Downhill") || text == QLatin1String("Super-G"); }
 
 // The number in NumSTCombo's text; "none" and anything not a number are 0.
 int SpeedTrapCount(const QString& text)
@@ -92,10 +89,7 @@ int SpeedTrapCount(const QString& text)
     return ok && n > 0 ? n : 0;
 }
 
-QString NonZeroText(int32_t value)
-{
-    return value == 0 ? QString() : QString::number(value);
-}
+QString NonZeroText(int32_t value) { return value == 0 ? QString() : QString::number(value); }
 
 class Builder {
 public:
@@ -124,9 +118,9 @@ private:
 void FFactorsSheet(Builder& b, const Kind& k, const MainWindowLayoutInput& in)
 {
     b.Show({"Label17"}, k.alpine || k.xc || k.fisMasters);
-    b.Show({"Label18", "Label19", "Label21", "Label22", "Label23", "Label24", "Label25", "Label169", "Label29",
-            "Label30", "Label31", "Edit28", "Edit29", "Edit30", "Edit31", "Edit81", "Edit36", "Edit37", "Edit38",
-            "Edit39", "Edit82", "Edit40", "Edit41", "Edit42"},
+    b.Show({"Label18", "Label19", "Label21", "Label22", "Label23", "Label24", "Label25", "Label169",
+            "Label29", "Label30", "Label31", "Edit28",  "Edit29",  "Edit30",  "Edit31",  "Edit81",
+            "Edit36",  "Edit37",  "Edit38",  "Edit39",  "Edit82",  "Edit40",  "Edit41",  "Edit42"},
            k.alpine || k.fisMasters);
     b.Show({"Label20", "Edit32", "Edit33", "Edit34", "Edit35", "Edit83", "Label170", "Edit89", "Edit90", "Edit91"},
            k.alpine);
@@ -262,8 +256,8 @@ void OfficialsSheet(Builder& b, const Kind& k, const MainWindowLayoutInput& in)
            k.xc);
     // Referee, start referee, finish referee, course setters 1 and 2: the
     // name combos and number edits.
-    b.Show({"ComboBox7", "Edit15", "ComboBox11", "Edit19", "ComboBox12", "Edit20", "ComboBox13", "Edit21",
-            "ComboBox14", "Edit22"},
+    b.Show({"ComboBox7", "Edit15", "ComboBox11", "Edit19", "ComboBox12", "Edit20", "ComboBox13", "Edit21", "ComboBox14",
+            "Edit22"},
            !k.xc);
     b.Enable({"Label9"}, k.numRuns > 1);
     b.Show({"ComboBox14", "SpeedButton12", "Edit22"}, k.numRuns > 1);
@@ -273,10 +267,11 @@ void OfficialsSheet(Builder& b, const Kind& k, const MainWindowLayoutInput& in)
            !k.xc && (k.raceType == 1 || k.raceType == 4 || k.raceType == 5 || k.level == QLatin1Char('W')));
     b.Caption("Label4", k.xc ? "Chief of Comp." : (k.board ? "Chief of Event" : "Chief of Race"));
 
-    b.Show({"ComboBox49", "SpeedButton26", "Edit64", "ComboBox34", "ComboBox35", "Edit54", "Edit55", "Edit59",
-            "Edit60", "SpeedButton3", "SpeedButton17", "SpeedButton21", "SpeedButton22", "Label114", "Label115",
-            "Label123", "Label124", "ComboBox36", "Edit56", "Edit61", "SpeedButton18", "SpeedButton23", "Label116",
-            "Label125", "Label119", "Label120", "Label121", "Label122", "Label128"},
+    b.Show({"ComboBox49",    "SpeedButton26", "Edit64",        "ComboBox34",    "ComboBox35",    "Edit54",
+            "Edit55",        "Edit59",        "Edit60",        "SpeedButton3",  "SpeedButton17", "SpeedButton21",
+            "SpeedButton22", "Label114",      "Label115",      "Label123",      "Label124",      "ComboBox36",
+            "Edit56",        "Edit61",        "SpeedButton18", "SpeedButton23", "Label116",      "Label125",
+            "Label119",      "Label120",      "Label121",      "Label122",      "Label128"},
            k.judged);
     b.Show({"ComboBox37", "Edit57", "Edit62", "SpeedButton19", "SpeedButton24", "Label117", "Label126"},
            k.judged && judges > 3);

@@ -14,11 +14,11 @@
 // values the rules look at.
 struct MainWindowLayoutInput {
     HeaderDataType Header;
-    int CurrentSex = 1;           // 1 men, 2 women
-    int ShownEvent = -1;          // item chosen in the event group, -1 none
-    QString SCEvent1Text;         // SCEvent1Combo's text
-    QString SCEvent2Text;         // SCEvent2Combo's text
-    QString NumSTText;            // NumSTCombo's text ("none", "1", ...)
+    int CurrentSex = 1;    // 1 men, 2 women
+    int ShownEvent = -1;   // item chosen in the event group, -1 none
+    QString SCEvent1Text;  // SCEvent1Combo's text
+    QString SCEvent2Text;  // SCEvent2Combo's text
+    QString NumSTText;     // NumSTCombo's text ("none", "1", ...)
     bool SBOverwritePtsRangeChecked = false;
     bool USCSAChecked = false;
     // The printing timer box is open, or the timing set-up's timer can print

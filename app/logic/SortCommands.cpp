@@ -18,14 +18,14 @@ const QString unit = QStringLiteral("Main");
 
 // How an item's routine takes its arguments.
 enum class Shape {
-    RangeAscending,      // (First, Last, Ascending)
-    RunCode,             // (Code, First, Last, Ascending)
-    Range,               // (First, Last)
-    RangeCode,           // (First, Last, Code)
-    Custom,              // (First, Last, Code, Numeric, Ascending)
-    ThirdRun,            // SortByRun by race kind, or none
-    Masters,             // (First, Last, TimeOrder, DNFPlacement)
-    Bibbo,               // (First, Last, N)
+    RangeAscending,  // (First, Last, Ascending)
+    RunCode,         // (Code, First, Last, Ascending)
+    Range,           // (First, Last)
+    RangeCode,       // (First, Last, Code)
+    Custom,          // (First, Last, Code, Numeric, Ascending)
+    ThirdRun,        // SortByRun by race kind, or none
+    Masters,         // (First, Last, TimeOrder, DNFPlacement)
+    Bibbo,           // (First, Last, N)
 };
 
 struct ItemDef {
@@ -70,8 +70,8 @@ std::vector<Row> buildRows()
         rows.push_back({parent, def.Name, caption, def});
     };
     // A sub-menu with an Ascending and a Descending item.
-    const auto pair = [&](const char* name, const char* caption, const char* up, const char* down,
-                          const char* routine, Shape form, int code, bool ampersand) {
+    const auto pair = [&](const char* name, const char* caption, const char* up, const char* down, const char* routine,
+                          Shape form, int code, bool ampersand) {
         sub("", name, caption);
         item(name, ampersand ? "&Ascending" : "Ascending", ItemDef{up, routine, form, true, code});
         item(name, ampersand ? "&Descending" : "Descending", ItemDef{down, routine, form, false, code});
@@ -103,8 +103,8 @@ std::vector<Row> buildRows()
     pair("USSANumber1", "USSA Number", "Ascending26", "Descending26", "SortByUSSANumber", RA, 0, false);
     pair("Notes1", "Notes", "Ascending9", "Descending9", "SortByNotes", RA, 0, false);
     pair("Seed1", "Seed", "Ascending21", "Descending21", "SortBySeed", RA, 0, false);
-    pair("PublishedStartTime1", "Published Start Time", "Ascending14", "Descending14", "SortByPublishedStartTime",
-         RA, 0, false);
+    pair("PublishedStartTime1", "Published Start Time", "Ascending14", "Descending14", "SortByPublishedStartTime", RA,
+         0, false);
     pair("FirstRun1", "First Run", "Ascending10", "Descending10", "SortByRun", Shape::RunCode, 1, false);
     pair("SecondRun1", "Second Run", "Ascending11", "Descending11", "SortByRun", Shape::RunCode, 2, false);
     item("SecondRun1", "Masters Options",
@@ -131,8 +131,7 @@ std::vector<Row> buildRows()
     item("", "Bibbo on 1st",
          ItemDef{"Bibboon1st1", "SortBibboFirstRun", Shape::Bibbo, true, 0, false, SortQuestion::BibboNumber});
     item("", "Bibbo on 1st Run + 2nd Run",
-         ItemDef{"Bibboon1st2ndRun1", "SortBibboRuns1And2", Shape::Bibbo, true, 0, false,
-                 SortQuestion::BibboNumber});
+         ItemDef{"Bibboon1st2ndRun1", "SortBibboRuns1And2", Shape::Bibbo, true, 0, false, SortQuestion::BibboNumber});
     item("", "Random", ItemDef{"Random2", "SortRandom", Shape::Range});
     item("", "Reverse Current Order", ItemDef{"Random1", "ReverseOrder", Shape::Range});
     item("", "Split Odd/Even", ItemDef{"SplitOddEven1", "SplitOddEven", Shape::Range});
@@ -202,8 +201,9 @@ QString SortCall::Text() const
         return QStringLiteral("none");
     QStringList args;
     for (const auto& a : Arguments)
-        args << (std::holds_alternative<bool>(a) ? (std::get<bool>(a) ? QStringLiteral("true") : QStringLiteral("false"))
-                                                 : QString::number(std::get<int>(a)));
+        args << (std::holds_alternative<bool>(a)
+                     ? (std::get<bool>(a) ? QStringLiteral("true") : QStringLiteral("false"))
+                     : QString::number(std::get<int>(a)));
     return Routine + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
@@ -284,9 +284,12 @@ int RunSortCall(const SortCall& call, bool* known)
         }
     using Range = void (*)(int, int);
     static const std::pair<const char*, Range> plain[] = {
-        {"SortJudgedFinalOrder", SortJudgedFinalOrder}, {"SortPreQFirst", SortPreQFirst},
-        {"SortPreQLast", SortPreQLast},                 {"SortByBXRank", SortByBXRank},
-        {"SortRandom", SortRandom},                     {"ReverseOrder", ReverseOrder},
+        {"SortJudgedFinalOrder", SortJudgedFinalOrder},
+        {"SortPreQFirst", SortPreQFirst},
+        {"SortPreQLast", SortPreQLast},
+        {"SortByBXRank", SortByBXRank},
+        {"SortRandom", SortRandom},
+        {"ReverseOrder", ReverseOrder},
         {"SplitOddEven", SplitOddEven},
     };
     for (const auto& [name, routine] : plain)
@@ -343,9 +346,7 @@ bool RunSortCommand(const QString& handler, const SortCommandContext& context)
             throw EProgramError(QStringLiteral("No sort command ") + handler);
         const auto run = [&](const SortCall& call) { return context.Run ? context.Run(call) : RunSortCall(call); };
         switch (def->Question) {
-        case SortQuestion::None:
-            run(SortCallFor(handler, context.First, context.Last, context.Header));
-            return true;
+        case SortQuestion::None: run(SortCallFor(handler, context.First, context.Last, context.Header)); return true;
         case SortQuestion::Confirmation:
             if (!Prompt().ConfirmOkCancel(SortConfirmationText(handler)))
                 return false;
@@ -370,8 +371,8 @@ bool RunSortCommand(const QString& handler, const SortCommandContext& context)
             }
             if (n > std::numeric_limits<int32_t>::max())
                 throw ERangeError(QStringLiteral("Range check error"));
-            const int count = run(SortCallFor(handler, context.First, context.Last, context.Header, 0, 0,
-                                              static_cast<int>(n)));
+            const int count =
+                run(SortCallFor(handler, context.First, context.Last, context.Header, 0, 0, static_cast<int>(n)));
             const QString report = BibboReversedText(entry, n, count);
             if (!report.isEmpty())
                 Prompt().Information(report);

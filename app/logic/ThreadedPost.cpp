@@ -142,10 +142,7 @@ QString MemoryStreamToString(const QByteArray& Stream) { return DecodeCp1252(Str
 
 void SetHTTPPostRequestFunction(HTTPPostRequestFunction request) { requestOverride = std::move(request); }
 
-void SetHTTPPostWaitLimitMs(int milliseconds)
-{
-    waitLimitMs = milliseconds > 0 ? milliseconds : DefaultWaitLimitMs;
-}
+void SetHTTPPostWaitLimitMs(int milliseconds) { waitLimitMs = milliseconds > 0 ? milliseconds : DefaultWaitLimitMs; }
 
 void ResetThreadedHTTPPost()
 {

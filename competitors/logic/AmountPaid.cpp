@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/Exceptions.h"
 #include "core/ErrorLog.h"
+#include "core/Exceptions.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -47,8 +47,8 @@ QString AmountPaidExitText(const QString& text, const QString& unit, int site)
         if (!t.contains(QLatin1Char('.'))) {
             // A whole number of units; the checked form also reads "*" and
             // other text as 0.
-            const int64_t whole = IsAllDigits(t) && t.size() > 10 ? std::numeric_limits<int64_t>::max()
-                                                                   : StrToInt64Safe(t);
+            const int64_t whole =
+                IsAllDigits(t) && t.size() > 10 ? std::numeric_limits<int64_t>::max() : StrToInt64Safe(t);
             if (whole > std::numeric_limits<int32_t>::max() / 100 || whole < std::numeric_limits<int32_t>::min() / 100)
                 throw EIntOverflow("Arithmetic overflow");
             hundredths = static_cast<int32_t>(whole * 100);

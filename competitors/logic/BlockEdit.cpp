@@ -67,8 +67,7 @@ QStringList Distinct(const SexType& half, QString CompetitorType::*field)
 
 bool BlockEditRunStatusMode(const HeaderDataType& header)
 {
-    return IsAlpineRace(header) &&
-           (header.RaceLevel == QLatin1Char('A') || header.RaceLevel == QLatin1Char('M'));
+    return IsAlpineRace(header) && (header.RaceLevel == QLatin1Char('A') || header.RaceLevel == QLatin1Char('M'));
 }
 
 BlockEditLayout BlockEditLayoutFor(const HeaderDataType& header)
@@ -80,8 +79,8 @@ BlockEditLayout BlockEditLayoutFor(const HeaderDataType& header)
     layout.PublishedStart = header.XC;
     layout.ActualStart = header.XC || statusMode;
     layout.Run2Start = header.XC && header.XCRaceType == 3;
-    layout.Heat = (header.Snowboard || header.Freestyle) &&
-                  (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header));
+    layout.Heat =
+        (header.Snowboard || header.Freestyle) && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header));
     layout.USCSAClass = header.USCSAEvent;
     layout.ActualStartCaption = statusMode ? QStringLiteral("1st Run Result") : QStringLiteral("Actual Start Time");
     return layout;
@@ -236,8 +235,8 @@ void ApplyBlockEdit(SexType& half, int first, int last, const BlockEditPlan& pla
             ApplyText(plan.Custom1, c.Custom[1], plan.Custom1Text);
             ApplyText(plan.Custom2, c.Custom[2], plan.Custom2Text);
             if (plan.USCSAClass == BlockAction::Set) {
-                const bool needsNumber = plan.USCSAClassText == QStringLiteral("A") ||
-                                         plan.USCSAClassText == QStringLiteral("B");
+                const bool needsNumber =
+                    plan.USCSAClassText == QStringLiteral("A") || plan.USCSAClassText == QStringLiteral("B");
                 if (!needsNumber || !c.USCSANumber.isEmpty())
                     c.USCSAClass = plan.USCSAClassText;
             }

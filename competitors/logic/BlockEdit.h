@@ -6,9 +6,9 @@
 
 #include <QString>
 
-#include "competitors/logic/AmountPaid.h"
 #include <QStringList>
 #include <cstdint>
+#include "competitors/logic/AmountPaid.h"
 
 #include "core/RaceRecords.h"
 

@@ -39,10 +39,7 @@ bool IsJudgedEvent(const HeaderDataType& header)
     return IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header);
 }
 
-bool IsThreeRunSlalomHeader(const HeaderDataType& header)
-{
-    return header.NumRuns == 3 && IsPlainAlpineSlalom(header);
-}
+bool IsThreeRunSlalomHeader(const HeaderDataType& header) { return header.NumRuns == 3 && IsPlainAlpineSlalom(header); }
 
 EditorVisibility EditorVisibilityFor(const HeaderDataType& h)
 {
@@ -98,10 +95,10 @@ EditorVisibility EditorVisibilityFor(const HeaderDataType& h)
         v.FISCell[7] = fis && snowboard;
         v.Row7CellsEnabled = snowboard;
 
-        static const char* const alpineLabels[] = {"Downhill", "Slalom", "Giant Slalom", "Super-G",
-                                                   "Alpine Combined", "Kinder Kombi", ""};
-        static const char* const snowboardLabels[] = {"Slopestyle", "Slalom", "Giant Slalom", "Super-G",
-                                                      "Half Pipe", "Boarder X", "PGS"};
+        static const char* const alpineLabels[] = {
+            "Downhill", "Slalom", "Giant Slalom", "Super-G", "Alpine Combined", "Kinder Kombi", ""};
+        static const char* const snowboardLabels[] = {"Slopestyle", "Slalom",    "Giant Slalom", "Super-G",
+                                                      "Half Pipe",  "Boarder X", "PGS"};
         static const char* const freeskiLabels[] = {"Half Pipe", "SkiCross", "Slopestyle", "Big Air", "", "", ""};
         static const char* const xcLabels[] = {"Sprint", "Distance", "Combined (n/a)", "", "", "", ""};
         const char* const* labels = alpineLabels;
@@ -175,16 +172,11 @@ int32_t* PointsCell(CompetitorType& c, PointsSport sport, int row, bool fis)
     if (row < 1 || row > PointsRows)
         return nullptr;
     switch (sport) {
-    case PointsSport::CrossCountry:
-        return row <= 3 ? &(fis ? c.XCFISPoints : c.XCPoints)[row] : nullptr;
-    case PointsSport::Freeski:
-        return row <= 4 ? &(fis ? c.FreestyleFISPoints : c.FreestylePoints)[row] : nullptr;
-    case PointsSport::Snowboard:
-        return &(fis ? c.SBFISPoints : c.SBPoints)[row];
-    case PointsSport::Alpine:
-        return row <= 6 ? &(fis ? c.FisPoints : c.UssaPoints)[row] : nullptr;
-    case PointsSport::Masters:
-        return fis && row <= 5 ? &c.FisPoints[row] : nullptr;
+    case PointsSport::CrossCountry: return row <= 3 ? &(fis ? c.XCFISPoints : c.XCPoints)[row] : nullptr;
+    case PointsSport::Freeski: return row <= 4 ? &(fis ? c.FreestyleFISPoints : c.FreestylePoints)[row] : nullptr;
+    case PointsSport::Snowboard: return &(fis ? c.SBFISPoints : c.SBPoints)[row];
+    case PointsSport::Alpine: return row <= 6 ? &(fis ? c.FisPoints : c.UssaPoints)[row] : nullptr;
+    case PointsSport::Masters: return fis && row <= 5 ? &c.FisPoints[row] : nullptr;
     }
     return nullptr;
 }
@@ -331,10 +323,7 @@ QString AmountPaidText(int32_t amount)
     return amount == AmountPaidComp ? QStringLiteral("Comp") : FixedToStr(amount, 0, 2);
 }
 
-int32_t ParseAmountPaid(const QString& text)
-{
-    return startsWithC(text) ? AmountPaidComp : StrToHundredths(text);
-}
+int32_t ParseAmountPaid(const QString& text) { return startsWithC(text) ? AmountPaidComp : StrToHundredths(text); }
 
 QString YearOfBirthWarning(const QString& text, int raceYear)
 {
@@ -343,8 +332,7 @@ QString YearOfBirthWarning(const QString& text, int raceYear)
     const int64_t year = StrToInt64Safe(text);
     if (year >= 1900 && year <= raceYear)
         return QString();
-    return text + QStringLiteral("\r\rInvalid year of birth, must be in the range 1900 - ") +
-           QString::number(raceYear);
+    return text + QStringLiteral("\r\rInvalid year of birth, must be in the range 1900 - ") + QString::number(raceYear);
 }
 
 QString ClassAfterYearOfBirth(const QString& yearText, const QString& currentClass, bool canadian)
@@ -391,13 +379,10 @@ QString DuplicateWarning(const SexType& half, int editWho, DuplicateField field,
 
 bool NameGiven(const QString& name) { return !TrimText(name).isEmpty(); }
 
-QString RunAuditKey(const QString& result, const QString& gate, const QString& rule)
-{
-    return result + gate + rule;
-}
+QString RunAuditKey(const QString& result, const QString& gate, const QString& rule) { return result + gate + rule; }
 
-void ReadBackEditor(const EditCompFields& f, const FixedArray<QString, 3>& originalAudit,
-                    const HeaderDataType& h, CompetitorType& c)
+void ReadBackEditor(const EditCompFields& f, const FixedArray<QString, 3>& originalAudit, const HeaderDataType& h,
+                    CompetitorType& c)
 {
     try {
         const EditorVisibility v = EditorVisibilityFor(h);
@@ -489,8 +474,8 @@ RunRowsView ShowRunFields(CompetitorType& c, const HeaderDataType& h)
                 CompetitorType actual = c;
                 actual.ParaFactor = 0;
                 view.Result[r] = TrimText(RunResultTextNoPenalty(actual, r));
-                view.GateLabel[r] = QStringLiteral("<--- Actual Time    Adjusted Time --->  ") +
-                                    RunResultTextNoPenalty(c, r);
+                view.GateLabel[r] =
+                    QStringLiteral("<--- Actual Time    Adjusted Time --->  ") + RunResultTextNoPenalty(c, r);
                 view.GateLabelShown[r] = true;
             }
             bool runRow = true;
@@ -536,8 +521,9 @@ RunRowsView ShowRunFields(CompetitorType& c, const HeaderDataType& h)
 
 QString NewTimingDataText()
 {
-    return QStringLiteral("New timing data arrived for this competitor while the editor was open.\r\r"
-                          "The new timing data has been kept. Please reopen the editor to make your changes.");
+    return QStringLiteral(
+        "New timing data arrived for this competitor while the editor was open.\r\r"
+        "The new timing data has been kept. Please reopen the editor to make your changes.");
 }
 
 bool WriteBackIfStampUnchanged(SexType& half, int slot, const CompetitorType& copy, int64_t openedStamp)

@@ -8,8 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/FixedArray.h"
 #include "competitors/logic/AmountPaid.h"
+#include "core/FixedArray.h"
 #include "core/RaceRecords.h"
 
 // ---------------------------------------------------------------- race kind
@@ -31,13 +31,13 @@ struct EditorVisibility {
     bool FISNumber = false;
     bool DistanceSeed = false;
     bool GenderHeat = false;
-    QString GenderHeatCaption;      // "Gender (M/F)" or "            Heat"
-    int GenderHeatMaxLength = 0;    // 1 for the heat letter, 0 no limit
-    bool GenderAsWord = false;      // masters / cross country: "Male" or "Female", keys M and F only
+    QString GenderHeatCaption;    // "Gender (M/F)" or "            Heat"
+    int GenderHeatMaxLength = 0;  // 1 for the heat letter, 0 no limit
+    bool GenderAsWord = false;    // masters / cross country: "Male" or "Female", keys M and F only
     bool SnowSeed = false;
     bool PreQualify = false;
     bool TTRGR = false;
-    QString TTRGRCaption;           // "TTR G/R" or "     G/R"
+    QString TTRGRCaption;  // "TTR G/R" or "     G/R"
     bool TTROther = false;
     bool USCSA = false;
     bool TelemarkRun1 = false;
@@ -57,8 +57,8 @@ struct EditorVisibility {
     // Result rows.
     bool ThreeRunSlalom = false;
     FixedArray<bool, 3> RunResult;
-    bool JudgedRounds = false;          // rounds 1..3 open the judge-score editor
-    bool CrossRounds = false;           // rounds 1..5 open the heat editor
+    bool JudgedRounds = false;  // rounds 1..3 open the judge-score editor
+    bool CrossRounds = false;   // rounds 1..5 open the heat editor
     FixedArray<bool, 5> Round;
     bool PublishedStart = false;
     bool XCTimes = false;
@@ -170,7 +170,7 @@ void ReadBackEditor(const EditCompFields& fields, const FixedArray<QString, 3>& 
 // What the run rows show for the competitor.
 struct RunRowsView {
     FixedArray<QString, 3> Result;
-    FixedArray<QString, 3> GateLabel;      // "Gate #" or the para line
+    FixedArray<QString, 3> GateLabel;  // "Gate #" or the para line
     FixedArray<bool, 3> GateLabelShown;
     FixedArray<QString, 3> Gate;
     FixedArray<bool, 3> GateShown;

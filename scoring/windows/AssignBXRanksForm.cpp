@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
-#include "core/ChangeStamps.h"
 #include "scoring/Heats.h"
 
 namespace {
@@ -135,7 +135,8 @@ bool AddCompetitorToHeat(int round, int heat, const QString& bib)
 
 QString AssignBXRanksCaption(const HeaderDataType& header, int round, int heat)
 {
-    const QString kind = header.Freestyle ? QStringLiteral("Assign SX Ranks, Round ") : QStringLiteral("Assign BX Ranks, Round ");
+    const QString kind =
+        header.Freestyle ? QStringLiteral("Assign SX Ranks, Round ") : QStringLiteral("Assign BX Ranks, Round ");
     return kind + QString::number(round) + QStringLiteral(", Heat ") + QString::number(heat);
 }
 
@@ -319,8 +320,9 @@ void TAssignBXRanksForm::AddCompButtonClick()
 {
     try {
         bool ok = false;
-        const QString bib = QInputDialog::getText(this, QStringLiteral("Add to heat"), QStringLiteral("Bib to add to heat"),
-                                                  QLineEdit::Normal, QString(), &ok);
+        const QString bib =
+            QInputDialog::getText(this, QStringLiteral("Add to heat"), QStringLiteral("Bib to add to heat"),
+                                  QLineEdit::Normal, QString(), &ok);
         if (ok && AddCompetitorToHeat(RoundNumber, CurrentHeat, bib))
             FillGrid();
     }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
@@ -24,7 +25,6 @@
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
 #include "scoring/AuditLines.h"
-#include "core/ChangeStamps.h"
 #include "scoring/EET.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
@@ -83,7 +83,8 @@ void fillRow(EETRowView& row, const SexType& half, const EETDataType& set, int E
     if (set.InputData == EETBasedOnElapsed)
         row.Elapsed = FormatMilliseconds(toMilliseconds(EETBackupValue(t, set.SourceNum, 3) / 1000), 13);
     else if (start != 0 && finish != 0)
-        row.Elapsed = FormatMilliseconds(toMilliseconds(EETBackupElapsedMs(t, set.SourceNum, EETBasedOnTimesOfDay)), 13);
+        row.Elapsed =
+            FormatMilliseconds(toMilliseconds(EETBackupElapsedMs(t, set.SourceNum, EETBasedOnTimesOfDay)), 13);
 
     if (!reference)
         return;
@@ -95,14 +96,9 @@ void fillRow(EETRowView& row, const SexType& half, const EETDataType& set, int E
         row.Electronic = raw > 0 ? FormatMillisecondsAt(toMilliseconds(raw), 8, 100) : RunResultText(c, run);
         break;
     }
-    case EETStartTime:
-        row.Electronic = FormatTenThousandths(t.MicroStart, 13);
-        break;
-    case EETFinishTime:
-        row.Electronic = FormatTenThousandths(t.MicroFinish, 13);
-        break;
-    default:
-        break;
+    case EETStartTime: row.Electronic = FormatTenThousandths(t.MicroStart, 13); break;
+    case EETFinishTime: row.Electronic = FormatTenThousandths(t.MicroFinish, 13); break;
+    default: break;
     }
 }
 
@@ -147,7 +143,8 @@ void layoutView(EETWindowView& v, const EETDataType& set)
     v.ElectronicHeading = T != EETElapsedTime ? QStringLiteral("Electronic TOD") : QStringLiteral("Electronic Time");
     v.ElapsedEditable = D == EETBasedOnElapsed;
     v.NoteVisible = T != EETElapsedTime;
-    v.ApplyCaption = N >= 1 ? QStringLiteral("&Apply EETs to Competitors") : QStringLiteral("&Apply EET to Competitor(s)");
+    v.ApplyCaption =
+        N >= 1 ? QStringLiteral("&Apply EETs to Competitors") : QStringLiteral("&Apply EET to Competitor(s)");
 }
 
 void setNegativeColour(QLabel* label, bool negative)
@@ -289,14 +286,9 @@ QString EETAuditSource(int eetType, int slot, int EETnum)
     case EETElapsedTime:
         prefix = slot == 2 ? QStringLiteral("EET Time (EET #") : QStringLiteral("EET Time (EET ");
         break;
-    case EETStartTime:
-        prefix = QStringLiteral("EET Start TOD (EET ");
-        break;
-    case EETFinishTime:
-        prefix = QStringLiteral("EET Finish TOD (EET ");
-        break;
-    default:
-        return QString();
+    case EETStartTime: prefix = QStringLiteral("EET Start TOD (EET "); break;
+    case EETFinishTime: prefix = QStringLiteral("EET Finish TOD (EET "); break;
+    default: return QString();
     }
     return prefix + QString::number(EETnum) + QStringLiteral(")");
 }
@@ -342,8 +334,7 @@ int ApplyEETs(int EETnum)
                     else if (GetRunStart(c, r) != 0)
                         SetRunStatus(c, r, 2);
                     break;
-                default:
-                    continue;
+                default: continue;
                 }
                 c.Time[r].FromEET = true;
                 AddAuditLine(c.Time[r], RunResultWithDSQReason(c, r), EETAuditSource(set.EETType, j, EETnum));
@@ -487,17 +478,19 @@ TEETForm::TEETForm(QWidget* parent) : QDialog(parent)
         NumEETsBox = radioGroup(this, QStringLiteral("Number of EETs needed"),
                                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, NumEETsRadio,
                                 QStringLiteral("NumEETsRadio"));
-        RunBox = radioGroup(this, QStringLiteral("Run"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
-                            RunRadio, QStringLiteral("RunRadio"));
-        SourceBox = radioGroup(this, QStringLiteral("Source"), {QStringLiteral("Hand Times"), QStringLiteral("System B")},
-                               SourceRadio, QStringLiteral("SourceRadio"));
+        RunBox =
+            radioGroup(this, QStringLiteral("Run"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                       RunRadio, QStringLiteral("RunRadio"));
+        SourceBox =
+            radioGroup(this, QStringLiteral("Source"), {QStringLiteral("Hand Times"), QStringLiteral("System B")},
+                       SourceRadio, QStringLiteral("SourceRadio"));
         InputDataBox = radioGroup(this, QStringLiteral("Based On"),
                                   {QStringLiteral("Start && Fin TOD"), QStringLiteral("Elapsed")}, InputDataRadio,
                                   QStringLiteral("InputDataRadio"));
-        EETTypeBox = radioGroup(this, QStringLiteral("EET Type"),
-                                {QStringLiteral("Elapsed Time"), QStringLiteral("Start Time of Day"),
-                                 QStringLiteral("Finish Time of Day")},
-                                EETTypeRadio, QStringLiteral("EETTypeRadio"));
+        EETTypeBox = radioGroup(
+            this, QStringLiteral("EET Type"),
+            {QStringLiteral("Elapsed Time"), QStringLiteral("Start Time of Day"), QStringLiteral("Finish Time of Day")},
+            EETTypeRadio, QStringLiteral("EETTypeRadio"));
         for (QGroupBox* box : {NumEETsBox, RunBox, SourceBox, InputDataBox, EETTypeBox})
             setup->addWidget(box);
         main->addLayout(setup);
@@ -571,13 +564,14 @@ TEETForm::TEETForm(QWidget* parent) : QDialog(parent)
             QStringLiteral("Please fill in the selections above before filling in anything on this section !"), this);
         Hint2Label = new QLabel(
             QStringLiteral("Time entry fields will become available as needed data is filled in . . ."), this);
-        NoteLabel = new QLabel(QStringLiteral("All times and calculations for Start and Finish TOD EETs are to 1/1000 second"),
-                               this);
+        NoteLabel = new QLabel(
+            QStringLiteral("All times and calculations for Start and Finish TOD EETs are to 1/1000 second"), this);
         main->addWidget(Hint1Label);
         main->addWidget(Hint2Label);
-        main->addWidget(new QLabel(QStringLiteral("When entering data it's not 'accepted' until leaving the field.  Press "
-                                                  "[Tab] or [Enter] to move to the next field."),
-                                   this));
+        main->addWidget(
+            new QLabel(QStringLiteral("When entering data it's not 'accepted' until leaving the field.  Press "
+                                      "[Tab] or [Enter] to move to the next field."),
+                       this));
         main->addWidget(NoteLabel);
 
         auto* buttons = new QHBoxLayout();
@@ -593,7 +587,8 @@ TEETForm::TEETForm(QWidget* parent) : QDialog(parent)
         }
         main->addLayout(buttons);
 
-        connect(NumEETsRadio, &QButtonGroup::idClicked, this, [this](int id) { choiceClicked(EETChoice::NumEETs, id); });
+        connect(NumEETsRadio, &QButtonGroup::idClicked, this,
+                [this](int id) { choiceClicked(EETChoice::NumEETs, id); });
         connect(RunRadio, &QButtonGroup::idClicked, this, [this](int id) { choiceClicked(EETChoice::Run, id); });
         connect(SourceRadio, &QButtonGroup::idClicked, this, [this](int id) { choiceClicked(EETChoice::Source, id); });
         connect(InputDataRadio, &QButtonGroup::idClicked, this,

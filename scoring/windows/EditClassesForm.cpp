@@ -288,9 +288,9 @@ void TEditClassesForm::SetMastersLayout()
 {
     try {
         const bool masters = Editor.MastersChosen();
-        for (QWidget* w : std::initializer_list<QWidget*>{MastersOptionsLabel, MinimumAgeLabel, MinimumAgeValue,
-                                                          MastersUpButton, MastersDownButton, MastersUSButton,
-                                                          MastersFISButton})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{MastersOptionsLabel, MinimumAgeLabel, MinimumAgeValue, MastersUpButton,
+                                             MastersDownButton, MastersUSButton, MastersFISButton})
             w->setVisible(masters);
         setFixedSize(masters ? MastersClassesFormWidth : RegularClassesFormWidth, FormHeight);
     }

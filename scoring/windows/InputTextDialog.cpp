@@ -31,7 +31,8 @@ InputTextDialogLayout LayoutInputTextDialog(QSize charSize, QSize promptSize, in
     layout.ClientWidth = HorizontalUnits(180, charSize);
     const int left = HorizontalUnits(8, charSize);
     layout.Prompt = QRect(left, VerticalUnits(8, charSize), promptSize.width(), promptSize.height());
-    layout.Edit = QRect(left, layout.Prompt.top() + promptSize.height() + 5, InputTextPromptWidth(charSize), editHeight);
+    layout.Edit =
+        QRect(left, layout.Prompt.top() + promptSize.height() + 5, InputTextPromptWidth(charSize), editHeight);
     const int buttonTop = layout.Edit.top() + editHeight + 15;
     const int buttonWidth = HorizontalUnits(50, charSize);
     const int buttonHeight = VerticalUnits(14, charSize);
@@ -71,8 +72,7 @@ bool InputTextDialog(const QString& caption, const QString& prompt, QString& tex
         QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
         QObject::connect(cancel, &QPushButton::clicked, dialog.get(), &QDialog::reject);
 
-        const InputTextDialogLayout layout =
-            LayoutInputTextDialog(charSize, wrapped.size(), edit->sizeHint().height());
+        const InputTextDialogLayout layout = LayoutInputTextDialog(charSize, wrapped.size(), edit->sizeHint().height());
         promptLabel->setGeometry(layout.Prompt);
         edit->setGeometry(layout.Edit);
         ok->setGeometry(layout.OKButton);

@@ -42,7 +42,8 @@ TEST(LocalIPAddress, LastNonLoopbackIPv4)
               QStringLiteral("192.168.1.5"));
     EXPECT_EQ(ChooseLocalIPAddress({}), QString());
     // Without a network the label ends after its text.
-    EXPECT_EQ(QStringLiteral("IP of this computer ") + ChooseLocalIPAddress({}), QStringLiteral("IP of this computer "));
+    EXPECT_EQ(QStringLiteral("IP of this computer ") + ChooseLocalIPAddress({}),
+              QStringLiteral("IP of this computer "));
 }
 
 TEST(HelpWindows, ChangesWindowLayoutFollowsItsSize)

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/MainForm.h"
+#include "core/ChangeStamps.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/DelphiDateTime.h"
@@ -15,7 +16,6 @@
 #include "core/Paths.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
-#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -208,7 +208,8 @@ TEST_F(ClockTest, ThrowingTickIsLoggedAndTheNextTickRuns)
     form->Timer1Timer();
     EXPECT_FALSE(form->InTimer1);
     EXPECT_EQ(ErrorCount(), 1);
-    EXPECT_TRUE(ErrorLogText().startsWith(QStringLiteral("Main 2148 std::runtime_error"))) << ErrorLogText().toStdString();
+    EXPECT_TRUE(ErrorLogText().startsWith(QStringLiteral("Main 2148 std::runtime_error")))
+        << ErrorLogText().toStdString();
 
     clock.raise = false;
     clock.reading.Now = At(2026, 1, 5, 0, 5, 0);

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -278,8 +278,9 @@ TEST_F(CompetitorCommandsWindowTest, CrossCountryPursuitFromPublishedStartsToSec
         });
         form->AssignedStartsClick();
     }
-    EXPECT_EQ(prompt.shown.back().text, "Published Times will be set for 8 Competitors\rFirst competitor  "
-                                        "10:00:00.000\rLast competitor  10:01:30.0");
+    EXPECT_EQ(prompt.shown.back().text,
+              "Published Times will be set for 8 Competitors\rFirst competitor  "
+              "10:00:00.000\rLast competitor  10:01:30.0");
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(Half().Comps[i].Time[1].AssStart, 36000000 + 30000 * ((i - 1) / 2)) << i;
 
@@ -351,9 +352,8 @@ TEST_F(CompetitorCommandsWindowTest, CrossCountryPursuitFromPublishedStartsToSec
     const struct {
         const char* name;
         const char* start;
-    } pursuit[] = {{"RACER06", "13:00:00"}, {"RACER02", "13:00:00"}, {"RACER05", "13:00:07"},
-                   {"RACER01", "13:00:14"}, {"RACER08", "13:00:24"}, {"RACER03", "13:00:32"},
-                   {"RACER07", "13:01:03"}, {"RACER04", nullptr}};
+    } pursuit[] = {{"RACER06", "13:00:00"}, {"RACER02", "13:00:00"}, {"RACER05", "13:00:07"}, {"RACER01", "13:00:14"},
+                   {"RACER08", "13:00:24"}, {"RACER03", "13:00:32"}, {"RACER07", "13:01:03"}, {"RACER04", nullptr}};
     for (int i = 1; i <= 8; ++i) {
         const CompetitorType& c = Half().Comps[i];
         EXPECT_TRUE(c.Name.startsWith(QLatin1String(pursuit[i - 1].name))) << i << " " << c.Name.toStdString();
@@ -482,8 +482,9 @@ TEST_F(CompetitorCommandsWindowTest, CancelAndRefusalPaths)
          },
          "retrycancel", "abc\r\rMust be a numeric value between 1 and 4"},
         {"year of birth before 1900",
-         [&] { typeInEditor([](TEditCompForm& e) { return e.Edit6; }, QStringLiteral("1899"), QString()); },
-         "warning", "1899\r\rInvalid year of birth, must be in the range 1900 - " + QString::number(RaceYear(Half().NonComp.Header))},
+         [&] { typeInEditor([](TEditCompForm& e) { return e.Edit6; }, QStringLiteral("1899"), QString()); }, "warning",
+         "1899\r\rInvalid year of birth, must be in the range 1900 - " +
+             QString::number(RaceYear(Half().NonComp.Header))},
         {"combined code at level U",
          [&] {
              // Emptied and applied: the run as it was (none) shows again.
@@ -497,17 +498,17 @@ TEST_F(CompetitorCommandsWindowTest, CancelAndRefusalPaths)
              form->AutomaticallyAssignBibsStartNumbers1Click();
          },
          "okcancel",
-         stop + "This process includes changing bibs and start\rnumbers and there are already competitors "
-                "with\rresults.\r\rThese should not be reassigned once the race has\rstarted." + okOrCancel},
-        {"clear start numbers with results, cancelled",
-         [&] { form->ClearStartNumbers1Click(); },
-         "okcancel",
-         stop + "There are Competitors with results.\r\rStart Numbers should not be changed once the\rrace has "
-                "started. Start Numbers are there to\rpreserve the original start order and are used\rfor "
-                "breaking ties correctly." + okOrCancel},
-        {"start numbers with results, cancelled",
-         [&] { form->ReassignStartNumbers2Click(); },
-         "okcancel", w2Start},
+         stop +
+             "This process includes changing bibs and start\rnumbers and there are already competitors "
+             "with\rresults.\r\rThese should not be reassigned once the race has\rstarted." +
+             okOrCancel},
+        {"clear start numbers with results, cancelled", [&] { form->ClearStartNumbers1Click(); }, "okcancel",
+         stop +
+             "There are Competitors with results.\r\rStart Numbers should not be changed once the\rrace has "
+             "started. Start Numbers are there to\rpreserve the original start order and are used\rfor "
+             "breaking ties correctly." +
+             okOrCancel},
+        {"start numbers with results, cancelled", [&] { form->ReassignStartNumbers2Click(); }, "okcancel", w2Start},
         {"block numbers, not numeric",
          [&] {
              prompt.QueueAnswer(true);  // W2

@@ -10,12 +10,12 @@
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
 #include "scoring/Heats.h"
 #include "scoring/Judged.h"
-#include "core/RaceKinds.h"
 #include "scoring/ResultTexts.h"
 #include "tests/support/HalfFixture.h"
 
@@ -26,10 +26,7 @@ protected:
     CompetitorGridTest() : HalfTest(2) {}
 
     // Refreshes a free-standing model from half 1.
-    void Refresh()
-    {
-        model.Refresh(Half(), settings, widths);
-    }
+    void Refresh() { model.Refresh(Half(), settings, widths); }
     std::vector<QString> Titles() const
     {
         std::vector<QString> titles;
@@ -131,9 +128,8 @@ TEST_F(CompetitorGridTest, CrossCountryColumnsAndTexts)
     c.XCSeed = "A";
     c.Time[1].AssStart = 36000000;  // 10:00:00
     Refresh();
-    EXPECT_EQ(Titles(),
-              With({"Seed", "  Published Start", "        Result", "   Race Pts"},
-                   {"Bib", "", "NAT#/FIS#", "Name", "YOB", "Team", "Club", "Sex/Class/Dist", "    Pts."}));
+    EXPECT_EQ(Titles(), With({"Seed", "  Published Start", "        Result", "   Race Pts"},
+                             {"Bib", "", "NAT#/FIS#", "Name", "YOB", "Team", "Club", "Sex/Class/Dist", "    Pts."}));
     EXPECT_EQ(Hint(1), "");
     EXPECT_EQ(Hint(7), "");
     EXPECT_EQ(widths[7], 70);
@@ -271,7 +267,7 @@ TEST_F(CompetitorGridTest, AlternateUses)
     const struct {
         int use;
         QString title, text;
-    } cases[] = {{0, "Race Pts", ""}, {1, "Amnt Paid", "Comp"}, {2, "Custom 1", "c1"},  {3, "Custom 2", "c2"},
+    } cases[] = {{0, "Race Pts", ""},  {1, "Amnt Paid", "Comp"}, {2, "Custom 1", "c1"}, {3, "Custom 2", "c2"},
                  {4, "X Ref 1", "x1"}, {5, "X Ref 2", "x2"},     {9, "Race Pts", ""}};
     for (const auto& k : cases) {
         EXPECT_EQ(AltColumnTitle(k.use), k.title) << k.use;
@@ -284,8 +280,8 @@ TEST_F(CompetitorGridTest, AlternateUses)
 
 TEST_F(CompetitorGridTest, AuditAndHiddenLines)
 {
-    const char* lines[] = {"Electronic", "Electronic", "Electronic", "Electronic", "Electronic",
-                           "Import x",   "Imported Electronic", "Import",  "hand",  "Keyed"};
+    const char* lines[] = {"Electronic", "Electronic",          "Electronic", "Electronic", "Electronic",
+                           "Import x",   "Imported Electronic", "Import",     "hand",       "Keyed"};
     for (const char* line : lines) {
         CompetitorType& c = Append();
         c.Time[1].Audit[1] = line;

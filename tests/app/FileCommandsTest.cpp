@@ -137,9 +137,9 @@ TEST_F(FileCommandsTest, RecentItemsSkipTheOpenRaceAndKeepTheirNumbers)
 {
     const QString open = MakeRace(QStringLiteral("Open.Tindrel"));
     SetRecent({open, "/r/B.Tindrel", "", "/r/D.Tindrel", "/r/E.Tindrel", "/r/F.Tindrel"});
-    EXPECT_EQ(RecentRaceItems(Defaults(), true),
-              (QList<RecentRaceItem>{{1, "/r/B.Tindrel"}, {3, "/r/D.Tindrel"}, {4, "/r/E.Tindrel"},
-                                     {5, "/r/F.Tindrel"}}));
+    EXPECT_EQ(
+        RecentRaceItems(Defaults(), true),
+        (QList<RecentRaceItem>{{1, "/r/B.Tindrel"}, {3, "/r/D.Tindrel"}, {4, "/r/E.Tindrel"}, {5, "/r/F.Tindrel"}}));
     EXPECT_EQ(RecentRaceItems(Defaults(), false),
               (QList<RecentRaceItem>{{1, open}, {2, "/r/B.Tindrel"}, {4, "/r/D.Tindrel"}, {5, "/r/E.Tindrel"}}));
 }
@@ -161,9 +161,19 @@ TEST_F(FileCommandsTest, MenuIsTheSameAfterEveryBuild)
     SetRecent({open, "/r/B.Tindrel", "", "/r/D.Tindrel", "", ""});
     form.BuildRecentRacesMenu();
     const QStringList first = MenuTexts(*form.File1);
-    const QStringList designed = {"&New Race", "&Open Race", "Open &Vola Race", "Sa&ve", "Save &As", "Copy Race",
-                                  "Email Race File", "-", "Change &Gender", "Swap all data with the other Gender",
-                                  "-", "&Import", "&Export"};
+    const QStringList designed = {"&New Race",
+                                  "&Open Race",
+                                  "Open &Vola Race",
+                                  "Sa&ve",
+                                  "Save &As",
+                                  "Copy Race",
+                                  "Email Race File",
+                                  "-",
+                                  "Change &Gender",
+                                  "Swap all data with the other Gender",
+                                  "-",
+                                  "&Import",
+                                  "&Export"};
     EXPECT_EQ(first, designed + QStringList({"-", "&1  /r/B.Tindrel", "&3  /r/D.Tindrel", "-", "E&xit"}));
     form.BuildRecentRacesMenu();
     form.BuildRecentRacesMenu();
@@ -230,8 +240,8 @@ TEST_F(FileCommandsTest, FailedOpenGoesBackToTheRaceBefore)
     OpenRaceCommand(views);
 
     EXPECT_EQ(views.titles, (QStringList{"Open", "Open"}));
-    EXPECT_EQ(prompt.shown.front().text, QStringLiteral("File '") + Path("Missing.Tindrel") +
-                                             QStringLiteral("' doesn't exist"));
+    EXPECT_EQ(prompt.shown.front().text,
+              QStringLiteral("File '") + Path("Missing.Tindrel") + QStringLiteral("' doesn't exist"));
     EXPECT_EQ(Defaults().CurrentRace, current);
     EXPECT_TRUE(QFile::exists(DefaultsFileName()));  // saved with the race before
 }
@@ -281,8 +291,8 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutTheRegistrationAndTheExistingFile)
     EXPECT_EQ(views.questions.size(), 2);
     EXPECT_EQ(views.questions.front(), KeepRegistrationQuestion());
     EXPECT_EQ(views.titles, (QStringList{"Save As . .", "Save As . ."}));
-    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("File '") + existing +
-                                            QStringLiteral("' already exists\r\rDo you want to replace it ?"));
+    EXPECT_EQ(prompt.shown.back().text,
+              QStringLiteral("File '") + existing + QStringLiteral("' already exists\r\rDo you want to replace it ?"));
     EXPECT_EQ(Defaults().CurrentRace, Path("New.Tindrel"));
     EXPECT_EQ(Race().Sexes[2].NonComp.RTData.RTRaceID, 0);
     EXPECT_EQ(views.setRT, 1);

@@ -14,9 +14,9 @@
 #include <QTimeEdit>
 #include <memory>
 
-#include "app/logic/HeaderRules.h"
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
+#include "app/logic/HeaderRules.h"
 #include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"

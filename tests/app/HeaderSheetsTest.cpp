@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "app/HeaderSheets.h"
-#include "app/logic/HeaderTransfer.h"
 #include "app/MainForm.h"
+#include "app/logic/HeaderTransfer.h"
 #include "app/logic/MainWindowLayout.h"
 #include "core/CoreHooks.h"
 #include "core/DelphiDateTime.h"
@@ -26,9 +26,9 @@
 #include "core/RaceFileReader.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
 
@@ -121,9 +121,7 @@ TEST_F(HeaderSheetsTest, EveryControlOfTheTransferExistsOnceWithItsKind)
         EXPECT_EQ(form->findChildren<QWidget*>(entry.Name).size(), 1);
         auto* combo = qobject_cast<QComboBox*>(w);
         switch (entry.Control) {
-        case FormControl::Edit:
-            EXPECT_NE(qobject_cast<QLineEdit*>(w), nullptr);
-            break;
+        case FormControl::Edit: EXPECT_NE(qobject_cast<QLineEdit*>(w), nullptr); break;
         case FormControl::Combo:
             ASSERT_NE(combo, nullptr);
             EXPECT_TRUE(combo->isEditable());
@@ -132,21 +130,11 @@ TEST_F(HeaderSheetsTest, EveryControlOfTheTransferExistsOnceWithItsKind)
             ASSERT_NE(combo, nullptr);
             EXPECT_FALSE(combo->isEditable());
             break;
-        case FormControl::Check:
-            EXPECT_NE(qobject_cast<QCheckBox*>(w), nullptr);
-            break;
-        case FormControl::Radio:
-            EXPECT_NE(qobject_cast<TRadioGroup*>(w), nullptr);
-            break;
-        case FormControl::Date:
-            EXPECT_NE(qobject_cast<QDateEdit*>(w), nullptr);
-            break;
-        case FormControl::Time:
-            EXPECT_NE(qobject_cast<QTimeEdit*>(w), nullptr);
-            break;
-        case FormControl::Label:
-            EXPECT_NE(qobject_cast<QLabel*>(w), nullptr);
-            break;
+        case FormControl::Check: EXPECT_NE(qobject_cast<QCheckBox*>(w), nullptr); break;
+        case FormControl::Radio: EXPECT_NE(qobject_cast<TRadioGroup*>(w), nullptr); break;
+        case FormControl::Date: EXPECT_NE(qobject_cast<QDateEdit*>(w), nullptr); break;
+        case FormControl::Time: EXPECT_NE(qobject_cast<QTimeEdit*>(w), nullptr); break;
+        case FormControl::Label: EXPECT_NE(qobject_cast<QLabel*>(w), nullptr); break;
         }
         if (combo) {
             for (int i = 0; i < entry.Items.size(); ++i)
@@ -157,25 +145,102 @@ TEST_F(HeaderSheetsTest, EveryControlOfTheTransferExistsOnceWithItsKind)
 
 TEST_F(HeaderSheetsTest, EveryControlTheLayoutNamesIsThere)
 {
-    const QSet<QString> menuItems = {
-        "AuditReport", "Audit2ndRun", "AuditBothRuns", "N2ndRunStartList1", "Audit3rdRun", "AuditAllRuns",
-        "N1Intermediate3Runs1", "N2Intermediates3Runs1", "N3Intermediates3Runs1", "ThirdRunTimingMenuOption",
-        "TotalofRun1Run2SortMenuItem", "Bibboon1st2ndRun1", "ThirdRunPrintMenuItem", "SnowboardHeat1",
-        "SendSkiDataFile1", "LoadPointsLists1", "AgeClassGroupings1", "RunningorderbyClass1",
-        "Masters2ndRunSortOptions1", "AssignTimes1", "ReassignStartNumbers1", "AssignSnowSeed1", "StartNumber1",
-        "TransmittalSheet1", "SeedCards1", "AutomaticallyAssignBibsStartNumbers1", "AssignedStarts",
-        "CopyAssignedStarts", "PublishedStartTime1", "SetStartTime", "PursuitSet2ndRunStartTimes1",
-        "N2ndRunStartListforFreestyle1", "AssignJudgesScores1", "HalfPipewithKeyPads1", "HalfPipeKeyPadDivider",
-        "KeyPadLog1", "HalfPFinalOrder1", "HalfPipePreQ1", "ResultsCurrentRound1", "Run21", "Run31", "N2ndRun1",
-        "N3rdRun1", "Round31", "Round41", "Round51", "Round32", "Round42", "Round52", "BXRanks1", "BoarderX1",
-        "BoarderXHeats1", "BXQualifyingResultswhenbest21", "withAllPoints1", "TrainingResults1", "TrainingResults2",
-        "PenaltyReport1", "PointReport1", "RaceResultsdifferentXCformat1", "XCResultsbyClass1", "XCStartListReport",
-        "Seed1", "Distance1", "N1stRunDualStarts1", "FirstRun1", "PointsOrder1", "Results2", "USSAPoints1",
-        "PrintSecondRun1", "Bibboon1st1", "Sex1", "ResultsbyClass1", "PrintFirstRun1", "SecondRun1", "Combined1",
-        "ThirdRun1", "Ascending13", "Descending13", "PointsList1", "SplitOddEven1", "RaceResultswithRanks1",
-        "N2ndRun2", "ResultsByClassCombined", "WithRanksforEachRun2", "PGSQualifier1", "StartListforFinalsbrackets1",
-        "PGSDualQualifier1", "IntervalReports1", "SecondRunTiming", "Time1", "ParaCategory1", "ParaTimeDetails1",
-        "USCSATeamScoring1", "LaurentiennedeSkikids10TeamReport1", "CompImport2", "ReportstoPTB605ver131"};
+    const QSet<QString> menuItems = {"AuditReport",
+                                     "Audit2ndRun",
+                                     "AuditBothRuns",
+                                     "N2ndRunStartList1",
+                                     "Audit3rdRun",
+                                     "AuditAllRuns",
+                                     "N1Intermediate3Runs1",
+                                     "N2Intermediates3Runs1",
+                                     "N3Intermediates3Runs1",
+                                     "ThirdRunTimingMenuOption",
+                                     "TotalofRun1Run2SortMenuItem",
+                                     "Bibboon1st2ndRun1",
+                                     "ThirdRunPrintMenuItem",
+                                     "SnowboardHeat1",
+                                     "SendSkiDataFile1",
+                                     "LoadPointsLists1",
+                                     "AgeClassGroupings1",
+                                     "RunningorderbyClass1",
+                                     "Masters2ndRunSortOptions1",
+                                     "AssignTimes1",
+                                     "ReassignStartNumbers1",
+                                     "AssignSnowSeed1",
+                                     "StartNumber1",
+                                     "TransmittalSheet1",
+                                     "SeedCards1",
+                                     "AutomaticallyAssignBibsStartNumbers1",
+                                     "AssignedStarts",
+                                     "CopyAssignedStarts",
+                                     "PublishedStartTime1",
+                                     "SetStartTime",
+                                     "PursuitSet2ndRunStartTimes1",
+                                     "N2ndRunStartListforFreestyle1",
+                                     "AssignJudgesScores1",
+                                     "HalfPipewithKeyPads1",
+                                     "HalfPipeKeyPadDivider",
+                                     "KeyPadLog1",
+                                     "HalfPFinalOrder1",
+                                     "HalfPipePreQ1",
+                                     "ResultsCurrentRound1",
+                                     "Run21",
+                                     "Run31",
+                                     "N2ndRun1",
+                                     "N3rdRun1",
+                                     "Round31",
+                                     "Round41",
+                                     "Round51",
+                                     "Round32",
+                                     "Round42",
+                                     "Round52",
+                                     "BXRanks1",
+                                     "BoarderX1",
+                                     "BoarderXHeats1",
+                                     "BXQualifyingResultswhenbest21",
+                                     "withAllPoints1",
+                                     "TrainingResults1",
+                                     "TrainingResults2",
+                                     "PenaltyReport1",
+                                     "PointReport1",
+                                     "RaceResultsdifferentXCformat1",
+                                     "XCResultsbyClass1",
+                                     "XCStartListReport",
+                                     "Seed1",
+                                     "Distance1",
+                                     "N1stRunDualStarts1",
+                                     "FirstRun1",
+                                     "PointsOrder1",
+                                     "Results2",
+                                     "USSAPoints1",
+                                     "PrintSecondRun1",
+                                     "Bibboon1st1",
+                                     "Sex1",
+                                     "ResultsbyClass1",
+                                     "PrintFirstRun1",
+                                     "SecondRun1",
+                                     "Combined1",
+                                     "ThirdRun1",
+                                     "Ascending13",
+                                     "Descending13",
+                                     "PointsList1",
+                                     "SplitOddEven1",
+                                     "RaceResultswithRanks1",
+                                     "N2ndRun2",
+                                     "ResultsByClassCombined",
+                                     "WithRanksforEachRun2",
+                                     "PGSQualifier1",
+                                     "StartListforFinalsbrackets1",
+                                     "PGSDualQualifier1",
+                                     "IntervalReports1",
+                                     "SecondRunTiming",
+                                     "Time1",
+                                     "ParaCategory1",
+                                     "ParaTimeDetails1",
+                                     "USCSATeamScoring1",
+                                     "LaurentiennedeSkikids10TeamReport1",
+                                     "CompImport2",
+                                     "ReportstoPTB605ver131"};
     QSet<QString> names;
     const auto collect = [&names](const MainWindowLayout& l) {
         for (const auto* map : {&l.Visible, &l.Enabled})
@@ -213,8 +278,8 @@ TEST_F(HeaderSheetsTest, SheetsPasswordsAndCaptions)
     QStringList tabs;
     for (int i = 0; i < form->PageControl1->count(); ++i)
         tabs << form->PageControl1->tabText(i);
-    for (const char* caption : {"Header", "Officials...", "Run Data", "Factors / Lists...",
-                                "Intermediates / Speed Traps", "FIS Live"})
+    for (const char* caption :
+         {"Header", "Officials...", "Run Data", "Factors / Lists...", "Intermediates / Speed Traps", "FIS Live"})
         EXPECT_TRUE(tabs.contains(QLatin1String(caption))) << caption;
     EXPECT_EQ(Control<QCheckBox>("HalfPDropHiLowBox")->text(), QStringLiteral("Drop High && Low"));
     EXPECT_EQ(Control<TRadioGroup>("PGSQualifyingRadio")->ItemText(1),
@@ -253,8 +318,19 @@ TEST_F(HeaderSheetsTest, RadioGroupIndexByNameAndTheShownEvent)
 
 // ---------------------------------------------------------------- round trips
 
-enum class Kind { AlpineOneRun, AlpineTwoRuns, ThreeRunSlalom, Combined, Parallel, SnowboardJudged, Cross, SkiCross,
-                  CrossCountryPursuit, Masters, Para };
+enum class Kind {
+    AlpineOneRun,
+    AlpineTwoRuns,
+    ThreeRunSlalom,
+    Combined,
+    Parallel,
+    SnowboardJudged,
+    Cross,
+    SkiCross,
+    CrossCountryPursuit,
+    Masters,
+    Para
+};
 
 // A filled half whose values every control can show, for a race kind.
 std::unique_ptr<NonCompType> FilledFor(Kind kind)
@@ -293,24 +369,12 @@ std::unique_ptr<NonCompType> FilledFor(Kind kind)
     n->FISLiveData.FISLiveWhoRegistered = 1;
     n->Notes.CurrentPage = 3;
     switch (kind) {
-    case Kind::AlpineOneRun:
-        h.RaceType = 1, h.NumRuns = 1;
-        break;
-    case Kind::AlpineTwoRuns:
-        h.RaceType = 3, h.NumRuns = 2;
-        break;
-    case Kind::ThreeRunSlalom:
-        h.RaceType = 2, h.NumRuns = 3;
-        break;
-    case Kind::Combined:
-        h.RaceType = 5, h.NumRuns = 1;
-        break;
-    case Kind::Parallel:
-        h.RaceType = 7, h.NumRuns = 2;
-        break;
-    case Kind::SnowboardJudged:
-        h.Snowboard = true, h.RaceType = 4, h.NumRuns = 2;
-        break;
+    case Kind::AlpineOneRun: h.RaceType = 1, h.NumRuns = 1; break;
+    case Kind::AlpineTwoRuns: h.RaceType = 3, h.NumRuns = 2; break;
+    case Kind::ThreeRunSlalom: h.RaceType = 2, h.NumRuns = 3; break;
+    case Kind::Combined: h.RaceType = 5, h.NumRuns = 1; break;
+    case Kind::Parallel: h.RaceType = 7, h.NumRuns = 2; break;
+    case Kind::SnowboardJudged: h.Snowboard = true, h.RaceType = 4, h.NumRuns = 2; break;
     case Kind::Cross:
         h.Snowboard = true, h.RaceType = 5, h.BXBest = true, h.NumRuns = 2;
         h.BXNumberInHeat = 6, h.BXNumberAdvance = 3, h.SnowboardRounds = 4, h.SnowboardCurrentRound = 3;
@@ -322,21 +386,17 @@ std::unique_ptr<NonCompType> FilledFor(Kind kind)
     case Kind::CrossCountryPursuit:
         h.XC = true, h.XCRaceType = 3, h.NumRuns = 2, h.XCClassic = true, h.RaceType = 1;
         break;
-    case Kind::Masters:
-        h.Masters = true, h.RaceType = 2, h.NumRuns = 2;
-        break;
-    case Kind::Para:
-        h.ParaEvent = true, h.RaceType = 4, h.NumRuns = 1;
-        break;
+    case Kind::Masters: h.Masters = true, h.RaceType = 2, h.NumRuns = 2; break;
+    case Kind::Para: h.ParaEvent = true, h.RaceType = 4, h.NumRuns = 1; break;
     }
     return n;
 }
 
 TEST_F(HeaderSheetsTest, EveryBindingRoundTripsThroughTheWidgetsForEachRaceKind)
 {
-    for (Kind kind : {Kind::AlpineOneRun, Kind::AlpineTwoRuns, Kind::ThreeRunSlalom, Kind::Combined, Kind::Parallel,
-                      Kind::SnowboardJudged, Kind::Cross, Kind::SkiCross, Kind::CrossCountryPursuit, Kind::Masters,
-                      Kind::Para}) {
+    for (Kind kind :
+         {Kind::AlpineOneRun, Kind::AlpineTwoRuns, Kind::ThreeRunSlalom, Kind::Combined, Kind::Parallel,
+          Kind::SnowboardJudged, Kind::Cross, Kind::SkiCross, Kind::CrossCountryPursuit, Kind::Masters, Kind::Para}) {
         SCOPED_TRACE(static_cast<int>(kind));
         NonCompType& half = CurrentHalf().NonComp;
         half = *FilledFor(kind);

@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QStackedWidget>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <functional>
@@ -81,70 +81,94 @@ protected:
 TEST_F(MainWindowKindsTest, EachKindOfRaceShowsItsColumnsAndControls)
 {
     const KindCase cases[] = {
-        {"alpine, two runs", "roundtrip-alpine.Tindrel", nullptr, 13,
+        {"alpine, two runs",
+         "roundtrip-alpine.Tindrel",
+         nullptr,
+         13,
          {{9, "    Time 1"}, {10, "    Time 2"}, {11, "Combined"}},
          {"GroupBox2", "ReverseCombo", "ComboBox43"},
          {"GroupBoxR3", "ComboBox44", "ClassicOrFree", "NumberRoundsCombo", "MastersRaceCodeLabel"},
          {{"GroupBox3", "1st Run"}, {"Label4", "Chief of Race"}, {"Label59", "Start Elevation"}},
          "Alpine, "},
-        {"alpine, one run", "roundtrip-alpine.Tindrel",
+        {"alpine, one run",
+         "roundtrip-alpine.Tindrel",
          [](HeaderDataType& h) {
              h.RaceType = 2;
              h.NumRuns = 1;
          },
-         11, {{9, "   Time"}},
+         11,
+         {{9, "   Time"}},
          {"ComboBox44", "ComboBox48"},
          {"GroupBox2", "GroupBoxR3", "ReverseCombo"},
          {{"GroupBox3", "Run"}},
          "Alpine, 1 Run Slalom"},
-        {"three-run slalom", "roundtrip-slalom-three-runs.Tindrel", nullptr, 15,
+        {"three-run slalom",
+         "roundtrip-slalom-three-runs.Tindrel",
+         nullptr,
+         15,
          {{9, "  Time 1"}, {11, "  Time 3"}, {12, "Run 1 + 2"}, {13, "Combined"}},
          {"GroupBox2", "GroupBoxR3", "ComboBox2", "Edit9"},
          {"ComboBox44"},
          {},
          "Alpine, 3 Run Slalom"},
-        {"alpine combined, downhill first", "roundtrip-alpine.Tindrel",
+        {"alpine combined, downhill first",
+         "roundtrip-alpine.Tindrel",
          [](HeaderDataType& h) {
              h.RaceType = 5;
              h.NumRuns = 2;
              h.SCEventOne = QStringLiteral("Downhill");
              h.SCEventTwo = QStringLiteral("Slalom");
          },
-         13, {},
+         13,
+         {},
          {"ACbox", "Label62", "Edit27", "ComboBox44"},
          {"Label180", "Edit88"},
          {},
          "Alpine, Alpine Combined"},
-        {"snowboard judged", "roundtrip-snowboard-judged.Tindrel", nullptr, 14,
+        {"snowboard judged",
+         "roundtrip-snowboard-judged.Tindrel",
+         nullptr,
+         14,
          {{9, "    Run 1"}, {12, "    Total"}, {13, "PreQ"}},
          {"NumberRoundsCombo", "CurrentRoundCombo", "NumberJudgesCombo", "ScoreBestOfCombo", "SnowboardLevelCombo",
           "ComboBox49", "ComboBox38"},
          {"CheckBox2", "BXInfoLabel", "Edit11", "ComboBox1", "ClassicOrFree"},
          {{"Label4", "Chief of Event"}, {"Label58", "Pipe Name"}, {"Label105", "Snowboard"}},
          "Snowboard, HalfPipe"},
-        {"snowboard cross", "roundtrip-cross.Tindrel", nullptr, -1,
+        {"snowboard cross",
+         "roundtrip-cross.Tindrel",
+         nullptr,
+         -1,
          {{9, "     Time1"}, {11, "    Best"}},
          {"CheckBox2", "BXInfoLabel", "BXBestCheckBox", "NumberRoundsCombo"},
          {"CurrentRoundCombo", "ScoreBestOfCombo", "ComboBox49"},
          {},
          "Snowboard, Snowboardcross"},
-        {"cross country, pursuit", "roundtrip-cross-country.Tindrel",
+        {"cross country, pursuit",
+         "roundtrip-cross-country.Tindrel",
          [](HeaderDataType& h) {
              h.XCRaceType = 3;
              h.NumRuns = 2;
          },
-         15, {{1, ""}, {7, "Sex/Class/Dist"}, {9, "Seed"}, {10, " Pub. Start"}, {11, "    Classic"}, {13, "     Total"}},
+         15,
+         {{1, ""}, {7, "Sex/Class/Dist"}, {9, "Seed"}, {10, " Pub. Start"}, {11, "    Classic"}, {13, "     Total"}},
          {"ClassicOrFree", "XCDistanceEdit", "Label108", "XCHDEdit", "ComboBox19"},
          {"Edit11", "ComboBox27", "ComboBox7", "Edit53"},
          {{"Label59", "      Height Diff."}, {"Label4", "Chief of Comp."}, {"Label72", "Snow Temp"}},
          "Cross Country, 2 Day Pursuit"},
-        {"masters", "roundtrip-masters.Tindrel", nullptr, -1,
+        {"masters",
+         "roundtrip-masters.Tindrel",
+         nullptr,
+         -1,
          {},
          {"MastersRaceCodeLabel", "USSARaceCodeFemaleEdit"},
          {"ComboBox22"},
          {},
          "Masters Alpine, "},
-        {"para", "roundtrip-para.Tindrel", nullptr, -1,
+        {"para",
+         "roundtrip-para.Tindrel",
+         nullptr,
+         -1,
          {},
          {"ParaPointsListLabel", "ParaPointsListDropDown"},
          {"PointsListFISMenCombo"},
@@ -180,7 +204,8 @@ TEST_F(MainWindowKindsTest, EachKindOfRaceShowsItsColumnsAndControls)
         EXPECT_TRUE(Shown("SetupAndTest1"));
         EXPECT_TRUE(form->SetupAndTest1->isEnabled());
         EXPECT_TRUE(form->StatusPanelText(1).startsWith(k.status)) << form->StatusPanelText(1).toStdString();
-        EXPECT_TRUE(form->windowTitle().startsWith(QLatin1String(k.file) + QStringLiteral(" - Tindrel Scoring Software ")))
+        EXPECT_TRUE(
+            form->windowTitle().startsWith(QLatin1String(k.file) + QStringLiteral(" - Tindrel Scoring Software ")))
             << form->windowTitle().toStdString();
         for (const auto& shown : prompt.shown)
             ADD_FAILURE() << shown.text.toStdString();

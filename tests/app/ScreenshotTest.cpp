@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/AboutBox.h"
@@ -28,12 +28,11 @@
 
 namespace {
 
-const char* const Names[] = {"BERGSTROM, Anna", "CALDWELL, Jess", "DUPONT, Margaux", "ERIKSEN, Sofie",
-                             "FONTAINE, Chloe", "GALLAGHER, Niamh", "HOLLAND, Tess", "IVERSEN, Kari",
-                             "JANSSEN, Lotte", "KOWALSKI, Ola", "LAMBERT, Elise", "MORRISON, Kate",
-                             "NYGAARD, Ingrid", "OKAFOR, Ada", "PELLETIER, Jade", "QUINN, Maeve",
-                             "ROSSI, Giulia", "SANDOVAL, Lucia", "THORNE, Ellie", "UNDSET, Marit",
-                             "VALENTIN, Nora", "WESTLAKE, Amy", "YAMADA, Rin", "ZELLER, Lena"};
+const char* const Names[] = {
+    "BERGSTROM, Anna", "CALDWELL, Jess", "DUPONT, Margaux", "ERIKSEN, Sofie", "FONTAINE, Chloe", "GALLAGHER, Niamh",
+    "HOLLAND, Tess",   "IVERSEN, Kari",  "JANSSEN, Lotte",  "KOWALSKI, Ola",  "LAMBERT, Elise",  "MORRISON, Kate",
+    "NYGAARD, Ingrid", "OKAFOR, Ada",    "PELLETIER, Jade", "QUINN, Maeve",   "ROSSI, Giulia",   "SANDOVAL, Lucia",
+    "THORNE, Ellie",   "UNDSET, Marit",  "VALENTIN, Nora",  "WESTLAKE, Amy",  "YAMADA, Rin",     "ZELLER, Lena"};
 const char* const Teams[] = {"USA", "CAN", "NOR", "FRA", "AUT", "SUI", "ITA", "SWE"};
 
 class ScreenshotTest : public HalfTest {
@@ -113,8 +112,7 @@ protected:
         for (QScrollArea* area : form.TabSheetHeader->findChildren<QScrollArea*>())
             ShowScrollBarsAsOnScreen(*area);
         QTest::qWait(50);
-        ASSERT_TRUE(
-            form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral("-header.png"))));
+        ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral("-header.png"))));
     }
     QString folder;
 };

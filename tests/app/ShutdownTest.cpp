@@ -10,8 +10,8 @@
 
 #include "app/AboutBox.h"
 #include "app/MainForm.h"
-#include "app/logic/ThreadedPost.h"
 #include "app/UpdateCheck.h"
+#include "app/logic/ThreadedPost.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
@@ -23,10 +23,10 @@
 #include "core/RaceLifecycle.h"
 #include "core/TextHelpers.h"
 #include "platform/SettingsStore.h"
-#include "timing/devices/CodiForm.h"
-#include "timing/devices/DakForm.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "timing/devices/CodiForm.h"
+#include "timing/devices/DakForm.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ private:
     }
 };
 
-const QStringList afterSave = {"DisableInput",  "StoreDakSettings", "StoreCodiSettings", "StopFISLive",
-                               "SendDiagnostics", "PostErrorReport", "LiveResultsPending"};
+const QStringList afterSave = {"DisableInput",    "StoreDakSettings", "StoreCodiSettings", "StopFISLive",
+                               "SendDiagnostics", "PostErrorReport",  "LiveResultsPending"};
 
 class ShutdownTest : public GlobalsTest {
 protected:
@@ -286,7 +286,8 @@ TEST_F(ShutdownWindowTest, ErrorReportReachesTheEndpointWithItsFields)
     EXPECT_EQ(got["cname"], GetComputerNameText().trimmed());
     EXPECT_FALSE(got["cuser"].isEmpty());
     EXPECT_EQ(got["SWdate"], TindrelDateCreated);
-    EXPECT_TRUE(got["log"].startsWith(QStringLiteral("1 errors\rMain 9999 ERangeError & more "))) << got["log"].toStdString();
+    EXPECT_TRUE(got["log"].startsWith(QStringLiteral("1 errors\rMain 9999 ERangeError & more ")))
+        << got["log"].toStdString();
     EXPECT_TRUE(got["log"].contains(SessionStartText() + QStringLiteral("Closing software at ")));
     EXPECT_TRUE(got["log"].endsWith(QStringLiteral("\rTimer : none!?\r")));
 }

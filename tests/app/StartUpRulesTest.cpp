@@ -135,7 +135,7 @@ TEST(StartUpRules, SplashSerialPortsAndSteps)
 
     EXPECT_EQ(PortItemsOfNames({}), QStringList{QStringLiteral("none")});
     EXPECT_EQ(PortItemsOfNames({QStringLiteral("COM1"), QStringLiteral("COM101"), QStringLiteral("COM0"),
-                               QStringLiteral("COMx"), QStringLiteral("COM201")}),
+                                QStringLiteral("COMx"), QStringLiteral("COM201")}),
               (QStringList{QStringLiteral("none"), QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("201")}));
 
     const std::vector<int> steps = StartUpStepOrder();

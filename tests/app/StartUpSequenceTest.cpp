@@ -18,10 +18,10 @@
 #include "app/UpdateCheck.h"
 #include "core/ChangeQueue.h"
 #include "core/DataFolder.h"
-#include "core/NotThereYet.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
 #include "core/Nations.h"
+#include "core/NotThereYet.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "platform/DiskSpace.h"
@@ -282,8 +282,9 @@ TEST_F(StartUpTest, ASecondCopyIsRefusedBeforeAnyWindowExists)
     EXPECT_EQ(RunProgram(&prompt), 0);
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown.front().kind, QStringLiteral("error"));
-    EXPECT_EQ(prompt.shown.front().text,
-              QStringLiteral("Tindrel Software\r\rProgram is already running. You can not start more than one instance"));
+    EXPECT_EQ(
+        prompt.shown.front().text,
+        QStringLiteral("Tindrel Software\r\rProgram is already running. You can not start more than one instance"));
     EXPECT_FALSE(started);
     EXPECT_EQ(MainForm(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
@@ -336,7 +337,8 @@ TEST_F(StartUpTest, ClassAgeQuestionUpdatesTheDefaultsFileOnOk)
                   QStringLiteral("Update the default class ages and descriptions\rto U16/U18 etc. per rule 607.3 ?"));
         ResetDefaults();
         ASSERT_TRUE(LoadDefaultsFile());
-        EXPECT_EQ(Defaults().ClassData.ClassItem[2].ClassDescription, ok ? QStringLiteral("U10") : QStringLiteral("J-3"));
+        EXPECT_EQ(Defaults().ClassData.ClassItem[2].ClassDescription,
+                  ok ? QStringLiteral("U10") : QStringLiteral("J-3"));
         EXPECT_EQ(Defaults().ClassData.ClassItem[12].ClassAge, ok ? 0 : 60);
         EXPECT_EQ(Defaults().ClassData.ClassItem[9].ClassAge, 99);
     }

@@ -173,8 +173,7 @@ TEST_F(TypedFieldTest, SaveAsRenamesTheTitleAndTheRecentRaces)
     TypeInto(Field("Edit3"), QStringLiteral(" TWO"));
     form->SaveAs1->trigger();
     ASSERT_EQ(Defaults().CurrentRace, views.name);
-    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Copy.Tindrel - ")))
-        << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Copy.Tindrel - "))) << form->windowTitle().toStdString();
     EXPECT_EQ(Defaults().RecentRace[1], views.name);
     EXPECT_EQ(Defaults().RecentRace[2], file);
     // The menu lists the races other than the one in hand.

@@ -148,9 +148,10 @@ TEST_F(UpdateCheckTest, ActionsShowTheirBoxesAndYesOpensTheDownloadPage)
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("W"));
 
     prompt.shown.clear();
-    const QString changes = QStringLiteral("<Changes></Changes><br><Change>c</Change><br></Changes><br>"
-                                           "<MessageType>Error</MessageType><br><MessageText>E</MessageText><br>"
-                                           "</Message>");
+    const QString changes = QStringLiteral(
+        "<Changes></Changes><br><Change>c</Change><br></Changes><br>"
+        "<MessageType>Error</MessageType><br><MessageText>E</MessageText><br>"
+        "</Message>");
     PerformUpdateActions(InterpretUpdateReply(changes), QStringLiteral("https://dl"), views);
     EXPECT_EQ(views.shown, QStringList{"|c"});
     EXPECT_TRUE(views.opened.isEmpty());
@@ -248,7 +249,8 @@ TEST_F(UpdatePageTest, MainWindowAsksTheConfiguredPageAndShowsItsMessage)
         return std::optional<QByteArray>(LoopbackHttpServer::Reply(
             200, "<MessageType>Warning</MessageType><br><MessageText>Please update</MessageText><br></Message>"));
     });
-    ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, UpdatePageSetting, server.Url(QStringLiteral("/updatesTL.php"))));
+    ASSERT_TRUE(
+        SettingsWriteString(ProgramSettingsKey, UpdatePageSetting, server.Url(QStringLiteral("/updatesTL.php"))));
     Race().CurrentSex = 1;
     CurrentHalf().NonComp.Header.ClubName = QStringLiteral("Hill & Dale");
 

@@ -92,7 +92,8 @@ TEST_F(StartToolsWindowsTest, AssignBibsWindowKeepsTheListWhileTheUserChecks)
         form.AvailableBibs->item(2)->setCheckState(Qt::Checked);
         EXPECT_EQ(form.AvailableBibs->item(2)->checkState(), Qt::Unchecked);
         ASSERT_EQ(prompt.shown.size(), 1u);
-        EXPECT_TRUE(prompt.shown[0].text.endsWith("This bib is already assigned to a competitor outside the selection"));
+        EXPECT_TRUE(
+            prompt.shown[0].text.endsWith("This bib is already assigned to a competitor outside the selection"));
 
         for (const char* bad : {"0", "-4", "x"}) {
             form.FirstBibEdit->setText(QString::fromLatin1(bad));

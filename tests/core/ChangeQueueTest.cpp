@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
-#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -106,7 +106,7 @@ TEST_F(NextChangeTest, AnswersFollowTheRequestsRules)
     };
     const Case cases[] = {
         {QStringLiteral("0"), false, first},
-        {QStringLiteral("0"), true, first},  // a record: never a snapshot
+        {QStringLiteral("0"), true, first},                   // a record: never a snapshot
         {QStringLiteral(" 0"), false, QStringLiteral(" 0")},  // not "0" and reads as 0
         {QStringLiteral("00"), false, QStringLiteral("00")},
         {QStringLiteral("00"), true, QStringLiteral("00") + snap},

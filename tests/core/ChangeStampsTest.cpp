@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/RaceStore.h"
 #include "core/ChangeStamps.h"
+#include "core/RaceStore.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {

@@ -48,19 +48,18 @@ TEST_F(CodeTablesTest, DisciplineCodeBySportRaceTypeAndShownEvent)
         const char* code;
     };
     const Case cases[] = {
-        {Alpine, 1, 0, -1, 0, "DH"},      {Alpine, 2, 0, -1, 0, "SL"},      {Alpine, 3, 0, -1, 0, "GS"},
-        {Alpine, 4, 0, -1, 0, "SG"},      {Alpine, 5, 0, -1, 0, "AC"},      {Alpine, 6, 0, -1, 0, "KK"},
-        {Alpine, 7, 0, -1, 0, "PGS"},     {Alpine, 7, 0, -1, 1, "PSL"},     {Alpine, 8, 0, -1, 0, ""},
-        {Alpine, 0, 0, 3, 0, ""},         // the shown event only counts in snowboard
-        {Masters, 3, 0, -1, 0, "GS"},     {Masters, 7, 0, -1, 0, ""},      // masters parallel is not parallel
-        {Snowboard, 1, 0, 0, 0, "SL"},    {Snowboard, 2, 0, 1, 0, "GS"},    {Snowboard, 3, 0, 2, 0, "SG"},
-        {Snowboard, 2, 0, 3, 0, "HP"},    // shown item wins over RaceType
-        {Snowboard, 1, 0, 4, 0, "BX"},    {Snowboard, 6, 0, 5, 0, "PGS"},   {Snowboard, 6, 0, 5, 1, "PSL"},
-        {Snowboard, 1, 0, 6, 0, "SS"},    {Snowboard, 4, 0, -1, 0, ""},
-        {Freestyle, 1, 0, -1, 0, "HP"},   {Freestyle, 2, 0, -1, 0, "SX"},   {Freestyle, 3, 0, -1, 0, "SS"},
-        {Freestyle, 4, 0, -1, 0, "BA"},   {Freestyle, 1, 0, 4, 0, "HP"},
-        {XC, 0, 1, -1, 0, "OV"},          {XC, 0, 2, -1, 0, "MS"},          {XC, 0, 3, -1, 0, "OV"},
-        {XC, 0, 4, -1, 0, "SP"},          {XC, 2, 5, -1, 0, ""},
+        {Alpine, 1, 0, -1, 0, "DH"},    {Alpine, 2, 0, -1, 0, "SL"},    {Alpine, 3, 0, -1, 0, "GS"},
+        {Alpine, 4, 0, -1, 0, "SG"},    {Alpine, 5, 0, -1, 0, "AC"},    {Alpine, 6, 0, -1, 0, "KK"},
+        {Alpine, 7, 0, -1, 0, "PGS"},   {Alpine, 7, 0, -1, 1, "PSL"},   {Alpine, 8, 0, -1, 0, ""},
+        {Alpine, 0, 0, 3, 0, ""},                                    // the shown event only counts in snowboard
+        {Masters, 3, 0, -1, 0, "GS"},   {Masters, 7, 0, -1, 0, ""},  // masters parallel is not parallel
+        {Snowboard, 1, 0, 0, 0, "SL"},  {Snowboard, 2, 0, 1, 0, "GS"},  {Snowboard, 3, 0, 2, 0, "SG"},
+        {Snowboard, 2, 0, 3, 0, "HP"},  // shown item wins over RaceType
+        {Snowboard, 1, 0, 4, 0, "BX"},  {Snowboard, 6, 0, 5, 0, "PGS"}, {Snowboard, 6, 0, 5, 1, "PSL"},
+        {Snowboard, 1, 0, 6, 0, "SS"},  {Snowboard, 4, 0, -1, 0, ""},   {Freestyle, 1, 0, -1, 0, "HP"},
+        {Freestyle, 2, 0, -1, 0, "SX"}, {Freestyle, 3, 0, -1, 0, "SS"}, {Freestyle, 4, 0, -1, 0, "BA"},
+        {Freestyle, 1, 0, 4, 0, "HP"},  {XC, 0, 1, -1, 0, "OV"},        {XC, 0, 2, -1, 0, "MS"},
+        {XC, 0, 3, -1, 0, "OV"},        {XC, 0, 4, -1, 0, "SP"},        {XC, 2, 5, -1, 0, ""},
     };
     for (const Case& c : cases) {
         HeaderDataType h;
@@ -122,9 +121,18 @@ TEST_F(CodeTablesTest, ScoringKindName)
         const char* code;
         const char* kind;
     } cases[] = {
-        {"C123", "COLLEGIATE"}, {"E", "ENTRY LEVEL"}, {"F0001", "FIS"},       {"M", "MASTERS"},
-        {"N", "NON SCORED"},    {"O", "OTHER"},       {"U0123", "USSA SCORED"}, {"u0123", "USSA SCORED"},
-        {"x", "CANADIAN"},      {"Z", ""},            {"", ""},               {" U", ""},
+        {"C123", "COLLEGIATE"},
+        {"E", "ENTRY LEVEL"},
+        {"F0001", "FIS"},
+        {"M", "MASTERS"},
+        {"N", "NON SCORED"},
+        {"O", "OTHER"},
+        {"U0123", "USSA SCORED"},
+        {"u0123", "USSA SCORED"},
+        {"x", "CANADIAN"},
+        {"Z", ""},
+        {"", ""},
+        {" U", ""},
     };
     for (const auto& c : cases) {
         h.USSARaceCode = QString::fromLatin1(c.code);
@@ -160,8 +168,15 @@ TEST_F(CodeTablesTest, EventNameTexts)
     EXPECT_EQ(EventName(1), QStringLiteral("Downhill    "));
     EXPECT_EQ(Race().CurrentSex, 1);  // a current sex of 0 becomes 1
 
-    const char* alpine[] = {"",       "Downhill    ",    "Slalom      ",  "Giant Slalom", "Super-G     ",
-                            "Alpine Combined", "Kinder Kombi", "PGS         ", ""};
+    const char* alpine[] = {"",
+                            "Downhill    ",
+                            "Slalom      ",
+                            "Giant Slalom",
+                            "Super-G     ",
+                            "Alpine Combined",
+                            "Kinder Kombi",
+                            "PGS         ",
+                            ""};
     for (int n = 0; n <= 8; ++n)
         EXPECT_EQ(EventName(n), QString::fromLatin1(alpine[n])) << n;
     EXPECT_EQ(EventName(5).size(), 15);
@@ -343,7 +358,9 @@ TEST_F(CodeTablesTest, SafeFileNameComponent)
     EXPECT_EQ(SafeFileNameComponent(QStringLiteral("Race 2024.txt")), QStringLiteral("Race 2024.txt"));
     EXPECT_EQ(SafeFileNameComponent(QStringLiteral("a:b*c?d\"e<f>g|h")), QStringLiteral("a_b_c_d_e_f_g_h"));
     EXPECT_EQ(SafeFileNameComponent(QStringLiteral("a/b\\c")), QStringLiteral("a_b_c"));
-    EXPECT_EQ(SafeFileNameComponent(QString::fromLatin1("a\tb\x01" "c")), QStringLiteral("a_b_c"));
+    EXPECT_EQ(SafeFileNameComponent(QString::fromLatin1("a\tb\x01"
+                                                        "c")),
+              QStringLiteral("a_b_c"));
     EXPECT_EQ(SafeFileNameComponent(QStringLiteral("..")), QStringLiteral("__"));
     EXPECT_EQ(SafeFileNameComponent(QStringLiteral(".")), QStringLiteral("_"));
     EXPECT_EQ(SafeFileNameComponent(QStringLiteral("a...b.c")), QStringLiteral("a___b.c"));

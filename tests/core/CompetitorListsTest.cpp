@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
-#include "core/DelphiDateTime.h"
 #include "core/Defaults.h"
+#include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/RaceFileState.h"
 #include "core/RaceStore.h"
-#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -72,10 +72,7 @@ protected:
         for (int s = 500; s > 500 - count; --s)
             Half().Comps[s].Bib = bib;
     }
-    void Hide(const QString& name)
-    {
-        Half().HiddenComps[++Half().NumberHidden].Name = name;
-    }
+    void Hide(const QString& name) { Half().HiddenComps[++Half().NumberHidden].Name = name; }
 
     FakeScreens screens;
 };
@@ -177,18 +174,14 @@ TEST_F(CompetitorListsTest, FindBibInEitherSexTriesTheCurrentHalfFirst)
 TEST_F(CompetitorListsTest, ForerunnerCodesByTimingScreen)
 {
     struct Case {
-        int run;           // single-course run shown, 0 = screen not showing
-        bool threeRun;     // three-run screen showing
+        int run;        // single-course run shown, 0 = screen not showing
+        bool threeRun;  // three-run screen showing
         QString shown, stored;
     } cases[] = {
-        {2, false, QStringLiteral("FA"), QStringLiteral("FM")},
-        {2, false, QStringLiteral("FE"), QStringLiteral("FQ")},
-        {3, false, QStringLiteral("FA"), QStringLiteral("FR")},
-        {3, false, QStringLiteral("FE"), QStringLiteral("FV")},
-        {2, false, QStringLiteral("FF"), QStringLiteral("FF")},
-        {2, false, QStringLiteral("12"), QStringLiteral("12")},
-        {1, false, QStringLiteral("FA"), QStringLiteral("FA")},
-        {2, true, QStringLiteral("FA"), QStringLiteral("FA")},
+        {2, false, QStringLiteral("FA"), QStringLiteral("FM")}, {2, false, QStringLiteral("FE"), QStringLiteral("FQ")},
+        {3, false, QStringLiteral("FA"), QStringLiteral("FR")}, {3, false, QStringLiteral("FE"), QStringLiteral("FV")},
+        {2, false, QStringLiteral("FF"), QStringLiteral("FF")}, {2, false, QStringLiteral("12"), QStringLiteral("12")},
+        {1, false, QStringLiteral("FA"), QStringLiteral("FA")}, {2, true, QStringLiteral("FA"), QStringLiteral("FA")},
         {0, false, QStringLiteral("FA"), QStringLiteral("FA")},
     };
     for (const Case& c : cases) {
@@ -533,13 +526,9 @@ TEST_F(CompetitorListsTest, RunStatusQuestions)
         bool any;
         int counted, countedAnyEarlier;
     } cases[] = {
-        {2, 2, true, 1, 2},
-        {2, 1, true, 1, 1},
-        {1, 2, true, 1, 1},
-        {0, 1, true, 2, 2},   // run outside 1..3 counts as 1
-        {9, 2, true, 1, 1},
-        {3, 0, true, 1, 3},
-        {3, 4, false, 0, 0},
+        {2, 2, true, 1, 2}, {2, 1, true, 1, 1}, {1, 2, true, 1, 1},
+        {0, 1, true, 2, 2},  // run outside 1..3 counts as 1
+        {9, 2, true, 1, 1}, {3, 0, true, 1, 3}, {3, 4, false, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnyWithStatusInRun(Half(), 1, 3, c.run, c.status), c.any) << c.run << "/" << c.status;
@@ -582,8 +571,8 @@ TEST_F(CompetitorListsTest, CategoryAdderByRaceLevel)
         const char* country;
         int adder;
     } cases[] = {
-        {'A', "AUS", 11}, {'K', "", 11}, {'M', "", 11}, {'C', "AUS", 22},
-        {'F', "AUS", 33}, {'W', "", 33}, {'U', "aus", 44}, {'U', "USA", 0}, {0, "", 0},
+        {'A', "AUS", 11}, {'K', "", 11},    {'M', "", 11},   {'C', "AUS", 22}, {'F', "AUS", 33},
+        {'W', "", 33},    {'U', "aus", 44}, {'U', "USA", 0}, {0, "", 0},
     };
     for (const Case& c : cases) {
         Half().NonComp.Header.RaceLevel = QChar(char16_t(c.level));
@@ -609,11 +598,11 @@ TEST_F(CompetitorListsTest, AgeClassForBirthYear)
         {QDate(2025, 1, 15), 2010, QStringLiteral("U16 first")},  // age 14
         {QDate(2025, 7, 15), 2010, QStringLiteral("U16")},        // age 15
         {QDate(2025, 6, 30), 2010, QStringLiteral("U16 first")},
-        {QDate(2025, 7, 1), 2024, QStringLiteral("U14")},          // age 1
-        {QDate(2025, 1, 1), 2024, QString()},                      // age 0
-        {QDate(2025, 1, 1), 0, QString()},                         // unknown year
-        {QDate(2025, 7, 1), 1926, QStringLiteral("Senior")},       // age 99
-        {QDate(2025, 7, 1), 1925, QString()},                      // age 100
+        {QDate(2025, 7, 1), 2024, QStringLiteral("U14")},     // age 1
+        {QDate(2025, 1, 1), 2024, QString()},                 // age 0
+        {QDate(2025, 1, 1), 0, QString()},                    // unknown year
+        {QDate(2025, 7, 1), 1926, QStringLiteral("Senior")},  // age 99
+        {QDate(2025, 7, 1), 1925, QString()},                 // age 100
     };
     for (const Case& c : cases) {
         header.RaceDate = DateToDelphi(c.raceDate);

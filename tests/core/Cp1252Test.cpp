@@ -57,7 +57,8 @@ TEST_F(Cp1252Test, BestFitForCharactersTheCodePageCannotHold)
         {QStringLiteral("€"), QByteArray("\x80")},
         {QStringLiteral("é"), QByteArray("\xE9")},
         {QStringLiteral("ł"), QByteArray("l")},
-        {QStringLiteral("Łódź"), QByteArray("L\xF3" "dz")},
+        {QStringLiteral("Łódź"), QByteArray("L\xF3"
+                                            "dz")},
         {QStringLiteral("Đorđe"), QByteArray("Dorde")},
         {QStringLiteral("ı"), QByteArray("i")},
         {QStringLiteral("Mikuláš Čermák"), QByteArray("Mikul\xE1\x9A Cerm\xE1k")},
@@ -96,10 +97,14 @@ TEST_F(ReadTextLinesTest, CrLfAndLfLinesReadAlike)
 {
     const QStringList expected{QStringLiteral("SMITH, John"), QString(), QStringLiteral("Mülle€")};
     const QByteArray files[] = {
-        QByteArray("SMITH, John\r\n\r\nM\xFCll" "e\x80\r\n"),
-        QByteArray("SMITH, John\n\nM\xFCll" "e\x80\n"),
-        QByteArray("SMITH, John\r\n\nM\xFCll" "e\x80"),
-        QByteArray("\xEF\xBB\xBFSMITH, John\r\n\r\nM\xC3\xBCll" "e\xE2\x82\xAC\r\n"),
+        QByteArray("SMITH, John\r\n\r\nM\xFCll"
+                   "e\x80\r\n"),
+        QByteArray("SMITH, John\n\nM\xFCll"
+                   "e\x80\n"),
+        QByteArray("SMITH, John\r\n\nM\xFCll"
+                   "e\x80"),
+        QByteArray("\xEF\xBB\xBFSMITH, John\r\n\r\nM\xC3\xBCll"
+                   "e\xE2\x82\xAC\r\n"),
     };
     for (const auto& data : files) {
         bool ok = false;
@@ -122,8 +127,7 @@ TEST_F(ReadTextLinesTest, EmptyAndMissingFiles)
 
 TEST_F(ReadTextLinesTest, CarriageReturnInsideALineStays)
 {
-    EXPECT_EQ(ReadTextLinesCp1252(WriteFile("a\rb\r\nc")),
-              (QStringList{QStringLiteral("a\rb"), QStringLiteral("c")}));
+    EXPECT_EQ(ReadTextLinesCp1252(WriteFile("a\rb\r\nc")), (QStringList{QStringLiteral("a\rb"), QStringLiteral("c")}));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Cp1252.h"
 #include "core/DataFolder.h"
@@ -108,7 +108,8 @@ TEST_F(DefaultsFileTest, FirstStartWritesTheBuiltInsAndReadsThemBack)
     InitDefaults();
     EXPECT_EQ(Inode(DefaultsFileName()), written);
     EXPECT_TRUE(Defaults() == expected);
-    EXPECT_TRUE(ReadText(DefaultsFileName()).contains(QStringLiteral("        <ClassDescription>14</ClassDescription>")));
+    EXPECT_TRUE(
+        ReadText(DefaultsFileName()).contains(QStringLiteral("        <ClassDescription>14</ClassDescription>")));
 }
 
 TEST_F(DefaultsFileTest, AnEmptyMastersTableIsFilledAtEveryStart)
@@ -241,9 +242,10 @@ void FillEverything(DefaultsType& d, PeripheralSettingsType& ps)
     d.MastersClassData.MastersMinAge = 27;
     d.FactorsUpdated2627x = true;
     d.DakPortNum = 5;
-    int32_t* codi[] = {&d.CodiPortNum,    &d.CodiTextColor,       &d.CodiFont,         &d.CodiTimeX,
-                       &d.CodiTimeY,      &d.CodiToBeatX,         &d.CodiToBeatY,      &d.CodiPlaceX,
-                       &d.CodiPlaceY,     &d.CodiFreezeTime,      &d.CodiToBeatTime,   &d.CodiFreezeInterval,
+    int32_t* codi[] = {&d.CodiPortNum,         &d.CodiTextColor,   &d.CodiFont,
+                       &d.CodiTimeX,           &d.CodiTimeY,       &d.CodiToBeatX,
+                       &d.CodiToBeatY,         &d.CodiPlaceX,      &d.CodiPlaceY,
+                       &d.CodiFreezeTime,      &d.CodiToBeatTime,  &d.CodiFreezeInterval,
                        &d.CodiFreezeIntervalB, &d.CodiFreezeSpeed, &d.CodiFreezeIntervalTime};
     for (int i = 0; i < 15; ++i)
         *codi[i] = 200 + i;
@@ -323,12 +325,14 @@ TEST_F(DefaultsFileTest, EveryElementComesBackAndASecondSaveIsTheSame)
     // The password is kept only scrambled.
     const QString text = ReadText(DefaultsFileName());
     EXPECT_FALSE(text.contains(QStringLiteral("pa&lt;ss&gt;word")));
-    EXPECT_TRUE(text.contains(QStringLiteral("      <ProxyPasswordX>") + ScrambleToHex(1, QStringLiteral("pa<ss>word")) +
+    EXPECT_TRUE(text.contains(QStringLiteral("      <ProxyPasswordX>") +
+                              ScrambleToHex(1, QStringLiteral("pa<ss>word")) +
                               QStringLiteral("</ProxyPasswordX>\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("    <UDPID2>10.2.2.2</UDPID2>\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("      <CustomSBWorldCupFormat>T</CustomSBWorldCupFormat>\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("    <DSLogoDelay>8</DSLogoDelay>\r\n")));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KRB_USSA_FIS_Defaults>\r\n")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KRB_USSA_FIS_Defaults>\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("</KRB_USSA_FIS_Defaults>\r\n")));
 }
 
@@ -647,10 +651,13 @@ TEST_F(DefaultsFileTest, ADamagedFileIsKeptAsideAndWhatCameBeforeTheDamageIsUsed
         QString builtIn;
     };
     const Setting settings[] = {
-        {"<MinutesPerSave>", [] { return QString::number(Defaults().Options.MinutesPerSave); }, QStringLiteral("9"), QStringLiteral("5")},
-        {"<BackupsToKeep>", [] { return QString::number(Defaults().Options.BackupsToKeep); }, QStringLiteral("3"), QStringLiteral("10")},
+        {"<MinutesPerSave>", [] { return QString::number(Defaults().Options.MinutesPerSave); }, QStringLiteral("9"),
+         QStringLiteral("5")},
+        {"<BackupsToKeep>", [] { return QString::number(Defaults().Options.BackupsToKeep); }, QStringLiteral("3"),
+         QStringLiteral("10")},
         {"<CurrentRace>", [] { return Defaults().CurrentRace; }, Path(QStringLiteral("GS.Tindrel")), QString()},
-        {"<DualLeftColor>", [] { return PeripheralSettings().DualLeftColor; }, QStringLiteral("Green"), QStringLiteral("Red")},
+        {"<DualLeftColor>", [] { return PeripheralSettings().DualLeftColor; }, QStringLiteral("Green"),
+         QStringLiteral("Red")},
         {"<RecentRace>", [] { return Defaults().RecentRace[1]; }, Path(QStringLiteral("SL.Tindrel")), QString()},
         {"<DSLogoDelay>", [] { return QString::number(PeripheralSettings().DSLogoInterval); }, QStringLiteral("7000"),
          QStringLiteral("5000")},
@@ -663,7 +670,9 @@ TEST_F(DefaultsFileTest, ADamagedFileIsKeptAsideAndWhatCameBeforeTheDamageIsUsed
     };
     const auto into = [&lines](int line) { return static_cast<int>(lines[line].indexOf(QLatin1Char('<'))) + 3; };
     const QString incomplete = QStringLiteral("Incomplete defaults file.");
-    const auto at = [](int line) { return QStringLiteral("Incomplete or invalid defaults file at line %1.").arg(line + 1); };
+    const auto at = [](int line) {
+        return QStringLiteral("Incomplete or invalid defaults file at line %1.").arg(line + 1);
+    };
     QStringList broken = lines;
     const int brokenLine = lineOf("<DualLeftColor>");
     broken[brokenLine] = QStringLiteral("    <DualLeftColor>Gre");
@@ -699,7 +708,8 @@ TEST_F(DefaultsFileTest, ADamagedFileIsKeptAsideAndWhatCameBeforeTheDamageIsUsed
         ASSERT_EQ(prompt.shown.size(), 1u);
         EXPECT_EQ(prompt.shown[0].kind, QStringLiteral("error"));
         EXPECT_EQ(prompt.shown[0].text,
-                  QStringLiteral("Damaged Defaults File\r\r") + c.damage + QStringLiteral("\r\rIt was kept as:\r") + kept +
+                  QStringLiteral("Damaged Defaults File\r\r") + c.damage + QStringLiteral("\r\rIt was kept as:\r") +
+                      kept +
                       QStringLiteral("\r\rThe settings before the damage are used, the built-in values for the rest.\r"
                                      "A new defaults file will be created."));
         for (const Setting& s : settings) {
@@ -795,9 +805,8 @@ TEST_F(DefaultsFileTest, ReadingHandsItsSettingsToTheWindows)
     DefaultsFileHooks().SetReportLanguage = [&](int l) { language = l; };
     DefaultsFileHooks().ShowCompanionPort = [&](const QString& text) { portLabel = text; };
     WriteDefaultsFile({"    <ReportLanguage>1</ReportLanguage>", "    <BrackwinPort>7600</BrackwinPort>",
-                       "    <DSLogoDelay>0</DSLogoDelay>", "    <CondensedYOB>N</CondensedYOB>",
-                       "    <UDP3>Y</UDP3>", "    <CRS5>YYYYYYYY</CRS5>", "    <RTNMX31>x</RTNMX31>",
-                       "    <RTNMX30>Last</RTNMX30>"});
+                       "    <DSLogoDelay>0</DSLogoDelay>", "    <CondensedYOB>N</CondensedYOB>", "    <UDP3>Y</UDP3>",
+                       "    <CRS5>YYYYYYYY</CRS5>", "    <RTNMX31>x</RTNMX31>", "    <RTNMX30>Last</RTNMX30>"});
     LoadDefaultsFile();
     EXPECT_EQ(language, 1);
     EXPECT_EQ(Defaults().ReportLanguage, 1);

@@ -64,7 +64,8 @@ TEST_F(DropDownListsTest, ByteOrderMarkDecidesTheEncoding)
     struct Case {
         QByteArray bytes;
     } cases[] = {
-        {QByteArray("\xEF\xBB\xBF" "Z\xC3\xBCrich\r\nB\xC5\x91r\r\n")},
+        {QByteArray("\xEF\xBB\xBF"
+                    "Z\xC3\xBCrich\r\nB\xC5\x91r\r\n")},
         {QByteArray("\xFF\xFEZ\0\xFC\0r\0i\0c\0h\0\r\0\n\0B\0\x51\x01r\0", 24)},
         {QByteArray("\xFE\xFF\0Z\0\xFC\0r\0i\0c\0h\0\r\0\n\0B\x01\x51\0r", 24)},
     };

@@ -11,8 +11,9 @@ namespace {
 
 class ErrorLogTest : public GlobalsTest {};
 
-const QRegularExpression entryLine(QStringLiteral("^DORODaz 6402 Maximum number of competitors reached\\. "
-                                                  "\\d\\d:\\d\\d:\\d\\d\\r$"));
+const QRegularExpression entryLine(
+    QStringLiteral("^DORODaz 6402 Maximum number of competitors reached\\. "
+                   "\\d\\d:\\d\\d:\\d\\d\\r$"));
 
 TEST_F(ErrorLogTest, StartsOffAndEmptyWithTheSessionLine)
 {
@@ -54,8 +55,7 @@ TEST_F(ErrorLogTest, EntryFormWithoutAndWithAStackTrace)
     const QString text = ErrorLogText();
     const int firstCr = text.indexOf(QLatin1Char('\r'));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Main 7 EProgramError ")));
-    EXPECT_EQ(text.mid(firstCr + 1),
-              QStringLiteral("frame 1\r\nframe 2\r\nframe 3\r\nframe 4\r\nframe 5\r\n\r"));
+    EXPECT_EQ(text.mid(firstCr + 1), QStringLiteral("frame 1\r\nframe 2\r\nframe 3\r\nframe 4\r\nframe 5\r\n\r"));
     EXPECT_EQ(ErrorCount(), 2);
 }
 

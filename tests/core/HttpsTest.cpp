@@ -46,9 +46,9 @@ LoopbackHttpServer::Handler Always(const QByteArray& answer)
 
 TEST_F(HttpsTest, GetReturnsBodyOfSuccessAndSendsNoBody)
 {
-    LoopbackHttpServer server(LoopbackHttpServer::Mode::Tls,
-                              Always(LoopbackHttpServer::Reply(200, "Version 27.02 ok",
-                                                               "Content-Type: text/plain\r\n")));
+    LoopbackHttpServer server(
+        LoopbackHttpServer::Mode::Tls,
+        Always(LoopbackHttpServer::Reply(200, "Version 27.02 ok", "Content-Type: text/plain\r\n")));
     ASSERT_TRUE(server.Listening());
     QString text = QStringLiteral("stale");
     HTTPSGet(server.Url(QStringLiteral("/check?v=1")), text);
@@ -114,7 +114,8 @@ TEST_F(HttpsTest, OnlyHttpsAddressesAreRequestedWhateverTheirCase)
         EXPECT_EQ(FailureOf([&] { HTTPSPost(server.Url(QStringLiteral("/"), scheme), "a=1", text); }).Message,
                   QStringLiteral("HTTPS is required"));
     }
-    EXPECT_EQ(FailureOf([&] { HTTPSGet(QStringLiteral("https:"), text); }).Message, QStringLiteral("HTTPS is required"));
+    EXPECT_EQ(FailureOf([&] { HTTPSGet(QStringLiteral("https:"), text); }).Message,
+              QStringLiteral("HTTPS is required"));
 
     // The capitals are accepted; connections are handled in order, so this
     // being the first one shows that none of the refused calls connected.
@@ -129,7 +130,8 @@ TEST_F(HttpsTest, PostSendsEncodedFormAsUtf8WithTheFormContentType)
 {
     LoopbackHttpServer server(LoopbackHttpServer::Mode::Tls, Always(LoopbackHttpServer::Reply(200, "OK")));
     const QString typed = QStringLiteral("a&b=c+d é€");
-    const QString body = FormEncode({{QStringLiteral("Comment"), typed}, {QStringLiteral("Race Key"), QStringLiteral("7")}});
+    const QString body =
+        FormEncode({{QStringLiteral("Comment"), typed}, {QStringLiteral("Race Key"), QStringLiteral("7")}});
     EXPECT_EQ(body, QStringLiteral("Comment=a%26b%3Dc%2Bd%20%C3%A9%E2%82%AC&Race%20Key=7"));
 
     QString text;
@@ -185,8 +187,7 @@ TEST_F(HttpsTest, ConnectionRefusedIsTheClientsFailure)
         port = gone.Port();
     }
     QString text;
-    const Failure f = FailureOf(
-        [&] { HTTPSGet(QStringLiteral("https://127.0.0.1:%1/").arg(port), text); });
+    const Failure f = FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.1:%1/").arg(port), text); });
     EXPECT_EQ(f.Kind, QStringLiteral("EHTTPClientError"));
 }
 

@@ -85,11 +85,9 @@ TEST_F(NationsTest, OneDriveFoldersComeFromTheEnvironment)
             const char* folder;
             bool inOneDrive;
         } cases[] = {
-            {"/home/ann/OneDrive/Races", true},
-            {"/HOME/ANN/onedrive", true},
+            {"/home/ann/OneDrive/Races", true}, {"/HOME/ANN/onedrive", true},
             {"/home/ann/OneDriveBackup", true},  // only the beginning is compared
-            {"/home/ann/Documents", false},
-            {"", false},
+            {"/home/ann/Documents", false},     {"", false},
         };
         for (const Case& c : cases)
             EXPECT_EQ(IsOneDriveFolder(QString::fromLatin1(c.folder)), c.inOneDrive) << c.folder;

@@ -9,13 +9,13 @@
 #include "core/CoreHooks.h"
 #include "core/Cp1252.h"
 #include "core/ErrorLog.h"
+#include "core/RaceContext.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "core/RaceContext.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -48,16 +48,20 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-QByteArray Crlf(const QStringList& lines) { return EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); }
+QByteArray Crlf(const QStringList& lines)
+{
+    return EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
 
 // A whole race file around the given lines of each half and of the root.
 QStringList RaceLines(const QStringList& men, const QStringList& women, const QStringList& root = {},
                       const QString& currentSex = QStringLiteral("Men"))
 {
     QStringList l{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<KRB_USSA_FIS_Race>"),
-                  QStringLiteral("  <CurrentSex>") + currentSex + QStringLiteral("</CurrentSex>"), QStringLiteral("  <Men>")};
-    l << men << QStringLiteral("  </Men>") << QStringLiteral("  <Women>") << women << QStringLiteral("  </Women>") << root
-      << QStringLiteral("</KRB_USSA_FIS_Race>");
+                  QStringLiteral("  <CurrentSex>") + currentSex + QStringLiteral("</CurrentSex>"),
+                  QStringLiteral("  <Men>")};
+    l << men << QStringLiteral("  </Men>") << QStringLiteral("  <Women>") << women << QStringLiteral("  </Women>")
+      << root << QStringLiteral("</KRB_USSA_FIS_Race>");
     return l;
 }
 
@@ -65,7 +69,8 @@ QStringList Comps(int count, bool hidden)
 {
     QStringList l;
     for (int i = 1; i <= count; ++i) {
-        l << QStringLiteral("<Comp>") << QStringLiteral("<Bib>%1</Bib>").arg(i) << QStringLiteral("<Name>N%1</Name>").arg(i);
+        l << QStringLiteral("<Comp>") << QStringLiteral("<Bib>%1</Bib>").arg(i)
+          << QStringLiteral("<Name>N%1</Name>").arg(i);
         if (hidden)
             l << QStringLiteral("<Hidden>Y</Hidden>");
         l << QStringLiteral("</Comp>");
@@ -116,10 +121,13 @@ TEST_F(RaceFileReaderTest, ElementReaderSplitsTagIndexValueAndNumber)
         {QStringLiteral("    <Name>DOE, John</Name>"), QStringLiteral("Name"), 0, QStringLiteral("DOE, John"), 0},
         {QStringLiteral("<Header>"), QStringLiteral("Header"), 0, QString(), 0},
         {QStringLiteral("</RunData2>"), QStringLiteral("/RunData"), 2, QString(), 0},
-        {QStringLiteral("<UssaPoints10>-125</UssaPoints10>"), QStringLiteral("UssaPoints"), 10, QStringLiteral("-125"), -125},
-        {QStringLiteral("<Graphic1Name>a.png</Graphic1Name>"), QStringLiteral("Graphic1Name"), 0, QStringLiteral("a.png"), 0},
+        {QStringLiteral("<UssaPoints10>-125</UssaPoints10>"), QStringLiteral("UssaPoints"), 10, QStringLiteral("-125"),
+         -125},
+        {QStringLiteral("<Graphic1Name>a.png</Graphic1Name>"), QStringLiteral("Graphic1Name"), 0,
+         QStringLiteral("a.png"), 0},
         {QStringLiteral("<X>&amp;lt;</X>"), QStringLiteral("X"), 0, QStringLiteral("&lt;"), 0},
-        {QStringLiteral("<X>&lt;b&gt; &quot;q&quot; &apos;</X>"), QStringLiteral("X"), 0, QStringLiteral("<b> \"q\" '"), 0},
+        {QStringLiteral("<X>&lt;b&gt; &quot;q&quot; &apos;</X>"), QStringLiteral("X"), 0, QStringLiteral("<b> \"q\" '"),
+         0},
         {QStringLiteral("<X>a&#13;&#10;b&#9;c&amp;#10;&#176;</X>"), QStringLiteral("X"), 0,
          QStringLiteral("a\r\nb\tc&#10;&#176;"), 0},
         {QStringLiteral("<XRef1>A<B</XRef1>"), QStringLiteral("XRef"), 1, QStringLiteral("A<B"), 0},
@@ -165,9 +173,10 @@ TEST_F(RaceFileReaderTest, AnIndexBeyondAnIntegerIsALoggedError)
 TEST_F(RaceFileReaderTest, SectionReadersWorkOnALineArray)
 {
     XMLReader reader(QStringList{
-        QStringLiteral("<Country>CAN</Country>"), QStringLiteral("<HalfPJudge2>"), QStringLiteral("<Name>Judge Two</Name>"),
-        QStringLiteral("</HalfPJudge2>"), QStringLiteral("<HalfPJudge7>"), QStringLiteral("<Name>ignored</Name>"),
-        QStringLiteral("</HalfPJudge7>"), QStringLiteral("<STMinTime4>9</STMinTime4>"), QStringLiteral("<Unknown>x</Unknown>"),
+        QStringLiteral("<Country>CAN</Country>"), QStringLiteral("<HalfPJudge2>"),
+        QStringLiteral("<Name>Judge Two</Name>"), QStringLiteral("</HalfPJudge2>"), QStringLiteral("<HalfPJudge7>"),
+        QStringLiteral("<Name>ignored</Name>"), QStringLiteral("</HalfPJudge7>"),
+        QStringLiteral("<STMinTime4>9</STMinTime4>"), QStringLiteral("<Unknown>x</Unknown>"),
         QStringLiteral("<ACAOfficial>"), QStringLiteral("<Role>TD</Role>"), QStringLiteral("<Last>Lee</Last>"),
         QStringLiteral("</ACAOfficial>"), QStringLiteral("<ScoredRace>y</ScoredRace>"), QStringLiteral("<XC>Y</XC>"),
         QStringLiteral("</Header>"), QStringLiteral("<Country>after</Country>")});
@@ -281,11 +290,11 @@ TEST_F(RaceFileReaderTest, OlderFormIsConverted)
 
 TEST_F(RaceFileReaderTest, FreeskiPointsOfANewerFileAreLeftAlone)
 {
-    ASSERT_TRUE(Load(RaceLines({}, {QStringLiteral("<Header>"), QStringLiteral("<Freestyle>Y</Freestyle>"),
-                                    QStringLiteral("<RaceType>2</RaceType>"), QStringLiteral("</Header>"),
-                                    QStringLiteral("<Comp>"), QStringLiteral("<Bib>1</Bib>"),
-                                    QStringLiteral("<FreestylePoints1>0</FreestylePoints1>"),
-                                    QStringLiteral("<SBPoints6>120</SBPoints6>"), QStringLiteral("</Comp>")})));
+    ASSERT_TRUE(Load(
+        RaceLines({}, {QStringLiteral("<Header>"), QStringLiteral("<Freestyle>Y</Freestyle>"),
+                       QStringLiteral("<RaceType>2</RaceType>"), QStringLiteral("</Header>"), QStringLiteral("<Comp>"),
+                       QStringLiteral("<Bib>1</Bib>"), QStringLiteral("<FreestylePoints1>0</FreestylePoints1>"),
+                       QStringLiteral("<SBPoints6>120</SBPoints6>"), QStringLiteral("</Comp>")})));
     EXPECT_EQ(Race().Sexes[2].Comps[1].FreestylePoints[2], 0);
 }
 
@@ -294,7 +303,7 @@ TEST_F(RaceFileReaderTest, FreeskiPointsOfANewerFileAreLeftAlone)
 TEST_F(RaceFileReaderTest, CurrentSexSelectsTheWomenOnlyForWomenOrTwo)
 {
     const std::pair<QString, int> cases[] = {
-        {QStringLiteral("Women"), 2}, {QStringLiteral("women"), 2}, {QStringLiteral("WOMEN"), 2},
+        {QStringLiteral("Women"), 2}, {QStringLiteral("women"), 2},  {QStringLiteral("WOMEN"), 2},
         {QStringLiteral("2"), 2},     {QStringLiteral("Ladies"), 1}, {QStringLiteral("Men"), 1},
         {QStringLiteral("0"), 1},
     };
@@ -316,9 +325,12 @@ TEST_F(RaceFileReaderTest, LiveResultsRegistrationNeedsAValidKey)
     };
     for (const auto& [key, kept] : cases) {
         SCOPED_TRACE(key.toStdString());
-        QStringList rt{QStringLiteral("<RTData>"), QStringLiteral("<RTRaceID>4711</RTRaceID>"),
-                       QStringLiteral("<RTPassword>****</RTPassword>"), QStringLiteral("<RTDontSend>N</RTDontSend>"),
-                       QStringLiteral("<RTDate>45000</RTDate>"), QStringLiteral("<RTTime>43200</RTTime>")};
+        QStringList rt{QStringLiteral("<RTData>"),
+                       QStringLiteral("<RTRaceID>4711</RTRaceID>"),
+                       QStringLiteral("<RTPassword>****</RTPassword>"),
+                       QStringLiteral("<RTDontSend>N</RTDontSend>"),
+                       QStringLiteral("<RTDate>45000</RTDate>"),
+                       QStringLiteral("<RTTime>43200</RTTime>")};
         if (!key.isEmpty())
             rt << QStringLiteral("<RTRaceKey>") + key + QStringLiteral("</RTRaceKey>");
         rt << QStringLiteral("</RTData>");
@@ -337,11 +349,12 @@ TEST_F(RaceFileReaderTest, LiveResultsRegistrationNeedsAValidKey)
 TEST_F(RaceFileReaderTest, FISLivePasswordIsReadInBothForms)
 {
     const QString scrambled = ScrambleToHex(1, QStringLiteral("s3cr&t"));
-    ASSERT_TRUE(Load(RaceLines({QStringLiteral("<FISLiveData>"), QStringLiteral("<FISLivePasswordX>") + scrambled +
-                                                                    QStringLiteral("</FISLivePasswordX>"),
-                                QStringLiteral("</FISLiveData>")},
-                               {QStringLiteral("<FISLiveData>"), QStringLiteral("<FISLivePassword>plain</FISLivePassword>"),
-                                QStringLiteral("</FISLiveData>")})));
+    ASSERT_TRUE(
+        Load(RaceLines({QStringLiteral("<FISLiveData>"),
+                        QStringLiteral("<FISLivePasswordX>") + scrambled + QStringLiteral("</FISLivePasswordX>"),
+                        QStringLiteral("</FISLiveData>")},
+                       {QStringLiteral("<FISLiveData>"), QStringLiteral("<FISLivePassword>plain</FISLivePassword>"),
+                        QStringLiteral("</FISLiveData>")})));
     EXPECT_EQ(Race().Sexes[1].NonComp.FISLiveData.FISLivePassword, QStringLiteral("s3cr&t"));
     EXPECT_EQ(Race().Sexes[2].NonComp.FISLiveData.FISLivePassword, QStringLiteral("plain"));
 }
@@ -349,15 +362,30 @@ TEST_F(RaceFileReaderTest, FISLivePasswordIsReadInBothForms)
 TEST_F(RaceFileReaderTest, ValuesOfACompetitor)
 {
     ASSERT_TRUE(Load(RaceLines(
-        {QStringLiteral("<Notes>"), QStringLiteral("<Page2>a|b||c&#10;d</Page2>"), QStringLiteral("<CurrentPage>1</CurrentPage>"),
-         QStringLiteral("</Notes>"), QStringLiteral("<Comp>"), QStringLiteral("<Bib>7</Bib>"),
-         QStringLiteral("<Name>A&amp;lt;B &lt;b&gt;</Name>"), QStringLiteral("<MastersSex>Fx</MastersSex>"),
-         QStringLiteral("<UssaPoints11>5</UssaPoints11>"), QStringLiteral("<Time1>"),
+        {QStringLiteral("<Notes>"),
+         QStringLiteral("<Page2>a|b||c&#10;d</Page2>"),
+         QStringLiteral("<CurrentPage>1</CurrentPage>"),
+         QStringLiteral("</Notes>"),
+         QStringLiteral("<Comp>"),
+         QStringLiteral("<Bib>7</Bib>"),
+         QStringLiteral("<Name>A&amp;lt;B &lt;b&gt;</Name>"),
+         QStringLiteral("<MastersSex>Fx</MastersSex>"),
+         QStringLiteral("<UssaPoints11>5</UssaPoints11>"),
+         QStringLiteral("<Time1>"),
          QStringLiteral("<Audit3>") + ScrambleToHex(3, QStringLiteral("changed by hand")) + QStringLiteral("</Audit3>"),
-         QStringLiteral("</Time1>"), QStringLiteral("<HalfPRound2>"), QStringLiteral("<Run3>"), QStringLiteral("<Status>4</Status>"),
-         QStringLiteral("<Score6>65535</Score6>"), QStringLiteral("</Run3>"), QStringLiteral("</HalfPRound2>"),
-         QStringLiteral("<BXRound5>"), QStringLiteral("<Heat>3</Heat>"), QStringLiteral("<Rank>2</Rank>"),
-         QStringLiteral("</BXRound5>"), QStringLiteral("<CompID>99</CompID>"), QStringLiteral("<Sex>F</Sex>"),
+         QStringLiteral("</Time1>"),
+         QStringLiteral("<HalfPRound2>"),
+         QStringLiteral("<Run3>"),
+         QStringLiteral("<Status>4</Status>"),
+         QStringLiteral("<Score6>65535</Score6>"),
+         QStringLiteral("</Run3>"),
+         QStringLiteral("</HalfPRound2>"),
+         QStringLiteral("<BXRound5>"),
+         QStringLiteral("<Heat>3</Heat>"),
+         QStringLiteral("<Rank>2</Rank>"),
+         QStringLiteral("</BXRound5>"),
+         QStringLiteral("<CompID>99</CompID>"),
+         QStringLiteral("<Sex>F</Sex>"),
          QStringLiteral("</Comp>")},
         {})));
     const SexType& men = Race().Sexes[1];
@@ -379,13 +407,12 @@ TEST_F(RaceFileReaderTest, ValuesOfACompetitor)
 
 TEST_F(RaceFileReaderTest, KeyPadJudgesAreIndentedUnderTheHeadJudge)
 {
-    ASSERT_TRUE(Load(RaceLines({}, {},
-                               {QStringLiteral("<KeyPadLog>"), QStringLiteral("<PosInGrid>2</PosInGrid>"),
-                                QStringLiteral("<KeyPadLogRow>"), QStringLiteral("<Judge>Head</Judge>"),
-                                QStringLiteral("</KeyPadLogRow>"), QStringLiteral("<KeyPadLogRow>"),
-                                QStringLiteral("<Judge>head</Judge>"), QStringLiteral("</KeyPadLogRow>"),
-                                QStringLiteral("<KeyPadLogRow>"), QStringLiteral("<Judge>3</Judge>"),
-                                QStringLiteral("</KeyPadLogRow>"), QStringLiteral("</KeyPadLog>")})));
+    ASSERT_TRUE(Load(RaceLines(
+        {}, {},
+        {QStringLiteral("<KeyPadLog>"), QStringLiteral("<PosInGrid>2</PosInGrid>"), QStringLiteral("<KeyPadLogRow>"),
+         QStringLiteral("<Judge>Head</Judge>"), QStringLiteral("</KeyPadLogRow>"), QStringLiteral("<KeyPadLogRow>"),
+         QStringLiteral("<Judge>head</Judge>"), QStringLiteral("</KeyPadLogRow>"), QStringLiteral("<KeyPadLogRow>"),
+         QStringLiteral("<Judge>3</Judge>"), QStringLiteral("</KeyPadLogRow>"), QStringLiteral("</KeyPadLog>")})));
     const KeyPadLogType& kp = KeyPadLog();
     EXPECT_EQ(kp.PosInGrid, 2);
     ASSERT_EQ(kp.Rows.size(), 4u);
@@ -405,10 +432,11 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
     AddToTimingLog(QStringLiteral("old line"), false);
     const int version = RaceContextVersion();
 
-    const QString file = Write(QStringLiteral("ok.Tindrel"),
-                               RaceLines({QStringLiteral("<Header>"), QStringLiteral("<RaceName>Cup</RaceName>"),
-                                          QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"), QStringLiteral("</Header>")},
-                                         Comps(2, false) + Comps(1, true), {}, QStringLiteral("Women")));
+    const QString file =
+        Write(QStringLiteral("ok.Tindrel"),
+              RaceLines({QStringLiteral("<Header>"), QStringLiteral("<RaceName>Cup</RaceName>"),
+                         QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"), QStringLiteral("</Header>")},
+                        Comps(2, false) + Comps(1, true), {}, QStringLiteral("Women")));
     ASSERT_TRUE(LoadRaceFile(file));
 
     EXPECT_EQ(Race().Sexes[1].NumberComps, 0);
@@ -434,7 +462,8 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
     EXPECT_EQ(q[2].Data, QStringLiteral("Header1|") + PipeHeaderText(Race().Sexes[1].NonComp.Header));
     EXPECT_TRUE(q[2].Data.contains(QStringLiteral("<RaceName>Cup</RaceName>")));
     EXPECT_EQ(q[3].Description, QStringLiteral("Header2"));
-    for (const CompetitorType* c : {&Race().Sexes[2].Comps[1], &Race().Sexes[2].Comps[2], &Race().Sexes[2].HiddenComps[1]}) {
+    for (const CompetitorType* c :
+         {&Race().Sexes[2].Comps[1], &Race().Sexes[2].Comps[2], &Race().Sexes[2].HiddenComps[1]}) {
         EXPECT_GT(c->CompID, 0);
         EXPECT_GT(c->ChangeStamp, 0);
     }
@@ -445,10 +474,11 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
 // loaded next without it has it off, and saving that race leaves it out.
 TEST_F(RaceFileReaderTest, TheVideoSettingOfOneRaceDoesNotCarryOverToTheNext)
 {
-    ASSERT_TRUE(LoadRaceFile(Write(QStringLiteral("with.Tindrel"),
-                                   RaceLines({QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
-                                              QStringLiteral("</Header>")},
-                                             {}))));
+    ASSERT_TRUE(LoadRaceFile(
+        Write(QStringLiteral("with.Tindrel"),
+              RaceLines({QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
+                         QStringLiteral("</Header>")},
+                        {}))));
     ASSERT_TRUE(USCSAVideoOutput());
     const QString second = Write(QStringLiteral("without.Tindrel"), RaceLines(Comps(1, false), {}));
     ASSERT_TRUE(LoadRaceFile(second));
@@ -505,7 +535,9 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
     QByteArray nul = goodBytes;
     nul.replace("ONE, Ann", QByteArray("ONE,\0Ann", 8));
     QByteArray badUtf8 = QByteArray("\xEF\xBB\xBF") + goodBytes;
-    badUtf8.replace("ONE, Ann", "ONE,\xC3\x28""Ann");
+    badUtf8.replace("ONE, Ann",
+                    "ONE,\xC3\x28"
+                    "Ann");
     QByteArray goodUtf8 = QByteArray("\xEF\xBB\xBF") + goodBytes;
     goodUtf8.replace("ONE, Ann", "ONE, \xC3\x85sa");
 
@@ -515,7 +547,8 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
         QString message;
     };
     const Case cases[] = {
-        {"cut short", Crlf(good.mid(0, nameLine + 1)), QStringLiteral("Incomplete race file: missing race or gender sections.")},
+        {"cut short", Crlf(good.mid(0, nameLine + 1)),
+         QStringLiteral("Incomplete race file: missing race or gender sections.")},
         {"empty", QByteArray(), QStringLiteral("Incomplete race file: missing race or gender sections.")},
         {"broken line", replaced(QStringLiteral("<Name>ONE, Ann</Name>"), QStringLiteral("<Name>ONE, Ann</Nam>")),
          LineError(nameLine + 1)},
@@ -523,23 +556,29 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
         {"NUL byte", nul, LineError(nameLine + 1)},
         {"invalid UTF-8 after a byte-order mark", badUtf8, LineError(nameLine + 1)},
         // Whole numbers too big for their field name the element and line.
-        {"11 digits", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
-                               QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")),
+        {"11 digits",
+         replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                  QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")),
          FieldError(QStringLiteral("YearOfBirth"), nameLine + 2)},
-        {"18 digits", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
-                               QStringLiteral("<YearOfBirth>999999999999999999</YearOfBirth>")),
+        {"18 digits",
+         replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                  QStringLiteral("<YearOfBirth>999999999999999999</YearOfBirth>")),
          FieldError(QStringLiteral("YearOfBirth"), nameLine + 2)},
-        {"negative, 11 digits", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
-                                         QStringLiteral("<YearOfBirth>-99999999999</YearOfBirth>")),
+        {"negative, 11 digits",
+         replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                  QStringLiteral("<YearOfBirth>-99999999999</YearOfBirth>")),
          FieldError(QStringLiteral("YearOfBirth"), nameLine + 2)},
-        {"index too big", replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
-                                   QStringLiteral("<Score99999999999>1</Score99999999999>")),
+        {"index too big",
+         replaced(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"),
+                  QStringLiteral("<Score99999999999>1</Score99999999999>")),
          FieldError(QStringLiteral("Score99999999999"), nameLine + 2)},
-        {"indexed element", replaced(QStringLiteral("<RaceName>Good</RaceName>"),
-                                     QStringLiteral("<STMinTime2>99999999999</STMinTime2>")),
-         FieldError(QStringLiteral("STMinTime2"), static_cast<int>(good.indexOf(QStringLiteral("<RaceName>Good</RaceName>"))) + 1)},
-        {"keypad entry outside a row", replaced(QStringLiteral("<PosInGrid>0</PosInGrid>"),
-                                                    QStringLiteral("<PosInGrid>0</PosInGrid>\r\n<Bib>4</Bib>")),
+        {"indexed element",
+         replaced(QStringLiteral("<RaceName>Good</RaceName>"), QStringLiteral("<STMinTime2>99999999999</STMinTime2>")),
+         FieldError(QStringLiteral("STMinTime2"),
+                    static_cast<int>(good.indexOf(QStringLiteral("<RaceName>Good</RaceName>"))) + 1)},
+        {"keypad entry outside a row",
+         replaced(QStringLiteral("<PosInGrid>0</PosInGrid>"),
+                  QStringLiteral("<PosInGrid>0</PosInGrid>\r\n<Bib>4</Bib>")),
          QStringLiteral("XMLLib: EReadError")},
     };
     for (const Case& c : cases) {
@@ -566,7 +605,8 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
     const QString missing = Path(QStringLiteral("missing.Tindrel"));
     EXPECT_FALSE(LoadRaceFile(missing));
     ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_TRUE(prompt.shown[0].text.startsWith(LoadBox(missing, QStringLiteral("Cannot open file \"")).chopped(LoadBoxEnd.size())));
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(
+        LoadBox(missing, QStringLiteral("Cannot open file \"")).chopped(LoadBoxEnd.size())));
     EXPECT_TRUE(*race == Race());
 
     // Valid UTF-8 after a byte-order mark is read as UTF-8.
@@ -622,9 +662,10 @@ TEST_F(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
 
     // A text file with a byte-order mark; slot (1,1) until the first valid slot.
     QByteArray bytes("\xEF\xBB\xBF");
-    bytes += Crlf({QStringLiteral("<ReportGraphics>"), QStringLiteral("<ImageName>\u00C5.png</ImageName>"),
-                   QStringLiteral("<Graphic31>"), QStringLiteral("<Size>12</Size>"), QStringLiteral("</ReportGraphics>")})
-                 .replace("\xC5", "\xC3\x85");
+    bytes +=
+        Crlf({QStringLiteral("<ReportGraphics>"), QStringLiteral("<ImageName>\u00C5.png</ImageName>"),
+              QStringLiteral("<Graphic31>"), QStringLiteral("<Size>12</Size>"), QStringLiteral("</ReportGraphics>")})
+            .replace("\xC5", "\xC3\x85");
     WriteAll(Path(QStringLiteral("g.Tindrel")), bytes);
     ReportGraphicsType other;
     ASSERT_TRUE(ReadReportGraphicsFromFile(Path(QStringLiteral("g.Tindrel")), other));

@@ -190,7 +190,10 @@ void FillLogs()
 {
     ClearTimingLog();
     for (int i = 0; i < 2000; ++i)
-        AddToTimingLog(QStringLiteral("%1 impulse C%2 <%3> & more").arg(i, 5, 10, QLatin1Char('0')).arg(i % 8).arg(i * 37)
+        AddToTimingLog(QStringLiteral("%1 impulse C%2 <%3> & more")
+                           .arg(i, 5, 10, QLatin1Char('0'))
+                           .arg(i % 8)
+                           .arg(i * 37)
                            .leftJustified(40 + i % 40, QLatin1Char('.')),
                        false);
     ClearKeyPadLog();
@@ -198,9 +201,12 @@ void FillLogs()
     kp.PosInGrid = 3;
     kp.Rows.resize(6);
     for (std::size_t r = 1; r < kp.Rows.size(); ++r)
-        kp.Rows[r] = {QStringLiteral("10:0%1:00").arg(r), QString::number(r), r == 1 ? QStringLiteral("Head")
-                                                                                     : QStringLiteral("   %1").arg(r),
-                      QString::number(100 + r), QString::number(50 + r), r == 2 ? QStringLiteral("late") : QString()};
+        kp.Rows[r] = {QStringLiteral("10:0%1:00").arg(r),
+                      QString::number(r),
+                      r == 1 ? QStringLiteral("Head") : QStringLiteral("   %1").arg(r),
+                      QString::number(100 + r),
+                      QString::number(50 + r),
+                      r == 2 ? QStringLiteral("late") : QString()};
 }
 
 class RaceFileRoundTripTest : public GlobalsTest {
@@ -242,7 +248,8 @@ TEST_F(RaceFileRoundTripTest, FullRaceReadsBackFieldForFieldAndWritesTheSameByte
     const KeyPadLogType keyPad = KeyPadLog();
 
     const QString first = Path(QStringLiteral("full.Tindrel"));
-    ASSERT_TRUE(SaveRaceFile(first, *expected, true)) << (prompt.shown.empty() ? "" : prompt.shown.back().text.toStdString());
+    ASSERT_TRUE(SaveRaceFile(first, *expected, true))
+        << (prompt.shown.empty() ? "" : prompt.shown.back().text.toStdString());
     const QByteArray bytes = ReadAll(first);
 
     ResetRaceStore();
@@ -347,11 +354,13 @@ void AlpineRace(RaceType& race, int raceType, int runs)
         half.NonComp.Header.STData.STNumSTs = 1;
         half.NonComp.Header.STData.STLength[1] = 5000;
         for (int i = 1; i <= 3; ++i) {
-            CompetitorType& c = AddCompetitor(half, QString::number(s * 100 + i), QStringLiteral("RACER%1, Alex").arg(i));
+            CompetitorType& c =
+                AddCompetitor(half, QString::number(s * 100 + i), QStringLiteral("RACER%1, Alex").arg(i));
             c.UssaPoints[raceType] = 2500 + i * 113;
             c.FisPoints[raceType] = 4000 + i * 7;
             for (int r = 1; r <= runs; ++r) {
-                Timed(c, r, 36000000000LL + r * 3600000000LL + i * 60000000LL, 61000 + 1234 * i, i == 3 && r == 2 ? 2 : 1);
+                Timed(c, r, 36000000000LL + r * 3600000000LL + i * 60000000LL, 61000 + 1234 * i,
+                      i == 3 && r == 2 ? 2 : 1);
                 c.Time[r].MicroInterval[1] = c.Time[r].MicroStart + 30000000;
             }
         }
@@ -409,10 +418,10 @@ void BuildSnowboardJudged(RaceType& race)
     KeyPadLogType& kp = KeyPadLog();
     kp.PosInGrid = 2;
     kp.Rows.resize(3);
-    kp.Rows[1] = {QStringLiteral("10:31:02"), QStringLiteral("1"), QStringLiteral("Head"), QStringLiteral("11"),
-                  QStringLiteral("61.00"), QString()};
-    kp.Rows[2] = {QStringLiteral("10:31:09"), QStringLiteral("2"), QStringLiteral("   2"), QStringLiteral("11"),
-                  QStringLiteral("63.00"), QStringLiteral("checked")};
+    kp.Rows[1] = {QStringLiteral("10:31:02"), QStringLiteral("1"),     QStringLiteral("Head"),
+                  QStringLiteral("11"),       QStringLiteral("61.00"), QString()};
+    kp.Rows[2] = {QStringLiteral("10:31:09"), QStringLiteral("2"),     QStringLiteral("   2"),
+                  QStringLiteral("11"),       QStringLiteral("63.00"), QStringLiteral("checked")};
 }
 
 void BuildCross(RaceType& race)
@@ -459,7 +468,8 @@ void BuildCrossCountry(RaceType& race)
         half.NonComp.FFactors.XCFNumber[3] = 800;
         half.NonComp.FFactors.XCSeedListUsed[1] = QStringLiteral("XC Men.txt");
         for (int i = 1; i <= 3; ++i) {
-            CompetitorType& c = AddCompetitor(half, QString::number(s * 10 + i), QStringLiteral("NORDIC%1, Nils").arg(i));
+            CompetitorType& c =
+                AddCompetitor(half, QString::number(s * 10 + i), QStringLiteral("NORDIC%1, Nils").arg(i));
             c.XCPoints[1] = 8000 + i;
             c.XCFISPoints[1] = 12000 + i;
             c.XCSeed = QStringLiteral("A");

@@ -58,9 +58,9 @@ TEST(RaceFileStructureTest, RefusesBrokenFilesAtTheirLine)
 {
     struct Case {
         const char* what;
-        int index;            // line replaced (0-based), -1 = none
-        const char* line;     // its new text, or nullptr to remove it
-        int insertAt;         // line inserted before (0-based), -1 = none
+        int index;         // line replaced (0-based), -1 = none
+        const char* line;  // its new text, or nullptr to remove it
+        int insertAt;      // line inserted before (0-based), -1 = none
         const char* inserted;
         QString expected;
     };
@@ -123,10 +123,12 @@ TEST(BackupSequenceNumberTest, OnlyFiveDigitsAfterTheRaceNameWithTheExtension)
         int number;
     };
     const Case cases[] = {
-        {"GS00017.Tindrel", 17}, {"/backups/GS00017.Tindrel", 17}, {"gs00017.TINDREL", 17},
-        {"GS99999.Tindrel", 99999}, {"GS200001.Tindrel", 0},      {"GS0017.Tindrel", 0},
-        {"GS00017.txt", 0},         {"GS0001a.Tindrel", 0},       {"SL00017.Tindrel", 0},
-        {"GS00017", 0},             {"GS.Tindrel", 0},            {"GS00000.Tindrel", 0},
+        {"GS00017.Tindrel", 17}, {"/backups/GS00017.Tindrel", 17},
+        {"gs00017.TINDREL", 17}, {"GS99999.Tindrel", 99999},
+        {"GS200001.Tindrel", 0}, {"GS0017.Tindrel", 0},
+        {"GS00017.txt", 0},      {"GS0001a.Tindrel", 0},
+        {"SL00017.Tindrel", 0},  {"GS00017", 0},
+        {"GS.Tindrel", 0},       {"GS00000.Tindrel", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BackupSequenceNumber(QString::fromUtf8(c.name), race), c.number) << c.name;

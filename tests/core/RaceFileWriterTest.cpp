@@ -14,10 +14,10 @@
 #include "core/RaceFileSafety.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
+#include "core/RaceKinds.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
-#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
 
@@ -215,8 +215,8 @@ void FillGoldenRace(RaceType& race)
                    false);
     AddToTimingLog(QStringLiteral("Bib 7 <ok>"), false);
     ClearKeyPadLog();
-    KeyPadLog().Rows[1] = {QStringLiteral(" 10:00:01 "), QStringLiteral("1"), QStringLiteral("   J1"),
-                           QStringLiteral("7"), QStringLiteral("85"), QString()};
+    KeyPadLog().Rows[1] = {QStringLiteral(" 10:00:01 "), QStringLiteral("1"),  QStringLiteral("   J1"),
+                           QStringLiteral("7"),          QStringLiteral("85"), QString()};
     KeyPadLog().Rows.push_back({QStringLiteral("10:00:05"), QStringLiteral("2"), QStringLiteral("Head"),
                                 QStringLiteral("12"), QStringLiteral("70"), QStringLiteral("late")});
     KeyPadLog().PosInGrid = 1;
@@ -270,7 +270,8 @@ TEST_F(RaceFileWriterTest, FilledRaceIsProperlyNestedAndKeepsSecretsOut)
     EXPECT_NO_THROW(CheckRaceFileStructure(lines));
 
     const QStringList t = Trimmed(lines);
-    EXPECT_EQ(t.count(QStringLiteral("<ACAOfficial>")), 100 + std::min(race->Sexes[2].NonComp.Header.NumACAOfficials, 100));
+    EXPECT_EQ(t.count(QStringLiteral("<ACAOfficial>")),
+              100 + std::min(race->Sexes[2].NonComp.Header.NumACAOfficials, 100));
     EXPECT_EQ(t.count(QStringLiteral("<Comp>")), 30 + 5 + 20 + 3);
     EXPECT_EQ(t.count(QStringLiteral("<Hidden>Y</Hidden>")), 5 + 3);
     EXPECT_TRUE(t.contains(QStringLiteral("<Page2>a|b&#13;c&#10;d</Page2>")));
@@ -379,9 +380,9 @@ TEST_F(RaceFileWriterTest, NumbersDatesAndTimesFollowTheirRules)
     h.RaceDate = 45000.75;
     XMLOutput header;
     XMLWriteHeader(header, h);
-    EXPECT_EQ(header.Lines, (QStringList{QStringLiteral("    <Header>"), QStringLiteral("      <RaceDate>45000</RaceDate>"),
-                                         QStringLiteral("      <StartTemp>-5</StartTemp>"),
-                                         QStringLiteral("    </Header>")}));
+    EXPECT_EQ(header.Lines,
+              (QStringList{QStringLiteral("    <Header>"), QStringLiteral("      <RaceDate>45000</RaceDate>"),
+                           QStringLiteral("      <StartTemp>-5</StartTemp>"), QStringLiteral("    </Header>")}));
 
     const struct {
         double startTime;
@@ -426,7 +427,8 @@ TEST_F(RaceFileWriterTest, NumbersDatesAndTimesFollowTheirRules)
     const struct {
         int32_t sex;
         const char* line;
-    } sexes[] = {{1, "  <CurrentSex>Men</CurrentSex>"}, {2, "  <CurrentSex>Women</CurrentSex>"},
+    } sexes[] = {{1, "  <CurrentSex>Men</CurrentSex>"},
+                 {2, "  <CurrentSex>Women</CurrentSex>"},
                  {7, "  <CurrentSex>Women</CurrentSex>"}};
     for (const auto& s : sexes) {
         race->CurrentSex = s.sex;
@@ -550,7 +552,8 @@ TEST_F(RaceFileWriterTest, AnErrorDuringTheBuildLeavesTheFileAsItWas)
     race->Sexes[2].NumberComps = 0;
     EXPECT_TRUE(SaveRaceFile(target, *race, true));
     EXPECT_TRUE(ReadAll(target).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KRB_USSA_FIS_Race>\r\n"));
-    EXPECT_TRUE(ReadAll(target).endsWith("  </Women>\r\n    <TimingLog>\r\n    </TimingLog>\r\n</KRB_USSA_FIS_Race>\r\n"));
+    EXPECT_TRUE(
+        ReadAll(target).endsWith("  </Women>\r\n    <TimingLog>\r\n    </TimingLog>\r\n</KRB_USSA_FIS_Race>\r\n"));
 }
 
 TEST_F(RaceFileWriterTest, BusyRaceFileRefusesAtOnceWithoutABox)

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
 #include "core/DataFolder.h"
-#include "core/DelphiDateTime.h"
 #include "core/Defaults.h"
+#include "core/DelphiDateTime.h"
 #include "core/Paths.h"
+#include "core/RaceContext.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
@@ -24,8 +26,6 @@
 #include "core/RaceLogs.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "core/RaceContext.h"
-#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -153,7 +153,8 @@ protected:
 
     QStringList Backups() const
     {
-        return QDir(PathOf(QStringLiteral("Backups"))).entryList({QStringLiteral("*.Tindrel")}, QDir::Files, QDir::Name);
+        return QDir(PathOf(QStringLiteral("Backups")))
+            .entryList({QStringLiteral("*.Tindrel")}, QDir::Files, QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -491,9 +492,9 @@ TEST_F(RaceLifecycleTest, LoadTakesTheRaceAndFillsTheWindow)
     EXPECT_EQ(Defaults().CurrentRace, path);
     EXPECT_EQ(mainViews.shownRaceNames, QStringList{QStringLiteral("LOADED1")});
     EXPECT_EQ(mainViews.pointsLoads, 1);
-    EXPECT_EQ(views.calls, (QStringList{QStringLiteral("page:1"), QStringLiteral("menus:1"),
-                                        QStringLiteral("status:Loading Race"), QStringLiteral("layout"),
-                                        QStringLiteral("status:")}));
+    EXPECT_EQ(views.calls,
+              (QStringList{QStringLiteral("page:1"), QStringLiteral("menus:1"), QStringLiteral("status:Loading Race"),
+                           QStringLiteral("layout"), QStringLiteral("status:")}));
 }
 
 TEST_F(RaceLifecycleTest, LoadWithoutARaceHidesTheSheets)
@@ -546,8 +547,9 @@ TEST_F(RaceLifecycleTest, BrokenFileFallsBackAndKeepsTheRace)
 QString OlderNotice(const QString& oldName, const QString& newName)
 {
     return oldName +
-           QStringLiteral("\r\rThe file being loaded is in the .xml format used by older versions of this "
-                          "software.\rThe race will be saved in the new .Tindrel format with the name:\r\r") +
+           QStringLiteral(
+               "\r\rThe file being loaded is in the .xml format used by older versions of this "
+               "software.\rThe race will be saved in the new .Tindrel format with the name:\r\r") +
            newName;
 }
 
@@ -708,10 +710,8 @@ TEST_F(RaceLifecycleTest, ChangeSexIsRefusedWhileABlockingTimingScreenShows)
         bool broughtToFront;
     };
     const Case cases[] = {
-        {TimingScreen::SingleCourse, true, true},
-        {TimingScreen::ThreeRun, true, true},
-        {TimingScreen::XCTiming, true, false},
-        {TimingScreen::DualCourse, false, false},
+        {TimingScreen::SingleCourse, true, true},     {TimingScreen::ThreeRun, true, true},
+        {TimingScreen::XCTiming, true, false},        {TimingScreen::DualCourse, false, false},
         {TimingScreen::XCTiming2Start, false, false},
     };
     FillRace(QStringLiteral("HALF"));

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <csignal>
 #include <sys/stat.h>
+#include <csignal>
 
 #include "core/Cp1252.h"
 #include "core/ErrorLog.h"
@@ -54,9 +54,10 @@ protected:
 
 const QStringList sample = {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
                             QStringLiteral("  <Name>Zoë Wiśniewska €5</Name>"), QString()};
-const QByteArray sampleBytes = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                                          "  <Name>Zo\xEB Wisniewska \x80"
-                                          "5</Name>\r\n\r\n");
+const QByteArray sampleBytes = QByteArray(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "  <Name>Zo\xEB Wisniewska \x80"
+    "5</Name>\r\n\r\n");
 
 TEST_F(SafeSaveTest, WritesWindows1252WithCrLfAndNoByteOrderMarkOverAnOlderFile)
 {
@@ -125,7 +126,8 @@ TEST_F(SafeSaveTest, AMissingFolderFailsWithTheSystemErrorAndWritesNothing)
     }
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_FALSE(FileSaveBusy(FileSavePurposeRaceFile));  // freed on the way out
-    EXPECT_TRUE(ErrorLogText().startsWith(QStringLiteral("FileToolsLibVesk 101 EOSError "))) << ErrorLogText().toStdString();
+    EXPECT_TRUE(ErrorLogText().startsWith(QStringLiteral("FileToolsLibVesk 101 EOSError ")))
+        << ErrorLogText().toStdString();
 }
 
 TEST_F(SafeSaveTest, AFailedReplacementLeavesTheTargetAndNoTemporaryFile)
@@ -175,8 +177,8 @@ TEST_F(SafeSaveTest, AKilledSaveLeavesTheTargetWhole)
     const QByteArray b = encode(SaveChildContent(true));
     const QString target = path(QStringLiteral("GS.Tindrel"));
     SaveListSafely(SaveChildContent(false), target, FileSavePurposeRaceFile);
-    const QRegularExpression leftover(QStringLiteral(
-        "^GS\\.Tindrel\\.\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.tmp$"));
+    const QRegularExpression leftover(
+        QStringLiteral("^GS\\.Tindrel\\.\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}\\.tmp$"));
 
     int sawA = 0;
     int sawB = 0;
@@ -193,8 +195,7 @@ TEST_F(SafeSaveTest, AKilledSaveLeavesTheTargetWhole)
         ASSERT_TRUE(now == a || now == b) << "run " << run << ": " << now.size() << " bytes";
         (now == a ? sawA : sawB) += 1;
         for (const QString& name : entries())
-            ASSERT_TRUE(name == QStringLiteral("GS.Tindrel") || leftover.match(name).hasMatch())
-                << name.toStdString();
+            ASSERT_TRUE(name == QStringLiteral("GS.Tindrel") || leftover.match(name).hasMatch()) << name.toStdString();
     }
     EXPECT_GT(sawA + sawB, 0);
 }

@@ -107,8 +107,11 @@ TEST_F(ScramblerTest, CyclesThroughTheKeyFromTheSetting)
 
 TEST_F(ScramblerTest, UnusableSettingFallsBackToTheBuiltInKey)
 {
-    const QString bad[] = {QString(), QStringLiteral("short"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"),
-                           QStringLiteral("ABCDEFGHIJ LMNOPQRST"), QStringLiteral("ABCDEFGHIJ\x7fLMNOPQRST"),
+    const QString bad[] = {QString(),
+                           QStringLiteral("short"),
+                           QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"),
+                           QStringLiteral("ABCDEFGHIJ LMNOPQRST"),
+                           QStringLiteral("ABCDEFGHIJ\x7fLMNOPQRST"),
                            QString::fromUtf8("ABCDEFGHIJéLMNOPQRST")};
     for (const QString& value : bad) {
         SetKeySetting(value);

@@ -54,8 +54,8 @@ protected:
         QStringList all;
         for (const QString& sub : {QString(), QStringLiteral("Backups")}) {
             const QDir d(QDir(dir.path()).filePath(sub));
-            for (const QFileInfo& i : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                      QDir::Name))
+            for (const QFileInfo& i :
+                 d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
                 all << (sub.isEmpty() ? QString() : sub + QLatin1Char('/')) + i.fileName();
         }
         all.sort();
@@ -76,11 +76,16 @@ QStringList Bystanders(const std::function<void(const QString&)>& stale, const Q
     stale(QStringLiteral("Backups/notes.txt") + guid);
     // Named like a temporary file but a folder, and a link.
     QDir(root).mkdir(QStringLiteral("GS.Tindrel") + otherGuid);
-    QFile::link(QDir(root).filePath(QStringLiteral("notes.txt")), QDir(root).filePath(QStringLiteral("Slalom.Tindrel") + otherGuid));
-    return {QStringLiteral("GS.Tindrel.tmp"), QStringLiteral("GS.Tindrel") + guid + QStringLiteral(".keep"),
-            QStringLiteral("GS.Tindrel.{not-a-guid}.tmp"), QStringLiteral("notes.txt"),
-            QStringLiteral("Backups/GS00001.Tindrel"), QStringLiteral("Backups/notes.txt") + guid,
-            QStringLiteral("GS.Tindrel") + otherGuid, QStringLiteral("Slalom.Tindrel") + otherGuid};
+    QFile::link(QDir(root).filePath(QStringLiteral("notes.txt")),
+                QDir(root).filePath(QStringLiteral("Slalom.Tindrel") + otherGuid));
+    return {QStringLiteral("GS.Tindrel.tmp"),
+            QStringLiteral("GS.Tindrel") + guid + QStringLiteral(".keep"),
+            QStringLiteral("GS.Tindrel.{not-a-guid}.tmp"),
+            QStringLiteral("notes.txt"),
+            QStringLiteral("Backups/GS00001.Tindrel"),
+            QStringLiteral("Backups/notes.txt") + guid,
+            QStringLiteral("GS.Tindrel") + otherGuid,
+            QStringLiteral("Slalom.Tindrel") + otherGuid};
 }
 
 }  // namespace
@@ -103,7 +108,8 @@ TEST_F(StaleTempFilesTest, EachSaveRemovesTheStaleTemporaryFilesOfItsOwnTarget)
     Stale(QStringLiteral("GS.Tindrel") + QStringLiteral(".{11111111-2222-3333-4444-555555555555}.tmp"));
     struct utimbuf later {};
     later.actime = later.modtime = ::time(nullptr) + 3600;
-    ASSERT_EQ(::utime(QFile::encodeName(Path(QStringLiteral("GS.Tindrel.{11111111-2222-3333-4444-555555555555}.tmp"))).constData(),
+    ASSERT_EQ(::utime(QFile::encodeName(Path(QStringLiteral("GS.Tindrel.{11111111-2222-3333-4444-555555555555}.tmp")))
+                          .constData(),
                       &later),
               0);
 

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cmath>
-#include <limits>
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cmath>
+#include <csignal>
+#include <limits>
 
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
@@ -50,8 +50,8 @@ TEST_F(TextHelpersTest, StrToInt64SafeReadsOnlyPlainDecimalTexts)
         {"1.5", 0, 0},
         {"12a", 0, 0},
         {"\t007\r\n", 7, 0},
-        {"999999999999999999", 999999999999999999LL, 0},   // 18 digits
-        {"1000000000000000000", 0, 0},                     // 19 digits: not read, not an error
+        {"999999999999999999", 999999999999999999LL, 0},      // 18 digits
+        {"1000000000000000000", 0, 0},                        // 19 digits: not read, not an error
         {"-1000000000000000000", -1000000000000000000LL, 0},  // "-" and 19 digits
         {"-9223372036854775808", std::numeric_limits<int64_t>::min(), 0},
         {"-9223372036854775809", 0, 1},
@@ -132,8 +132,8 @@ TEST_F(TextHelpersTest, RoundHalfUpRoundsPositiveHalvesUpAndNegativeHalvesToEven
         double value;
         int64_t expected;
     } cases[] = {
-        {2.5, 3}, {3.5, 4}, {0.5, 1}, {2.4, 2}, {2.6, 3}, {-2.5, -2}, {-3.5, -4},
-        {-0.5, 0}, {-2.6, -3}, {-2.4, -2}, {0.0, 0}, {1e15 + 0.5, 1000000000000001LL},
+        {2.5, 3},   {3.5, 4},  {0.5, 1},   {2.4, 2},   {2.6, 3}, {-2.5, -2},
+        {-3.5, -4}, {-0.5, 0}, {-2.6, -3}, {-2.4, -2}, {0.0, 0}, {1e15 + 0.5, 1000000000000001LL},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfUp(c.value), c.expected) << c.value;
@@ -475,7 +475,8 @@ TEST_F(CopyFileLoggedTest, FailedCopyKeepsTheOldTarget)
     EXPECT_FALSE(copied);
     EXPECT_EQ(Read(target), QByteArray("old target"));
     EXPECT_EQ(Leftovers(), (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.txt")}));
-    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("File copy failed: EWriteError - "))) << ErrorLogText().toStdString();
+    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("File copy failed: EWriteError - ")))
+        << ErrorLogText().toStdString();
     EXPECT_EQ(ErrorCount(), 1);
 }
 

@@ -142,8 +142,8 @@ TEST_F(TimeTextsTest, TimeOfDayIsWithinTheDay)
 TEST_F(TimeTextsTest, DateCodeStylesInEnglishAndFrench)
 {
     const int32_t d = 20250105;  // a Sunday
-    const QString english[] = {"January 5, 2025", " 1/ 5/25", "05-01-25", "05-01-2025",
-                               " 1/ 5/2025",      "Sunday  1/ 5/2025", "Sunday", "01-05-2025"};
+    const QString english[] = {"January 5, 2025", " 1/ 5/25",          "05-01-25", "05-01-2025",
+                               " 1/ 5/2025",      "Sunday  1/ 5/2025", "Sunday",   "01-05-2025"};
     for (int style = 1; style <= 8; ++style)
         EXPECT_EQ(FormatDateCode(d, style), english[style - 1]) << style;
     EXPECT_EQ(FormatDateCode(d, 0), "");

@@ -257,11 +257,9 @@ TEST_F(UndoStacksTest, FailuresAreLoggedNotRaised)
     EXPECT_NO_THROW(TickUndoStack(broken));
     EXPECT_NO_THROW(DropOldestUndo(broken));
     EXPECT_EQ(ErrorCount(), 2);
-    EXPECT_TRUE(ErrorLogText().startsWith(QStringLiteral("DORODaz 7004 ERangeError")))
-        << ErrorLogText().toStdString();
+    EXPECT_TRUE(ErrorLogText().startsWith(QStringLiteral("DORODaz 7004 ERangeError"))) << ErrorLogText().toStdString();
 
-    SetUndoButtonHandler(UndoFSStack(), TimingScreen::SingleCourse,
-                         [](bool) { throw std::runtime_error("gone"); });
+    SetUndoButtonHandler(UndoFSStack(), TimingScreen::SingleCourse, [](bool) { throw std::runtime_error("gone"); });
     EXPECT_NO_THROW(PushUndo(UndoFSStack(), 0, 9));
     EXPECT_EQ(UndoFSStack().Count, 1);  // the entry is kept
     EXPECT_EQ(ErrorCount(), 3);

@@ -3,19 +3,20 @@
 // and whatever a reader leaves there (a file kept aside) is removed after
 // each input.
 
+#include <unistd.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 class FuzzScratch {
 public:
-    FuzzScratch() : dir_(QDir(QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
-                             .filePath(QStringLiteral("tindrel-fuzz-XXXXXX")))
+    FuzzScratch()
+        : dir_(QDir(QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                   .filePath(QStringLiteral("tindrel-fuzz-XXXXXX")))
     {
         if (!dir_.isValid())
             std::abort();
@@ -39,7 +40,8 @@ public:
     void Clear() const
     {
         QDir d(dir_.path());
-        for (const QFileInfo& entry : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& entry :
+             d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
             if (entry.isDir() && !entry.isSymLink())
                 QDir(entry.filePath()).removeRecursively();
             else

@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     for (int i = 0; i < *argc; ++i) {
         const QString arg = QFile::decodeName((*argv)[i]);
-        arguments.push_back(i > 0 && !arg.startsWith(QLatin1Char('-')) ? QFile::encodeName(QFileInfo(arg).absoluteFilePath()).toStdString()
-                                                                         : arg.toStdString());
+        arguments.push_back(i > 0 && !arg.startsWith(QLatin1Char('-'))
+                                ? QFile::encodeName(QFileInfo(arg).absoluteFilePath()).toStdString()
+                                : arg.toStdString());
     }
     for (std::string& a : arguments)
         argumentPointers.push_back(a.data());

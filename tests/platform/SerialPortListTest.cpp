@@ -19,11 +19,11 @@ TEST_F(SerialPortListTest, DeviceNamesGiveStableNumbers)
         const char* path;
         int number;
     } cases[] = {
-        {"/dev/ttyS0", 1},      {"/dev/ttyS3", 4},      {"/dev/ttyS31", 32},   {"/dev/ttyS32", 0},
-        {"/dev/ttyUSB0", 101},  {"/dev/ttyUSB7", 108},  {"/dev/ttyUSB26", 127}, {"/dev/ttyUSB27", 0},
-        {"/dev/ttyACM0", 33},   {"/dev/ttyACM31", 64},  {"/dev/ttyACM32", 0},  {"/dev/ttyS01", 0},
-        {"/dev/tty0", 0},
-        {"/dev/pts/3", 0},      {"ttyUSB0", 0},         {"/dev/ttyUSB", 0},    {"/dev/ttyAMA0", 0},
+        {"/dev/ttyS0", 1},     {"/dev/ttyS3", 4},     {"/dev/ttyS31", 32},    {"/dev/ttyS32", 0},
+        {"/dev/ttyUSB0", 101}, {"/dev/ttyUSB7", 108}, {"/dev/ttyUSB26", 127}, {"/dev/ttyUSB27", 0},
+        {"/dev/ttyACM0", 33},  {"/dev/ttyACM31", 64}, {"/dev/ttyACM32", 0},   {"/dev/ttyS01", 0},
+        {"/dev/tty0", 0},      {"/dev/pts/3", 0},     {"ttyUSB0", 0},         {"/dev/ttyUSB", 0},
+        {"/dev/ttyAMA0", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SerialPortNumberForDevice(QString::fromLatin1(c.path)), c.number) << c.path;
@@ -54,8 +54,8 @@ TEST_F(SerialPortListTest, ListJoinsSystemDevicesAndExistingExtraPaths)
     EXPECT_EQ(list, expected);
     // A missing extra path keeps its place: the next path does not take its
     // number.
-    EXPECT_EQ(SerialPortNames(), (QStringList{QStringLiteral("COM1"), QStringLiteral("COM65"),
-                                              QStringLiteral("COM67"), QStringLiteral("COM102")}));
+    EXPECT_EQ(SerialPortNames(), (QStringList{QStringLiteral("COM1"), QStringLiteral("COM65"), QStringLiteral("COM67"),
+                                              QStringLiteral("COM102")}));
     EXPECT_EQ(SerialPortDevicePath(65), present);
     EXPECT_EQ(SerialPortDevicePath(66), QString());
     EXPECT_EQ(SerialPortDevicePath(0), QString());

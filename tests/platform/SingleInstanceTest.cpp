@@ -79,8 +79,9 @@ TEST(SingleInstanceGuard, LockLivesInTheRuntimeFolder)
 
 TEST(SingleInstanceGuard, MessageText)
 {
-    EXPECT_EQ(AlreadyRunningText,
-              QStringLiteral("Tindrel Software\r\rProgram is already running. You can not start more than one instance"));
+    EXPECT_EQ(
+        AlreadyRunningText,
+        QStringLiteral("Tindrel Software\r\rProgram is already running. You can not start more than one instance"));
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ protected:
         GlobalsTest::SetUp();
         SetErrorLoggingOn(true);
     }
-    static QDateTime At(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+    static QDateTime At(int y, int mo, int d, int h, int mi, int s)
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    }
     const QDateTime when = At(2024, 3, 5, 13, 2, 3);
     TimeType run;
 };
@@ -25,10 +28,8 @@ TEST_F(AuditLinesTest, StampUsesTwelveHourClockAndFixedSeparators)
         const char* text;
     };
     const Case cases[] = {
-        {At(2024, 3, 5, 13, 2, 3), "3/5/2024,1:02:03 pm"},
-        {At(2024, 12, 31, 0, 5, 9), "12/31/2024,12:05:09 am"},
-        {At(2024, 1, 1, 12, 0, 0), "1/1/2024,12:00:00 pm"},
-        {At(2024, 1, 1, 11, 59, 59), "1/1/2024,11:59:59 am"},
+        {At(2024, 3, 5, 13, 2, 3), "3/5/2024,1:02:03 pm"},  {At(2024, 12, 31, 0, 5, 9), "12/31/2024,12:05:09 am"},
+        {At(2024, 1, 1, 12, 0, 0), "1/1/2024,12:00:00 pm"}, {At(2024, 1, 1, 11, 59, 59), "1/1/2024,11:59:59 am"},
         {At(987, 7, 4, 23, 0, 0), "7/4/0987,11:00:00 pm"},
     };
     for (const Case& c : cases)
@@ -111,8 +112,8 @@ TEST_F(AuditLinesTest, CountSkipsBlankLines)
 TEST_F(AuditLinesTest, FreeTextCannotShiftTheFields)
 {
     // A disqualification rule and a note with commas and a line break.
-    AddAuditLineAt(run, QStringLiteral("DSQ Rule 614.2, gate 12\r\nlate, see note"),
-                   QStringLiteral("Referee\tReport"), when);
+    AddAuditLineAt(run, QStringLiteral("DSQ Rule 614.2, gate 12\r\nlate, see note"), QStringLiteral("Referee\tReport"),
+                   when);
     EXPECT_EQ(AuditLineDate(run, 1), QStringLiteral("3/5/2024"));
     EXPECT_EQ(AuditLineTime(run, 1), QStringLiteral("1:02:03 pm"));
     EXPECT_EQ(AuditLineResult(run, 1), QStringLiteral("DSQ Rule 614.2; gate 12 late; see note"));

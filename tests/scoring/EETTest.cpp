@@ -52,9 +52,9 @@ TEST_F(EETTest, AverageIsRoundedHalfAwayFromZero)
         int64_t average;
     };
     const Case cases[] = {
-        {555, EETElapsedTime, 60},       {-555, EETElapsedTime, -60},      {-549, EETElapsedTime, -50},
-        {549, EETElapsedTime, 50},       {550, EETElapsedTime, 60},        {0, EETElapsedTime, 0},
-        {1234500, EETStartTime, 123500}, {1234400, EETStartTime, 123400}, {-1234500, EETFinishTime, -123500},
+        {555, EETElapsedTime, 60},         {-555, EETElapsedTime, -60},     {-549, EETElapsedTime, -50},
+        {549, EETElapsedTime, 50},         {550, EETElapsedTime, 60},       {0, EETElapsedTime, 0},
+        {1234500, EETStartTime, 123500},   {1234400, EETStartTime, 123400}, {-1234500, EETFinishTime, -123500},
         {-1234400, EETStartTime, -123400}, {23700, EETFinishTime, 2400},
     };
     for (const Case& c : cases) {

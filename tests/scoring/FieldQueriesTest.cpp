@@ -75,7 +75,6 @@ TEST_F(FastestCompetitorTest, BestTimeOverASlotRange)
     EXPECT_EQ(ErrorCount(), 1);
 }
 
-
 TEST_F(FastestCompetitorTest, AnySecondRunStatusLooksAtRunTwoOfTheListOnly)
 {
     CurrentHalf().NumberComps = 3;

@@ -44,11 +44,8 @@ TEST_F(HeatsTest, HeatsInRoundTable)
         std::vector<int> heats;  // rounds 1, 2, ...
     };
     const Case cases[] = {
-        {4, 2, false, {1, 2, 4, 8, 16}},
-        {4, 2, true, {2, 2, 4, 8, 16}},
-        {6, 2, false, {1, 3, 9}},
-        {6, 0, true, {1, 1, 1, 1, 1}},
-        {0, 0, false, {1, 1, 1}},
+        {4, 2, false, {1, 2, 4, 8, 16}}, {4, 2, true, {2, 2, 4, 8, 16}}, {6, 2, false, {1, 3, 9}},
+        {6, 0, true, {1, 1, 1, 1, 1}},   {0, 0, false, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         HeaderDataType h;
@@ -56,8 +53,8 @@ TEST_F(HeatsTest, HeatsInRoundTable)
         h.BXNumberAdvance = c.advance;
         h.BXConsolationHeat = c.smallFinal;
         for (size_t r = 0; r < c.heats.size(); ++r) {
-            SCOPED_TRACE(testing::Message() << c.inHeat << "/" << c.advance << " small " << c.smallFinal << " round "
-                                            << r + 1);
+            SCOPED_TRACE(testing::Message()
+                         << c.inHeat << "/" << c.advance << " small " << c.smallFinal << " round " << r + 1);
             EXPECT_EQ(HeatsInRound(h, static_cast<int>(r) + 1), c.heats[r]);
         }
     }
@@ -83,7 +80,8 @@ TEST_F(HeatsTest, RoundNamesAndHeatRankTexts)
         int heat, rank;
         const char* text;
     };
-    const Case cases[] = {{0, 0, ""}, {0, 2, ""}, {3, 0, "H3"}, {2, 1, "H2 1st"}, {1, 3, "H1 3rd"}, {4, 11, "H4 11th"}, {10, 22, "H10 22nd"}};
+    const Case cases[] = {{0, 0, ""},       {0, 2, ""},         {3, 0, "H3"},        {2, 1, "H2 1st"},
+                          {1, 3, "H1 3rd"}, {4, 11, "H4 11th"}, {10, 22, "H10 22nd"}};
     for (const Case& c : cases) {
         BXScoresType r;
         r.Heat = static_cast<uint16_t>(c.heat);
@@ -152,8 +150,8 @@ protected:
         Header().BXNumberInHeat = 4;
         Header().BXNumberAdvance = 2;
         // slot: semi heat, semi rank, final rank, best run ms, seed points
-        const int riders[8][5] = {{1, 1, 1, 60000, 0},   {1, 2, 2, 60000, 0},   {1, 3, 0, 60500, 100},
-                                  {1, 4, 0, 62000, 100}, {2, 1, 3, 60000, 0},   {2, 2, 4, 60000, 0},
+        const int riders[8][5] = {{1, 1, 1, 60000, 0},   {1, 2, 2, 60000, 0},  {1, 3, 0, 60500, 100},
+                                  {1, 4, 0, 62000, 100}, {2, 1, 3, 60000, 0},  {2, 2, 4, 60000, 0},
                                   {2, 3, 0, 61000, 100}, {2, 4, 0, 62000, 200}};
         for (const auto& r : riders) {
             CompetitorType& c = Comp(Add());
@@ -278,7 +276,8 @@ TEST_F(HeatsTest, SnowboardQualifyingRankByTotalBestRunThenHigherStartNumber)
     Header().Snowboard = true;
     Header().PGSHowQualify = 1;
     // slot: run 1, run 2, start number
-    const int riders[5][3] = {{59000, 61000, 1}, {58000, 62000, 2}, {60000, 61000, 5}, {60000, 61000, 12}, {60000, 0, 3}};
+    const int riders[5][3] = {
+        {59000, 61000, 1}, {58000, 62000, 2}, {60000, 61000, 5}, {60000, 61000, 12}, {60000, 0, 3}};
     for (const auto& r : riders) {
         CompetitorType& c = Comp(Add());
         SetRunMsOrUntimed(c, 1, r[0]);

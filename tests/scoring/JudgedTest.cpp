@@ -7,10 +7,10 @@
 
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "scoring/Judged.h"
-#include "core/RaceKinds.h"
 #include "scoring/ScoringState.h"
 #include "scoring/Sort.h"
 #include "tests/support/GlobalsFixture.h"
@@ -66,8 +66,7 @@ protected:
         c.StartNumber = bib;
         return c;
     }
-    static HalfPipeScoresType Round(const JudgedRunType& r1, const JudgedRunType& r2 = {},
-                                    const JudgedRunType& r3 = {})
+    static HalfPipeScoresType Round(const JudgedRunType& r1, const JudgedRunType& r2 = {}, const JudgedRunType& r3 = {})
     {
         HalfPipeScoresType round;
         round.Run[1] = r1;
@@ -153,9 +152,8 @@ TEST_F(JudgedTest, RunStatusTexts)
 {
     Judges(1, false, false, 1, 1);
     const std::vector<std::pair<JudgedRunType, QString>> cases = {
-        {Status(0), "DNS"}, {Scored({4250}), "42.50"}, {Scored({0}), "0.00"}, {Status(2), "DNF"},
-        {Status(4), "DSQ"}, {Status(6), "NPS"},     {Status(3), ""},       {Status(5), ""},
-        {Status(7), ""},
+        {Status(0), "DNS"}, {Scored({4250}), "42.50"}, {Scored({0}), "0.00"}, {Status(2), "DNF"}, {Status(4), "DSQ"},
+        {Status(6), "NPS"}, {Status(3), ""},           {Status(5), ""},       {Status(7), ""},
     };
     for (const auto& [run, text] : cases)
         EXPECT_EQ(JudgedRunStatusText(run), text) << int{run.Status};
@@ -360,7 +358,7 @@ TEST_F(JudgedTieTest, TheHalfOfTheCallDecidesWhetherTiesStand)
     other.NonComp.Header.RaceLevel = QLatin1Char('F');
     EXPECT_EQ(JudgedTieBreak(other, 1, 2, 1), 0);
     other.NonComp.Header.RaceLevel = QLatin1Char('U');
-    H().RaceLevel = QLatin1Char('F');  // the current half's level is not read
+    H().RaceLevel = QLatin1Char('F');              // the current half's level is not read
     EXPECT_EQ(JudgedTieBreak(other, 1, 2, 1), 1);  // its riders are
 }
 

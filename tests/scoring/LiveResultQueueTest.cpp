@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/ChangeStamps.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "core/ChangeStamps.h"
 #include "scoring/LiveResultQueue.h"
 #include "scoring/ProgramRandom.h"
 #include "tests/support/GlobalsFixture.h"
@@ -162,10 +162,11 @@ TEST_F(LiveResultQueueTest, RepliesConfirmOnlyTwiceTheNumberBeforeAStar)
         bool confirms;
     };
     const Case cases[] = {
-        {"246*", 123, true},     {"246*OK more text", 123, true}, {" 246 *", 123, true},
-        {"246", 123, false},     {"247*", 123, false},            {"123*", 123, false},
-        {"*246", 123, false},    {"", 123, false},                {"0*", 0, false},
-        {"10000*", 5000, true},
+        {"246*", 123, true},   {"246*OK more text", 123, true},
+        {" 246 *", 123, true}, {"246", 123, false},
+        {"247*", 123, false},  {"123*", 123, false},
+        {"*246", 123, false},  {"", 123, false},
+        {"0*", 0, false},      {"10000*", 5000, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LiveResultReplyConfirms(QString::fromLatin1(c.reply), c.rtx), c.confirms) << c.reply;
@@ -177,7 +178,7 @@ TEST_F(LiveResultQueueTest, ConfirmMovesOnlyPastTheEntrySent)
     Message(2);
     const int32_t rtx = LiveResultExchangeNumber(1);
     ConfirmLiveResult(2, LiveResultExchangeNumber(2));  // not the oldest
-    ConfirmLiveResult(1, rtx + 1);                       // another exchange
+    ConfirmLiveResult(1, rtx + 1);                      // another exchange
     EXPECT_EQ(LiveResultQueueOut(), 1);
     ConfirmLiveResult(1, rtx);
     EXPECT_EQ(LiveResultQueueOut(), 2);

@@ -82,10 +82,9 @@ TEST_F(ParaClassesTest, FactorColumnPerDiscipline)
         int factor;
     };
     const Case cases[] = {
-        {"LW11", 2, 7663}, {"LW11", 3, 8277}, {"LW11", 4, 8623}, {"LW11", 1, 8715},
-        {"AS1", 1, 6288},  {"AS1", 2, 6025},  {"AS1", 3, 6194},  {"AS1", 4, 6375},
-        {"LW 2", 3, 8581}, {"LW11", 5, 0},    {"LW11", 0, 0},    {"LW11", 7, 0},
-        {"lw11", 2, 0},    {"", 2, 0},
+        {"LW11", 2, 7663}, {"LW11", 3, 8277}, {"LW11", 4, 8623}, {"LW11", 1, 8715}, {"AS1", 1, 6288},
+        {"AS1", 2, 6025},  {"AS1", 3, 6194},  {"AS1", 4, 6375},  {"LW 2", 3, 8581}, {"LW11", 5, 0},
+        {"LW11", 0, 0},    {"LW11", 7, 0},    {"lw11", 2, 0},    {"", 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cls << " type " << c.raceType);
@@ -115,16 +114,10 @@ TEST_F(ParaClassesTest, FixedPenalty)
         {true, 'F', 4, 1, 5, 22000, 34000},  // super-G
         {true, 'F', 5, 2, 0, 22000, 99999},  // combined
         {true, 'F', 6, 2, 3, 22000, 99999},  // few finishers ignore the count over
-        {true, 'F', 3, 8, 3, 27000, 27000},
-        {true, 'W', 2, 8, 5, 27000, 27000},
-        {true, 'F', 3, 8, 2, 27000, 99999},
-        {true, 'F', 3, 3, 3, 27000, 27000},
-        {true, 'F', 3, 0, 3, 27000, 27000},  // no finisher falls to the count over
-        {true, 'F', 3, 0, 0, 27000, 99999},
-        {false, 'F', 3, 2, 0, 22000, 99999},
-        {false, 'F', 3, 8, 3, 27000, 99999},
-        {true, 'U', 3, 2, 0, 22000, 99999},
-        {true, 'U', 3, 8, 3, 27000, 99999},
+        {true, 'F', 3, 8, 3, 27000, 27000}, {true, 'W', 2, 8, 5, 27000, 27000},  {true, 'F', 3, 8, 2, 27000, 99999},
+        {true, 'F', 3, 3, 3, 27000, 27000}, {true, 'F', 3, 0, 3, 27000, 27000},  // no finisher falls to the count over
+        {true, 'F', 3, 0, 0, 27000, 99999}, {false, 'F', 3, 2, 0, 22000, 99999}, {false, 'F', 3, 8, 3, 27000, 99999},
+        {true, 'U', 3, 2, 0, 22000, 99999}, {true, 'U', 3, 8, 3, 27000, 99999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.para << c.level << " type " << c.raceType << " fin " << c.finishers

@@ -5,10 +5,10 @@
 
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "scoring/Points.h"
-#include "core/RaceKinds.h"
 #include "scoring/Sort.h"
 #include "tests/support/HalfFixture.h"
 
@@ -301,9 +301,9 @@ TEST_F(PointsTest, RacePointsWithoutTimesAndAtTheCap)
     H().RaceType = 3;
     Half().NonComp.FFactors.FNumber[3] = 1010;
     const int winner = Add(30000);
-    const int slow = Add(300000);    // 9 x 101000 = 909000, above no points
-    const int none = Add(0, 2);      // no time
-    const int broken = Add(-5000);   // finishes before its start
+    const int slow = Add(300000);   // 9 x 101000 = 909000, above no points
+    const int none = Add(0, 2);     // no time
+    const int broken = Add(-5000);  // finishes before its start
     EXPECT_EQ(RacePointsFromTime(Comp(slow), 1, 4), 99999);
     EXPECT_EQ(RacePointsFromTime(Comp(none), 1, 4), NoRacePoints);
     EXPECT_EQ(RacePointsFromTime(Comp(broken), 1, 4), NoRacePoints);
@@ -362,16 +362,11 @@ TEST_F(PointsTest, RaceValueTableAndLimits)
         int32_t value;
     };
     const Case cases[] = {
-        {2, 0, 50},        // below the first row: 50, and level 2 keeps it
-        {2, 6500, 50},
-        {2, 6501, 70},     // rounded up to 66.00: not below 66
-        {2, 10500, 100},
-        {2, 10501, 110},   // rounded up to 106.00
-        {2, 47500, 450},
-        {2, 47501, 500},
-        {3, 30000, 290},
-        {4, 30000, 260},   // lowered to the level's top
-        {0, 10000, 500},   // any other level: 500..1000
+        {2, 0, 50},                        // below the first row: 50, and level 2 keeps it
+        {2, 6500, 50},   {2, 6501, 70},    // rounded up to 66.00: not below 66
+        {2, 10500, 100}, {2, 10501, 110},  // rounded up to 106.00
+        {2, 47500, 450}, {2, 47501, 500}, {3, 30000, 290}, {4, 30000, 260},  // lowered to the level's top
+        {0, 10000, 500},                                                     // any other level: 500..1000
         {4, 10000, 100},
     };
     SnowboardRace(2);
@@ -416,10 +411,10 @@ TEST_F(PointsTest, JudgedAndCrossEventsCountTheirOwnStarters)
         AddSnowboarder(10000 * i, 0);
     SetShownEventIndex(SnowboardHalfPipeItem);
     Comp(1).HalfPRound[2].Run[1].Status = 1;  // rode the final round
-    Comp(2).SnowboardPreQ = true;              // prequalified, rode round 1
+    Comp(2).SnowboardPreQ = true;             // prequalified, rode round 1
     Comp(2).HalfPRound[1].Run[1].Status = 1;
     Comp(3).HalfPRound[1].Run[1].Status = 1;  // round 1 only, not prequalified
-    Comp(4).Time[1].Status = 1;                // a timed run does not count here
+    Comp(4).Time[1].Status = 1;               // a timed run does not count here
     CalcRaceValue(Half());
     EXPECT_EQ(RaceValueList(), (QStringList{QStringLiteral("010000  1    1"), QStringLiteral("020000  2    2")}));
 
@@ -459,8 +454,8 @@ TEST_F(PointsTest, PlacePointsWithinNinetyPercentOfTheEligible)
         int32_t points;
         char digit;
     };
-    const Case with40[] = {{1, 50000, ' '}, {2, 40000, ' '}, {35, 1000, ' '}, {36, 985, '0'}, {37, 0, ' '},
-                           {0, 0, ' '},     {101, 0, ' '}};
+    const Case with40[] = {{1, 50000, ' '}, {2, 40000, ' '}, {35, 1000, ' '}, {36, 985, '0'},
+                           {37, 0, ' '},    {0, 0, ' '},     {101, 0, ' '}};
     EXPECT_EQ(PlacePointsEligibleCount(), 40);
     for (const Case& c : with40) {
         QChar digit;

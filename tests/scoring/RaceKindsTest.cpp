@@ -2,9 +2,9 @@
 
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
+#include "core/RaceKinds.h"
 #include "core/RaceStore.h"
 #include "scoring/ParaClasses.h"
-#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -31,19 +31,14 @@ TEST_F(RaceKindsTest, DerivedEventFlags)
         bool halfPipe, slopestyle, bigAir, cross;
     };
     const Case cases[] = {
-        {Freestyle, 1, -1, true, false, false, false},
-        {Freestyle, 2, -1, false, false, false, true},
-        {Freestyle, 3, -1, false, true, false, false},
-        {Freestyle, 4, -1, false, false, true, false},
+        {Freestyle, 1, -1, true, false, false, false},  {Freestyle, 2, -1, false, false, false, true},
+        {Freestyle, 3, -1, false, true, false, false},  {Freestyle, 4, -1, false, false, true, false},
         {Freestyle, 2, 3, false, false, false, true},  // the shown item means nothing in freeski
         {Snowboard, 2, 3, true, false, false, false},  // the shown item wins over RaceType
-        {Snowboard, 1, 4, false, false, false, true},
-        {Snowboard, 1, 6, false, true, false, false},
+        {Snowboard, 1, 4, false, false, false, true},   {Snowboard, 1, 6, false, true, false, false},
         {Snowboard, 4, 5, false, false, false, false},  // no big air in snowboard
-        {Snowboard, 3, -1, false, false, false, false},
-        {Alpine, 1, 3, false, false, false, false},
-        {Alpine, 3, 6, false, false, false, false},
-        {XC, 4, 4, false, false, false, false},
+        {Snowboard, 3, -1, false, false, false, false}, {Alpine, 1, 3, false, false, false, false},
+        {Alpine, 3, 6, false, false, false, false},     {XC, 4, 4, false, false, false, false},
         {Masters, 2, 3, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -99,9 +94,9 @@ TEST_F(RaceKindsTest, FISLevelsAndCategoryCodes)
     const struct {
         char level;
         const char* code;
-    } cases[] = {{'A', "NAC"}, {'C', "NC"},   {'E', "ENL"}, {'F', "FIS"}, {'J', "NJR"}, {'K', "WJC"},
+    } cases[] = {{'A', "NAC"}, {'C', "NC"},   {'E', "ENL"}, {'F', "FIS"},  {'J', "NJR"}, {'K', "WJC"},
                  {'L', "NJC"}, {'M', "ECOM"}, {'N', "UNI"}, {'Q', "FQUA"}, {'S', "SAC"}, {'T', "TRA"},
-                 {'W', "WC"},  {'U', ""},     {'a', ""},    {'B', ""},    {'\0', ""}};
+                 {'W', "WC"},  {'U', ""},     {'a', ""},    {'B', ""},     {'\0', ""}};
     for (const auto& c : cases) {
         HeaderDataType h;
         h.RaceLevel = QLatin1Char(c.level);

@@ -5,8 +5,8 @@
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "scoring/FieldQueries.h"
 #include "core/TimeTexts.h"
+#include "scoring/FieldQueries.h"
 #include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
 #include "tests/support/HalfFixture.h"
@@ -36,16 +36,16 @@ protected:
 
 TEST_F(RanksTest, TiesShareARankAndNonResultsNeverCount)
 {
-    Add(60000);                                  // 1
-    Add(60000);                                  // 2
-    Add(61000);                                  // 3
-    Add(59000, 2);                               // 4 DNF with times
-    const int onCourse = Add(58000);             // 5 status 1, no finish
+    Add(60000);                       // 1
+    Add(60000);                       // 2
+    Add(61000);                       // 3
+    Add(59000, 2);                    // 4 DNF with times
+    const int onCourse = Add(58000);  // 5 status 1, no finish
     Comp(onCourse).Time[1].MicroFinish = 0;
-    Add(-1000);                                  // 6 finish before the start
-    Add(0, 0);                                   // 7 DNS
-    Add(61000);                                  // 8
-    Add(62000);                                  // 9
+    Add(-1000);  // 6 finish before the start
+    Add(0, 0);   // 7 DNS
+    Add(61000);  // 8
+    Add(62000);  // 9
 
     EXPECT_EQ(Ranks(1), (std::vector<int>{1, 1, 3, 0, 0, 0, 0, 3, 5}));
     EXPECT_EQ(Ranks(9999), Ranks(1));  // the total of a one-run race is run 1
@@ -95,7 +95,7 @@ TEST_F(RanksTest, TelemarkRunWithoutATimeNeverRanksNorWins)
     Add(0, 2);   // DNF with penalties only
     Comp(3).Time[1].MicroFinish = 0;
     Comp(3).Time[1].TeleGate = 3;
-    Add(0);      // still on course, penalties entered
+    Add(0);  // still on course, penalties entered
     Comp(4).Time[1].MicroFinish = 0;
     Comp(4).Time[1].TeleJump = 2;
     EXPECT_EQ(Ranks(1), (std::vector<int>{2, 1, 0, 0}));
@@ -148,8 +148,8 @@ TEST_F(RanksTest, RankInClassTextUsesTheClassOfTheCompetitorPassed)
         const char* compClass;
         int64_t ms;
     };
-    const Entry entries[] = {{'F', "45", 60000}, {'M', "45", 58000}, {'F', "45", 59000}, {'F', "50", 57000},
-                             {'F', "45", 61000}};
+    const Entry entries[] = {
+        {'F', "45", 60000}, {'M', "45", 58000}, {'F', "45", 59000}, {'F', "50", 57000}, {'F', "45", 61000}};
     for (const Entry& e : entries) {
         CompetitorType& c = Comp(Add(e.ms));
         c.MastersSex = QLatin1Char(e.sex);

@@ -5,8 +5,8 @@
 
 #include <QSet>
 
-#include "core/RaceStore.h"
 #include "core/ChangeStamps.h"
+#include "core/RaceStore.h"
 #include "scoring/ReportOrderSnapshot.h"
 #include "scoring/Sort.h"
 #include "tests/support/GlobalsFixture.h"

@@ -5,8 +5,8 @@
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
-#include "scoring/FieldQueries.h"
 #include "core/TimeTexts.h"
+#include "scoring/FieldQueries.h"
 #include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
@@ -29,8 +29,9 @@ TEST_F(ResultTextsTest, RunResultTextByStatus)
 {
     const int i = Add();
     SetRunMicro(Comp(i), 1, S(83.45));
-    const char* expected[] = {"     DNS", " 1:23.45", "     DNF", "", "         DSQ", "     DNQ", "     NPS",
-                              "    DNS2", "    DNF2", "    DSQ2", "    NPS2", "", "", "", "", ""};
+    const char* expected[] = {"     DNS", " 1:23.45", "     DNF", "",         "         DSQ", "     DNQ",
+                              "     NPS", "    DNS2", "    DNF2", "    DSQ2", "    NPS2",     "",
+                              "",         "",         "",         ""};
     for (int status = 0; status <= 15; ++status) {
         Comp(i).Time[1].Status = status;
         EXPECT_EQ(RunResultText(Comp(i), 1), QString::fromLatin1(expected[status])) << status;
@@ -204,7 +205,8 @@ TEST_F(ResultTextsTest, HandEntryMark)
     };
     for (const Case& k : cases) {
         Comp(a).Time[1].Audit[1] = QString::fromLatin1(k.newest);
-        EXPECT_EQ(RunResultWithRankMarked(Comp(a), 1), QString::fromLatin1(k.marked ? "*    50.00 (1)" : "   50.00 (1)"))
+        EXPECT_EQ(RunResultWithRankMarked(Comp(a), 1),
+                  QString::fromLatin1(k.marked ? "*    50.00 (1)" : "   50.00 (1)"))
             << k.newest;
     }
     // Only the newest line counts, and only for runs 1..3.
@@ -317,10 +319,9 @@ TEST_F(ResultTextsTest, AlpineTwoRuns)
             t.push_back(RunResultWithRankText(Comp(i), code));
         return t;
     };
-    EXPECT_EQ(texts(1), (std::vector<QString>{"   50.12 (2)", "   49.50 (1)", "   50.12 (2)", "         DSQ",
-                                              "   51.99 (4)"}));
-    EXPECT_EQ(texts(2), (std::vector<QString>{"   51.00 (2)", "   52.00 (3)", "     DNF", "     DNS",
-                                              "   49.13 (1)"}));
+    EXPECT_EQ(texts(1),
+              (std::vector<QString>{"   50.12 (2)", "   49.50 (1)", "   50.12 (2)", "         DSQ", "   51.99 (4)"}));
+    EXPECT_EQ(texts(2), (std::vector<QString>{"   51.00 (2)", "   52.00 (3)", "     DNF", "     DNS", "   49.13 (1)"}));
     const std::vector<QString> totals{" 1:41.12 (1)", " 1:41.50 (3)", "", "", " 1:41.12 (1)"};
     EXPECT_EQ(texts(9999), totals);
     EXPECT_EQ(texts(3), totals);
@@ -525,7 +526,8 @@ TEST_F(ResultTextsTest, Telemark)
     Comp(6).Time[1].MicroFinish = 0;
     Comp(6).Time[1].TeleGate = 1;
 
-    const std::vector<QString> expected{" 1:03.00 (2)", " 1:02.00 (1)", "     DNF", "    3.00(DSQ)", "         DSQ", ""};
+    const std::vector<QString> expected{" 1:03.00 (2)",  " 1:02.00 (1)", "     DNF",
+                                        "    3.00(DSQ)", "         DSQ", ""};
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(RunResultWithRankText(Comp(i), 1), expected[i - 1]) << i;
     EXPECT_EQ(RunResultTextNoPenalty(Comp(1), 1), QStringLiteral(" 1:00.00"));

@@ -50,14 +50,12 @@ TEST_F(RunTimesTest, RunTimeIsCutToThePrecisionOfTheRaceKindNeverRounded)
         int expected;
     };
     const Case cases[] = {
-        {false, 0, 100, 62340},  // alpine: hundredths
-        {false, 0, 10, 62340},   // whatever a text set last
-        {false, 0, 7, 62340},
-        {true, 1, 100, 62300},   // cross country: tenths
-        {true, 1, 10, 62300},
-        {true, 4, 10, 62340},    // cross-country sprint: hundredths
-        {false, 4, 100, 62340},  // a sprint type without the XC flag is no cross country
-        {false, 0, 1000, 62345},  // a thousandths text being formatted
+        {false, 0, 100, 62340},                          // alpine: hundredths
+        {false, 0, 10, 62340},                           // whatever a text set last
+        {false, 0, 7, 62340},    {true, 1, 100, 62300},  // cross country: tenths
+        {true, 1, 10, 62300},    {true, 4, 10, 62340},   // cross-country sprint: hundredths
+        {false, 4, 100, 62340},                          // a sprint type without the XC flag is no cross country
+        {false, 0, 1000, 62345},                         // a thousandths text being formatted
         {true, 1, 1000, 62345},
     };
     for (const Case& k : cases) {
@@ -232,7 +230,7 @@ TEST_F(RunTimesTest, IntermediateAndSplitCodes)
     for (int r = 1; r <= 3; ++r)
         for (int k = 1; k <= 6; ++k)
             c.Time[r].MicroInterval[k] = TenOClock + k * 5000000 + 123;  // k x 5 s + 0.000123
-    SetTimePrecision(10);  // splits ignore the precision
+    SetTimePrecision(10);                                                // splits ignore the precision
 
     EXPECT_EQ(GetRunTime(c, 11), 5000);
     EXPECT_EQ(GetRunTime(c, 26), 30000);
@@ -429,7 +427,7 @@ TEST_F(RunTimesTest, ResultMsLooksAtTheStatusAndReadsZeroOrLessAsNoResult)
     EXPECT_LT(GetRunTime(c, 9999), 0);
     EXPECT_LT(GetRunTime(c, 9997), 0);
     EXPECT_EQ(GetRunTime(c, 9998), 50000);  // never the best run
-    EXPECT_EQ(GetRunTime(c, 91), 0);  // run 2 has no intermediate yet
+    EXPECT_EQ(GetRunTime(c, 91), 0);        // run 2 has no intermediate yet
     c.Time[2].MicroInterval[1] = TenOClock + 1000000;
     EXPECT_EQ(GetRunTime(c, 91), 50000 + 1000);
     SetRun(c, 1, -2000000);
@@ -465,20 +463,32 @@ TEST_F(RunTimesTest, ParseResultStatusTable)
         const char* out;
     };
     const Case cases[] = {
-        {"q", "DSQ"}, {"DQ", "DSQ"}, {"Disqualified", "DSQ"}, {"dsq", "DSQ"},
-        {"f", "DNF"}, {"DF", "DNF"}, {"did not finish", "DNF"},
-        {"Did Not Start", "DNS"}, {"s", "DNS"}, {"ds", "DNS"},
-        {"dnq", "DNQ"}, {"DID NOT QUALIFY", "DNQ"},
-        {"p", "NPS"}, {"Not Permitted To Start", "NPS"},
-        {"nps2", "NPS2"}, {"dns2", "DNS2"}, {"DNF2", "DNF2"}, {"dsq2", "DSQ2"},
+        {"q", "DSQ"},
+        {"DQ", "DSQ"},
+        {"Disqualified", "DSQ"},
+        {"dsq", "DSQ"},
+        {"f", "DNF"},
+        {"DF", "DNF"},
+        {"did not finish", "DNF"},
+        {"Did Not Start", "DNS"},
+        {"s", "DNS"},
+        {"ds", "DNS"},
+        {"dnq", "DNQ"},
+        {"DID NOT QUALIFY", "DNQ"},
+        {"p", "NPS"},
+        {"Not Permitted To Start", "NPS"},
+        {"nps2", "NPS2"},
+        {"dns2", "DNS2"},
+        {"DNF2", "DNF2"},
+        {"dsq2", "DSQ2"},
         {" DNS", ""},  // compared whole, no trimming
         {"DNS3", ""},
         {"1:02:03.4", "3723400000"},
         {"59.123", "59123000"},
         {"45", "45000000"},
         {"99", "99000000"},
-        {"100", "1000000"},      // 00 minutes, 0100 hundredths
-        {"12345", "83450000"},   // 1:23.45
+        {"100", "1000000"},     // 00 minutes, 0100 hundredths
+        {"12345", "83450000"},  // 1:23.45
         {"8345", "83450000"},
         {"1234567", "754560000"},  // the first six digits: 12:34.56
         {"0", "0"},
@@ -527,7 +537,7 @@ TEST_F(RunTimesTest, SetRunResultFromText)
         const char* text;
         int status;
     };
-    const Case words[] = {{"DNS", 0}, {"f", 2}, {"q", 4}, {"dnq", 5}, {"NPS", 6},
+    const Case words[] = {{"DNS", 0},  {"f", 2},    {"q", 4},    {"dnq", 5},  {"NPS", 6},
                           {"DNS2", 7}, {"DNF2", 8}, {"DSQ2", 9}, {"NPS2", 10}};
     for (const Case& k : words) {
         run = timed;

@@ -30,8 +30,8 @@ TEST_F(SmallHelpersTest, VideoOutputNeedsShownCheckedAndOpen)
         bool active;
     };
     const Case cases[] = {
-        {true, true, 1, true},   {false, true, 1, false}, {true, false, 1, false},
-        {true, true, 0, false},  {true, true, -1, false}, {false, false, 0, false},
+        {true, true, 1, true},  {false, true, 1, false}, {true, false, 1, false},
+        {true, true, 0, false}, {true, true, -1, false}, {false, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << c.checked << c.port);

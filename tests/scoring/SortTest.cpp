@@ -189,14 +189,25 @@ TEST_F(SortTest, AttributeOrdersAscendingAndDescending)
         {"USSANumber", text(&CompetitorType::USSANumber, {"E400", "E100", "X1", "E100", ""}),
          [&](bool a) { SortByUSSANumber(1, n, a); }, "E B D A C", "C A D B E"},
         {"PublishedStartTime",
-         [](CompetitorType& c, int i) { c.Time[1].AssStart = std::vector<int32_t>{36060000, 36000000, 36120000, 36000000, 0}[i]; },
+         [](CompetitorType& c, int i) {
+             c.Time[1].AssStart = std::vector<int32_t>{36060000, 36000000, 36120000, 36000000, 0}[i];
+         },
          [&](bool a) { SortByPublishedStartTime(1, n, a); }, "E B D A C", "C A D B E"},
-        {"USSAPoints", [](CompetitorType& c, int i) { c.UssaPoints[1] = std::vector<int32_t>{3000, 1500, 99999, 1500, 0}[i]; },
+        {"USSAPoints",
+         [](CompetitorType& c, int i) {
+             c.UssaPoints[1] = std::vector<int32_t>{3000, 1500, 99999, 1500, 0}[i];
+         },
          [&](bool a) { SortByUSSAPoints(1, n, a); }, "E B D A C", "C A D B E"},
         {"SnowboardHeat", sex("21x1-"), [&](bool a) { SortBySnowboardHeat(1, n, a); }, "C E B D A", "A D B E C"},
-        {"CustomNumeric", [](CompetitorType& c, int i) { c.Custom[1] = QStringList{"2.5", "1", "10", "1.000", "abc"}[i]; },
+        {"CustomNumeric",
+         [](CompetitorType& c, int i) {
+             c.Custom[1] = QStringList{"2.5", "1", "10", "1.000", "abc"}[i];
+         },
          [&](bool a) { SortByCustom(1, n, 1, true, a); }, "E B D A C", "C A D B E"},
-        {"CustomText", [](CompetitorType& c, int i) { c.Custom[2] = QStringList{"b", "a", "c", "a", ""}[i]; },
+        {"CustomText",
+         [](CompetitorType& c, int i) {
+             c.Custom[2] = QStringList{"b", "a", "c", "a", ""}[i];
+         },
          [&](bool a) { SortByCustom(1, n, 2, false, a); }, "E B D A C", "C A D B E"},
         // Stable descending forms: equal keys keep their order.
         {"ClubQuota", text(&CompetitorType::ClubQuota, {"Q2", "Q1", "Q3", "Q1", "Q0"}),
@@ -212,7 +223,10 @@ TEST_F(SortTest, AttributeOrdersAscendingAndDescending)
                  c.Time[2].Audit[k] = QStringLiteral("1/2/2024,9:00:00 am, 1:02.34, Import");
          },
          [&](bool a) { SortByAuditCount(1, n, 2, a); }, "E B D A C", "C A B D E"},
-        {"FISPoints", [](CompetitorType& c, int i) { c.FisPoints[1] = std::vector<int32_t>{5000, 99999, 1200, 5000, 0}[i]; },
+        {"FISPoints",
+         [](CompetitorType& c, int i) {
+             c.FisPoints[1] = std::vector<int32_t>{5000, 99999, 1200, 5000, 0}[i];
+         },
          [&](bool a) { SortByFISPoints(1, n, a); }, "E C A D B", "B A D C E"},
         {"AgeClassGroup",
          [](CompetitorType& c, int i) {
@@ -221,7 +235,9 @@ TEST_F(SortTest, AttributeOrdersAscendingAndDescending)
          },
          [&](bool a) { SortByAgeClassGroup(1, n, a); }, "A E B C D", "D C B A E"},
         {"Class",
-         [](CompetitorType& c, int i) { c.CompClass = QStringList{"U12", "U10", "Z", "U10", "Y"}[i]; },
+         [](CompetitorType& c, int i) {
+             c.CompClass = QStringList{"U12", "U10", "Z", "U10", "Y"}[i];
+         },
          [&](bool a) { SortByClass(1, n, a); }, "B D A E C", "C E A B D"},
     };
     for (const AttributeCase& k : cases) {
@@ -467,12 +483,27 @@ TEST_F(SortTest, TotalKeysOfATwoRunAlpineRace)
         };
     };
     const std::vector<KeyCase> cases = {
-        {"total", [](CompetitorType& c) { SetRunMs(c, 1, 50000); SetRunMs(c, 2, 51000); }, 101000},
-        {"r1 DNS", run1(0), 2147483530},   {"r1 DNF", run1(2), 2147483540},  {"r1 DSQ", run1(4), 2147483550},
-        {"r1 NPS", run1(6), 2147483520},   {"r1 DNS2", run1(7), 2147483555}, {"r1 DNF2", run1(8), 2147483556},
-        {"r1 DSQ2", run1(9), 2147483557},  {"r1 NPS2", run1(10), 2147483554}, {"r1 DNQ", run1(5), 2147483580},
-        {"r2 DNS", run2(0), 2147483615},   {"r2 DNF", run2(2), 2147483616},  {"r2 DSQ", run2(4), 2147483617},
-        {"r2 DNQ", run2(5), 2147483440},   {"r2 NPS", run2(6), 2147483614},  {"r2 DNS2", run2(7), 2147483640},
+        {"total",
+         [](CompetitorType& c) {
+             SetRunMs(c, 1, 50000);
+             SetRunMs(c, 2, 51000);
+         },
+         101000},
+        {"r1 DNS", run1(0), 2147483530},
+        {"r1 DNF", run1(2), 2147483540},
+        {"r1 DSQ", run1(4), 2147483550},
+        {"r1 NPS", run1(6), 2147483520},
+        {"r1 DNS2", run1(7), 2147483555},
+        {"r1 DNF2", run1(8), 2147483556},
+        {"r1 DSQ2", run1(9), 2147483557},
+        {"r1 NPS2", run1(10), 2147483554},
+        {"r1 DNQ", run1(5), 2147483580},
+        {"r2 DNS", run2(0), 2147483615},
+        {"r2 DNF", run2(2), 2147483616},
+        {"r2 DSQ", run2(4), 2147483617},
+        {"r2 DNQ", run2(5), 2147483440},
+        {"r2 NPS", run2(6), 2147483614},
+        {"r2 DNS2", run2(7), 2147483640},
         {"no finish",
          [](CompetitorType& c) {
              SetRunMs(c, 1, 50000);
@@ -481,7 +512,12 @@ TEST_F(SortTest, TotalKeysOfATwoRunAlpineRace)
          },
          2147483640},
         // A finish before the start is no result: no total, never the winner.
-        {"negative", [](CompetitorType& c) { SetRunMs(c, 1, -3000); SetRunMs(c, 2, 51000); }, 2147483640},
+        {"negative",
+         [](CompetitorType& c) {
+             SetRunMs(c, 1, -3000);
+             SetRunMs(c, 2, 51000);
+         },
+         2147483640},
     };
     ExpectKeys(cases, 9999);
     ExpectKeys(cases, 3);  // code 3 is the total in a race of at most two runs
@@ -558,9 +594,24 @@ TEST_F(SortTest, SnowboardTotalKeysOrderRunOneFinishersBehindTheTotals)
 {
     H().Snowboard = true;
     auto run1 = [](int s) { return [s](CompetitorType& c) { SetStatus(c, 1, s); }; };
-    ExpectKeys({{"total", [](CompetitorType& c) { SetRunMs(c, 1, 45000); SetRunMs(c, 2, 46000); }, 91000},
-                {"DNQ", [](CompetitorType& c) { SetRunMs(c, 1, 45000); SetStatus(c, 2, 5); }, 2147483640 - 36000000 + 45000},
-                {"DNF", [](CompetitorType& c) { SetRunMs(c, 1, 50000); SetStatus(c, 2, 2); }, 2147483640 - 72000000 + 50000},
+    ExpectKeys({{"total",
+                 [](CompetitorType& c) {
+                     SetRunMs(c, 1, 45000);
+                     SetRunMs(c, 2, 46000);
+                 },
+                 91000},
+                {"DNQ",
+                 [](CompetitorType& c) {
+                     SetRunMs(c, 1, 45000);
+                     SetStatus(c, 2, 5);
+                 },
+                 2147483640 - 36000000 + 45000},
+                {"DNF",
+                 [](CompetitorType& c) {
+                     SetRunMs(c, 1, 50000);
+                     SetStatus(c, 2, 2);
+                 },
+                 2147483640 - 72000000 + 50000},
                 {"r1 DNS", run1(0), 2147483575},
                 {"r1 DNF", run1(2), 2147483576},
                 {"r1 DSQ", run1(4), 2147483577},
@@ -593,9 +644,9 @@ TEST_F(SortTest, JudgedKeysAreScoresForADescendingOrder)
         };
     };
     const std::vector<KeyCase> runOne = {
-        {"7550", scored(1, 7550, 1), 7550},          {"DNS", scored(1, 0, 0), -2147483637},
-        {"DNF", scored(1, 0, 2), -2147483636},        {"DSQ", scored(1, 0, 4), -2147483635},
-        {"NPS", scored(1, 0, 6), -2147483640},        {"8000 r2", scored(2, 8000, 1), -2147483637},
+        {"7550", scored(1, 7550, 1), 7550},    {"DNS", scored(1, 0, 0), -2147483637},
+        {"DNF", scored(1, 0, 2), -2147483636}, {"DSQ", scored(1, 0, 4), -2147483635},
+        {"NPS", scored(1, 0, 6), -2147483640}, {"8000 r2", scored(2, 8000, 1), -2147483637},
     };
     ExpectKeys(runOne, 1);
     ExpectKeys({{"r3", scored(3, 6100, 1), 6100}, {"r1", scored(1, 6100, 1), -2147483637}}, 4);
@@ -833,7 +884,8 @@ void FillRandomHalf(std::mt19937& g, int count)
             const int s = pick(10);
             t.Status = s < 5 ? 1 : std::vector<int>{0, 2, 4, 5, 6, 7, 8, 9, 10, 3}[pick(10)];
             t.MicroStart = pick(6) == 0 ? pick(2) : HalfTest::TenOClock + pick(3) * 1000000;
-            t.MicroFinish = pick(6) == 0 ? 0 : t.MicroStart + 40000000 + pick(4) * 10000 - (pick(20) == 0 ? 80000000 : 0);
+            t.MicroFinish =
+                pick(6) == 0 ? 0 : t.MicroStart + 40000000 + pick(4) * 10000 - (pick(20) == 0 ? 80000000 : 0);
             t.AssStart = pick(3) * 60000;
             for (int k = 1; k <= pick(4); ++k)
                 t.Audit[k] = QStringLiteral("line");
@@ -857,14 +909,33 @@ std::vector<NamedOrder> EveryOrder()
         {"PursuitResults", [](int f, int l) { SortPursuitResults(f, l); }},
         {"ForResults", [](int f, int l) { SortForResults(f, l); }},
         {"ForPenalty", [](int f, int l) { SortForPenalty(f, l); }},
-        {"Bib", nullptr}, {"StartNumber", nullptr}, {"Name", nullptr}, {"YearOfBirth", nullptr},
-        {"Team", nullptr}, {"ScoringTeam", nullptr}, {"ClubQuota", nullptr}, {"Class", nullptr},
-        {"Notes", nullptr}, {"AmountPaid", nullptr}, {"Distance", nullptr}, {"Seed", nullptr},
-        {"USSANumber", nullptr}, {"PublishedStartTime", nullptr}, {"USSAPoints", nullptr},
-        {"FISPoints", nullptr}, {"ListPoints", nullptr}, {"Sex", nullptr}, {"AgeClassGroup", nullptr},
-        {"TeamRank", nullptr}, {"ParaCategory", nullptr}, {"SnowboardHeat", nullptr},
-        {"AuditCount", nullptr}, {"CustomNumeric", nullptr}, {"CustomText", nullptr},
-        {"RunningOrderByClass", nullptr}, {"TimeOfDay", nullptr},
+        {"Bib", nullptr},
+        {"StartNumber", nullptr},
+        {"Name", nullptr},
+        {"YearOfBirth", nullptr},
+        {"Team", nullptr},
+        {"ScoringTeam", nullptr},
+        {"ClubQuota", nullptr},
+        {"Class", nullptr},
+        {"Notes", nullptr},
+        {"AmountPaid", nullptr},
+        {"Distance", nullptr},
+        {"Seed", nullptr},
+        {"USSANumber", nullptr},
+        {"PublishedStartTime", nullptr},
+        {"USSAPoints", nullptr},
+        {"FISPoints", nullptr},
+        {"ListPoints", nullptr},
+        {"Sex", nullptr},
+        {"AgeClassGroup", nullptr},
+        {"TeamRank", nullptr},
+        {"ParaCategory", nullptr},
+        {"SnowboardHeat", nullptr},
+        {"AuditCount", nullptr},
+        {"CustomNumeric", nullptr},
+        {"CustomText", nullptr},
+        {"RunningOrderByClass", nullptr},
+        {"TimeOfDay", nullptr},
         {"SplitOddEven", [](int f, int l) { SplitOddEven(f, l); }},
         {"PreQFirst", [](int f, int l) { SortPreQFirst(f, l); }},
         {"PreQLast", [](int f, int l) { SortPreQLast(f, l); }},
@@ -873,14 +944,28 @@ std::vector<NamedOrder> EveryOrder()
     };
     using Directed = std::function<void(int, int, bool)>;
     const std::map<std::string, Directed> directed = {
-        {"Bib", SortByBib}, {"StartNumber", SortByStartNumber}, {"Name", SortByName},
-        {"YearOfBirth", SortByYearOfBirth}, {"Team", SortByTeam}, {"ScoringTeam", SortByScoringTeam},
-        {"ClubQuota", SortByClubQuota}, {"Class", SortByClass}, {"Notes", SortByNotes},
-        {"AmountPaid", SortByAmountPaid}, {"Distance", SortByDistance}, {"Seed", SortBySeed},
-        {"USSANumber", SortByUSSANumber}, {"PublishedStartTime", SortByPublishedStartTime},
-        {"USSAPoints", SortByUSSAPoints}, {"FISPoints", SortByFISPoints}, {"ListPoints", SortByListPoints},
-        {"Sex", SortBySex}, {"AgeClassGroup", SortByAgeClassGroup}, {"TeamRank", SortByTeamRank},
-        {"ParaCategory", SortByParaCategory}, {"SnowboardHeat", SortBySnowboardHeat},
+        {"Bib", SortByBib},
+        {"StartNumber", SortByStartNumber},
+        {"Name", SortByName},
+        {"YearOfBirth", SortByYearOfBirth},
+        {"Team", SortByTeam},
+        {"ScoringTeam", SortByScoringTeam},
+        {"ClubQuota", SortByClubQuota},
+        {"Class", SortByClass},
+        {"Notes", SortByNotes},
+        {"AmountPaid", SortByAmountPaid},
+        {"Distance", SortByDistance},
+        {"Seed", SortBySeed},
+        {"USSANumber", SortByUSSANumber},
+        {"PublishedStartTime", SortByPublishedStartTime},
+        {"USSAPoints", SortByUSSAPoints},
+        {"FISPoints", SortByFISPoints},
+        {"ListPoints", SortByListPoints},
+        {"Sex", SortBySex},
+        {"AgeClassGroup", SortByAgeClassGroup},
+        {"TeamRank", SortByTeamRank},
+        {"ParaCategory", SortByParaCategory},
+        {"SnowboardHeat", SortBySnowboardHeat},
         {"AuditCount", [](int f, int l, bool a) { SortByAuditCount(f, l, 2, a); }},
         {"CustomNumeric", [](int f, int l, bool a) { SortByCustom(f, l, 1, true, a); }},
         {"CustomText", [](int f, int l, bool a) { SortByCustom(f, l, 2, false, a); }},
@@ -929,14 +1014,43 @@ TEST_F(SortTest, FastEngineGivesTheOrderOfTheExchangePasses)
 
     // Race kinds whose result keys differ.
     const std::vector<std::function<void(HeaderDataType&)>> kinds = {
-        [](HeaderDataType& h) { h.NumRuns = 2; h.RaceLevel = 'U'; },
-        [](HeaderDataType& h) { h.NumRuns = 3; h.RaceLevel = 'F'; },
-        [](HeaderDataType& h) { h.NumRuns = 1; h.Masters = true; },
-        [](HeaderDataType& h) { h.NumRuns = 2; h.Snowboard = true; },
-        [](HeaderDataType& h) { h.NumRuns = 2; h.Snowboard = true; h.RaceType = 6; h.PGSHowQualify = 1; },
-        [](HeaderDataType& h) { h.NumRuns = 2; h.RaceType = 7; },
-        [](HeaderDataType& h) { h.NumRuns = 2; h.Freestyle = true; h.RaceType = 1; h.SnowboardCurrentRound = 2; },
-        [](HeaderDataType& h) { h.NumRuns = 2; h.XC = true; h.XCRaceType = 3; },
+        [](HeaderDataType& h) {
+            h.NumRuns = 2;
+            h.RaceLevel = 'U';
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 3;
+            h.RaceLevel = 'F';
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 1;
+            h.Masters = true;
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 2;
+            h.Snowboard = true;
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 2;
+            h.Snowboard = true;
+            h.RaceType = 6;
+            h.PGSHowQualify = 1;
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 2;
+            h.RaceType = 7;
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 2;
+            h.Freestyle = true;
+            h.RaceType = 1;
+            h.SnowboardCurrentRound = 2;
+        },
+        [](HeaderDataType& h) {
+            h.NumRuns = 2;
+            h.XC = true;
+            h.XCRaceType = 3;
+        },
     };
     const std::vector<NamedOrder> orders = EveryOrder();
     struct Range {

@@ -91,7 +91,7 @@ TEST_F(SpeedTrapsTest, RanksShareOnExactTies)
     half.Comps[1].Time[2] = Passing(1, 1100000);
     half.Comps[2].Time[2] = Passing(1, 1000000);
     half.Comps[3].Time[2] = Passing(1, 1000000);
-    half.Comps[4].Time[2] = Passing(1, 0);  // no speed
+    half.Comps[4].Time[2] = Passing(1, 0);       // no speed
     half.Comps[4].Time[1] = Passing(1, 500000);  // faster, but in another run
 
     EXPECT_EQ(SpeedTrapRankText(half.Comps[2].Time[2], 2, 1), QStringLiteral("1="));

@@ -35,10 +35,7 @@ int HalfTest::Add()
     return i;
 }
 
-void HalfTest::SetRunMs(CompetitorType& c, int r, int64_t ms, int status)
-{
-    SetRunMicro(c, r, ms * 1000, status);
-}
+void HalfTest::SetRunMs(CompetitorType& c, int r, int64_t ms, int status) { SetRunMicro(c, r, ms * 1000, status); }
 
 void HalfTest::SetRunMsOrUntimed(CompetitorType& c, int r, int64_t ms, int status)
 {

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -22,12 +26,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <atomic>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <functional>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,8 +100,8 @@ public:
     // header lines (each ended by CR LF), then the body.
     static QByteArray Reply(int status, const QByteArray& body, const QByteArray& extraHeaders = QByteArray())
     {
-        return "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n" + extraHeaders
-               + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n" + extraHeaders +
+               "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
     // The certificate the HTTPS mode presents; trust it as the client's CA.
@@ -125,10 +125,25 @@ private:
             // thread sanitizer, and nothing here needs more than an exit code.
             const QByteArray key = QFile::encodeName(made.KeyPath);
             const QByteArray cert = QFile::encodeName(made.CertPath);
-            const char* args[] = {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key.constData(),
-                                  "-out", cert.constData(), "-days", "2", "-subj", "/CN=127.0.0.1",
-                                  "-addext", "subjectAltName=IP:127.0.0.1", nullptr};
+            const char* args[] = {"openssl",
+                                  "req",
+                                  "-x509",
+                                  "-newkey",
+                                  "ec",
+                                  "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1",
+                                  "-nodes",
+                                  "-keyout",
+                                  key.constData(),
+                                  "-out",
+                                  cert.constData(),
+                                  "-days",
+                                  "2",
+                                  "-subj",
+                                  "/CN=127.0.0.1",
+                                  "-addext",
+                                  "subjectAltName=IP:127.0.0.1",
+                                  nullptr};
             posix_spawn_file_actions_t quiet;
             posix_spawn_file_actions_init(&quiet);
             posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);

@@ -1,10 +1,10 @@
 #include "tests/support/PseudoTerminal.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 bool PtyPair::Open()
 {

@@ -153,8 +153,7 @@ void TBrackwinServerForm::StartServer()
         bool valid = true;
         const QHostAddress address = CompanionListenAddress(setting, &valid);
         if (!valid)
-            LogError(Unit, 113,
-                     QStringLiteral("'%1' is not an address to listen on; 127.0.0.1 is used").arg(setting));
+            LogError(Unit, 113, QStringLiteral("'%1' is not an address to listen on; 127.0.0.1 is used").arg(setting));
         if (!IdTCPServer1->listen(address, Port()))
             LogError(Unit, 114,
                      QStringLiteral("Could not listen on %1 port %2: %3")

@@ -24,9 +24,6 @@ void TCodiForm::CodiPortBoxChange()
     LogNotThereYet(QStringLiteral("TCodiForm"), QStringLiteral("CodiPortBoxChange"));
 }
 
-void TCodiForm::ResetButtonClick()
-{
-    LogNotThereYet(QStringLiteral("TCodiForm"), QStringLiteral("ResetButtonClick"));
-}
+void TCodiForm::ResetButtonClick() { LogNotThereYet(QStringLiteral("TCodiForm"), QStringLiteral("ResetButtonClick")); }
 
 TCodiForm* CodiForm() { return instance; }

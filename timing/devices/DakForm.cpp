@@ -19,9 +19,6 @@ TDakForm::~TDakForm()
         instance = nullptr;
 }
 
-void TDakForm::DakPortBoxChange()
-{
-    LogNotThereYet(QStringLiteral("TDakForm"), QStringLiteral("DakPortBoxChange"));
-}
+void TDakForm::DakPortBoxChange() { LogNotThereYet(QStringLiteral("TDakForm"), QStringLiteral("DakPortBoxChange")); }
 
 TDakForm* DakForm() { return instance; }

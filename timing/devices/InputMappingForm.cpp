@@ -63,8 +63,7 @@ TInputMappingForm::TInputMappingForm(int mapTimerNum, QWidget* parent) : QDialog
             grid->addWidget(combo, (n - 1) % 8 + 1, column * 2 + 1);
             MyLabel[row][n] = label;
             MyComboBox[row][n] = combo;
-            connect(combo, &QComboBox::activated, this,
-                    [this, row, n](int item) { ComboBox1Change(row, n, item); });
+            connect(combo, &QComboBox::activated, this, [this, row, n](int item) { ComboBox1Change(row, n, item); });
         }
         if (row == 2) {
             auto* dualRow = new QHBoxLayout();
@@ -74,15 +73,14 @@ TInputMappingForm::TInputMappingForm(int mapTimerNum, QWidget* parent) : QDialog
                     &TInputMappingForm::DualSimultaneousStartCheckBoxClick);
             MixedGenderInfoButton = new QPushButton(QStringLiteral("?"), page);
             MixedGenderInfoButton->setObjectName(QStringLiteral("MixedGenderInfoButton"));
-            connect(MixedGenderInfoButton, &QPushButton::clicked, this,
-                    &TInputMappingForm::MixedGenderInfoButtonClick);
+            connect(MixedGenderInfoButton, &QPushButton::clicked, this, &TInputMappingForm::MixedGenderInfoButtonClick);
             dualRow->addWidget(DualSimultaneousStartCheckBox);
             dualRow->addWidget(MixedGenderInfoButton);
             dualRow->addStretch();
             grid->addLayout(dualRow, 9, 0, 1, 4);
         }
-        PageControl->addTab(page, row == 1 ? QStringLiteral("Start / Finish / Intermediates")
-                                           : QStringLiteral("Dual Timing"));
+        PageControl->addTab(
+            page, row == 1 ? QStringLiteral("Start / Finish / Intermediates") : QStringLiteral("Dual Timing"));
     }
 
     auto* trapPage = new QWidget(PageControl);

@@ -49,7 +49,8 @@ TLogSerialOutputForm::TLogSerialOutputForm(QWidget* parent) : QDialog(parent)
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(PortListValue(ComboBox1, index)); });
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this](int index) { ComboBox1Change(PortListValue(ComboBox1, index)); });
     connect(USCSACheckBox, &QCheckBox::clicked, this, [](bool checked) { SetUSCSAVideoOutput(checked); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 

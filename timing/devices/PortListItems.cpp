@@ -21,10 +21,7 @@ QString PortListValue(const QComboBox* combo, int index)
     return combo->itemData(i).toString();
 }
 
-int FindPortListValue(const QComboBox* combo, const QString& value)
-{
-    return combo ? combo->findData(value) : -1;
-}
+int FindPortListValue(const QComboBox* combo, const QString& value) { return combo ? combo->findData(value) : -1; }
 
 void FillPortList(QComboBox* combo, const QStringList& values, const QString& shown)
 {

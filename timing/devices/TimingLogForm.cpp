@@ -287,8 +287,8 @@ void TTimingLogForm::NotepadButtonClick()
         }
         const QString path = JoinPath(MyDocumentsPath(), TimingLogFileName);
         const QString caption = MainCaption ? MainCaption() : QString();
-        WriteTimingLogFile(path, TimingLogFileLines(caption, TimingLogStamp(QDateTime::currentDateTime()),
-                                                    TimingLogLines()));
+        WriteTimingLogFile(path,
+                           TimingLogFileLines(caption, TimingLogStamp(QDateTime::currentDateTime()), TimingLogLines()));
         if (OpenFile)
             OpenFile(path);
     }

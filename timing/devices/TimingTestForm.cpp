@@ -405,13 +405,24 @@ void TTimingTestForm::buildWindow()
     GridStack->addWidget(SpeedGrid);
     right->addWidget(GridStack, 1);
     top->addLayout(right, 2);
-    connect(ViewTimesRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) GridStack->setCurrentWidget(TimesGrid); });
-    connect(ViewDualRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) GridStack->setCurrentWidget(DualGrid); });
-    connect(ViewSpeedRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) GridStack->setCurrentWidget(SpeedGrid); });
+    connect(ViewTimesRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            GridStack->setCurrentWidget(TimesGrid);
+    });
+    connect(ViewDualRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            GridStack->setCurrentWidget(DualGrid);
+    });
+    connect(ViewSpeedRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            GridStack->setCurrentWidget(SpeedGrid);
+    });
 
     // ---- user actions (the lists act on the user's choice only)
-    connect(TimerPort, &QComboBox::activated, this, [this]() { setTimerPortsFromList(TimerPort, TimerPortController::ChangedList::TimerPort); });
-    connect(TimerType, &QComboBox::activated, this, [this]() { setTimerPortsFromList(TimerType, TimerPortController::ChangedList::TimerType); });
+    connect(TimerPort, &QComboBox::activated, this,
+            [this]() { setTimerPortsFromList(TimerPort, TimerPortController::ChangedList::TimerPort); });
+    connect(TimerType, &QComboBox::activated, this,
+            [this]() { setTimerPortsFromList(TimerType, TimerPortController::ChangedList::TimerType); });
     connect(TimerPort2, &QComboBox::activated, this, [this]() {
         Ports.TimerPort2 = PortListValue(TimerPort2);
         TimerPort2Change();
@@ -432,7 +443,8 @@ void TTimingTestForm::buildWindow()
     connect(StartDelay, &QLineEdit::editingFinished, this, [this]() { StartDelayExit(StartDelay); });
     connect(FinishDelay, &QLineEdit::editingFinished, this, [this]() { StartDelayExit(FinishDelay); });
 
-    for (QComboBox* c : {TimerPort, TimerType, LANTimerType, USBTimerType, TimerPort2, TimerType2, SBPort, CustomSBPortCombo})
+    for (QComboBox* c :
+         {TimerPort, TimerType, LANTimerType, USBTimerType, TimerPort2, TimerType2, SBPort, CustomSBPortCombo})
         c->installEventFilter(this);
     StartDelay->installEventFilter(this);
     FinishDelay->installEventFilter(this);
@@ -783,8 +795,8 @@ void TTimingTestForm::TimerPrinterCheckBoxClick()
 void TTimingTestForm::TimerPrinterButtonClick()
 {
     try {
-        const std::optional<QString> text =
-            InputBox(QStringLiteral("Send to Timer Printer"), QStringLiteral("To send :"), QStringLiteral("Test Message"));
+        const std::optional<QString> text = InputBox(QStringLiteral("Send to Timer Printer"),
+                                                     QStringLiteral("To send :"), QStringLiteral("Test Message"));
         if (text)
             SendToPrinter(*text);
     }
@@ -874,8 +886,8 @@ void TTimingTestForm::ShowControllerValues()
         MappingButton2->setEnabled(Ports.MappingButton2Enabled);
         // The options of the printing timer box and the cross-country units
         // are not built yet: only the S4 baud change can be used.
-        const bool optionsUsable = Ports.OptionsButtonEnabled &&
-                                   (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7);
+        const bool optionsUsable =
+            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7);
         for (QPushButton* b : {PTBOptionsButton, PTBOptionsButton2}) {
             b->setText(Ports.OptionsButtonCaption.isEmpty() ? QStringLiteral("Options") : Ports.OptionsButtonCaption);
             b->setEnabled(optionsUsable);

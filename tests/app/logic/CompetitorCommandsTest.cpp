@@ -31,10 +31,7 @@ protected:
             out << Comp(i).StartNumber;
         return out.join(' ');
     }
-    static void SetPoints(CompetitorType& c, int32_t points)
-    {
-        c.UssaPoints[2] = c.FisPoints[2] = points;
-    }
+    static void SetPoints(CompetitorType& c, int32_t points) { c.UssaPoints[2] = c.FisPoints[2] = points; }
 };
 
 TEST(CompetitorCommandRules, RangeAndRangeText)
@@ -45,7 +42,7 @@ TEST(CompetitorCommandRules, RangeAndRangeText)
         const char* text;  // for 10 competitors
     };
     const Case cases[] = {
-        {3, 3, 10, {1, 10}, "all"},        {0, 0, 10, {1, 10}, "all"},
+        {3, 3, 10, {1, 10}, "all"},           {0, 0, 10, {1, 10}, "all"},
         {5, 9, 10, {5, 9}, "the 5 selected"}, {1, 10, 10, {1, 10}, "all"},
         {4, 2, 10, {1, 1}, "the 1 selected"}, {-1, 3, 10, {1, 1}, "the 1 selected"},
         {1, 1, 0, {1, 1}, "the 1 selected"},

@@ -18,11 +18,23 @@ struct TextCase {
 TEST(HeaderRulesConversions, FeetToMetres)
 {
     const TextCase cases[] = {
-        {"5000F", "1524"}, {"5000f", "1524"}, {"3280F", "1000"}, {"3281f", "1000"}, {"F", "0"},
-        {"abc", "0"},      {"12ab", "0"},     {"1,000", "0"},    {"", "0"},         {"100", "100"},
-        {"0F", ""},        {"1F", ""},        {"2F", "1"},       {"-3281F", "-1000"},
+        {"5000F", "1524"},
+        {"5000f", "1524"},
+        {"3280F", "1000"},
+        {"3281f", "1000"},
+        {"F", "0"},
+        {"abc", "0"},
+        {"12ab", "0"},
+        {"1,000", "0"},
+        {"", "0"},
+        {"100", "100"},
+        {"0F", ""},
+        {"1F", ""},
+        {"2F", "1"},
+        {"-3281F", "-1000"},
         // Beyond the 32-bit field: 0, never a value the record cannot take.
-        {"99999999999", "0"}, {"99999999999F", ""},
+        {"99999999999", "0"},
+        {"99999999999F", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FeetToMetresText(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -75,12 +87,13 @@ TEST(HeaderRulesConversions, WholeNumbersAndVerticalDrop)
 TEST(HeaderRulesNavigation, NextEnabledVisibleFieldOrStay)
 {
     // 0 plain, 1 disabled, 2 hidden, 3 plain, 4 disabled.
-    const std::vector<NavigationField> fields = {{true, true}, {false, true}, {true, false}, {true, true}, {false, true}};
+    const std::vector<NavigationField> fields = {
+        {true, true}, {false, true}, {true, false}, {true, true}, {false, true}};
     EXPECT_EQ(NextFieldIndex(fields, 0), 3);  // disabled and hidden passed over
     EXPECT_EQ(NextFieldIndex(fields, 1), 3);
-    EXPECT_EQ(NextFieldIndex(fields, 3), -1);  // only a disabled one after it
-    EXPECT_EQ(NextFieldIndex(fields, 4), -1);  // last
-    EXPECT_EQ(NextFieldIndex(fields, -1), -1); // not in this container
+    EXPECT_EQ(NextFieldIndex(fields, 3), -1);   // only a disabled one after it
+    EXPECT_EQ(NextFieldIndex(fields, 4), -1);   // last
+    EXPECT_EQ(NextFieldIndex(fields, -1), -1);  // not in this container
     EXPECT_EQ(NextFieldIndex(fields, 5), -1);
 }
 
@@ -234,7 +247,7 @@ TEST_F(HeaderRulesHalfTest, ParaRefreshOnlyForAUserClickThatChangedTheType)
     EXPECT_FALSE(ParaFactorRefreshDue(true, false, 1, h, 3));   // same type
     EXPECT_FALSE(ParaFactorRefreshDue(true, false, 2, h, 0));   // no competitors
     h.Masters = true;
-    EXPECT_FALSE(ParaFactorRefreshDue(true, false, 2, h, 3));   // not alpine
+    EXPECT_FALSE(ParaFactorRefreshDue(true, false, 2, h, 3));  // not alpine
 }
 
 TEST_F(HeaderRulesHalfTest, HideNonCanadiansKeepsCanInAnyCase)
@@ -266,7 +279,8 @@ TEST_F(HeaderRulesHalfTest, HideNonCanadiansWithAFullHiddenListSaysSo)
     EXPECT_EQ(half.NumberComps, 2);
     const QString text = HideNonCanadiansMessage(r);
     EXPECT_NE(text, NonCanadiansHiddenText());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("0 of 1 Non-Canadian competitors have been hidden."))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("0 of 1 Non-Canadian competitors have been hidden.")))
+        << text.toStdString();
 }
 
 TEST(HeaderRulesTexts, USCSATextLayout)

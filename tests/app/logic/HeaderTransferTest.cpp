@@ -41,10 +41,10 @@ TEST(HeaderEventTable, AlpineEventShownFromRaceTypeAndRuns)
         int32_t storedRaceType;
     };
     const Case cases[] = {
-        {2, 3, 12, 2}, {2, 1, 6, 2}, {2, 2, 1, 2}, {2, 7, 1, 2},  {7, 1, 10, 7}, {7, 2, 10, 7}, {7, 3, 10, 7},
-        {9, 2, 1, 2},  {0, 0, 1, 2}, {-4, 1, 1, 2}, {5, 2, 7, 5}, {6, 1, 8, 6},  {6, 2, 9, 6},  {6, 3, 1, 2},
-        {1, 2, 4, 1},  {1, 1, 0, 1}, {1, 5, 0, 1},  {4, 2, 11, 4}, {4, 1, 3, 4}, {3, 1, 5, 3},  {3, 2, 2, 3},
-        {3, 3, 2, 3},
+        {2, 3, 12, 2}, {2, 1, 6, 2}, {2, 2, 1, 2}, {2, 7, 1, 2},  {7, 1, 10, 7}, {7, 2, 10, 7},
+        {7, 3, 10, 7}, {9, 2, 1, 2}, {0, 0, 1, 2}, {-4, 1, 1, 2}, {5, 2, 7, 5},  {6, 1, 8, 6},
+        {6, 2, 9, 6},  {6, 3, 1, 2}, {1, 2, 4, 1}, {1, 1, 0, 1},  {1, 5, 0, 1},  {4, 2, 11, 4},
+        {4, 1, 3, 4},  {3, 1, 5, 3}, {3, 2, 2, 3}, {3, 3, 2, 3},
     };
     for (const Case& c : cases) {
         int32_t raceType = c.raceType;
@@ -81,12 +81,12 @@ TEST(HeaderEventTable, OtherDisciplinesMapTheEventIndex)
     SnowboardEventFields(4, false, true, raceType, numRuns);
     EXPECT_EQ(raceType, 5);
     EXPECT_EQ(numRuns, 2);
-    SnowboardEventFields(5, true, false, raceType, numRuns);   // PGS, one-run qualifying
+    SnowboardEventFields(5, true, false, raceType, numRuns);  // PGS, one-run qualifying
     EXPECT_EQ(raceType, 6);
     EXPECT_EQ(numRuns, 1);
     SnowboardEventFields(5, false, false, raceType, numRuns);
     EXPECT_EQ(numRuns, 2);
-    SnowboardEventFields(3, true, true, raceType, numRuns);    // HalfPipe
+    SnowboardEventFields(3, true, true, raceType, numRuns);  // HalfPipe
     EXPECT_EQ(raceType, 4);
     EXPECT_EQ(numRuns, 2);
 
@@ -198,9 +198,12 @@ TEST_F(HeaderTransferTest, EventOfEachDisciplineIsShown)
     const Case cases[] = {
         {[](HeaderDataType& h) { h.Masters = true, h.RaceType = 3, h.NumRuns = 1; }, MastersSport,
          QStringLiteral("1 Run Giant Slalom"), 178},
-        {[](HeaderDataType& h) { h.Snowboard = true, h.RaceType = 7; }, SnowboardSport, QStringLiteral("Slopestyle"), 110},
-        {[](HeaderDataType& h) { h.Snowboard = true, h.RaceType = 12; }, SnowboardSport, QStringLiteral("Slopestyle"), 110},
-        {[](HeaderDataType& h) { h.XC = true, h.XCRaceType = 3; }, CrossCountrySport, QStringLiteral("2 Day Pursuit"), 110},
+        {[](HeaderDataType& h) { h.Snowboard = true, h.RaceType = 7; }, SnowboardSport, QStringLiteral("Slopestyle"),
+         110},
+        {[](HeaderDataType& h) { h.Snowboard = true, h.RaceType = 12; }, SnowboardSport, QStringLiteral("Slopestyle"),
+         110},
+        {[](HeaderDataType& h) { h.XC = true, h.XCRaceType = 3; }, CrossCountrySport, QStringLiteral("2 Day Pursuit"),
+         110},
         {[](HeaderDataType& h) { h.Freestyle = true, h.RaceType = 4; }, FreeskiSport, QStringLiteral("Big Air"), 110},
         {[](HeaderDataType& h) { h.Freestyle = true, h.RaceType = 8; }, FreeskiSport, QString(), 110},
     };
@@ -242,8 +245,8 @@ TEST_F(HeaderTransferTest, NormalisesTheRecordAsItShows)
     EXPECT_EQ(form.Text("NumberJudgesCombo"), QStringLiteral("5"));
     EXPECT_EQ(h.SnowboardNumBest, 2);
     EXPECT_EQ(form.Text("ScoreBestCombo"), QStringLiteral("2"));
-    const QString functions[] = {"Motion", "Style", "Amplitude", "Overall Impression", "Overall Impression",
-                                 "Overall Impression"};
+    const QString functions[] = {
+        "Motion", "Style", "Amplitude", "Overall Impression", "Overall Impression", "Overall Impression"};
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(h.HalfPJudgeFunction[i], functions[i - 1]);
     EXPECT_EQ(form.Text("Edit60"), QStringLiteral("Style"));
@@ -268,11 +271,10 @@ TEST_F(HeaderTransferTest, RoundsOfCrossAndJudgedEventsAreBroughtIntoRange)
         int items;
     };
     const Case cases[] = {
-        {true, 2, 9, 3, 5},   // ski cross
-        {true, 2, 5, 5, 5},
-        {true, 1, 0, 2, 3},   // freeski halfpipe
-        {true, 3, 4, 2, 3},   // freeski slopestyle
-        {false, 2, 9, 9, 5},  // snowboard giant slalom: the design items, no range
+        {true, 2, 9, 3, 5},                       // ski cross
+        {true, 2, 5, 5, 5},  {true, 1, 0, 2, 3},  // freeski halfpipe
+        {true, 3, 4, 2, 3},                       // freeski slopestyle
+        {false, 2, 9, 9, 5},                      // snowboard giant slalom: the design items, no range
     };
     for (const Case& c : cases) {
         *nc = NonCompType();
@@ -521,7 +523,7 @@ TEST_F(HeaderTransferTest, NumberTooBigForItsFieldKeepsThatFieldAndStoresTheRest
     nc->Header.StartElev = 2100;
     Show();
     SetErrorLoggingOn(true);
-    form.SetText("Edit53", QStringLiteral("8"));             // read before "# in Top Seed"
+    form.SetText("Edit53", QStringLiteral("8"));  // read before "# in Top Seed"
     form.SetText("ComboBox22", QStringLiteral("99999999999"));
     form.SetText("Edit11", QStringLiteral("-99999999999"));  // Start Elevation
     form.SetText("ReverseCombo", QStringLiteral("30"));
@@ -557,10 +559,10 @@ TEST(HeaderBindingTable, EveryBindingHasItsOwnControlAndField)
         fields.insert(field);
     }
     // Besides the table, the transfer has rules of its own for these.
-    const QStringList ruled = {"SportGroup",       "RaceTypeGroup",     "ComboBox20",       "SnowboardLevelCombo",
-                               "ClassicOrFree",    "NumberRoundsCombo", "CurrentRoundCombo", "NumberJudgesCombo",
-                               "ScoreBestCombo",   "ScoreBestOfCombo",  "CheckBox2",         "ScoredCheckBox",
-                               "Label68",          "Label177",          "BXInfoLabel",       "FISLiveCheckBox"};
+    const QStringList ruled = {"SportGroup",     "RaceTypeGroup",     "ComboBox20",        "SnowboardLevelCombo",
+                               "ClassicOrFree",  "NumberRoundsCombo", "CurrentRoundCombo", "NumberJudgesCombo",
+                               "ScoreBestCombo", "ScoreBestOfCombo",  "CheckBox2",         "ScoredCheckBox",
+                               "Label68",        "Label177",          "BXInfoLabel",       "FISLiveCheckBox"};
     for (const FormControlEntry& entry : HeaderFormControls())
         EXPECT_TRUE(controls.contains(entry.Name) || ruled.contains(entry.Name)) << entry.Name.toStdString();
 }

@@ -152,12 +152,34 @@ TEST_F(SortCommandsTest, MenuHoldsTheNamesTheLayoutUses)
         if (e.Caption == "&Ascending" && !ampersandParents.contains(e.Parent))
             ampersandParents << e.Parent;
     }
-    for (const char* name :
-         {"ThirdRun1", "Ascending13", "Descending13", "SecondRun1", "Combined1", "FISPoints1", "FirstRun1", "Sex1",
-          "Seed1", "Distance1", "USSAPoints1", "ParaCategory1", "SnowboardHeat1", "AgeClassGroupings1",
-          "RunningorderbyClass1", "Masters2ndRunSortOptions1", "TotalofRun1Run2SortMenuItem", "Bibboon1st1",
-          "Bibboon1st2ndRun1", "SplitOddEven1", "HalfPFinalOrder1", "HalfPipePreQ1", "Round32", "Round42",
-          "Round52", "BoarderX1", "PublishedStartTime1", "StartNumber1"})
+    for (const char* name : {"ThirdRun1",
+                             "Ascending13",
+                             "Descending13",
+                             "SecondRun1",
+                             "Combined1",
+                             "FISPoints1",
+                             "FirstRun1",
+                             "Sex1",
+                             "Seed1",
+                             "Distance1",
+                             "USSAPoints1",
+                             "ParaCategory1",
+                             "SnowboardHeat1",
+                             "AgeClassGroupings1",
+                             "RunningorderbyClass1",
+                             "Masters2ndRunSortOptions1",
+                             "TotalofRun1Run2SortMenuItem",
+                             "Bibboon1st1",
+                             "Bibboon1st2ndRun1",
+                             "SplitOddEven1",
+                             "HalfPFinalOrder1",
+                             "HalfPipePreQ1",
+                             "Round32",
+                             "Round42",
+                             "Round52",
+                             "BoarderX1",
+                             "PublishedStartTime1",
+                             "StartNumber1"})
         EXPECT_TRUE(names.contains(name)) << name;
     EXPECT_EQ(ampersandParents, (QStringList{"Sex1", "Class1", "ParaCategory1", "AgeClassGroupings1",
                                              "TotalofRun1Run2SortMenuItem", "Combined1", "Bestof2runs1"}));
@@ -176,10 +198,12 @@ TEST_F(SortCommandsTest, ConfirmationsAndTheMastersOptionsSortOnlyOnOK)
     EXPECT_EQ(calls, QStringList{"SortByAgeClassGroup(3, 9, false)"});
     ASSERT_EQ(prompt.shown.size(), 3u);
     EXPECT_EQ(prompt.shown[0].kind, "confirmokcancel");
-    EXPECT_EQ(prompt.shown[0].text, "The order for this will be:\r\rGroup A Men's Classes 1-4\rGroup B Men's "
-                                    "Classes 5-7\rGroup C Women's Classes 1-14\rGroup D Men's Classes 8-14");
-    EXPECT_EQ(prompt.shown[1].text, "The order for this will be:\r\rGroup D Men's Classes 8-14\rGroup C Women's "
-                                    "Classes 1-14\rGroup B Men's Classes 5-7\rGroup A Men's Classes 1-4");
+    EXPECT_EQ(prompt.shown[0].text,
+              "The order for this will be:\r\rGroup A Men's Classes 1-4\rGroup B Men's "
+              "Classes 5-7\rGroup C Women's Classes 1-14\rGroup D Men's Classes 8-14");
+    EXPECT_EQ(prompt.shown[1].text,
+              "The order for this will be:\r\rGroup D Men's Classes 8-14\rGroup C Women's "
+              "Classes 1-14\rGroup B Men's Classes 5-7\rGroup A Men's Classes 1-4");
     EXPECT_EQ(prompt.shown[2].text,
               "The running order will be sorted as follows:\r\rF13...M13...F12...M12...F11...M11...F10...M10...\r"
               "F9...F8...F7...F6...F5...F4...F3...F2...F1...\rM9...M8...M7...M6...M5...M4...M3...M2...M1");

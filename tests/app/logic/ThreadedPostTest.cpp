@@ -151,13 +151,11 @@ TEST_F(ThreadedPostTest, LeadingQuestionMarkIsSentAsAmpersand)
 
 TEST_F(ThreadedPostTest, HttpsAddressesGoThroughTheHttpsRoutine)
 {
-    LoopbackHttpServer server(LoopbackHttpServer::Mode::Tls,
-                              [](const LoopbackRequest& r) -> std::optional<QByteArray> {
-                                  if (r.Target == "/missing")
-                                      return LoopbackHttpServer::Reply(404, "not here");
-                                  return LoopbackHttpServer::Reply(200, "Mail sent ✓",
-                                                                   "Content-Type: text/plain; charset=utf-8\r\n");
-                              });
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Tls, [](const LoopbackRequest& r) -> std::optional<QByteArray> {
+        if (r.Target == "/missing")
+            return LoopbackHttpServer::Reply(404, "not here");
+        return LoopbackHttpServer::Reply(200, "Mail sent ✓", "Content-Type: text/plain; charset=utf-8\r\n");
+    });
     QString reply = QStringLiteral("stale");
     ThreadedHTTPPost(server.Url(QStringLiteral("/missing")), QStringLiteral("a=1"), reply);
     EXPECT_EQ(reply, QString());

@@ -110,15 +110,11 @@ TEST_F(BibsAndMovesTest, MoveToTable)
         bool moved;
         const char* order;
     } cases[] = {
-        {7, 5, 6, 2, true, "1 5 6 2 3 4 7"},
-        {9, 5, 6, 9, true, "1 2 3 4 7 8 5 6 9"},
-        {7, 5, 6, 5, true, "1 2 3 4 5 6 7"},      // inside the block
-        {7, 5, 6, 6, true, "1 2 3 4 5 6 7"},
-        {7, 2, 3, 8, true, "1 4 5 6 7 2 3"},      // the empty row behind the last
-        {7, 6, 7, 1, true, "6 7 1 2 3 4 5"},
-        {7, 2, 3, 0, false, "1 2 3 4 5 6 7"},     // refused, logged
-        {7, 2, 3, 9, false, "1 2 3 4 5 6 7"},
-        {7, 2, 3, -1, false, "1 2 3 4 5 6 7"},
+        {7, 5, 6, 2, true, "1 5 6 2 3 4 7"},  {9, 5, 6, 9, true, "1 2 3 4 7 8 5 6 9"},
+        {7, 5, 6, 5, true, "1 2 3 4 5 6 7"},                                         // inside the block
+        {7, 5, 6, 6, true, "1 2 3 4 5 6 7"},  {7, 2, 3, 8, true, "1 4 5 6 7 2 3"},   // the empty row behind the last
+        {7, 6, 7, 1, true, "6 7 1 2 3 4 5"},  {7, 2, 3, 0, false, "1 2 3 4 5 6 7"},  // refused, logged
+        {7, 2, 3, 9, false, "1 2 3 4 5 6 7"}, {7, 2, 3, -1, false, "1 2 3 4 5 6 7"},
     };
     for (const Case& c : cases) {
         Half().NumberComps = 0;

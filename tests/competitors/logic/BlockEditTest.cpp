@@ -199,10 +199,17 @@ TEST_F(BlockEditTest, ExitRulesAndTexts)
     struct Amount {
         const char* typed;
         const char* shown;
-    } amounts[] = {{"c", "Comp"}, {"Cash", "Comp"}, {"12.5", "12.50"}, {"12", "12.00"},
-                   {"*", "0.00"}, {"", ""},         {"99999999999", "99999999999"}};
+    } amounts[] = {{"c", "Comp"},
+                   {"Cash", "Comp"},
+                   {"12.5", "12.50"},
+                   {"12", "12.00"},
+                   {"*", "0.00"},
+                   {"", ""},
+                   {"99999999999", "99999999999"}};
     for (const Amount& a : amounts)
-        EXPECT_EQ(AmountPaidExitText(QString::fromLatin1(a.typed), QStringLiteral("BlockEdit.pas"), 1), QString::fromLatin1(a.shown)) << a.typed;
+        EXPECT_EQ(AmountPaidExitText(QString::fromLatin1(a.typed), QStringLiteral("BlockEdit.pas"), 1),
+                  QString::fromLatin1(a.shown))
+            << a.typed;
     BlockEditTexts t;
     t.AmountPaid = QStringLiteral("c");
     ASSERT_TRUE(Edit(t));

@@ -109,8 +109,10 @@ TEST_F(EditCompRulesTest, PointsRoundTripPerSportIncludingHiddenCellsAndLargeVal
         int rows;
         bool national;
     };
-    const Case cases[] = {{PointsSport::CrossCountry, 3, true}, {PointsSport::Freeski, 4, true},
-                          {PointsSport::Snowboard, 7, true},    {PointsSport::Alpine, 6, true},
+    const Case cases[] = {{PointsSport::CrossCountry, 3, true},
+                          {PointsSport::Freeski, 4, true},
+                          {PointsSport::Snowboard, 7, true},
+                          {PointsSport::Alpine, 6, true},
                           {PointsSport::Masters, 5, false}};
     for (const Case& k : cases) {
         CompetitorType c;
@@ -288,7 +290,9 @@ TEST_F(EditCompRulesTest, AmountPaidAndYearOfBirth)
         const char* typed;
         const char* shown;
         int32_t stored;
-    } amounts[] = {{"c", "Comp", AmountPaidComp}, {"Comp", "Comp", AmountPaidComp}, {"12", "12.00", 1200},
+    } amounts[] = {{"c", "Comp", AmountPaidComp},
+                   {"Comp", "Comp", AmountPaidComp},
+                   {"12", "12.00", 1200},
                    {"12.5", "12.50", 1250}};
     for (const auto& k : amounts) {
         const QString shown = AmountPaidExitText(QLatin1String(k.typed), QStringLiteral("EditComp"), 808);

@@ -11,9 +11,9 @@ TEST(JudgeScoreRulesTest, ScoresFitTheSlotOrAreRefused)
         const char* text;
         bool taken;
         uint16_t score;
-    } cases[] = {{"85.5", true, 8550}, {"", true, 0}, {"abc", true, 0}, {"327.67", true, 32767},
-                 {"327.68", false, 7}, {"1000", false, 7}, {"-1", false, 7}, {"-0.5", false, 7},
-                 {"99999999999999", false, 7}};
+    } cases[] = {{"85.5", true, 8550},    {"", true, 0},        {"abc", true, 0},
+                 {"327.67", true, 32767}, {"327.68", false, 7}, {"1000", false, 7},
+                 {"-1", false, 7},        {"-0.5", false, 7},   {"99999999999999", false, 7}};
     for (const auto& k : cases) {
         uint16_t score = 7;
         EXPECT_EQ(ParseJudgeScore(QLatin1String(k.text), score), k.taken) << k.text;

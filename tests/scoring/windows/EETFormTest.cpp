@@ -101,11 +101,16 @@ TEST_F(EETFormTest, LayoutFollowsTheSetUp)
         const char* apply;
     };
     const Case cases[] = {
-        {0, 1, 0, true, true, false, false, false, false, true, true, true, "Electronic Time", "&Apply EET to Competitor(s)"},
-        {0, 0, 1, true, true, true, false, true, true, true, true, false, "Electronic Time", "&Apply EETs to Competitors"},
-        {1, 0, 2, true, true, true, true, true, false, false, false, false, "Electronic TOD", "&Apply EETs to Competitors"},
-        {2, 1, 2, true, true, true, true, false, true, false, false, true, "Electronic TOD", "&Apply EETs to Competitors"},
-        {0, 1, 1, false, false, true, false, false, false, true, true, true, "Electronic Time", "&Apply EETs to Competitors"},
+        {0, 1, 0, true, true, false, false, false, false, true, true, true, "Electronic Time",
+         "&Apply EET to Competitor(s)"},
+        {0, 0, 1, true, true, true, false, true, true, true, true, false, "Electronic Time",
+         "&Apply EETs to Competitors"},
+        {1, 0, 2, true, true, true, true, true, false, false, false, false, "Electronic TOD",
+         "&Apply EETs to Competitors"},
+        {2, 1, 2, true, true, true, true, false, true, false, false, true, "Electronic TOD",
+         "&Apply EETs to Competitors"},
+        {0, 1, 1, false, false, true, false, false, false, true, true, true, "Electronic Time",
+         "&Apply EETs to Competitors"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("T%1 D%2 N%3 %4").arg(c.T).arg(c.D).arg(c.N).arg(c.enterMissed).toStdString());

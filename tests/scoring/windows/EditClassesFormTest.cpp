@@ -235,7 +235,7 @@ TEST_F(EditClassesFormTest, SwitchKeepsBothListsAndOKSaves)
 {
     Open(false);
     Type(2, QStringLiteral("U14"));
-    form->UpButton[1]->click();  // 12 -> 13
+    form->UpButton[1]->click();                               // 12 -> 13
     EXPECT_EQ(form->Edit[2]->text(), QStringLiteral("U14"));  // typed text not lost to the arrow
 
     form->MastersRadio->click();

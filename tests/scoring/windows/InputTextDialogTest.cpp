@@ -32,9 +32,9 @@ protected:
             acted = true;
             act(dialog);
         });
-        const bool result = InputTextDialog(QStringLiteral("Name for Report"),
-                                            QStringLiteral("Name (max 20 characters, invalid characters will be removed)"),
-                                            text, maxLength);
+        const bool result = InputTextDialog(
+            QStringLiteral("Name for Report"),
+            QStringLiteral("Name (max 20 characters, invalid characters will be removed)"), text, maxLength);
         EXPECT_TRUE(acted);
         return result;
     }
@@ -103,10 +103,10 @@ TEST_F(InputTextDialogTest, LayoutInDialogUnits)
     const InputTextDialogLayout l = LayoutInputTextDialog(QSize(7, 16), QSize(250, 32), 22);
     EXPECT_EQ(l.ClientWidth, 315);  // 180 * 7 / 4
     EXPECT_EQ(l.Prompt, QRect(14, 16, 250, 32));
-    EXPECT_EQ(l.Edit, QRect(14, 53, 287, 22));        // 5 under the prompt, 164 * 7 / 4 wide
-    EXPECT_EQ(l.OKButton, QRect(66, 90, 87, 28));     // 15 under the edit box, 50 x 14 units
+    EXPECT_EQ(l.Edit, QRect(14, 53, 287, 22));     // 5 under the prompt, 164 * 7 / 4 wide
+    EXPECT_EQ(l.OKButton, QRect(66, 90, 87, 28));  // 15 under the edit box, 50 x 14 units
     EXPECT_EQ(l.CancelButton, QRect(161, 90, 87, 28));
-    EXPECT_EQ(l.ClientHeight, 131);                   // 13 under the buttons
+    EXPECT_EQ(l.ClientHeight, 131);  // 13 under the buttons
     EXPECT_EQ(InputTextPromptWidth(QSize(7, 16)), 287);
 }
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/ChangeQueue.h"
+#include "core/ChangeStamps.h"
 #include "core/CoreHooks.h"
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "platform/SettingsStore.h"
-#include "core/ChangeStamps.h"
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/BrackwinServerForm.h"
 
@@ -37,7 +37,11 @@ class Client {
 public:
     explicit Client(uint16_t port) { socket.connectToHost(QHostAddress::LocalHost, port); }
     bool connected() { return socket.waitForConnected(5000); }
-    void send(const QByteArray& bytes) { socket.write(bytes); socket.flush(); }
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
     // The answer line without its CR LF; "<none>" when nothing came.
     QString ask(const QString& request, const char* end = "\n")
     {
@@ -216,7 +220,8 @@ TEST_F(BrackwinServerTest, AHeaderEditReachesTheClientAfterOneTimerStep)
     CurrentHalf().NonComp.Header.RaceName = QStringLiteral("Giant Slalom");
     form->ServerTimerTimer();
     const QString answer = client.ask(caughtUp);
-    EXPECT_TRUE(answer.startsWith(QString::number(LastChangeStamp()) + QStringLiteral("|Header1|"))) << answer.toStdString();
+    EXPECT_TRUE(answer.startsWith(QString::number(LastChangeStamp()) + QStringLiteral("|Header1|")))
+        << answer.toStdString();
     EXPECT_TRUE(answer.contains(QStringLiteral("Giant Slalom")));
 }
 

@@ -32,8 +32,8 @@ TEST_F(KeyPadLogFormTest, GridShowsTheRowsUnderTheirHeadings)
 
     KeyPadLog().Rows.push_back({QStringLiteral("10:00:02"), QStringLiteral("2"), QStringLiteral("   2"),
                                 QStringLiteral("7"), QStringLiteral("8.5"), QString()});
-    KeyPadLog().Rows[1] = {QStringLiteral("10:00:01"), QStringLiteral("1"), QStringLiteral("   1"), QStringLiteral("7"),
-                           QStringLiteral("9"), QStringLiteral("no run")};
+    KeyPadLog().Rows[1] = {QStringLiteral("10:00:01"), QStringLiteral("1"), QStringLiteral("   1"),
+                           QStringLiteral("7"),        QStringLiteral("9"), QStringLiteral("no run")};
     form.Refresh();
     EXPECT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->index(1, 4).data().toString(), QStringLiteral("8.5"));

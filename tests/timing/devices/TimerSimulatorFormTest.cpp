@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/support/GlobalsFixture.h"
 #include "core/RaceLogs.h"
+#include "tests/support/GlobalsFixture.h"
 #include "timing/devices/TimerSimulatorForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimerLineParser.h"

@@ -55,8 +55,9 @@ protected:
     {
         const int from = TimingLogCount() + 1;
         for (int i = from; i < from + count; ++i)
-            AddToLog(QStringLiteral("line %1 Bib %2 10:00:%3.000").arg(i).arg(i % 9).arg(i % 60, 2, 10, QLatin1Char('0')),
-                     okToPrint);
+            AddToLog(
+                QStringLiteral("line %1 Bib %2 10:00:%3.000").arg(i).arg(i % 9).arg(i % 60, 2, 10, QLatin1Char('0')),
+                okToPrint);
     }
     int MemoLines() const { return form->Memo->document()->isEmpty() ? 0 : form->Memo->document()->blockCount(); }
 
@@ -125,7 +126,8 @@ TEST_F(TimingLogFormTest, EachFullPagePrintsOnceWhenTheOptionIsOn)
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].title, QStringLiteral("Alpine/Snowboard/Cross Country Page 1"));
     EXPECT_EQ(jobs[1].title, QStringLiteral("Alpine/Snowboard/Cross Country Page 2"));
-    EXPECT_TRUE(jobs[1].lines[0].startsWith(QStringLiteral("Timing Log for Alpine/Snowboard/Cross Country Version 27.01 - ")));
+    EXPECT_TRUE(
+        jobs[1].lines[0].startsWith(QStringLiteral("Timing Log for Alpine/Snowboard/Cross Country Version 27.01 - ")));
     EXPECT_TRUE(jobs[1].lines[1].startsWith(QStringLiteral("Printed ")));
     EXPECT_TRUE(jobs[1].lines[1].endsWith(QStringLiteral(" - Page 2")));
     EXPECT_EQ(jobs[1].lines[3], TimingLogLines()[55]);

@@ -8,15 +8,15 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -196,12 +196,36 @@ public:
     void Information(const QString& t) override { box(t); }
     void Warning(const QString& t) override { box(t); }
     void Error(const QString& t) override { box(t); }
-    bool Confirm(const QString& t) override { box(t); return false; }
-    bool WarningOkCancel(const QString& t) override { box(t); return false; }
-    bool InformationOkCancel(const QString& t) override { box(t); return false; }
-    bool ConfirmOkCancel(const QString& t) override { box(t); return false; }
-    bool WarningRetryCancel(const QString& t) override { box(t); return false; }
-    bool InputQuery(const QString&, const QString& t, QString&) override { box(t); return false; }
+    bool Confirm(const QString& t) override
+    {
+        box(t);
+        return false;
+    }
+    bool WarningOkCancel(const QString& t) override
+    {
+        box(t);
+        return false;
+    }
+    bool InformationOkCancel(const QString& t) override
+    {
+        box(t);
+        return false;
+    }
+    bool ConfirmOkCancel(const QString& t) override
+    {
+        box(t);
+        return false;
+    }
+    bool WarningRetryCancel(const QString& t) override
+    {
+        box(t);
+        return false;
+    }
+    bool InputQuery(const QString&, const QString& t, QString&) override
+    {
+        box(t);
+        return false;
+    }
     void Beep() override {}
 
 private:
@@ -279,10 +303,12 @@ TEST_F(TimingTestFormTest, S4BaudChangeSendsItsCode)
         form->PTBOptionsButton2->click();
         form->Ports.TimerSerial.Device().waitForBytesWritten(500);
         QByteArray got;
-        WaitFor([&]() {
-            got += pty.ReadMaster();
-            return got.size() >= c.sent.size();
-        }, 300);
+        WaitFor(
+            [&]() {
+                got += pty.ReadMaster();
+                return got.size() >= c.sent.size();
+            },
+            300);
         EXPECT_EQ(got, c.sent) << c.type;
         ASSERT_GE(prompt.shown.size(), 1u);
         EXPECT_TRUE(prompt.shown[0].text.contains(QStringLiteral(" to ") + c.other + QStringLiteral(".")));
@@ -330,7 +356,8 @@ TEST_F(TimingTestFormTest, PresencePollUpdatesEveryPortList)
     StartUp(1);
     form->show();
     form->Ports.PortManagerTimerTimer({QStringLiteral("COM65"), QStringLiteral("COM101")});
-    EXPECT_EQ(form->TimerPort2Items, (QStringList{QStringLiteral("none"), QStringLiteral("65"), QStringLiteral("101")}));
+    EXPECT_EQ(form->TimerPort2Items,
+              (QStringList{QStringLiteral("none"), QStringLiteral("65"), QStringLiteral("101")}));
     EXPECT_EQ(form->TimerPort2->count(), 3);
     EXPECT_EQ(form->CustomSBPortComboItems, form->TimerPortItems);
     EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Serial port 101 has been added!")});

@@ -7,8 +7,7 @@
 #include <QByteArray>
 #include <QList>
 
-class SerialLineOut
-{
+class SerialLineOut {
 public:
     virtual ~SerialLineOut() = default;
     // Bytes that can still be queued without blocking (buffer size minus
@@ -21,8 +20,7 @@ public:
 
 // An in-memory line for tests and for practice without a device: records
 // every write, reports a configurable free space and open state.
-class RecordingSerialLine : public SerialLineOut
-{
+class RecordingSerialLine : public SerialLineOut {
 public:
     static constexpr int DefaultFreeSpace = 4096;
 

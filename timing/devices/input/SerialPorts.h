@@ -33,10 +33,10 @@ public:
 
 // The line settings a port is given.
 struct SerialLineSettings {
-    int32_t Baud = 0;        // bits per second; 0 = not set
-    QChar Parity = u'N';     // 'N' none, 'E' even, 'O' odd
-    int DataBits = 8;        // 7 or 8
-    int StopBits = 1;        // 1 or 2
+    int32_t Baud = 0;     // bits per second; 0 = not set
+    QChar Parity = u'N';  // 'N' none, 'E' even, 'O' odd
+    int DataBits = 8;     // 7 or 8
+    int StopBits = 1;     // 1 or 2
     bool operator==(const SerialLineSettings&) const = default;
 };
 

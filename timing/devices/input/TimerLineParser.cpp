@@ -212,20 +212,11 @@ Outcome ParseAlgeComet(Context& c)
     int64_t input = 0;
     switch (l.At(L - 14)) {
     case u' ':
-    case u'1':
-        input = 1;
-        break;
-    case u'4':
-        input = 2;
-        break;
-    case u'8':
-        input = 3;
-        break;
-    case u'2':
-        input = 4;
-        break;
-    default:
-        return c.Clear();
+    case u'1': input = 1; break;
+    case u'4': input = 2; break;
+    case u'8': input = 3; break;
+    case u'2': input = 4; break;
+    default: return c.Clear();
     }
     return c.QueueInput(input, SeparatedTime(l, L - 12, L - 9, L - 6, L - 3));
 }
@@ -425,20 +416,11 @@ Outcome ParseRaceTime2(Context& c)
         return Outcome::Kept;
     int64_t input = 5;
     switch (l.Num(L - 13, 1)) {
-    case 0:
-        input = 1;
-        break;
-    case 5:
-        input = 2;
-        break;
-    case 1:
-        input = 3;
-        break;
-    case 4:
-        input = 4;
-        break;
-    default:
-        break;
+    case 0: input = 1; break;
+    case 5: input = 2; break;
+    case 1: input = 3; break;
+    case 4: input = 4; break;
+    default: break;
     }
     return c.QueueInput(input, PackedTime(l, L - 9));
 }
@@ -630,8 +612,7 @@ TimerLineOutcome ProcessTimerCharacter(int32_t TIndex, QString& TInString, char1
 void ProcessNewCharacter(int32_t TNumber, int32_t TIndex, QString& TInString, char16_t InChar)
 {
     try {
-        ProcessTimerCharacter(TIndex, TInString, InChar, MappingOf(WorkingTimingData(), TNumber),
-                              CurrentImpulseSink());
+        ProcessTimerCharacter(TIndex, TInString, InChar, MappingOf(WorkingTimingData(), TNumber), CurrentImpulseSink());
     }
     LOG_CATCH(Unit, 10620)
 }

@@ -53,8 +53,14 @@ QString NotFoundAtStart(const QString& port, const QString& who)
            QStringLiteral(" not found. It will be set to 'none'.");
 }
 
-QString PortRemoved(const QString& port) { return QStringLiteral("Serial port ") + port + QStringLiteral(" has been removed!"); }
-QString PortAdded(const QString& port) { return QStringLiteral("Serial port ") + port + QStringLiteral(" has been added!"); }
+QString PortRemoved(const QString& port)
+{
+    return QStringLiteral("Serial port ") + port + QStringLiteral(" has been removed!");
+}
+QString PortAdded(const QString& port)
+{
+    return QStringLiteral("Serial port ") + port + QStringLiteral(" has been added!");
+}
 
 QString CouldNotBeOpened(const QString& prefix, const QString& port)
 {
@@ -75,9 +81,9 @@ QString S4BaudDone(const QString& other)
 {
     return QStringLiteral("The S4 should now be at ") + other + QStringLiteral("\r\r") +
            QStringLiteral("This can be checked by clicking the \"line test\" toggle up and") + QStringLiteral("\r") +
-           QStringLiteral("looking at the 3rd baud rate (bd3).") + QStringLiteral("\r") + QStringLiteral("If it is at ") +
-           other + QStringLiteral(" then you are ready to change the timer type") + QStringLiteral("\r") +
-           QStringLiteral("and check you can recieve inputs at the new speed");
+           QStringLiteral("looking at the 3rd baud rate (bd3).") + QStringLiteral("\r") +
+           QStringLiteral("If it is at ") + other + QStringLiteral(" then you are ready to change the timer type") +
+           QStringLiteral("\r") + QStringLiteral("and check you can recieve inputs at the new speed");
 }
 }  // namespace TimerPortTexts
 
@@ -109,10 +115,7 @@ LineSettingLabels TimerLineLabels(int timerIndex)
     return {QString::number(t.Baud), QString(t.Parity), QString::number(t.DataBits), QString::number(t.StopBits)};
 }
 
-QString DiagnosticsForm(uint8_t c)
-{
-    return isVisible(c) ? QString(QChar(c)) : QString::number(c);
-}
+QString DiagnosticsForm(uint8_t c) { return isVisible(c) ? QString(QChar(c)) : QString::number(c); }
 
 QString RawDataForm(uint8_t c)
 {
@@ -128,28 +131,20 @@ QString RawDataForm(uint8_t c)
 bool MappingButtonRule(const TimingDataType& data)
 {
     switch (data.SerialLAN) {
-    case 0:
-        return data.TimerIndex != 0 && !IsNetTimeTimer(data.TimerIndex);
-    case 1:
-        return data.LANTimerIndex != 0 && data.LANTimerIndex != 2;
-    case 2:
-        return data.USBTimerIndex != 0;
-    default:
-        return false;
+    case 0: return data.TimerIndex != 0 && !IsNetTimeTimer(data.TimerIndex);
+    case 1: return data.LANTimerIndex != 0 && data.LANTimerIndex != 2;
+    case 2: return data.USBTimerIndex != 0;
+    default: return false;
     }
 }
 
 bool TimerSetRule(const TimingDataType& data)
 {
     switch (data.SerialLAN) {
-    case 0:
-        return data.TimerSerialPort != 0 && data.TimerIndex != 0;
-    case 1:
-        return data.LANTimerIndex != 0;
-    case 2:
-        return data.USBTimerIndex != 0;
-    default:
-        return false;
+    case 0: return data.TimerSerialPort != 0 && data.TimerIndex != 0;
+    case 1: return data.LANTimerIndex != 0;
+    case 2: return data.USBTimerIndex != 0;
+    default: return false;
     }
 }
 
@@ -270,8 +265,8 @@ void TimerPortController::InitializeLists()
         missingTimer2_ = 0;
         missingSB_ = 0;
         if (TimingData.TimerSerialPort != 0 && !portListedNow(TimingData.TimerSerialPort)) {
-            Prompt().Warning(TimerPortTexts::NotFoundAtStart(QString::number(TimingData.TimerSerialPort),
-                                                             QStringLiteral("Timer")));
+            Prompt().Warning(
+                TimerPortTexts::NotFoundAtStart(QString::number(TimingData.TimerSerialPort), QStringLiteral("Timer")));
             missingTimer_ = TimingData.TimerSerialPort;
             TimingData.TimerSerialPort = 0;
         }
@@ -439,9 +434,8 @@ void TimerPortController::ApplyTimerSettings()
             }
         }
         // A port that did not open: "none", and the set-up forgets it.
-        const bool failed = TimerPort != none &&
-                            (port <= 0 || (type == 15 && !PTBLinkOpen()) ||
-                             (type != 15 && type != 17 && !TimerSerial.IsOpen()));
+        const bool failed = TimerPort != none && (port <= 0 || (type == 15 && !PTBLinkOpen()) ||
+                                                  (type != 15 && type != 17 && !TimerSerial.IsOpen()));
         if (failed) {
             const QString shown = TimerPort;
             Prompt().Beep();
@@ -623,7 +617,10 @@ void TimerPortController::PortManagerTimerTimer(const QStringList& portNames)
 
 void TimerPortController::TimerSerialRxChar() { receive(1, TimerSerial, false); }
 void TimerPortController::TimerSerial2RxChar() { receive(2, TimerSerial2, false); }
-void TimerPortController::ReceiveFrom(int timerNumber, SerialByteSource& source) { receive(timerNumber, source, false); }
+void TimerPortController::ReceiveFrom(int timerNumber, SerialByteSource& source)
+{
+    receive(timerNumber, source, false);
+}
 
 void TimerPortController::receive(int timerNumber, SerialByteSource& source, bool deferred)
 {

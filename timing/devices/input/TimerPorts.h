@@ -34,7 +34,8 @@
 namespace TimerPortTexts {
 inline const QString TimingLogPortTaken =
     QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output");
-inline const QString FirstTimerPortTaken = QStringLiteral("Sorry, that serial port is already\rassigned to the 1st Timer");
+inline const QString FirstTimerPortTaken =
+    QStringLiteral("Sorry, that serial port is already\rassigned to the 1st Timer");
 inline const QString ScoreboardPortTaken =
     QStringLiteral("Sorry, that serial port is already\rassigned to the Scoreboard");
 inline const QString SRT1000Restart = QStringLiteral(
@@ -123,9 +124,10 @@ class RawDataLines {
 public:
     static constexpr int DefaultMaxLines = 2000;
     static constexpr int DefaultMaxLineLength = 1000;
-    explicit RawDataLines(QStringList& lines, int maxLines = DefaultMaxLines,
-                          int maxLineLength = DefaultMaxLineLength)
-        : lines_(lines), maxLines_(maxLines), maxLineLength_(maxLineLength) {}
+    explicit RawDataLines(QStringList& lines, int maxLines = DefaultMaxLines, int maxLineLength = DefaultMaxLineLength)
+        : lines_(lines), maxLines_(maxLines), maxLineLength_(maxLineLength)
+    {
+    }
     // Adds text to the line being received; '\n' starts a new line.
     // Returns what a view showing these lines appends (the same text, with
     // a '\n' where a long line was continued).

@@ -82,7 +82,10 @@ QStringList TimingLogPrintedPage(int page, const TimingLogPrintHeader& header, b
     return out;
 }
 
-QString TimingLogPrintTitle(int page) { return QStringLiteral("Alpine/Snowboard/Cross Country Page ") + QString::number(page); }
+QString TimingLogPrintTitle(int page)
+{
+    return QStringLiteral("Alpine/Snowboard/Cross Country Page ") + QString::number(page);
+}
 
 QString FindBibInLogText(const QStringList& lines, const QString& bib)
 {

@@ -62,7 +62,8 @@ void TimingLogPort::ChoosePort(const QString& itemText)
         PeripheralSettings().SerialPortForLog = port;
         Close();
         const TimingDataType& saved = Defaults().TimingData;
-        if (port != 0 && (port == saved.TimerSerialPort || port == saved.TimerSerialPortTwo || port == saved.SBSerialPort)) {
+        if (port != 0 &&
+            (port == saved.TimerSerialPort || port == saved.TimerSerialPortTwo || port == saved.SBSerialPort)) {
             Prompt().Warning(QStringLiteral("Sorry, that serial port is already\rassigned to another function"));
             port = 0;
             PeripheralSettings().SerialPortForLog = 0;
@@ -70,7 +71,8 @@ void TimingLogPort::ChoosePort(const QString& itemText)
         if (port != 0) {
             Open(port);
             if (!IsOpen())
-                Prompt().Error(QStringLiteral("Serial Port ") + QString::number(port) + QStringLiteral(" cannot be found"));
+                Prompt().Error(QStringLiteral("Serial Port ") + QString::number(port) +
+                               QStringLiteral(" cannot be found"));
         }
     }
     LOG_CATCH(Unit, 2)

@@ -41,8 +41,8 @@ QString FromTimerText(int64_t channel, int64_t microTime)
 QString ClockText(int32_t ms)
 {
     const int32_t seconds = ms / 1000;
-    return ZeroPadInt(seconds / 3600, 2) + QLatin1Char(':') + ZeroPadInt(seconds / 60 % 60, 2) +
-           QLatin1Char(':') + ZeroPadInt(seconds % 60, 2);
+    return ZeroPadInt(seconds / 3600, 2) + QLatin1Char(':') + ZeroPadInt(seconds / 60 % 60, 2) + QLatin1Char(':') +
+           ZeroPadInt(seconds % 60, 2);
 }
 
 int32_t ToInt32(int64_t value)
@@ -64,14 +64,14 @@ bool LogIgnoredImpulse(bool dual)
     return screens.Exists(TimingScreen::DualCourse) && screens.Showing(TimingScreen::DualCourse);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- channel names
 
 QString InputFunctionName(int64_t channel)
 {
-    static const char* const names[] = {"Start", "Finish", "Int 1", "Int 2", "Int 3", "Int 4",
-                                        "Int 5", "Int 6", "HT St", "HT Fin", "B St", "B Fin"};
+    static const char* const names[] = {"Start", "Finish", "Int 1", "Int 2",  "Int 3", "Int 4",
+                                        "Int 5", "Int 6",  "HT St", "HT Fin", "B St",  "B Fin"};
     if (channel < 1 || channel > 12)
         return QString();
     return QString::fromLatin1(names[channel - 1]);
@@ -96,30 +96,20 @@ int TimingQueueModel::rowCount(const QModelIndex& parent) const
     return rows_.empty() ? 1 : static_cast<int>(rows_.size());
 }
 
-int TimingQueueModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int TimingQueueModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant TimingQueueModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 ||
-        index.row() >= static_cast<int>(rows_.size()))
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(rows_.size()))
         return QVariant();
     const TimingQueueRow& row = rows_[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
-    case SeqColumn:
-        return QString::number(row.Seq);
-    case InputColumn:
-        return row.Input;
-    case FromTimerColumn:
-        return row.FromTimer;
-    case ActionColumn:
-        return row.Action;
-    case SystemTimeColumn:
-        return row.SystemTime;
-    default:
-        return QVariant();
+    case SeqColumn: return QString::number(row.Seq);
+    case InputColumn: return row.Input;
+    case FromTimerColumn: return row.FromTimer;
+    case ActionColumn: return row.Action;
+    case SystemTimeColumn: return row.SystemTime;
+    default: return QVariant();
     }
 }
 
@@ -208,10 +198,7 @@ void TimingEventQueue::Reset()
     }
 }
 
-const TimingDataType& TimingEventQueue::Data() const
-{
-    return timingData_ ? *timingData_ : WorkingTimingData();
-}
+const TimingDataType& TimingEventQueue::Data() const { return timingData_ ? *timingData_ : WorkingTimingData(); }
 
 int32_t TimingEventQueue::NowMs() const { return clock_ ? clock_() : CurrentTimeOfDayMs(); }
 
@@ -233,8 +220,8 @@ void TimingEventQueue::WriteRow(bool dual, int64_t channel, int64_t microTime)
     if (channel >= NetTimeChannelBase)
         row.Input = QLatin1Char('E') + QString::number(channel - NetTimeChannelBase);
     else
-        row.Input = PadRight(dual ? DualInputFunctionName(channel) : InputFunctionName(channel), 15) +
-                    QString::number(channel);
+        row.Input =
+            PadRight(dual ? DualInputFunctionName(channel) : InputFunctionName(channel), 15) + QString::number(channel);
     row.FromTimer = FromTimerText(channel, microTime);
     // Row n of the grid always holds sequence number n: the number and the
     // row are written together.
@@ -318,8 +305,7 @@ void TimingEventQueue::CheckTimeForSpeedTrap(int64_t Channel, int64_t MicroTime)
     LOG_CATCH(Unit, 10302)
 }
 
-bool TimingEventQueue::Available(bool dual, int32_t& TSequence, int32_t& Channel, int64_t& MicroTime,
-                                 int32_t& STime)
+bool TimingEventQueue::Available(bool dual, int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {
     const TimingQueueModel& grid = dual ? dual_ : times_;
     const int32_t last = dual ? timeSequenceDual_ : timeSequence_;
@@ -357,8 +343,7 @@ bool TimingEventQueue::TimeAvailable(int32_t& TSequence, int32_t& Channel, int64
     return false;
 }
 
-bool TimingEventQueue::DualTimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime,
-                                         int32_t& STime)
+bool TimingEventQueue::DualTimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {
     try {
         return Available(true, TSequence, Channel, MicroTime, STime);
@@ -406,7 +391,10 @@ void AddTime(int64_t Channel, int64_t DualChannel, int64_t MicroTime, int64_t In
     TimingQueue().AddTime(Channel, DualChannel, MicroTime, InputNum);
 }
 
-void CheckTimeForSpeedTrap(int64_t Channel, int64_t MicroTime) { TimingQueue().CheckTimeForSpeedTrap(Channel, MicroTime); }
+void CheckTimeForSpeedTrap(int64_t Channel, int64_t MicroTime)
+{
+    TimingQueue().CheckTimeForSpeedTrap(Channel, MicroTime);
+}
 
 bool TimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {

@@ -42,14 +42,14 @@ QString DualInputFunctionName(int64_t channel);
 // ---------------------------------------------------------------- rows and grids
 // One event row, with its cell texts as shown and the values they stand for.
 struct TimingQueueRow {
-    int32_t Seq = 0;          // Seq #: the sequence number (speed grid: the row number)
-    int64_t Channel = 0;      // the channel queued (speed grid: the timer input)
-    int64_t MicroTime = 0;    // the time queued in microseconds; -1 = net-time DNF
-    QString Input;            // "Finish         2", "E42"; speed grid: the input number
-    QString FromTimer;        // "10:00:00.000000" trimmed, or "DNF"
-    QString Action;           // empty while unused
-    QString SystemTime;       // the computer's clock when queued, "hh:nn:ss"
-    int32_t SystemTimeMs = 0; // the same in milliseconds since midnight
+    int32_t Seq = 0;           // Seq #: the sequence number (speed grid: the row number)
+    int64_t Channel = 0;       // the channel queued (speed grid: the timer input)
+    int64_t MicroTime = 0;     // the time queued in microseconds; -1 = net-time DNF
+    QString Input;             // "Finish         2", "E42"; speed grid: the input number
+    QString FromTimer;         // "10:00:00.000000" trimmed, or "DNF"
+    QString Action;            // empty while unused
+    QString SystemTime;        // the computer's clock when queued, "hh:nn:ss"
+    int32_t SystemTimeMs = 0;  // the same in milliseconds since midnight
 };
 
 // One grid of the queue. A fresh grid shows one empty data row; the first

@@ -33,8 +33,7 @@ TimerMappingType MakeMapping(MapKind kind)
             m[row][input] = static_cast<int8_t>(channel);
     };
     switch (kind) {
-    case MapKind::None:
-        break;
+    case MapKind::None: break;
     case MapKind::Standard:
         set(1, {{1, 1}, {2, 2}});
         set(2, {{1, 1}, {2, 2}, {3, 3}, {4, 4}});
@@ -54,7 +53,6 @@ TimerMappingType MakeMapping(MapKind kind)
     }
     return m;
 }
-
 
 ExternalTimerType Timer(int32_t baud, char parity, int dataBits, int stopBits, int inputs, MapKind map,
                         const InputDescriptionType& names)
@@ -219,12 +217,18 @@ void ApplyTimingSetupDefaults(TimingDataType& data)
 
 QStringList MappingFunctionNames()
 {
-    return {QStringLiteral("- not used -"),       QStringLiteral("Start"),
-            QStringLiteral("Finish"),             QStringLiteral("Intermediate 1"),
-            QStringLiteral("Intermediate 2"),     QStringLiteral("Intermediate 3"),
-            QStringLiteral("Intermediate 4"),     QStringLiteral("Intermediate 5"),
-            QStringLiteral("Intermediate 6"),     QStringLiteral("Hand Timing Start"),
-            QStringLiteral("Hand Timing Finish"), QStringLiteral("System B Start"),
+    return {QStringLiteral("- not used -"),
+            QStringLiteral("Start"),
+            QStringLiteral("Finish"),
+            QStringLiteral("Intermediate 1"),
+            QStringLiteral("Intermediate 2"),
+            QStringLiteral("Intermediate 3"),
+            QStringLiteral("Intermediate 4"),
+            QStringLiteral("Intermediate 5"),
+            QStringLiteral("Intermediate 6"),
+            QStringLiteral("Hand Timing Start"),
+            QStringLiteral("Hand Timing Finish"),
+            QStringLiteral("System B Start"),
             QStringLiteral("System B Finish")};
 }
 

@@ -67,11 +67,11 @@ InputDescriptionType InputNames(std::initializer_list<const char*> names);
 InputDescriptionType NumberedInputNames(const char* prefix, int count, int first = 1);
 
 struct ExternalTimerType {
-    int32_t Baud = 0;           // bits per second; 0 only for "none"
-    QChar Parity = u'N';        // 'N' none, 'E' even, 'O' odd
-    uint8_t DataBits = 0;       // 7 or 8 (0 for "none")
-    uint8_t StopBits = 0;       // 1 or 2 (0 for "none")
-    int32_t NumInputs = 0;      // inputs the timer has (and the mapping window shows)
+    int32_t Baud = 0;                 // bits per second; 0 only for "none"
+    QChar Parity = u'N';              // 'N' none, 'E' even, 'O' odd
+    uint8_t DataBits = 0;             // 7 or 8 (0 for "none")
+    uint8_t StopBits = 0;             // 1 or 2 (0 for "none")
+    int32_t NumInputs = 0;            // inputs the timer has (and the mapping window shows)
     TimerMappingType DefaultMapping;  // given to the 1st timer when its type changes
     InputDescriptionType InputDescriptions;
 };

@@ -98,16 +98,17 @@ TEST_F(KeyPadLogTest, PrintoutRightAlignsAndCutsEveryCell)
 {
     EXPECT_EQ(KeyPadLogPrintLines(QStringLiteral("Tindrel")),
               (QStringList{QStringLiteral("Tindrel - Key Pad Log"), QString(),
-                           QStringLiteral("             Date/Time              KeyPad      Judge      Bib      Score      Notes"),
+                           QStringLiteral(
+                               "             Date/Time              KeyPad      Judge      Bib      Score      Notes"),
                            QString(23 + 5 * 15, QLatin1Char(' '))}));
     SetRows({{QStringLiteral("2026-01-02 10:00:01.123456"), QStringLiteral("1"), QStringLiteral("   J1"),
               QStringLiteral("7"), QStringLiteral("8.5"), QStringLiteral("a note longer than fifteen")}});
     const QStringList lines = KeyPadLogPrintLines(QStringLiteral("Tindrel"));
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[3], QStringLiteral("2026-01-02 10:00:01.123") + QString(14, QLatin1Char(' ')) + QStringLiteral("1") +
-                            QString(13, QLatin1Char(' ')) + QStringLiteral("J1") + QString(14, QLatin1Char(' ')) +
-                            QStringLiteral("7") + QString(12, QLatin1Char(' ')) + QStringLiteral("8.5") +
-                            QStringLiteral("a note longer t"));
+    EXPECT_EQ(lines[3], QStringLiteral("2026-01-02 10:00:01.123") + QString(14, QLatin1Char(' ')) +
+                            QStringLiteral("1") + QString(13, QLatin1Char(' ')) + QStringLiteral("J1") +
+                            QString(14, QLatin1Char(' ')) + QStringLiteral("7") + QString(12, QLatin1Char(' ')) +
+                            QStringLiteral("8.5") + QStringLiteral("a note longer t"));
 }
 
 TEST_F(KeyPadLogTest, AfterSaveAndLoadReadingGoesOnWhereItStood)

@@ -10,11 +10,11 @@
 
 #include <QTemporaryDir>
 
+#include <termios.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
-#include <termios.h>
 
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
@@ -55,10 +55,7 @@ public:
     qint64 BytesWaiting() override { return bytes.size() - pos; }
 };
 
-int CountLog(const QString& text)
-{
-    return static_cast<int>(ErrorLogText().count(text));
-}
+int CountLog(const QString& text) { return static_cast<int>(ErrorLogText().count(text)); }
 
 class SerialPortTest : public GlobalsTest {
 protected:
@@ -164,23 +161,25 @@ constexpr int64_t T0915000125 = 33300012500LL;  // 09:15:00.0125
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFamily, TimerLineFamilyTest,
-    ::testing::Values(
-        FamilyCase{"S4", 6, "Z  12:34:56.789\r", 1, T123456789},
-        FamilyCase{"Comet", 8, "8 12:34:56.789\r", 3, T123456789},
-        FamilyCase{"S3", 9, "SZ  12:34:56.789\r", 1, T123456789},
-        FamilyCase{"TdC8000", 5, " 0001 C3  10:00:00.1234 00\r", 4, 36000123400LL},
-        FamilyCase{"TdC4000", 12, "042C       01:02.34   \r", 1042, 62340000LL},
-        FamilyCase{"Timy", 14, "0  12:34:56.78  ", 1, 45296780000LL},
-        FamilyCase{"CP520", 1, "T     00000 03 09:15:00.012500\r", 3, T0915000125},
-        FamilyCase{"520net", 20, "R        42    00:01:02.345   \r", 1042, 62345000LL},
-        FamilyCase{"CP540", 23, "TN           03 09:15:00.01234\r", 3, 33300012340LL},
-        FamilyCase{"CP540net", 24, "RR        42    00:01:02.3456 \r", 1042, 62345600LL},
-        FamilyCase{"RaceTime2", 10, "00000015   091500012\r", 2, 33300012000LL},
-        FamilyCase{"RTPro", 16, "xxxxxxxxxxxxxx11152550091500012500000001 ", 2, T0915000125},
-        FamilyCase{"650", 18, "T R        1 09:15:00.012   \r", 1, 33300012000LL},
-        FamilyCase{"TL5005", 19, QByteArray("\x02" "F   091500012 3 \r"), 3, 33300012000LL},
-        FamilyCase{"OTR7", 21, QByteArray("042 00:01:02.345\x04"), 1042, 62345000LL},
-        FamilyCase{"502", 13, "   2091500012\r", 2, 33300012000LL}),
+    ::testing::Values(FamilyCase{"S4", 6, "Z  12:34:56.789\r", 1, T123456789},
+                      FamilyCase{"Comet", 8, "8 12:34:56.789\r", 3, T123456789},
+                      FamilyCase{"S3", 9, "SZ  12:34:56.789\r", 1, T123456789},
+                      FamilyCase{"TdC8000", 5, " 0001 C3  10:00:00.1234 00\r", 4, 36000123400LL},
+                      FamilyCase{"TdC4000", 12, "042C       01:02.34   \r", 1042, 62340000LL},
+                      FamilyCase{"Timy", 14, "0  12:34:56.78  ", 1, 45296780000LL},
+                      FamilyCase{"CP520", 1, "T     00000 03 09:15:00.012500\r", 3, T0915000125},
+                      FamilyCase{"520net", 20, "R        42    00:01:02.345   \r", 1042, 62345000LL},
+                      FamilyCase{"CP540", 23, "TN           03 09:15:00.01234\r", 3, 33300012340LL},
+                      FamilyCase{"CP540net", 24, "RR        42    00:01:02.3456 \r", 1042, 62345600LL},
+                      FamilyCase{"RaceTime2", 10, "00000015   091500012\r", 2, 33300012000LL},
+                      FamilyCase{"RTPro", 16, "xxxxxxxxxxxxxx11152550091500012500000001 ", 2, T0915000125},
+                      FamilyCase{"650", 18, "T R        1 09:15:00.012   \r", 1, 33300012000LL},
+                      FamilyCase{"TL5005", 19,
+                                 QByteArray("\x02"
+                                            "F   091500012 3 \r"),
+                                 3, 33300012000LL},
+                      FamilyCase{"OTR7", 21, QByteArray("042 00:01:02.345\x04"), 1042, 62345000LL},
+                      FamilyCase{"502", 13, "   2091500012\r", 2, 33300012000LL}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
         QString name = QString::fromLatin1(info.param.family);
         name.replace(QLatin1Char('-'), QLatin1Char('_'));
@@ -255,7 +254,8 @@ TEST_F(SerialPortTest, ConflictsWithTheLogPortAndTheOtherTimer)
     ports->TimerPort = QStringLiteral("66");
     ports->TimerPortChange(TimerPortController::ChangedList::TimerPort);
     ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output"));
+    EXPECT_EQ(prompt.shown[0].text,
+              QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output"));
     EXPECT_EQ(ports->TimerPort, QStringLiteral("none"));
     EXPECT_EQ(Data().TimerSerialPort, 0);
     EXPECT_FALSE(ports->TimerSerial.IsOpen());
@@ -288,7 +288,8 @@ TEST_F(SerialPortTest, ConflictsWithTheLogPortAndTheOtherTimer)
     ports->TimerPort2 = QStringLiteral("66");
     ports->TimerPort2Change();
     ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output"));
+    EXPECT_EQ(prompt.shown[0].text,
+              QStringLiteral("Sorry, that serial port is already\rassigned to the Timing Log output"));
     prompt.shown.clear();
 
     // A free port: taken at once into the working and the saved set-up.
@@ -545,7 +546,7 @@ TEST_F(SerialPortTest, RawDataAndDiagnosticsShowEveryByte)
     EXPECT_EQ(view, QStringList{QStringLiteral("1a.(0)(127)9:\nZ")});
     EXPECT_EQ(diagnostics.mid(0, 4), (QStringList{QStringLiteral("Rx B a"), QStringLiteral("Rx E a"),
                                                   QStringLiteral("Rx B ."), QStringLiteral("Rx E .")}));
-    EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 0")));    // NUL: its code
+    EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 0")));  // NUL: its code
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 255")));
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 13")));
     EXPECT_EQ(diagnostics.size(), 2 * source.bytes.size());

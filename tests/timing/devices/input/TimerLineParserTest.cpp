@@ -144,7 +144,11 @@ const std::vector<Case>& Cases()
         {"CP520 00", {1}, B("T     00000 00 09:15:00.012500\r"), 31, {}, After::Empty},
         {"CP520 not T", {1}, B("X     00000 03 09:15:00.012500\r"), 31, {}, After::Empty},
         {"CP520 short", {1}, B("T     0000 03 09:15:00.012500\r"), 30, {}, After::Empty},
-        {"CP520 leading garbage", {1}, B("xxT     00000 03 09:15:00.012500\r"), 33, In(3, 33'300'012'500),
+        {"CP520 leading garbage",
+         {1},
+         B("xxT     00000 03 09:15:00.012500\r"),
+         33,
+         In(3, 33'300'012'500),
          After::Empty},
 
         // TAG 520/705 net times: "R " or "TA" at L-30, bib L-24..L-20.
@@ -161,13 +165,16 @@ const std::vector<Case>& Cases()
         {"CP540 blank 3", {23}, B("TN            3 09:15:00.01234\r"), 31, In(3, 33'300'012'340), After::Empty},
         {"CP540 letter in 30", {23}, B("TN           03 09:15:00.0123x\r"), 31, In(3, 33'300'012'300), After::Empty},
         {"CP540 short", {23}, B("TN           03 09:15:00.0123\r"), 30, {}, After::Empty},
-        {"CP540 LF counts in the length", {23}, B("\nTN           03 09:15:00.0123\r"), 31, In(3, 33'300'012'300),
+        {"CP540 LF counts in the length",
+         {23},
+         B("\nTN           03 09:15:00.0123\r"),
+         31,
+         In(3, 33'300'012'300),
          After::Empty},
         {"CP540 17", {23}, B("TN           17 09:15:00.01234\r"), 31, {}, After::Empty, true},
         {"CP540 00", {23}, B("TN           00 09:15:00.01234\r"), 31, {}, After::Empty},
         {"CP540 not TN", {23}, B("TS           03 09:15:00.01234\r"), 31, {}, After::Empty},
-        {"CP540 after a NUL", {23}, B("\0TN           03 09:15:00.01234\r"), 32, In(3, 33'300'012'340),
-         After::Empty},
+        {"CP540 after a NUL", {23}, B("\0TN           03 09:15:00.01234\r"), 32, In(3, 33'300'012'340), After::Empty},
 
         // TAG Heuer CP 540/545/440 net times ("RR", bib in 9..12).
         {"CP540 net", {24}, B("RR        42    00:01:02.3456 \r"), 31, Net(42, 62'345'600), After::Empty},
@@ -197,7 +204,11 @@ const std::vector<Case>& Cases()
         {"RTPro no code", {16}, B("xxxxxxxxxxxxxx99999999091500012500000001 "), 41, {}, After::Empty},
         {"RTPro CR", {16}, B("xxxxxxxxxxxxxx11152550091500012500000001\r"), 41, {}, After::Unchanged},
         {"RTPro 40 characters", {16}, B("xxxxxxxxxxxxx11152550091500012500000001 "), 40, {}, After::Unchanged},
-        {"RTPro no digit before the blank", {16}, B("xxxxxxxxxxxxxx1115255009150001250000000x "), 41, {},
+        {"RTPro no digit before the blank",
+         {16},
+         B("xxxxxxxxxxxxxx1115255009150001250000000x "),
+         41,
+         {},
          After::Unchanged},
 
         // TAG Heuer 650: "T" at L-28, receiver "R" at L-26, "1" at L-17.
@@ -209,25 +220,49 @@ const std::vector<Case>& Cases()
         {"650 too short for its T", {18}, B("TR        1 09:15:00.012   \r"), 28, {}, After::Empty},
 
         // Omega TL5005: STX "F" at L-17, hhmmssfff from L-12, input at L-2.
-        {"TL5005 3", {19}, B("\x02"
-                             "F   091500012 3 \r"),
-         18, In(3, T2), After::Empty},
-        {"TL5005 1", {19}, B("\x02"
-                             "F   091500012 1 \r"),
-         18, In(1, T2), After::Empty},
-        {"TL5005 4", {19}, B("\x02"
-                             "F   091500012 4 \r"),
-         18, {}, After::Empty},
-        {"TL5005 not F", {19}, B("\x02"
-                                 "X   091500012 3 \r"),
-         18, {}, After::Empty},
+        {"TL5005 3",
+         {19},
+         B("\x02"
+           "F   091500012 3 \r"),
+         18,
+         In(3, T2),
+         After::Empty},
+        {"TL5005 1",
+         {19},
+         B("\x02"
+           "F   091500012 1 \r"),
+         18,
+         In(1, T2),
+         After::Empty},
+        {"TL5005 4",
+         {19},
+         B("\x02"
+           "F   091500012 4 \r"),
+         18,
+         {},
+         After::Empty},
+        {"TL5005 not F",
+         {19},
+         B("\x02"
+           "X   091500012 3 \r"),
+         18,
+         {},
+         After::Empty},
         {"TL5005 no STX", {19}, B("xF   091500012 3 \r"), 18, {}, After::Empty},
-        {"TL5005 too short for its STX", {19}, B("\x02"
-                                                 "F  091500012 3 \r"),
-         17, {}, After::Empty},
-        {"TL5005 digit right before the CR", {19}, B("\x02"
-                                                     "F   091500012  3\r"),
-         18, {}, After::Empty},
+        {"TL5005 too short for its STX",
+         {19},
+         B("\x02"
+           "F  091500012 3 \r"),
+         17,
+         {},
+         After::Empty},
+        {"TL5005 digit right before the CR",
+         {19},
+         B("\x02"
+           "F   091500012  3\r"),
+         18,
+         {},
+         After::Empty},
 
         // Omega OTR7 net times: EOT at L, bib L-16..L-14.
         {"OTR7", {21}, B("042 00:01:02.345\x04"), 17, Net(42, T3), After::Empty},
@@ -317,7 +352,8 @@ TEST_F(TimerLineTest, TheImpulseComesWithTheLastByte)
 TEST_F(TimerLineTest, AbandonedLineLogsUnderTheTimingUnit)
 {
     Feed(1, B("T     00000 17 09:15:00.012500\r"));
-    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("TimingTest 10601 ERangeError"))) << ErrorLogText().toStdString();
+    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("TimingTest 10601 ERangeError")))
+        << ErrorLogText().toStdString();
 }
 
 // ---------------------------------------------------------------- streams

@@ -62,9 +62,9 @@ TEST_F(TimingLogPagesTest, OnlyTheLineThatCompletesAPagePrintsIt)
         bool autoPrint;
         int page;
     };
-    for (const Case c : {Case{54, true, true, 0}, Case{55, true, true, 1}, Case{56, true, true, 0},
-                         Case{110, true, true, 2}, Case{165, true, true, 3}, Case{55, false, true, 0},
-                         Case{55, true, false, 0}, Case{0, true, true, 0}})
+    for (const Case c :
+         {Case{54, true, true, 0}, Case{55, true, true, 1}, Case{56, true, true, 0}, Case{110, true, true, 2},
+          Case{165, true, true, 3}, Case{55, false, true, 0}, Case{55, true, false, 0}, Case{0, true, true, 0}})
         EXPECT_EQ(AutoPrintPageFor(c.count, c.okToPrint, c.autoPrint), c.page) << c.count;
 }
 
@@ -75,7 +75,8 @@ TEST_F(TimingLogPagesTest, PrintedPageAlwaysHas55LinesUnderItsHeader)
                                 QStringLiteral("1/2/26, 10:11:12")};
     const QStringList page = TimingLogPrintedPage(2, header, false);
     ASSERT_EQ(page.size(), 3 + 55 + 3);
-    EXPECT_EQ(page[0], QStringLiteral("Timing Log for Alpine/Snowboard/Cross Country Version 27.01 - Slalom Day.Tindrel"));
+    EXPECT_EQ(page[0],
+              QStringLiteral("Timing Log for Alpine/Snowboard/Cross Country Version 27.01 - Slalom Day.Tindrel"));
     EXPECT_EQ(page[1], QStringLiteral("Printed 1/2/26, 10:11:12 - Page 2"));
     EXPECT_EQ(page[2], QString());
     EXPECT_EQ(page[3], QStringLiteral("line 56"));
@@ -89,7 +90,8 @@ TEST_F(TimingLogPagesTest, PrintedPageAlwaysHas55LinesUnderItsHeader)
 
     header.RaceFileName = QStringLiteral("C:\\Races\\Old.Tindrel");
     const QStringList withTotal = TimingLogPrintedPage(1, header, true);
-    EXPECT_EQ(withTotal[0], QStringLiteral("Timing Log for Alpine/Snowboard/Cross Country Version 27.01 - Old.Tindrel"));
+    EXPECT_EQ(withTotal[0],
+              QStringLiteral("Timing Log for Alpine/Snowboard/Cross Country Version 27.01 - Old.Tindrel"));
     EXPECT_EQ(withTotal[1], QStringLiteral("Printed 1/2/26, 10:11:12 - Page 1 of 2"));
     EXPECT_EQ(TimingLogPrintTitle(2), QStringLiteral("Alpine/Snowboard/Cross Country Page 2"));
     EXPECT_FALSE(TimingLogStamp(QDateTime(QDate(2026, 1, 2), QTime(10, 11, 12))).contains(QStringLiteral("CET")));
@@ -216,7 +218,8 @@ TEST_F(TimingLogPortTest, ChoosingAPortOfTheTimersOrScoreboardIsRefused)
         LogSerialPort().ChoosePort(QString::fromLatin1(taken));
         ASSERT_EQ(prompt.shown.size(), 1u) << taken;
         EXPECT_EQ(prompt.shown[0].kind, QStringLiteral("warning"));
-        EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Sorry, that serial port is already\rassigned to another function"));
+        EXPECT_EQ(prompt.shown[0].text,
+                  QStringLiteral("Sorry, that serial port is already\rassigned to another function"));
         EXPECT_EQ(PeripheralSettings().SerialPortForLog, 0);
         EXPECT_FALSE(LogSerialPort().IsOpen());
     }

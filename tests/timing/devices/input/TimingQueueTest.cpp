@@ -21,10 +21,7 @@ namespace {
 constexpr int64_t Hour = 3600LL * 1000 * 1000;
 constexpr int64_t Second = 1000LL * 1000;
 
-int64_t At(int h, int m, int s, int ms = 0)
-{
-    return h * Hour + m * 60 * Second + s * Second + ms * 1000LL;
-}
+int64_t At(int h, int m, int s, int ms = 0) { return h * Hour + m * 60 * Second + s * Second + ms * 1000LL; }
 
 class FakeScreens final : public TimingScreenQuery {
 public:
@@ -182,23 +179,23 @@ TEST_F(TimingQueueTest, DelayFilterTable)
         {false, 1, At(10, 0, 0), false},
         {false, 1, At(10, 0, 1), true},
         {false, 1, At(10, 0, 2, 600), false},
-        {false, 1, At(9, 59, 59), false},       // earlier: accepted, the new reference
-        {false, 1, At(10, 0, 1), true},         // within 2.5 s of 09:59:59
+        {false, 1, At(9, 59, 59), false},  // earlier: accepted, the new reference
+        {false, 1, At(10, 0, 1), true},    // within 2.5 s of 09:59:59
         {false, 1, At(10, 0, 1, 499), true},
-        {false, 1, At(10, 0, 1, 500), false},   // reference + delay is outside
-        {false, 2, At(10, 0, 1, 600), false},   // each channel its own reference
-        {false, 2, At(10, 0, 2, 599), true},    // finish delay 1000 ms
+        {false, 1, At(10, 0, 1, 500), false},  // reference + delay is outside
+        {false, 2, At(10, 0, 1, 600), false},  // each channel its own reference
+        {false, 2, At(10, 0, 2, 599), true},   // finish delay 1000 ms
         {false, 2, At(10, 0, 2, 600), false},
         {false, 3, At(10, 0, 2, 300), false},
-        {false, 3, At(10, 0, 2, 500), true},    // intermediates use the finish delay
+        {false, 3, At(10, 0, 2, 500), true},  // intermediates use the finish delay
         {false, 9, At(10, 0, 2, 500), false},
-        {false, 9, At(10, 0, 2, 500), true},    // the same time again is inside
+        {false, 9, At(10, 0, 2, 500), true},  // the same time again is inside
         {false, 12, At(10, 0, 2, 500) + 999, false},
         {false, 12, At(10, 0, 3, 500), false},  // whole milliseconds are compared
         {true, 1, At(10, 0, 0), false},         // the dual grid has its own references
         {true, 1, At(10, 0, 2), true},          // left start: start delay
         {true, 3, At(10, 0, 0), false},
-        {true, 3, At(10, 0, 1, 500), false},    // right start: finish delay
+        {true, 3, At(10, 0, 1, 500), false},  // right start: finish delay
         {true, 3, At(10, 0, 2), true},
         {true, 4, At(10, 0, 2), false},
     };
@@ -249,7 +246,7 @@ TEST_F(TimingQueueTest, IgnoredImpulsesReachTheLogOnlyWhileTheirScreenShows)
     ignoreOne(2, false);  // no screen showing
     screens.showing[TimingScreen::ThreeRun] = true;
     ignoreOne(3, false);
-    ignoreOne(3, true);   // the dual screen does not show
+    ignoreOne(3, true);  // the dual screen does not show
     screens.showing[TimingScreen::DualCourse] = true;
     ignoreOne(4, true);
     EXPECT_EQ(TimingLogLines(),
@@ -351,8 +348,17 @@ TEST_F(TimingQueueTest, DualReaderAndActions)
 TEST_F(TimingQueueTest, ReadTimeMatchesTheGridText)
 {
     std::mt19937_64 random(7);
-    std::vector<int64_t> times = {0, 1, 999, 1000, 1001, At(0, 0, 59, 999) + 999, At(23, 59, 59, 999) + 999,
-                                  -5, At(99, 59, 59, 999) + 999, 2147483647000LL, 2147483647000LL + 5};
+    std::vector<int64_t> times = {0,
+                                  1,
+                                  999,
+                                  1000,
+                                  1001,
+                                  At(0, 0, 59, 999) + 999,
+                                  At(23, 59, 59, 999) + 999,
+                                  -5,
+                                  At(99, 59, 59, 999) + 999,
+                                  2147483647000LL,
+                                  2147483647000LL + 5};
     for (int i = 0; i < 200; ++i)
         times.push_back(static_cast<int64_t>(random() % static_cast<uint64_t>(At(24, 0, 0))));
     int32_t seq = 0;
@@ -391,8 +397,8 @@ TEST_F(TimingQueueTest, SpeedTrapsRouteToTheAlpineScreen)
     std::vector<QString> actions;
     for (int n = 1; n <= speed.EventCount(); ++n)
         actions.push_back(speed.Row(n).Input + QLatin1Char('|') + speed.Row(n).Action);
-    EXPECT_EQ(actions, (std::vector<QString>{"5|Speed 1 Start", "5|Speed 1 Start", "6|Speed 1 End",
-                                             "6|Speed 2 Start", "6|Speed 1 End", "6|Speed 2 Start"}));
+    EXPECT_EQ(actions, (std::vector<QString>{"5|Speed 1 Start", "5|Speed 1 Start", "6|Speed 1 End", "6|Speed 2 Start",
+                                             "6|Speed 1 End", "6|Speed 2 Start"}));
     EXPECT_EQ(speed.Row(6).Seq, 6);
     EXPECT_EQ(speed.Row(1).FromTimer, QStringLiteral("10:00:00.000000"));
     EXPECT_EQ(single.calls, (std::vector<QString>{QStringLiteral("start 1 %1").arg(At(10, 0, 1)),
@@ -462,4 +468,4 @@ TEST_F(TimingQueueTest, DelayEdits)
     EXPECT_EQ(typed, QStringLiteral("1.5\b\t9"));
 }
 
-} // namespace
+}  // namespace
