@@ -10,6 +10,17 @@
 
 namespace {
 
+// What drawing the first rows of a grid asks of its model: every cell's text.
+qsizetype DrawRows(const QAbstractItemModel& model, int rows)
+{
+    qsizetype characters = 0;
+    const int shown = std::min(rows, model.rowCount());
+    for (int r = 0; r < shown; ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            characters += model.data(model.index(r, c)).toString().size();
+    return characters;
+}
+
 // One grid refresh: the model reset, then the data of every cell of the
 // first rows rows (the view asks only for the rows it shows: about 30 in a
 // full-screen window; 500 is the whole list scrolled through).
@@ -21,12 +32,7 @@ void GridRefresh(benchmark::State& state, int rows)
     CompGridWidths widths{25, 30, 65, 130, 30, 35, 35, 35, 40};
     for (auto _ : state) {
         model.Refresh(CurrentHalf(), settings, widths);
-        qsizetype characters = 0;
-        const int shown = std::min(rows, model.rowCount());
-        for (int r = 0; r < shown; ++r)
-            for (int c = 0; c < model.columnCount(); ++c)
-                characters += model.data(model.index(r, c)).toString().size();
-        benchmark::DoNotOptimize(characters);
+        benchmark::DoNotOptimize(DrawRows(model, rows));
     }
 }
 
@@ -67,12 +73,7 @@ void BM_MainWindowRefresh500ThreeRuns(benchmark::State& state)
     auto* model = form.CompGrid->model();
     for (auto _ : state) {
         MainWindowViewsInUse().RefreshCompetitorGrid();
-        qsizetype characters = 0;
-        const int shown = std::min(40, model->rowCount());
-        for (int r = 0; r < shown; ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                characters += model->data(model->index(r, c)).toString().size();
-        benchmark::DoNotOptimize(characters);
+        benchmark::DoNotOptimize(DrawRows(*model, 40));
     }
 }
 BENCHMARK(BM_MainWindowRefresh500ThreeRuns)->Unit(benchmark::kMillisecond);
@@ -99,12 +100,7 @@ void BM_SortPopUpBib500WithRefresh(benchmark::State& state)
     for (auto _ : state) {
         SortPopUpItemClick(form, ascending ? QStringLiteral("Ascending1Click") : QStringLiteral("Descending1Click"));
         ascending = !ascending;
-        qsizetype characters = 0;
-        const int shown = std::min(40, model->rowCount());
-        for (int r = 0; r < shown; ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                characters += model->data(model->index(r, c)).toString().size();
-        benchmark::DoNotOptimize(characters);
+        benchmark::DoNotOptimize(DrawRows(*model, 40));
     }
 }
 BENCHMARK(BM_SortPopUpBib500WithRefresh)->Unit(benchmark::kMillisecond);

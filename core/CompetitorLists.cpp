@@ -324,17 +324,26 @@ void DeleteCompetitor(SexType& half, int n)
         // forerunner entry into the hidden list and shorten the list.
         if (n < 1 || n > half.NumberComps)
             throw ERangeError("Range check error");
-        const int count = half.NumberComps;
         half.HiddenComps[half.NumberHidden + 1] = half.Comps[n];
         ++half.NumberHidden;
-        const QString change = QStringLiteral("DeleteComp") + QString::number(half.Comps[n].CompID);
-        UpdateChangeQueue(change, change);
-        for (int i = n; i < count; ++i)
-            half.Comps[i] = std::move(half.Comps[i + 1]);
-        ClearCompetitor(half.Comps[count]);
-        half.NumberComps = count - 1;
+        RemoveCompetitorSlot(half, n);
     }
     LOG_CATCH(unit, 6014)
+}
+
+void RemoveCompetitorSlot(SexType& half, int n)
+{
+    if (n < 1 || n > half.NumberComps)
+        throw ERangeError("Range check error");
+    const int count = half.NumberComps;
+    const QString change = QStringLiteral("DeleteComp") + QString::number(half.Comps[n].CompID);
+    UpdateChangeQueue(change, change);
+    for (int i = n; i < count; ++i)
+        half.Comps[i] = std::move(half.Comps[i + 1]);
+    // The freed slot keeps no stale copy (the forerunner search reads the
+    // slots above the list).
+    ClearCompetitor(half.Comps[count]);
+    half.NumberComps = count - 1;
 }
 
 void UndeleteCompetitor(SexType& half, int k)

@@ -59,6 +59,10 @@ void MarkCompetitorsChanged(SexType& half, int first, int last);
 // companion program ("DeleteComp" + CompID). Nothing happens when 500 are
 // hidden already.
 void DeleteCompetitor(SexType& half, int n);
+// Takes slot n (1..NumberComps) out of the list for good: tells the companion
+// program ("DeleteComp" + CompID), closes the gap and clears the freed last
+// slot. A slot outside the list raises ERangeError.
+void RemoveCompetitorSlot(SexType& half, int n);
 // Appends hidden entry k (1..NumberHidden) to the competitor list with a new
 // CompID, stamped changed. Nothing happens when the list is full (the
 // forerunner block counts as full).

@@ -95,17 +95,8 @@ QString DeleteQuestionText(const SexType& half, int top, int bottom)
 
 void DeleteCompetitorRows(SexType& half, int top, int bottom)
 {
-    for (int row = std::min(bottom, half.NumberComps); row >= std::max(top, 1); --row) {
-        const int count = half.NumberComps;
-        const QString change = QStringLiteral("DeleteComp") + QString::number(half.Comps[row].CompID);
-        UpdateChangeQueue(change, change);
-        for (int i = row; i < count; ++i)
-            half.Comps[i] = std::move(half.Comps[i + 1]);
-        // The freed slot holds no stale copy (the forerunner search reads
-        // the slots above the list).
-        ClearCompetitor(half.Comps[count]);
-        half.NumberComps = count - 1;
-    }
+    for (int row = std::min(bottom, half.NumberComps); row >= std::max(top, 1); --row)
+        RemoveCompetitorSlot(half, row);
 }
 
 int FindCompetitorRow(const SexType& half, const QString& text, int currentRow)
