@@ -241,6 +241,11 @@ TEST_F(CompetitorCommandsWindowTest, NewUserTypesDrawsSortsBlockEditsAndSaves)
 
     // Saved and reloaded: the race and the grid are unchanged.
     ASSERT_TRUE(SaveRace());
+    const auto fileBytes = [this] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = fileBytes();
     const auto before = std::make_unique<SexType>(Half());
     ASSERT_TRUE(LoadRaceFile(file));
     RefreshMainWindow(CurrentHalf());
@@ -251,6 +256,9 @@ TEST_F(CompetitorCommandsWindowTest, NewUserTypesDrawsSortsBlockEditsAndSaves)
         EXPECT_EQ(Half().Comps[i].StartNumber, before->Comps[i].StartNumber);
     }
     EXPECT_EQ(form->CompGrid->model()->index(0, 3).data().toString(), "RACER60, First");
+    // Saving the reloaded race writes the same file again.
+    ASSERT_TRUE(SaveRace());
+    EXPECT_EQ(fileBytes(), saved);
 }
 
 TEST_F(CompetitorCommandsWindowTest, CrossCountryPursuitFromPublishedStartsToSecondRunStarts)
