@@ -510,6 +510,8 @@ public:
     // a single row is selected; 1 on error.
     int FirstSelectedRow() const;
     int LastSelectedRow() const;
+    // The selection's first and last rows as they are (0 for none).
+    void SelectionEnds(int& top, int& bottom) const;
     // The grid's current row as a slot (0 for none) and its selection.
     int CurrentCompetitorRow() const;
     void SelectCompetitorRow(int row);

@@ -242,24 +242,22 @@ void TMainForm::BuildCompetitorCommands()
 
 // ================================================================ selection
 
-namespace {
-void SelectionEnds(const QTableView* grid, int& top, int& bottom)
+void TMainForm::SelectionEnds(int& top, int& bottom) const
 {
     top = bottom = 0;
-    if (!grid || !grid->selectionModel())
+    if (!CompGrid || !CompGrid->selectionModel())
         return;
-    for (const QItemSelectionRange& r : grid->selectionModel()->selection()) {
+    for (const QItemSelectionRange& r : CompGrid->selectionModel()->selection()) {
         top = top == 0 ? r.top() + 1 : std::min(top, r.top() + 1);
         bottom = std::max(bottom, r.bottom() + 1);
     }
 }
-}  // namespace
 
 int TMainForm::FirstSelectedRow() const
 {
     try {
         int top = 0, bottom = 0;
-        SelectionEnds(CompGrid, top, bottom);
+        SelectionEnds(top, bottom);
         return CommandRange(top, bottom, CompGrid->model()->rowCount()).First;
     }
     LOG_CATCH(unit, 4601)
@@ -270,7 +268,7 @@ int TMainForm::LastSelectedRow() const
 {
     try {
         int top = 0, bottom = 0;
-        SelectionEnds(CompGrid, top, bottom);
+        SelectionEnds(top, bottom);
         // Data rows: those of the model (the title row is the view's header).
         return CommandRange(top, bottom, CompGrid->model()->rowCount()).Last;
     }
@@ -292,11 +290,11 @@ void TMainForm::SelectCompetitorRow(int row)
 
 namespace {
 // The selection as a block top..bottom; a single row gives top == bottom.
-void Block(const QTableView* grid, int& top, int& bottom)
+void Block(const TMainForm& form, int& top, int& bottom)
 {
-    SelectionEnds(grid, top, bottom);
+    form.SelectionEnds(top, bottom);
     if (top == 0) {
-        const QModelIndex current = grid->currentIndex();
+        const QModelIndex current = form.CompGrid->currentIndex();
         top = bottom = current.isValid() ? current.row() + 1 : 0;
     }
 }
@@ -306,7 +304,7 @@ void TMainForm::UpdateSelectionHints()
 {
     try {
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         if (top == bottom) {
             EditCompButton->setText(QStringLiteral("&Edit Comp"));
             StatusBar1->showMessage(QStringLiteral("Hold mouse button down to select multiple competitors"));
@@ -361,7 +359,7 @@ void TMainForm::EditCompButtonClick()
 {
     try {
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         if (top != bottom && CurrentHalf().NumberComps > 0) {
             TBlockEditForm block(this);
             block.exec();
@@ -437,7 +435,7 @@ void TMainForm::DeleteButtonClick()
             return;
         }
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         bottom = std::min(bottom, static_cast<int>(half.NumberComps));
         if (!Prompt().Confirm(DeleteQuestionText(half, top, bottom)))
             return;
@@ -478,7 +476,7 @@ void TMainForm::MoveButtonClick()
         if (!move || MoveWindowShowing())
             return;
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         if (top <= 0)
             return;
         move->FirstComp = top;
@@ -497,7 +495,7 @@ void TMainForm::HideButtonClick()
         if (half.NumberComps <= 0)
             return;
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         for (int row = std::min(bottom, static_cast<int>(half.NumberComps)); row >= std::max(top, 1); --row)
             DeleteCompetitor(half, row);
         ::RefreshCompetitorGrid(half);
@@ -604,7 +602,7 @@ void TMainForm::ClearBibs1Click()
         SexType& half = CurrentHalf();
         const int first = FirstSelectedRow(), last = std::min(LastSelectedRow(), static_cast<int>(half.NumberComps));
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         if (!Prompt().Confirm(ClearQuestion(QStringLiteral("Bibs"), top != bottom, last - first + 1)))
             return;
         for (int row = first; row <= last; ++row)
@@ -622,7 +620,7 @@ void TMainForm::ReassignStartNumbers2Click()
         if (AnyRunStatus(half) && !Prompt().WarningOkCancel(W2))
             return;
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         if (top == bottom) {
             if (Prompt().ConfirmOkCancel(
                     QStringLiteral("This will set Start Numbers for all competitors starting with '1'"))) {
@@ -671,7 +669,7 @@ void TMainForm::ClearStartNumbers1Click()
             return;
         const int first = FirstSelectedRow(), last = std::min(LastSelectedRow(), static_cast<int>(half.NumberComps));
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         if (!Prompt().Confirm(ClearQuestion(QStringLiteral("Start Numbers"), top != bottom, last - first + 1)))
             return;
         for (int row = first; row <= last; ++row) {
@@ -798,7 +796,7 @@ void TMainForm::ClearTimes1Click()
     try {
         SexType& half = CurrentHalf();
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         const bool all = top == bottom;
         const int first = FirstSelectedRow(), last = std::min(LastSelectedRow(), static_cast<int>(half.NumberComps));
         const QString question =
@@ -865,7 +863,7 @@ void TMainForm::CompGridRightClick(const QPoint& pos)
 {
     try {
         int top = 0, bottom = 0;
-        Block(CompGrid, top, bottom);
+        Block(*this, top, bottom);
         const QModelIndex under = CompGrid->indexAt(pos);
         if (top == bottom && under.isValid())
             CompGrid->selectRow(under.row());

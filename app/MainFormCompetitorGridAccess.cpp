@@ -1,10 +1,6 @@
 #include "app/MainFormCompetitorGridAccess.h"
 
-#include <algorithm>
-
 #include <QAbstractButton>
-#include <QItemSelectionModel>
-#include <QTableView>
 #include <QWidget>
 
 #include "app/CompetitorGrid.h"
@@ -24,8 +20,8 @@ public:
     }
     void SelectCompetitorRow(int row) override
     {
-        if (QTableView* grid = Grid())
-            grid->selectRow(row - 1);
+        if (TMainForm* form = MainForm())
+            form->SelectCompetitorRow(row);
     }
     int FirstSelectedRow() const override { return SelectedEnd(true); }
     int LastSelectedRow() const override { return SelectedEnd(false); }
@@ -50,23 +46,14 @@ public:
     }
 
 private:
-    static QTableView* Grid()
-    {
-        TMainForm* form = MainForm();
-        return form ? form->CompGrid : nullptr;
-    }
     static int SelectedEnd(bool first)
     {
-        QTableView* grid = Grid();
-        if (!grid || !grid->selectionModel())
+        TMainForm* form = MainForm();
+        if (!form)
             return 0;
-        const QModelIndexList rows = grid->selectionModel()->selectedRows();
-        if (rows.isEmpty())
-            return 0;
-        int end = rows.first().row();
-        for (const QModelIndex& index : rows)
-            end = first ? std::min(end, index.row()) : std::max(end, index.row());
-        return end + 1;
+        int top = 0, bottom = 0;
+        form->SelectionEnds(top, bottom);
+        return first ? top : bottom;
     }
 };
 

@@ -8,7 +8,6 @@
 
 #include "app/CompetitorGrid.h"
 #include "app/MainForm.h"
-#include "app/MainFormSelection.h"
 #include "app/Masters2ndRunOptionsSortOnlyForm.h"
 #include "app/logic/SortCommands.h"
 #include "core/ErrorLog.h"
@@ -88,11 +87,10 @@ void SortButtonMouseUp(TMainForm& form)
 
 void SortPopUpItemClick(TMainForm& form, const QString& handler)
 {
-    (void)form;
     SortCommandContext context;
     // The bottom of the range first, then its top.
-    context.Last = LastSelectedRow();
-    context.First = FirstSelectedRow();
+    context.Last = form.LastSelectedRow();
+    context.First = form.FirstSelectedRow();
     context.Header = CurrentHalf().NonComp.Header;
     context.MastersOptions = [](int& timeOrder, int& dnfPlacement) {
         TMasters2ndRunOptionsSortOnlyForm* dialog = Masters2ndRunOptionsSortOnlyForm();

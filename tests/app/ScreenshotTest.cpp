@@ -88,6 +88,18 @@ protected:
         }
         half.NumberHidden = 0;
     }
+    // The main window at the size it opens at, on its Competitors tab, drawn
+    // without showing it: showing the window runs the program's start-up
+    // sequence.
+    static void Prepare(TMainForm& form)
+    {
+        form.FormCreate();
+        form.resize(1024, 700);
+        RefreshMainWindow(CurrentHalf());
+        form.setAttribute(Qt::WA_DontShowOnScreen);
+        form.ensurePolished();
+        form.PageControl1->setCurrentWidget(form.TabSheetCompetitors);
+    }
     void Shoot(const char* file, const char* picture)
     {
         Load(file);
@@ -95,15 +107,7 @@ protected:
         TAboutBox about;
         about.FormCreate();
         TMainForm form;
-        form.FormCreate();
-        // The size the window opens at.
-        form.resize(1024, 700);
-        RefreshMainWindow(CurrentHalf());
-        // Drawn without showing it: showing the window runs the program's
-        // start-up sequence.
-        form.setAttribute(Qt::WA_DontShowOnScreen);
-        form.ensurePolished();
-        form.PageControl1->setCurrentWidget(form.TabSheetCompetitors);
+        Prepare(form);
         QTest::qWait(100);
         ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QLatin1String(picture) + QStringLiteral(".png"))));
         form.PageControl1->setCurrentWidget(form.TabSheetHeader);
@@ -134,12 +138,7 @@ TEST_F(ScreenshotTest, AlpineGridAfterTheAutomaticDraw)
     TAboutBox about;
     about.FormCreate();
     TMainForm form;
-    form.FormCreate();
-    form.resize(1024, 700);
-    RefreshMainWindow(CurrentHalf());
-    form.setAttribute(Qt::WA_DontShowOnScreen);
-    form.ensurePolished();
-    form.PageControl1->setCurrentWidget(form.TabSheetCompetitors);
+    Prepare(form);
     QTest::qWait(50);
 
     // The draw as the user runs it, bib 13 left out in the Assign Bibs window.
