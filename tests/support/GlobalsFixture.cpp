@@ -31,6 +31,9 @@
 #include "scoring/Sort.h"
 #include "scoring/SpeedTraps.h"
 #endif
+#ifdef TINDREL_TEST_TIMING_SCREENS
+#include "timing/screens/logic/TimingSeams.h"
+#endif
 #ifdef TINDREL_TEST_TIMING_INPUT
 #include "timing/devices/input/TimerLineParser.h"
 #include "timing/devices/input/TimerPorts.h"
@@ -75,6 +78,9 @@ void ResetAllGlobals()
     ResetWorkingTimingData();
     ResetTimerParsers();
     ResetTimerPortGlobals();
+#endif
+#ifdef TINDREL_TEST_TIMING_SCREENS
+    ResetTimingSeams();
 #endif
     UseNoSerialPorts();
     SetPrompt(nullptr);
