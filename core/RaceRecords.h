@@ -108,6 +108,9 @@ struct TimeType {
     FixedArray<QString, 20> Audit;  // 1 = newest
     int32_t TeleGate = 0;           // telemark penalties, whole seconds
     int32_t TeleJump = 0;
+    // PC time of day (ms) at which a timing screen's pop-up set the run DNF;
+    // in memory only.
+    int32_t SystemDNF = 0;
     bool operator==(const TimeType&) const = default;
 };
 

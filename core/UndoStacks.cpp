@@ -36,6 +36,8 @@ void ZeroEntry(UndoStackType& stack, int i)
     stack.UndoTime[i] = 0;
     stack.UndoSystemStart[i] = 0;
     stack.Life[i] = 0;
+    stack.UndoBib[i].clear();
+    stack.UndoSequence[i] = 0;
 }
 
 void CopyEntry(UndoStackType& stack, int from, int to)
@@ -43,6 +45,8 @@ void CopyEntry(UndoStackType& stack, int from, int to)
     stack.UndoTime[to] = stack.UndoTime[from];
     stack.UndoSystemStart[to] = stack.UndoSystemStart[from];
     stack.Life[to] = stack.Life[from];
+    stack.UndoBib[to] = stack.UndoBib[from];
+    stack.UndoSequence[to] = stack.UndoSequence[from];
 }
 
 }  // namespace
@@ -56,12 +60,19 @@ UndoStackType& RightUndoFFStack() { return stacks[RightFF]; }
 
 void PushUndo(UndoStackType& stack, int32_t systemStart, int64_t timeOfDay)
 {
+    PushUndo(stack, systemStart, timeOfDay, QString(), 0);
+}
+
+void PushUndo(UndoStackType& stack, int32_t systemStart, int64_t timeOfDay, const QString& bib, int32_t sequence)
+{
     try {
         for (int i = UndoStackDepth - 1; i >= 1; --i)
             CopyEntry(stack, i, i + 1);
         stack.UndoTime[1] = timeOfDay;
         stack.UndoSystemStart[1] = systemStart;
         stack.Life[1] = UndoEntryLife;
+        stack.UndoBib[1] = bib;
+        stack.UndoSequence[1] = sequence;
         if (stack.Count < UndoStackDepth)
             ++stack.Count;
         ShowUndoButton(stack, true);

@@ -8,6 +8,7 @@
 // The stacks know nothing about widgets: each button is a handler that the
 // timing window installs and removes.
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,10 @@ struct UndoStackType {
     FixedArray<int64_t, UndoStackDepth>
         UndoSystemStart;                       // PC time (ms) of the start impulse taken away; 0 for a finish
     FixedArray<int32_t, UndoStackDepth> Life;  // remaining life in ticks
+    // Whose time it was (the bib as stored) and the queue sequence of its
+    // impulse, so that an undo goes back to that competitor and that row.
+    FixedArray<QString, UndoStackDepth> UndoBib;
+    FixedArray<int32_t, UndoStackDepth> UndoSequence;
 
     bool operator==(const UndoStackType&) const = default;
 };
@@ -42,6 +47,8 @@ UndoStackType& RightUndoFFStack();
 // Entries 1 to 4 move down (the fifth, oldest, is lost without a message);
 // entry 1 becomes the new one with a life of 30; the button is shown.
 void PushUndo(UndoStackType& stack, int32_t systemStart, int64_t timeOfDay);
+// The same, keeping whose time it was and its impulse's queue sequence.
+void PushUndo(UndoStackType& stack, int32_t systemStart, int64_t timeOfDay, const QString& bib, int32_t sequence);
 // Removes the newest entry; the older ones move up in order. Hides the button
 // when the stack becomes empty. Does nothing on an empty stack.
 void PopUndo(UndoStackType& stack);
