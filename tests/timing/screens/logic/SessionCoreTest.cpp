@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/CompetitorLists.h"
+#include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
@@ -374,5 +375,31 @@ TEST_F(SessionCoreTest, SpeedTrapImpulsesWaitWhileThePollIsStopped)
     session->SpeedTrapStartReceived(1, 7);
     EXPECT_EQ(outputs.With(QStringLiteral("trap")).last(), QStringLiteral("trap 1 start 7"));
 }
+
+struct NetPanelCase {
+    int serialLAN;
+    int timerIndex;
+    int lanTimerIndex;
+    bool shown;
+};
+
+class NetTimesPanelTest : public SessionTest, public ::testing::WithParamInterface<NetPanelCase> {};
+
+TEST_P(NetTimesPanelTest, ShowsForTimersThatDeliverNetTimes)
+{
+    const NetPanelCase& c = GetParam();
+    Defaults().TimingData.SerialLAN = c.serialLAN;
+    Defaults().TimingData.TimerIndex = static_cast<int8_t>(c.timerIndex);
+    Defaults().TimingData.LANTimerIndex = c.lanTimerIndex;
+    ShowRun(1);
+    EXPECT_EQ(session->NetTimesOnly, c.shown);
+    EXPECT_EQ(session->NetTimerName.isEmpty(), !c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NetTimesPanelTest,
+                         ::testing::Values(NetPanelCase{0, 12, 0, true}, NetPanelCase{0, 20, 0, true},
+                                           NetPanelCase{0, 21, 0, true}, NetPanelCase{0, 24, 0, true},
+                                           NetPanelCase{0, 1, 2, false}, NetPanelCase{1, 12, 2, true},
+                                           NetPanelCase{1, 0, 1, false}, NetPanelCase{2, 12, 2, false}));
 
 }  // namespace

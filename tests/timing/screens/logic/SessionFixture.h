@@ -150,8 +150,9 @@ protected:
     static QString Action(int sequence);
     // The on-course bibs of rows 7,5,3,1 blank-separated ("-" for empty).
     std::string OnCourseText() const;
-    // A question the test expects, with its answer; a warning it expects.
-    void ExpectPrompt(bool answer);
+    // A question the test expects, with its answer (No when not given); a
+    // warning or information it expects.
+    void ExpectPrompt(bool answer = false);
     void ExpectWarning() { ++expectedPrompts_; }
 
     ScriptedClock clock;

@@ -278,6 +278,19 @@ TEST_F(StartFinishTest, TypingAnUnknownBibCreatesItOnlyWhenTheOperatorSaysSo)
     EXPECT_EQ(Comp(7).Bib, QStringLiteral("77"));
 }
 
+TEST_F(StartFinishTest, PracticeFinishesCarryThePracticeSource)
+{
+    ShowRun(1, false);
+    EXPECT_TRUE(session->PracticeMode);
+    TypeStartBib(QStringLiteral("1"));
+    StartNow(Tod(10, 0, 0));
+    FinishNow(Tod(10, 0, 50));
+    EXPECT_EQ(AuditLineSource(Run(1), 1).trimmed(), QString::fromLatin1(AuditSourcePracticeSingleCourse));
+    // A net time is the timer's own: electronic.
+    Impulse(1002, 49000000);
+    EXPECT_EQ(AuditLineSource(Run(2), 1).trimmed(), QString::fromLatin1(AuditSourceSingleCourse));
+}
+
 class SingleCourseRunThreeTest : public SessionTest {
 protected:
     SingleCourseRunThreeTest() : SessionTest(ScreenKind::SingleCourse, 3) {}
