@@ -25,10 +25,7 @@ class ScriptedClock : public TimingClock {
 public:
     int32_t Ms = 36000 * 1000;
     int32_t TimeOfDayMs() const override { return Ms; }
-    QDateTime Now() const override
-    {
-        return QDateTime(QDate(2026, 1, 17), QTime::fromMSecsSinceStartOfDay(Ms));
-    }
+    QDateTime Now() const override { return QDateTime(QDate(2026, 1, 17), QTime::fromMSecsSinceStartOfDay(Ms)); }
 };
 
 // Every call as one line: "board 1 bib 3 place 1 ms 45000 course 1",

@@ -130,9 +130,9 @@ TEST_F(ThreeRunSessionTest, ForerunnerCodesAreStoredAsShownAndFisLiveIsAskedForT
     EXPECT_EQ(Half().Comps[500].Bib, QStringLiteral("FA"));
     TypeStartBib(QStringLiteral("1"));
     StartNow(Tod(11, 0, 0));
-    EXPECT_EQ(fis.messages, (QStringList{QStringLiteral("prepare 2"), QStringLiteral("nextstart 1"),
-                                         QStringLiteral("prepare 2"), QStringLiteral("start 1"),
-                                         QStringLiteral("prepare 2"), QStringLiteral("nextstart 2")}));
+    EXPECT_EQ(fis.messages,
+              (QStringList{QStringLiteral("prepare 2"), QStringLiteral("nextstart 1"), QStringLiteral("prepare 2"),
+                           QStringLiteral("start 1"), QStringLiteral("prepare 2"), QStringLiteral("nextstart 2")}));
     // No "dns" on this screen when the operator replaces the waiting bib.
     fis.messages.clear();
     TypeStartBib(QStringLiteral("4"));
@@ -164,17 +164,17 @@ TEST_P(ThreeRunRefusalTest, ARefusedShowLogsItsTextAndAssignsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeRunRefusalTest,
-    ::testing::Values(
-        RefusalCase{"RunOutOfRange", 4, [](HeaderDataType&, SessionScreens&) {},
-                    "Set ThreeRunTimingForm.RunNumber to 1, 2 or 3 before Show."},
-        RefusalCase{"TwoRuns", 1, [](HeaderDataType& h, SessionScreens&) { h.NumRuns = 2; },
-                    "This timing screen requires a three-run Alpine event."},
-        RefusalCase{"Para", 1, [](HeaderDataType& h, SessionScreens&) { h.ParaEvent = true; },
-                    "This timing screen requires a three-run Alpine event."},
-        RefusalCase{"Snowboard", 1, [](HeaderDataType& h, SessionScreens&) { h.Snowboard = true; },
-                    "This timing screen requires a three-run Alpine event."},
-        RefusalCase{"OtherScreenShows", 1, [](HeaderDataType&, SessionScreens& s) { s.otherShowing = true; },
-                    "Close the other timing screen before opening three-run timing."}),
+    ::testing::Values(RefusalCase{"RunOutOfRange", 4, [](HeaderDataType&, SessionScreens&) {},
+                                  "Set ThreeRunTimingForm.RunNumber to 1, 2 or 3 before Show."},
+                      RefusalCase{"TwoRuns", 1, [](HeaderDataType& h, SessionScreens&) { h.NumRuns = 2; },
+                                  "This timing screen requires a three-run Alpine event."},
+                      RefusalCase{"Para", 1, [](HeaderDataType& h, SessionScreens&) { h.ParaEvent = true; },
+                                  "This timing screen requires a three-run Alpine event."},
+                      RefusalCase{"Snowboard", 1, [](HeaderDataType& h, SessionScreens&) { h.Snowboard = true; },
+                                  "This timing screen requires a three-run Alpine event."},
+                      RefusalCase{"OtherScreenShows", 1,
+                                  [](HeaderDataType&, SessionScreens& s) { s.otherShowing = true; },
+                                  "Close the other timing screen before opening three-run timing."}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
