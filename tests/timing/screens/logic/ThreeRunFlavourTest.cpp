@@ -111,12 +111,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, ThreeRunSessionCodeTest, ::testing::Values(1, 2, 
 TEST_F(ThreeRunSessionTest, TheWorldCupOptionSendsTheCombinedOnlyWhenThereIsOne)
 {
     WorkingTimingData().SBWorldCupFormat = true;
+    Defaults().TimingData.SBWorldCupFormat = true;
     SetRunMs(Comp(1), 1, 50000);
     ShowRun(2);
     TypeStartBib(QStringLiteral("1"));
     StartNow(Tod(11, 0, 0));
     StartNow(Tod(11, 0, 20));  // 2 has no first run
+    // The board runs the combined time of the next to finish.
+    EXPECT_EQ(outputs.With(QStringLiteral("count")),
+              QStringList{QStringLiteral("count 1 bib 1 from %1 course 2").arg(clock.Ms - 50000)});
     FinishNow(Tod(11, 0, 51));
+    EXPECT_EQ(outputs.With(QStringLiteral("count")).last(),
+              QStringLiteral("count 1 bib 2 from %1 course 2").arg(clock.Ms));
     FinishNow(Tod(11, 1, 10));
     EXPECT_EQ(outputs.With(QStringLiteral("board")),
               (QStringList{QStringLiteral("board 1 bib 1 place 1 ms 101000 course 3"),
