@@ -205,7 +205,7 @@ int32_t TimingEventQueue::NowMs() const { return clock_ ? clock_() : CurrentTime
 // One row of the times grid (dual false) or the dual grid (dual true). Each
 // step writes its cells before the next may fail, so a failure leaves the row
 // as far as it got.
-void TimingEventQueue::WriteRow(bool dual, int64_t channel, int64_t microTime)
+void TimingEventQueue::WriteRow(bool dual, int64_t channel, int64_t microTime, int64_t inputNum)
 {
     TimingQueueModel& grid = dual ? dual_ : times_;
     int32_t& sequence = dual ? timeSequenceDual_ : timeSequence_;
@@ -217,6 +217,7 @@ void TimingEventQueue::WriteRow(bool dual, int64_t channel, int64_t microTime)
     row.Seq = sequence + 1;
     row.Channel = channel;
     row.MicroTime = microTime;
+    row.InputNum = inputNum;
     if (channel >= NetTimeChannelBase)
         row.Input = QLatin1Char('E') + QString::number(channel - NetTimeChannelBase);
     else
@@ -260,9 +261,9 @@ void TimingEventQueue::AddTime(int64_t Channel, int64_t DualChannel, int64_t Mic
         if (!((Channel == 1 || Channel == 2) && IsTimingScreenShowing()))
             CheckTimeForSpeedTrap(InputNum, MicroTime);
         if (IsQueuedChannel(Channel))
-            WriteRow(false, Channel, MicroTime);
+            WriteRow(false, Channel, MicroTime, InputNum);
         if (IsQueuedChannel(DualChannel))
-            WriteRow(true, DualChannel, MicroTime);
+            WriteRow(true, DualChannel, MicroTime, InputNum);
     }
     LOG_CATCH(Unit, 10301)
 }
@@ -368,6 +369,13 @@ void TimingEventQueue::SetTimeActionDual(int32_t TimeSequence, const QString& s)
             dual_.SetAction(TimeSequence, s);
     }
     LOG_CATCH(Unit, 10306)
+}
+
+int64_t TimingEventQueue::TimeInput(int32_t TimeSequence) const
+{
+    if (TimeSequence < 1 || TimeSequence > times_.EventCount())
+        return 0;
+    return times_.Row(TimeSequence).InputNum;
 }
 
 // ---------------------------------------------------------------- the program's queue

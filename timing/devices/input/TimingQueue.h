@@ -50,6 +50,7 @@ struct TimingQueueRow {
     QString Action;            // empty while unused
     QString SystemTime;        // the computer's clock when queued, "hh:nn:ss"
     int32_t SystemTimeMs = 0;  // the same in milliseconds since midnight
+    int64_t InputNum = 0;      // the timer input the impulse came on (1000 + bib for a net time); 0 unknown
 };
 
 // One grid of the queue. A fresh grid shows one empty data row; the first
@@ -133,6 +134,11 @@ public:
     void SetTimeAction(int32_t TimeSequence, const QString& s);
     void SetTimeActionDual(int32_t TimeSequence, const QString& s);
 
+    // The timer input of the times-grid event with that sequence number, so a
+    // screen can run the speed-trap check on the input an assigned start or
+    // finish came on; 0 when there is no such event.
+    int64_t TimeInput(int32_t TimeSequence) const;
+
     // The sequence numbers of the newest events; a screen copies the one it
     // polls when it is shown.
     int32_t TimeSequence() const { return timeSequence_; }
@@ -159,7 +165,7 @@ private:
 
     const TimingDataType& Data() const;
     int32_t NowMs() const;
-    void WriteRow(bool dual, int64_t channel, int64_t microTime);
+    void WriteRow(bool dual, int64_t channel, int64_t microTime, int64_t inputNum);
     bool Available(bool dual, int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime);
 
     TimingQueueModel times_;

@@ -125,8 +125,10 @@ public:
     QStringList Finished;
     // The DNF list, row 1 (newest) first.
     std::vector<DNFListRow> DNFList;
-    // The leaders' slots in rank order (at most 20), from the last RefreshLeaders.
+    // The leaders' slots in rank order (at most 20), from the last RefreshLeaders,
+    // and their ranks, worked out once per redraw.
     std::vector<int> Leaders;
+    std::vector<int> LeaderRanks;
     // Status bar: counts, sex title, clock.
     QString StatusCountsText;
     QString SexTitleText;
@@ -197,6 +199,10 @@ public:
     void SpeedTrapEndReceived(int trap, int64_t microTime) override;
 
     // ---- blocks and settings
+    // The block buttons' captions: "block", or "START is BLOCKED - click
+    // here to unblock" / "FINISH is BLOCKED - click here to unblock".
+    QString StartBlockCaption = QStringLiteral("block");
+    QString FinishBlockCaption = QStringLiteral("block");
     void BlockStartButtonClick();
     void BlockFinishButtonClick();
     // The minimum-time dialog's text on OK; false (and a warning) when the
@@ -247,7 +253,21 @@ public:
 
 private:
     void Dispatch(int32_t sequence, int32_t channel, int64_t microTime, int32_t pcTimeMs);
+    void AddDNFRow(int slot);
+    // A slot above the regular competitors (a forerunner while timing).
+    bool IsForerunnerSlot(int slot) const;
+    // The start cell's bib becomes StartBibKeep when it has a slot (found, or
+    // a forerunner given one); false leaves StartBibKeep as it was.
+    bool AcceptStartCell(bool mayAsk);
+    // "StartGate" and FIS Live "nextstart", each only when the bib at the
+    // start changed since it last went out.
+    void AnnounceStartGate();
+    void AnnounceNextStart();
+    void OnceASecond();
     bool busy_ = false;
+    int32_t lastSecondMs_ = 0;
+    int32_t dispatchSequence_ = 0;  // the queue row of the event being handled
+    QString lastNextStart_;
     struct PendingTrap {
         int Trap;
         bool End;
