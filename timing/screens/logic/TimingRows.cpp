@@ -25,25 +25,17 @@ const QString NoSpeed = QStringLiteral("    ? ");
 int PopUpOffset(TimingGrid grid)
 {
     switch (grid) {
-    case TimingGrid::Start:
-        return 50;
-    case TimingGrid::OnCourse:
-        return 100;
-    case TimingGrid::Finished:
-        return 250;
-    case TimingGrid::Leaders:
-        return 300;
+    case TimingGrid::Start: return 50;
+    case TimingGrid::OnCourse: return 100;
+    case TimingGrid::Finished: return 250;
+    case TimingGrid::Leaders: return 300;
     }
     return 0;
 }
 
 // ---------------------------------------------------------------- ranks
 
-RankCache::RankCache()
-{
-    const HeaderDataType& header = CurrentHalf().NonComp.Header;
-    byCategory_ = header.ParaEvent && IsFISLevelRace(header);
-}
+RankCache::RankCache() = default;
 
 // The times above 0 of every competitor of the half that counts for the
 // code (runs: only those with status 1), ascending.
@@ -72,6 +64,11 @@ const std::vector<int>& RankCache::Times(int code)
 // time is never below itself, so it need not be left out.
 int RankCache::Rank(const CompetitorType& competitor, int code)
 {
+    if (!prepared_) {
+        const HeaderDataType& header = CurrentHalf().NonComp.Header;
+        byCategory_ = header.ParaEvent && IsFISLevelRace(header);
+        prepared_ = true;
+    }
     if (byCategory_) {
         int slot = 0;
         FindCompetitorByBib(CurrentHalf(), competitor.Bib, slot);
@@ -121,8 +118,8 @@ CompetitorRow TimingRowBuilder::FillCompetitorRow(TimingGrid grid, int row, int 
         }
         const SexType& half = CurrentHalf();
         const HeaderDataType& header = half.NonComp.Header;
-        const bool line = grid == TimingGrid::OnCourse && header.NumIntervals + header.STData.STNumSTs > 0 &&
-                          row + 1 < rowCount;
+        const bool line =
+            grid == TimingGrid::OnCourse && header.NumIntervals + header.STData.STNumSTs > 0 && row + 1 < rowCount;
         if (bib.isEmpty()) {
             out.What = CompetitorRow::Outcome::Cleared;
             out.HasIntermediateLine = grid == TimingGrid::OnCourse && row + 1 < rowCount;

@@ -44,6 +44,7 @@ private:
     // Ranks within para categories (a FIS-level para race) are left to
     // RankInRun itself.
     bool byCategory_ = false;
+    bool prepared_ = false;  // the half is read at the first rank asked
 };
 
 // One row as the row builder leaves it.

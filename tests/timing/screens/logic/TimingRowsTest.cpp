@@ -66,8 +66,8 @@ TEST_F(TimingRowsTest, ColumnsByScreenRunAndGrid)
         int run;
         TimingGrid grid;
         bool onCourse;
-        int rankCode;                  // col 0 (0: empty)
-        std::array<int, 3> codes;      // cols 6..8 (0: empty, -1: running time)
+        int rankCode;              // col 0 (0: empty)
+        std::array<int, 3> codes;  // cols 6..8 (0: empty, -1: running time)
     };
     const Case cases[] = {
         {ScreenKind::SingleCourse, 1, TimingGrid::OnCourse, true, 0, {-1, 0, 0}},
@@ -83,8 +83,8 @@ TEST_F(TimingRowsTest, ColumnsByScreenRunAndGrid)
         {ScreenKind::ThreeRun, 3, TimingGrid::Leaders, false, 9999, {9997, 3, 9999}},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << (k.kind == ScreenKind::ThreeRun ? "three-run" : "single") << " run "
-                                        << k.run << " grid " << static_cast<int>(k.grid));
+        SCOPED_TRACE(testing::Message() << (k.kind == ScreenKind::ThreeRun ? "three-run" : "single") << " run " << k.run
+                                        << " grid " << static_cast<int>(k.grid));
         Field();
         if (k.onCourse)
             OnCourse(k.run);
@@ -109,7 +109,7 @@ TEST_F(TimingRowsTest, ColumnsByScreenRunAndGrid)
     Field();
     OnCourse(2);
     TimingSession s(ScreenKind::SingleCourse);
-    EXPECT_EQ(Row(s, 2, TimingGrid::OnCourse, QStringLiteral("1")).Cells[6], "   61.00 (2)");
+    EXPECT_EQ(Row(s, 2, TimingGrid::OnCourse, QStringLiteral("1")).Cells[6], " 1:01.00 (2)");
 }
 
 TEST_F(TimingRowsTest, RunningTimeOfZeroOrLessIsEmpty)
