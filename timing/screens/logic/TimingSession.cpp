@@ -1,6 +1,5 @@
 #include "timing/screens/logic/TimingSession.h"
 
-#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -184,6 +183,8 @@ bool TimingSession::Show(bool timerSet)
             LogError(Flavour.UnitName(), 17001, refusal);
             return false;
         }
+        // The window shows from here on (forerunner codes map while it does).
+        Showing = true;
         if (Flavour.ThreeRun())
             SetTimePrecision(100);
 
@@ -247,9 +248,9 @@ bool TimingSession::Show(bool timerSet)
         CodiIntToBeatDisplayed = false;
         CodiIntFreezeTime = 0;
         pendingTraps_.clear();
+        startedIds_.clear();
 
         SexTitleText = SexTitle();
-        Showing = true;
         TimerRunning = true;
         SetSpeedTrapReceiver(ScreenOf(Flavour.Kind), this);
     }
@@ -885,6 +886,7 @@ void TimingSession::StartReceived(int32_t sequence, int32_t pcTimeMs, int64_t mi
             TimingQueue().CheckTimeForSpeedTrap(input, microTime);
 
         StampCompetitorChange(c);
+        startedIds_.insert(shown, c.CompID);
         if (TimingOutputs().VideoOutputActive())
             TimingOutputs().SendSerialEvent(slot, RunNumber, QStringLiteral("Start"));
         if (FisLiveOn() && !forerunner)
@@ -908,7 +910,9 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
             return;
         }
         int slot = 0;
-        if (!FindSlot(shown, slot)) {
+        const auto started = startedIds_.constFind(shown);
+        if (!FindSlot(shown, slot) ||
+            (started != startedIds_.constEnd() && *started != Half().Comps[slot].CompID)) {
             WriteLog(QStringLiteral("Finish ") + t + QStringLiteral(" not assigned (bib not found)"));
             RemoveFromCourse(shown);
             UpdateScoreboardCount();

@@ -11,6 +11,7 @@
 // Prompt(); nothing here re-enters itself: a tick that comes while a handler
 // or a question is running only asks for a redraw.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -268,6 +269,10 @@ private:
     int32_t lastSecondMs_ = 0;
     int32_t dispatchSequence_ = 0;  // the queue row of the event being handled
     QString lastNextStart_;
+    // The competitor id each bib had when it started here: a finish goes to
+    // the same competitor record, never to another that took the bib since
+    // (a deleted competitor, another race).
+    QHash<QString, int32_t> startedIds_;
     struct PendingTrap {
         int Trap;
         bool End;

@@ -10,11 +10,15 @@
 #include <QDateTime>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 
 #include "core/CoreHooks.h"
 #include "tests/support/HalfFixture.h"
 #include "timing/screens/logic/TimingSeams.h"
 #include "timing/screens/logic/TimingSession.h"
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // The time of day the tests set; starts at 10:00:00.000.
 class ScriptedClock : public TimingClock {
