@@ -75,7 +75,7 @@ void AuditIfChanged(TimingSession& session, int slot, const QString& before)
 {
     const QString now = RunResultWithDSQReason(session.Half().Comps[slot], session.RunNumber);
     if (now != before)
-        AddAuditLine(session.RunOf(slot), now, session.Flavour.ElectronicSource());
+        AddAuditLineAt(session.RunOf(slot), now, session.Flavour.ElectronicSource(), session.Clock().Now());
 }
 
 void SwapRuns(TimingSession& session, int slotA, int slotB)
@@ -200,8 +200,8 @@ void TimingSession::CompetitorPopUpAction(int gridKind, int selectedRow, const Q
             CompetitorType& comp = Half().Comps[slot];
             QueueEntry(*this, bib, slot, QStringLiteral("R%1").arg(RunNumber));
             TimeType& run = RunOf(slot);
-            AddAuditLine(run, RunResultWithDSQReason(comp, RunNumber),
-                         PracticeMode ? Flavour.PracticeSource() : Flavour.ElectronicSource());
+            AddAuditLineAt(run, RunResultWithDSQReason(comp, RunNumber),
+                           PracticeMode ? Flavour.PracticeSource() : Flavour.ElectronicSource(), Clock().Now());
             run.SystemDNF = Clock().TimeOfDayMs();
             if (out.VideoOutputActive())
                 out.SendSerialEvent(slot, RunNumber, QStringLiteral("DNF"));
