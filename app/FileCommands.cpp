@@ -24,6 +24,7 @@
 #include "core/Prompt.h"
 #include "core/RaceFileState.h"
 #include "core/RaceLifecycle.h"
+#include "core/RaceState.h"
 #include "core/RaceStore.h"
 
 namespace {
@@ -50,6 +51,18 @@ void openChosenRace(const QString& fileName)
         Defaults().CurrentRace = previous;
         SaveDefaults();
     }
+}
+
+// Another race is not opened under a showing timing screen: its impulses
+// would go to the other race's bibs, and the screen's close would clear that
+// race's forerunner slots. The screen comes forward instead.
+bool refusedWhileTiming()
+{
+    if (!IsTimingScreenShowing())
+        return false;
+    Prompt().Warning(QStringLiteral("Sorry, Can't change race while timing screen is enabled"));
+    BringTimingScreenToFront();
+    return true;
 }
 
 bool eitherHalfRegistered()
@@ -176,6 +189,8 @@ void SaveRaceCommand(FileCommandViews& views)
 void NewRaceCommand(FileCommandViews& views)
 {
     try {
+        if (refusedWhileTiming())
+            return;
         QString fileName;
         for (;;) {
             fileName = views.NewRaceFileName(QStringLiteral("New Race"), DataPath());
@@ -237,6 +252,8 @@ void SaveRaceAsCommand(FileCommandViews& views)
 void OpenRaceCommand(FileCommandViews& views)
 {
     try {
+        if (refusedWhileTiming())
+            return;
         QString fileName;
         for (;;) {
             fileName = views.OpenRaceFileName(QStringLiteral("Open"), DataPath());
@@ -256,6 +273,8 @@ void OpenRaceCommand(FileCommandViews& views)
 void OpenVolaRaceCommand(FileCommandViews& views)
 {
     try {
+        if (refusedWhileTiming())
+            return;
         int eventNumber = 0;
         if (!views.ChooseVolaEvent(eventNumber))
             return;
@@ -280,6 +299,8 @@ void OpenVolaRaceCommand(FileCommandViews& views)
 void ReopenRaceCommand(const QString& fileName, FileCommandViews& views)
 {
     try {
+        if (refusedWhileTiming())
+            return;
         if (!SaveRace())
             return;
         if (!QFileInfo::exists(fileName)) {

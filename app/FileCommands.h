@@ -93,6 +93,9 @@ public:
 // set-up sheets shown.
 void SetRaceOpenMenuState();
 
+// New, Open, Open Vola and Reopen are refused while a timing screen shows
+// ("Sorry, Can't change race while timing screen is enabled"), and the screen
+// is brought forward.
 void SaveRaceCommand(FileCommandViews& views);
 void NewRaceCommand(FileCommandViews& views);
 void SaveRaceAsCommand(FileCommandViews& views);

@@ -286,6 +286,8 @@ void TMainForm::BuildStartUpWidgets()
     KeyPadLog1->setObjectName(QStringLiteral("KeyPadLog1"));
     for (QAction* a : {HalfPipewithKeyPads1, KeyPadLog1})
         a->setEnabled(false);
+    // The runs, the logs and the companion server's buttons.
+    BuildTimingCommands();
 
     Reports1 = menuBar()->addMenu(QStringLiteral("&Reports"));
     Reports1->setObjectName(QStringLiteral("Reports1"));

@@ -556,6 +556,37 @@ public:
     void OtherOptionsButtonMouseUp();
     // (competitor commands: end)
 
+    // ---- timing commands (MainFormTimingCommands.cpp)
+    // The Timing menu's runs and logs, the display and course-colour items
+    // (disabled until their windows exist) and the companion sheet's
+    // buttons; called once by the constructor after the Timing menu is made.
+    void BuildTimingCommands();
+    QAction* FirstRunTiming = nullptr;
+    QAction* SecondRunTiming = nullptr;
+    QAction* ThirdRunTimingMenuOption = nullptr;
+    class QMenu* TimingLog1 = nullptr;
+    QAction* View2 = nullptr;  // "Timing &Log" > "&View"
+    QAction* Clear2 = nullptr;
+    QAction* OutputtoSerialPort1 = nullptr;
+    QAction* View1 = nullptr;  // "Key Pad Log" > "&View"
+    QAction* Clear1 = nullptr;
+    QPushButton* ServerButton = nullptr;
+    QPushButton* PortButton = nullptr;
+
+    // The header is copied in first; then the run's timing screen.
+    void FirstRunTimingClick();
+    void SecondRunTimingClick();
+    void ThirdRunTimingMenuOptionClick();
+    // The single-course or three-run screen for the run, or the refusal.
+    void OpenSingleCourseTiming(int run);
+    void View1Click();
+    void Clear1Click();
+    void View2Click();
+    void Clear2Click();
+    void OutputtoSerialPort1Click();
+    void ServerButtonClick();
+    void PortButtonClick();
+
     // (end of block)
 };
 

@@ -5,6 +5,7 @@
 #include "app/LongLivedWindows.h"
 #include "app/MainForm.h"
 #include "app/MainFormCompetitorGridAccess.h"
+#include "app/ProgramTimingSeams.h"
 #include "app/QtPrompt.h"
 #include "competitors/CompetitorGridAccess.h"
 #include "core/CoreHooks.h"
@@ -31,6 +32,7 @@ void InstallWindowServices(UserPrompt* prompt)
     SetPrompt(prompt ? prompt : &programPrompt());
     SetTimingScreens(&TimingScreenWindows());
     SetCompetitorGridAccess(&MainFormCompetitorGridAccess());
+    InstallProgramTimingSeams();
 }
 
 void RemoveWindowServices()
@@ -38,6 +40,7 @@ void RemoveWindowServices()
     SetPrompt(nullptr);
     SetTimingScreens(nullptr);
     SetCompetitorGridAccess(nullptr);
+    RemoveProgramTimingSeams();
 }
 
 int RunProgram(UserPrompt* prompt)

@@ -7,11 +7,13 @@ class UserPrompt;
 // "Harrowmeade".
 void SetApplicationIdentity();
 
-// Installs the Qt message boxes (or the prompt given) as the user prompt and
-// the timing screen windows as the race library's view of the timing screens.
+// Installs the Qt message boxes (or the prompt given) as the user prompt, the
+// timing screen windows as the race library's view of the timing screens, and
+// the program's outputs and editors behind the timing screens' seams.
 void InstallWindowServices(UserPrompt* prompt = nullptr);
 
-// Goes back to the silent prompt and to "no timing screen exists".
+// Goes back to the silent prompt, to "no timing screen exists" and to the
+// timing screens' default seams.
 void RemoveWindowServices();
 
 // The program body, run inside the application object: the single-instance

@@ -1,5 +1,7 @@
 #include "timing/screens/ThreeRunTimingForm.h"
 
+#include "timing/screens/TimingScreenRegistry.h"
+
 namespace {
 TThreeRunTimingForm* instance = nullptr;
 }
@@ -18,3 +20,12 @@ TThreeRunTimingForm::~TThreeRunTimingForm()
 }
 
 TThreeRunTimingForm* ThreeRunTimingForm() { return instance; }
+
+TThreeRunTimingForm* CreateThreeRunTimingForm()
+{
+    if (instance)
+        return instance;
+    auto* window = new TThreeRunTimingForm();
+    TimingScreenWindows().SetWindow(TimingScreen::ThreeRun, window);
+    return window;
+}

@@ -16,3 +16,6 @@ public:
 
 // The window of the run; nullptr before it is created and after it is gone.
 TThreeRunTimingForm* ThreeRunTimingForm();
+// The window, made the first time it is needed and entered in the timing
+// screens' registry; the caller owns a window made here.
+TThreeRunTimingForm* CreateThreeRunTimingForm();

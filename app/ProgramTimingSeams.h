@@ -1,0 +1,32 @@
+#pragma once
+// What the program puts behind the alpine timing screens' seams: the timer's
+// printer through the timing set-up window, and the competitor editor for the
+// pop-ups' Edit. Every other output (scoreboards, displays, CODI, Dak, the
+// serial video output), FIS Live, the time-of-day editor and the impulse fix
+// keep the defaults, which send nothing and are not available, until their
+// windows are part of the program.
+
+#include <optional>
+
+#include "timing/screens/logic/TimingSeams.h"
+
+class ProgramTimingOutputs : public TimingScreenOutputs {
+public:
+    // A TAG Heuer CP 540/545, an ALGE Timy or a Microgate REI2 in the timing
+    // set-up (the printing timer box is not part of the program yet).
+    bool TimerHasPrinter() const override;
+    void SendToPrinter(const QString& line) override;
+};
+
+class ProgramTimingEditors : public TimingEditorLauncher {
+public:
+    bool Available(TimingEditor editor) const override;
+    // The competitor editor, modally, on the copy; the edited copy on OK.
+    std::optional<CompetitorType> EditCompetitor(const CompetitorType& copy, int slot, bool& wantTODEdit) override;
+};
+
+// Installs the program's outputs and editors (start-up); the other seams go
+// back to their defaults.
+void InstallProgramTimingSeams();
+// Everything back to the defaults (shut-down).
+void RemoveProgramTimingSeams();
