@@ -438,7 +438,11 @@ void TAlpineTimingScreen::Redraw(const RedrawRequest& what)
 
 void TAlpineTimingScreen::DrawRow(QTableWidget* grid, TimingGrid kind, int row, const QString& bib)
 {
-    const CompetitorRow r = rows_.FillCompetitorRow(kind, row, grid->rowCount(), bib);
+    WriteRow(grid, row, rows_.FillCompetitorRow(kind, row, grid->rowCount(), bib));
+}
+
+void TAlpineTimingScreen::WriteRow(QTableWidget* grid, int row, const CompetitorRow& r)
+{
     if (r.What == CompetitorRow::Outcome::Unchanged)
         return;
     const int columns = grid->columnCount();
@@ -475,15 +479,14 @@ void TAlpineTimingScreen::DrawFinished()
 
 void TAlpineTimingScreen::DrawLeaders()
 {
-    const SexType& half = CurrentHalf();
     const int n = static_cast<int>(std::min<size_t>(Session.Leaders.size(), MaxLeaders));
     SetRowCount(LeadersGrid, std::max(n + 1, 2));
     if (n == 0)
         DrawRow(LeadersGrid, TimingGrid::Leaders, 1, QString());
     for (int r = 0; r < n; ++r) {
-        const int slot = Session.Leaders[static_cast<size_t>(r)];
-        const QString bib = slot >= 1 && slot <= 500 ? half.Comps[slot].Bib : QString();
-        DrawRow(LeadersGrid, TimingGrid::Leaders, r + 1, bib);
+        const CompetitorRow row = rows_.FillCompetitorRowForSlot(TimingGrid::Leaders, r + 1, LeadersGrid->rowCount(),
+                                                                 Session.Leaders[static_cast<size_t>(r)]);
+        WriteRow(LeadersGrid, r + 1, row);
     }
 }
 

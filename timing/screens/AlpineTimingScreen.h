@@ -137,6 +137,7 @@ protected:
 private:
     void Redraw(const RedrawRequest& what);
     void DrawRow(QTableWidget* grid, TimingGrid kind, int row, const QString& bib);
+    void WriteRow(QTableWidget* grid, int row, const CompetitorRow& r);
     void DrawStart();
     void DrawOnCourse();
     void DrawFinished();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
 #include "core/RaceKinds.h"
@@ -95,6 +96,17 @@ QString RankCache::ResultWithRank(const CompetitorType& competitor, int code)
     return text;
 }
 
+QString RankCache::ResultWithRank(const CompetitorType& competitor, int slot, int code)
+{
+    const qint64 key = static_cast<qint64>(slot) * 100000 + code;
+    auto found = texts_.constFind(key);
+    if (found != texts_.constEnd())
+        return found.value();
+    const QString text = ResultWithRank(competitor, code);
+    texts_.insert(key, text);
+    return text;
+}
+
 // ---------------------------------------------------------------- rows
 
 TimingRowBuilder::TimingRowBuilder(const TimingSession& session) : session_(session) {}
@@ -102,10 +114,45 @@ TimingRowBuilder::TimingRowBuilder(const TimingSession& session) : session_(sess
 void TimingRowBuilder::BeginRedraw(int32_t nowMs)
 {
     nowMs_ = nowMs;
-    ranks_ = RankCache();
+    const SexType& half = CurrentHalf();
+    const RanksOf now{LastChangeStamp(), &half, half.NumberComps, session_.Flavour.Run};
+    if (!(now == ranksOf_)) {
+        ranks_ = RankCache();
+        ranksOf_ = now;
+    }
 }
 
 CompetitorRow TimingRowBuilder::FillCompetitorRow(TimingGrid grid, int row, int rowCount, const QString& bib)
+{
+    return Fill(grid, row, rowCount, bib, 0);
+}
+
+CompetitorRow TimingRowBuilder::FillCompetitorRowForSlot(TimingGrid grid, int row, int rowCount, int slot)
+{
+    const SexType& half = CurrentHalf();
+    const QString bib = slot >= 1 && slot <= 500 ? half.Comps[slot].Bib : QString();
+    return Fill(grid, row, rowCount, bib.isEmpty() ? QStringLiteral("?") : bib, bib.isEmpty() ? 0 : slot);
+}
+
+// Find only: a row never asks to create a competitor.
+bool TimingRowBuilder::FindSlot(const QString& bib, int& slot)
+{
+    const SexType& half = CurrentHalf();
+    const auto remembered = lastSlots_.constFind(bib);
+    if (remembered != lastSlots_.constEnd()) {
+        const int s = remembered.value();
+        if (s >= 1 && s <= half.NumberComps && half.Comps[s].Bib.compare(bib, Qt::CaseInsensitive) == 0) {
+            slot = s;
+            return true;
+        }
+    }
+    if (!FindCompetitorByBib(half, bib, slot))
+        return false;
+    lastSlots_.insert(bib, slot);
+    return true;
+}
+
+CompetitorRow TimingRowBuilder::Fill(TimingGrid grid, int row, int rowCount, const QString& bib, int knownSlot)
 {
     CompetitorRow out;
     const ScreenFlavour& flavour = session_.Flavour;
@@ -125,9 +172,8 @@ CompetitorRow TimingRowBuilder::FillCompetitorRow(TimingGrid grid, int row, int 
             out.HasIntermediateLine = grid == TimingGrid::OnCourse && row + 1 < rowCount;
             return out;
         }
-        // Find only: a row never asks to create a competitor.
-        int slot = 0;
-        if (!FindCompetitorByBib(half, bib, slot) || slot < 1 || slot > 500) {
+        int slot = knownSlot;
+        if ((slot == 0 && !FindSlot(bib, slot)) || slot < 1 || slot > 500) {
             if (!loggedBibs_.contains(bib)) {
                 loggedBibs_.insert(bib);
                 LogError(flavour.UnitName(), 7102,
@@ -149,7 +195,7 @@ CompetitorRow TimingRowBuilder::FillCompetitorRow(TimingGrid grid, int row, int 
             out.Cells[5] = QString(c.MastersSex) + QLatin1Char(' ') + c.CompClass;
         else
             out.Cells[5] = c.CompClass;
-        FillResults(grid, c, run, out);
+        FillResults(grid, c, slot, run, out);
         if (line) {
             out.HasIntermediateLine = true;
             FillIntermediateLine(c, run, out);
@@ -159,15 +205,15 @@ CompetitorRow TimingRowBuilder::FillCompetitorRow(TimingGrid grid, int row, int 
     return out;
 }
 
-void TimingRowBuilder::FillResults(TimingGrid grid, const CompetitorType& c, int run, CompetitorRow& out)
+void TimingRowBuilder::FillResults(TimingGrid grid, const CompetitorType& c, int slot, int run, CompetitorRow& out)
 {
     const ScreenFlavour& flavour = session_.Flavour;
     const bool twoOrMore = CurrentHalf().NonComp.Header.NumRuns >= 2;
     if (grid != TimingGrid::OnCourse) {
-        out.Cells[6] = ranks_.ResultWithRank(c, flavour.FirstResultCode());
+        out.Cells[6] = ranks_.ResultWithRank(c, slot, flavour.FirstResultCode());
         if (twoOrMore) {
-            out.Cells[7] = ranks_.ResultWithRank(c, flavour.SecondResultRun());
-            out.Cells[8] = ranks_.ResultWithRank(c, flavour.CombinedResultCode());
+            out.Cells[7] = ranks_.ResultWithRank(c, slot, flavour.SecondResultRun());
+            out.Cells[8] = ranks_.ResultWithRank(c, slot, flavour.CombinedResultCode());
         }
         if (grid != TimingGrid::Start) {
             const int rank = ranks_.Rank(c, flavour.CumulativeCode());
@@ -178,7 +224,7 @@ void TimingRowBuilder::FillResults(TimingGrid grid, const CompetitorType& c, int
     // On course: the earlier result where it means something, and the
     // running time.
     if (run == 2 || (flavour.ThreeRun() && run == 3))
-        out.Cells[6] = ranks_.ResultWithRank(c, flavour.FirstResultCode());
+        out.Cells[6] = ranks_.ResultWithRank(c, slot, flavour.FirstResultCode());
     const int column = flavour.CurrentRunColumn();
     if (column < 0 || column > 8)
         return;

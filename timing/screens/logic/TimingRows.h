@@ -9,6 +9,7 @@
 // Bibs are only ever looked up here, never created: a bib that belongs to no
 // competitor leaves its row as it is and is logged once.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -29,18 +30,23 @@ enum class TimingGrid { Start = 1, OnCourse = 2, Finished = 3, Leaders = 4 };
 int PopUpOffset(TimingGrid grid);
 
 // Ranks and results-with-rank of the current half, each code's field of
-// times read once: one cache serves one redraw of the screen, so a rank
-// costs a search instead of a walk over the whole half per cell. The answers
-// are those of RankInRun and RunResultWithRankText.
+// times read once: a rank costs a search instead of a walk over the whole
+// half per cell. The answers are those of RankInRun and
+// RunResultWithRankText. The row builder keeps one while no competitor has
+// changed (the change stamps), so the redraws of an unchanged race read the
+// times only once.
 class RankCache {
 public:
     RankCache();
     int Rank(const CompetitorType& competitor, int code);
     QString ResultWithRank(const CompetitorType& competitor, int code);
+    // The same, remembered per slot and code.
+    QString ResultWithRank(const CompetitorType& competitor, int slot, int code);
 
 private:
     const std::vector<int>& Times(int code);
     std::unordered_map<int, std::vector<int>> times_;
+    QHash<qint64, QString> texts_;
     // Ranks within para categories (a FIS-level para race) are left to
     // RankInRun itself.
     bool byCategory_ = false;
@@ -74,16 +80,32 @@ public:
     void BeginRedraw(int32_t nowMs);
     // Row `row` of a grid of rowCount rows for the bib as shown.
     CompetitorRow FillCompetitorRow(TimingGrid grid, int row, int rowCount, const QString& bib);
+    // The same for a competitor known by its slot (the leaders).
+    CompetitorRow FillCompetitorRowForSlot(TimingGrid grid, int row, int rowCount, int slot);
     // Forgets the bibs logged (a new show).
     void ForgetLoggedBibs() { loggedBibs_.clear(); }
 
 private:
-    void FillResults(TimingGrid grid, const CompetitorType& c, int run, CompetitorRow& out);
+    CompetitorRow Fill(TimingGrid grid, int row, int rowCount, const QString& bib, int slot);
+    bool FindSlot(const QString& bib, int& slot);
+    void FillResults(TimingGrid grid, const CompetitorType& c, int slot, int run, CompetitorRow& out);
     void FillIntermediateLine(const CompetitorType& c, int run, CompetitorRow& out);
     const TimingSession& session_;
     int32_t nowMs_ = 0;
     RankCache ranks_;
+    // What the ranks were read for: the newest change stamp, the half, its
+    // size and the run.
+    struct RanksOf {
+        int64_t Stamp = -1;
+        const SexType* Half = nullptr;
+        int NumberComps = -1;
+        int Run = 0;
+        bool operator==(const RanksOf&) const = default;
+    } ranksOf_;
     QSet<QString> loggedBibs_;
+    // The slot each bib was last found in: used again while that slot still
+    // holds the bib, so a redraw does not walk the list for every row.
+    QHash<QString, int> lastSlots_;
 };
 
 // "False &Start": somebody is on course. "False &Finish": somebody has
