@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/FileCommands.h"
 #include "app/MainForm.h"
+#include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
@@ -244,6 +246,52 @@ TEST_F(FileCommandsTest, FailedOpenGoesBackToTheRaceBefore)
               QStringLiteral("File '") + Path("Missing.Tindrel") + QStringLiteral("' doesn't exist"));
     EXPECT_EQ(Defaults().CurrentRace, current);
     EXPECT_TRUE(QFile::exists(DefaultsFileName()));  // saved with the race before
+}
+
+// A timing screen that shows.
+class ShowingTimingScreen : public TimingScreenQuery {
+public:
+    bool Exists(TimingScreen s) const override { return s == TimingScreen::SingleCourse; }
+    bool Showing(TimingScreen s) const override { return Exists(s); }
+    void BringToFront(TimingScreen s) override { broughtToFront += s == TimingScreen::SingleCourse; }
+    int SingleCourseRunNumber() const override { return 1; }
+    int broughtToFront = 0;
+};
+
+TEST_F(FileCommandsTest, NoOtherRaceWhileATimingScreenShows)
+{
+    const QString current = MakeRace(QStringLiteral("Current.Tindrel"));
+    const QString other = MakeRace(QStringLiteral("Other.Tindrel"));
+    Defaults().CurrentRace = current;
+    ShowingTimingScreen screen;
+    SetTimingScreens(&screen);
+    views.volaEvent = 7;
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"new", [this] { NewRaceCommand(views); }},
+        {"open", [this] { OpenRaceCommand(views); }},
+        {"open vola", [this] { OpenVolaRaceCommand(views); }},
+        {"reopen", [this, other] { ReopenRaceCommand(other, views); }},
+    };
+    for (const auto& [name, run] : commands) {
+        SCOPED_TRACE(name);
+        prompt.shown.clear();
+        views.names = {other};
+        run();
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown.front().kind, QStringLiteral("warning"));
+        EXPECT_EQ(prompt.shown.front().text, QStringLiteral("Sorry, Can't change race while timing screen is enabled"));
+        EXPECT_EQ(Defaults().CurrentRace, current);
+    }
+    EXPECT_EQ(screen.broughtToFront, 4);
+    // No dialog was shown, and the upload timer was not touched.
+    EXPECT_TRUE(views.titles.isEmpty());
+    EXPECT_TRUE(views.log.isEmpty());
+    SetTimingScreens(nullptr);
+
+    // Without a timing screen the same command goes through.
+    prompt.shown.clear();
+    ReopenRaceCommand(other, views);
+    EXPECT_EQ(Defaults().CurrentRace, other);
 }
 
 TEST_F(FileCommandsTest, NewRaceRefusesAnExistingName)

@@ -233,6 +233,7 @@ TEST_F(HeaderSheetsTest, EveryControlTheLayoutNamesIsThere)
                                      "StartListforFinalsbrackets1",
                                      "PGSDualQualifier1",
                                      "IntervalReports1",
+                                     "FirstRunTiming",
                                      "SecondRunTiming",
                                      "Time1",
                                      "ParaCategory1",

@@ -1,23 +1,40 @@
-// The main window's ways to the timing hardware windows: Timing > "&Setup
-// and Test" and its link on the intermediates sheet, and the manual timer
-// button that shows the timer simulator.
+// The main window's ways to the timing hardware windows and the timing
+// screens: Timing > "&Setup and Test" and its link on the intermediates
+// sheet, the manual timer button, the runs' screens, the timing log's clear,
+// the companion server's port and the input mapping of the intermediates
+// sheet.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
+#include "app/LongLivedWindows.h"
 #include "app/MainForm.h"
+#include "competitors/DefaultsForm.h"
+#include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
+#include "core/ErrorLog.h"
+#include "core/RaceLogs.h"
+#include "core/RaceStore.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
+#include "timing/devices/InputMappingForm.h"
 #include "timing/devices/TimerSimulatorForm.h"
 #include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimingSetup.h"
+#include "timing/screens/SingleCourseForm.h"
+#include "timing/screens/ThreeRunTimingForm.h"
+#include "timing/screens/TimingScreenRegistry.h"
 
 namespace {
 
@@ -109,6 +126,247 @@ TEST_F(TimingCommandsTest, ManualTimerShowsTheSimulatorOnlyForAPrintingTimerOnAP
                       QStringLiteral("Need to have a timer serial port selected and timer index must be 2 (PTB605)"));
         }
     }
+}
+
+// ---------------------------------------------------------------- the runs' screens
+
+// The run a timing screen has at the moment it shows.
+class ShowSpy : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* three = qobject_cast<TThreeRunTimingForm*>(watched))
+                shows << QStringLiteral("three-run %1").arg(three->RunNumber);
+            else if (auto* single = qobject_cast<TSingleCourseForm*>(watched))
+                shows << QStringLiteral("single-course %1").arg(single->RunNumber);
+        }
+        return false;
+    }
+    QStringList shows;
+};
+
+class TimingRunsTest : public TimingCommandsTest {
+protected:
+    void SetUp() override
+    {
+        TimingCommandsTest::SetUp();
+        Race().CurrentSex = 1;
+        single = std::make_unique<TSingleCourseForm>();
+        TimingScreenWindows().Clear();
+        TimingScreenWindows().SetWindow(TimingScreen::SingleCourse, single.get());
+        SetTimingScreens(&TimingScreenWindows());
+        qApp->installEventFilter(&spy);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&spy);
+        DestroyLongLivedWindows();
+        SetTimingScreens(nullptr);
+        TimingScreenWindows().Clear();
+        single.reset();
+        TimingCommandsTest::TearDown();
+    }
+    // A half of three competitors, shown on the sheets (the commands copy
+    // the sheets into the header first).
+    void Competitors(int runs, bool para = false, bool snowboard = false, bool xc = false)
+    {
+        SexType& half = CurrentHalf();
+        half.NumberComps = 3;
+        for (int i = 1; i <= 3; ++i)
+            half.Comps[i].Bib = QString::number(i);
+        HeaderDataType& h = half.NonComp.Header;
+        h.NumRuns = runs;
+        if (runs == 3)
+            h.RaceType = 2;  // "3 Run Slalom"
+        h.ParaEvent = para;
+        h.Snowboard = snowboard;
+        h.XC = xc;
+        form->HeaderToScreen(half.NonComp);
+        ASSERT_EQ(h.NumRuns, runs);
+        ASSERT_EQ(h.ParaEvent, para);
+        ASSERT_EQ(h.Snowboard, snowboard);
+        ASSERT_EQ(h.XC, xc);
+    }
+
+    std::unique_ptr<TSingleCourseForm> single;
+    ShowSpy spy;
+};
+
+TEST_F(TimingRunsTest, NoCompetitorsWarnsAndOpensNothing)
+{
+    form->FirstRunTiming->trigger();
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Sorry, can't time a race without any competitors")});
+    EXPECT_EQ(prompt.shown.front().kind, QStringLiteral("warning"));
+    EXPECT_TRUE(spy.shows.isEmpty());
+}
+
+TEST_F(TimingRunsTest, ThreeRunAlpineOpensTheThreeRunScreenMadeWhenNeeded)
+{
+    Competitors(3);
+    ASSERT_EQ(ThreeRunTimingForm(), nullptr);
+    form->SecondRunTiming->trigger();
+    TThreeRunTimingForm* three = ThreeRunTimingForm();
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(spy.shows, QStringList{QStringLiteral("three-run 2")});
+    EXPECT_TRUE(three->isVisible());
+    EXPECT_FALSE(single->isVisible());
+    EXPECT_EQ(TimingScreenWindows().Window(TimingScreen::ThreeRun), three);
+
+    // Already timing: told, brought forward, the run kept.
+    form->ThirdRunTimingMenuOption->trigger();
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Already Timing!")});
+    EXPECT_EQ(prompt.shown.front().kind, QStringLiteral("information"));
+    EXPECT_EQ(three->RunNumber, 2);
+    EXPECT_EQ(spy.shows.size(), 1);
+
+    // Closed and opened again: the same window, with the new run.
+    three->hide();
+    form->ThirdRunTimingMenuOption->trigger();
+    EXPECT_EQ(ThreeRunTimingForm(), three);
+    EXPECT_EQ(spy.shows.last(), QStringLiteral("three-run 3"));
+}
+
+// (Para and snowboard halves are in the rule table of the screen choice.)
+TEST_F(TimingRunsTest, OtherRacesOpenTheSingleCourseScreen)
+{
+    struct Case {
+        const char* name;
+        int runs;
+        bool para, snowboard;
+        QAction* TMainForm::*command;
+        const char* shown;  // empty: nothing opens
+    };
+    for (const Case& c : {
+             Case{"two-run alpine, run 2", 2, false, false, &TMainForm::SecondRunTiming, "single-course 2"},
+             Case{"two-run alpine, run 3", 2, false, false, &TMainForm::ThirdRunTimingMenuOption, "single-course 3"},
+             Case{"one-run alpine, run 1", 1, false, false, &TMainForm::FirstRunTiming, "single-course 1"},
+         }) {
+        SCOPED_TRACE(c.name);
+        single->hide();
+        spy.shows.clear();
+        prompt.shown.clear();
+        Competitors(c.runs, c.para, c.snowboard);
+        (form.get()->*c.command)->trigger();
+        EXPECT_EQ(spy.shows, c.shown[0] ? QStringList{QString::fromLatin1(c.shown)} : QStringList{});
+        EXPECT_TRUE(prompt.shown.empty());
+    }
+    EXPECT_EQ(ThreeRunTimingForm(), nullptr);
+
+    // The single-course screen shows: a second run is told and keeps run 1.
+    single->hide();
+    Competitors(2);
+    form->FirstRunTiming->trigger();
+    form->SecondRunTiming->trigger();
+    EXPECT_EQ(single->RunNumber, 1);
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Already Timing!")});
+}
+
+TEST_F(TimingRunsTest, CrossCountryRunsAreDisabledAndOpenNothing)
+{
+    Competitors(2, false, false, true);
+    form->SetupMainWindowForRaceType();
+    EXPECT_FALSE(form->FirstRunTiming->isEnabled());
+    EXPECT_FALSE(form->SecondRunTiming->isEnabled());
+    form->OpenSingleCourseTiming(1);
+    form->ThirdRunTimingMenuOptionClick();
+    EXPECT_TRUE(spy.shows.isEmpty());
+    EXPECT_TRUE(prompt.shown.empty());
+
+    Competitors(2);
+    form->SetupMainWindowForRaceType();
+    EXPECT_TRUE(form->FirstRunTiming->isEnabled());
+}
+
+// ---------------------------------------------------------------- logs, port and mapping
+
+TEST_F(TimingCommandsTest, TimingLogClearEmptiesTheLogAndTheRawData)
+{
+    AddToTimingLog(QStringLiteral("Bib 1    start assigned"), false);
+    RawDataList() << QStringLiteral("raw line");
+    timing->RawData->setPlainText(QStringLiteral("raw line"));
+
+    // Cancel keeps everything.
+    form->Clear2->trigger();
+    EXPECT_EQ(prompt.shown.front().kind, QStringLiteral("confirmokcancel"));
+    EXPECT_EQ(prompt.shown.front().text,
+              QStringLiteral("Clear the timing log and the raw data list?\r\r(this cannot be undone!)"));
+    EXPECT_EQ(TimingLogCount(), 1);
+    EXPECT_EQ(RawDataList().size(), 1);
+
+    prompt.shown.clear();
+    prompt.QueueAnswer(true);
+    form->Clear2->trigger();
+    EXPECT_EQ(TimingLogCount(), 0);
+    EXPECT_TRUE(RawDataList().isEmpty());
+    EXPECT_TRUE(timing->RawData->toPlainText().isEmpty());
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown.back().kind, QStringLiteral("information"));
+    EXPECT_EQ(prompt.shown.back().text, QStringLiteral("Timing Log Cleared"));
+}
+
+TEST_F(TimingCommandsTest, PortChangeAsksAgainUntilAPortAndEndsOnTooLarge)
+{
+    ASSERT_NE(form->PortButton, nullptr);
+    EXPECT_EQ(PeripheralSettings().BrackwinPort, 7511);
+    for (const char* typed : {"0", "abc", "8080"})
+        prompt.QueueInput(QString::fromLatin1(typed));
+    form->PortButton->click();
+    EXPECT_EQ(prompt.inputCaptions, QStringList(3, QStringLiteral("Give port number")));
+    EXPECT_EQ(prompt.Texts(), QStringList(3, QStringLiteral("Port")));
+    EXPECT_EQ(prompt.inputDefaults.front(), QStringLiteral("7511"));
+    EXPECT_EQ(PeripheralSettings().BrackwinPort, 8080);
+    EXPECT_EQ(form->PortLabel->text(), QStringLiteral("Port : 8080"));
+    PeripheralSettings().BrackwinPort = 1;
+    ASSERT_TRUE(LoadDefaultsFile());
+    EXPECT_EQ(PeripheralSettings().BrackwinPort, 8080);
+
+    // Above 65535: logged, the port unchanged; Cancel: unchanged.
+    SetErrorLoggingOn(true);
+    prompt.QueueInput(QStringLiteral("70000"));
+    form->PortButton->click();
+    EXPECT_EQ(PeripheralSettings().BrackwinPort, 8080);
+    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("5603")));
+    form->PortButton->click();
+    EXPECT_EQ(PeripheralSettings().BrackwinPort, 8080);
+    EXPECT_EQ(form->PortLabel->text(), QStringLiteral("Port : 8080"));
+}
+
+TEST_F(TimingCommandsTest, InputMappingKeepsTheDefaultsAndSurvivesARestart)
+{
+    // A defaults window that shows other values than Defaults holds.
+    TDefaultsForm defaultsWindow;
+    Defaults().FFactors.FNumber[1] = 1234;
+    Defaults().FFactors.USSAMaxSeed[2] = 77;
+    TimingDataType& working = WorkingTimingData();
+    working.SerialLAN = 0;
+    working.TimerIndex = 1;
+    working.TimerSerialPort = 65;
+    Defaults().TimingData = working;
+    const int before = working.TimerMapping[1][3];
+
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* mapping = qobject_cast<TInputMappingForm*>(w); mapping && mapping->isVisible()) {
+                QComboBox* combo = mapping->MyComboBox[1][3];
+                const int item = combo->currentIndex() == 1 ? 2 : 1;
+                combo->setCurrentIndex(item);
+                emit combo->activated(item);
+                mapping->OKButton->click();
+            }
+    });
+    form->MappingButtonClick();
+    const int after = WorkingTimingData().TimerMapping[1][3];
+    ASSERT_NE(after, before);
+    EXPECT_EQ(Defaults().TimingData.TimerMapping[1][3], after);
+    EXPECT_EQ(Defaults().FFactors.FNumber[1], 1234);
+    EXPECT_EQ(Defaults().FFactors.USSAMaxSeed[2], 77);
+
+    // The next start reads the defaults file.
+    Defaults() = DefaultsType{};
+    ASSERT_TRUE(LoadDefaultsFile());
+    EXPECT_EQ(Defaults().TimingData.TimerMapping[1][3], after);
+    EXPECT_EQ(Defaults().FFactors.FNumber[1], 1234);
 }
 
 }  // namespace

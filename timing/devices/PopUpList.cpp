@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
 
 #include "core/ErrorLog.h"
 #include "timing/screens/logic/PopUpRules.h"
@@ -23,14 +22,6 @@ int fitAxis(int start, int length, int areaStart, int areaLength)
     if (start < areaStart)
         start = areaStart;
     return start;
-}
-
-// Within 400 pixels left or right and 200 above or 400 below where the list
-// opened.
-QPoint pulledBack(const QPoint& opened, const QPoint& moved)
-{
-    return {std::clamp(moved.x(), opened.x() - 400, opened.x() + 400),
-            std::clamp(moved.y(), opened.y() - 200, opened.y() + 400)};
 }
 }  // namespace
 
@@ -176,7 +167,7 @@ void TPopUpList::moveEvent(QMoveEvent* event)
         return;
     try {
         // A drag that ends far away snaps back near where the list opened.
-        const QPoint allowed = pulledBack(QPoint(OriginalLeft, OriginalTop), pos());
+        const QPoint allowed = ClampPopUpPosition(QPoint(OriginalLeft, OriginalTop), pos());
         if (allowed != pos()) {
             clamping_ = true;
             move(allowed);

@@ -68,8 +68,8 @@ QString ClockTextOf(const QTime& time)
 int32_t ElapsedMs(int64_t fromMicro, int64_t toMicro)
 {
     const int64_t ms = (toMicro - fromMicro) / 1000;
-    return static_cast<int32_t>(std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool IsTextScoreboard(int sbIndex) { return sbIndex == 14 || sbIndex == 15 || sbIndex == 16; }
@@ -109,7 +109,10 @@ SexType& TimingSession::Half() const { return CurrentHalf(); }
 
 TimeType& TimingSession::RunOf(int slot) const { return Half().Comps[slot].Time[RunNumber]; }
 
-QString TimingSession::PaddedBib(const QString& shownBib) const { return QStringLiteral("Bib ") + PadRight(shownBib, 4); }
+QString TimingSession::PaddedBib(const QString& shownBib) const
+{
+    return QStringLiteral("Bib ") + PadRight(shownBib, 4);
+}
 
 QString TimingSession::DisplayBib(const QString& storedBib) const
 {
@@ -206,6 +209,7 @@ bool TimingSession::Show(bool timerSet)
         }
 
         lastSecondMs_ = Clock().TimeOfDayMs();
+        UpdateStatusTexts();
         ShowMinimumTime();
         ShowIntervalMinTimes();
 
@@ -615,11 +619,8 @@ void TimingSession::UpdateStatusTexts()
             default: break;
             }
         }
-        StatusCountsText = QStringLiteral("Number with a time=%1  DNS=%2  DNF=%3  DSQ=%4")
-                               .arg(timed)
-                               .arg(dns)
-                               .arg(dnf)
-                               .arg(dsq);
+        StatusCountsText =
+            QStringLiteral("Number with a time=%1  DNS=%2  DNF=%3  DSQ=%4").arg(timed).arg(dns).arg(dnf).arg(dsq);
         if (dnq != 0)
             StatusCountsText += QStringLiteral("  DNQ=") + QString::number(dnq);
         SexTitleText = SexTitle();
@@ -717,7 +718,8 @@ void TimingSession::CommitStartBib()
 void TimingSession::BlockStartButtonClick()
 {
     StartBlocked = !StartBlocked;
-    StartBlockCaption = StartBlocked ? QStringLiteral("START is BLOCKED - click here to unblock") : QStringLiteral("block");
+    StartBlockCaption =
+        StartBlocked ? QStringLiteral("START is BLOCKED - click here to unblock") : QStringLiteral("block");
     Redraw({false, false, false, false, false, true});
 }
 
@@ -841,6 +843,7 @@ void TimingSession::StartReceived(int32_t sequence, int32_t pcTimeMs, int64_t mi
         CompetitorType& c = Half().Comps[slot];
         const QString shown = DisplayBib(c.Bib);
         // A restart of a bib on course: one row per bib.
+        const bool wasNextToFinish = OnCourse[0] == shown;
         RemoveFromCourse(shown);
         WriteLog(PaddedBib(shown) + QStringLiteral(" start assigned ") + t + QStringLiteral(" run ") +
                  QString::number(RunNumber));
@@ -862,7 +865,7 @@ void TimingSession::StartReceived(int32_t sequence, int32_t pcTimeMs, int64_t mi
         for (std::size_t i = 0; i < OnCourse.size(); ++i) {
             if (OnCourse[i].isEmpty()) {
                 OnCourse[i] = shown;
-                if (i == 0)
+                if (i == 0 || wasNextToFinish)
                     UpdateScoreboardCount();
                 break;
             }
@@ -911,8 +914,7 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
         }
         int slot = 0;
         const auto started = startedIds_.constFind(shown);
-        if (!FindSlot(shown, slot) ||
-            (started != startedIds_.constEnd() && *started != Half().Comps[slot].CompID)) {
+        if (!FindSlot(shown, slot) || (started != startedIds_.constEnd() && *started != Half().Comps[slot].CompID)) {
             WriteLog(QStringLiteral("Finish ") + t + QStringLiteral(" not assigned (bib not found)"));
             RemoveFromCourse(shown);
             UpdateScoreboardCount();
@@ -988,8 +990,8 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
 
         if (DakBoxVisible && BibToCodi == shown) {
             const int code = Flavour.ThreeRun() ? cumulative : (RunNumber == 1 ? 1 : 3);
-            out.CodiStopAt(GetRunTime(c, code), QStringLiteral(" ") + QString::number(RankInRun(c, slot, code)) +
-                                                     QStringLiteral(" "),
+            out.CodiStopAt(GetRunTime(c, code),
+                           QStringLiteral(" ") + QString::number(RankInRun(c, slot, code)) + QStringLiteral(" "),
                            out.CodiToBeat(slot, code, code));
             CodiToBeatDisplayed = false;
             CodiIntToBeatDisplayed = false;
@@ -1054,8 +1056,8 @@ void TimingSession::NetTimeReceived(int32_t bibNumber, int32_t ms)
             RemoveFromDNFList(shown);
             RemoveFromFinished(shown);
             AddToFinished(shown, 0);
-            WriteLog(PaddedBib(shown) + QStringLiteral(" elapsed ") + FormatMilliseconds(ms, 8) + QStringLiteral(" run ") +
-                     QString::number(RunNumber));
+            WriteLog(PaddedBib(shown) + QStringLiteral(" elapsed ") + FormatMilliseconds(ms, 8) +
+                     QStringLiteral(" run ") + QString::number(RunNumber));
         }
         TimingQueue().SetTimeAction(sequence, QStringLiteral("Net  to ") + bib);
         AddAuditLineAt(c.Time[RunNumber], RunResultWithDSQReason(c, RunNumber), Flavour.ElectronicSource(),

@@ -217,7 +217,6 @@ TEST_F(CorrectionsTest, UndoEntriesAgeOncePerSecondOfTheClock)
 TEST_F(CorrectionsTest, PracticeImpulsesAreWholeSecondsOfTheClock)
 {
     session->Close();
-    ExpectPrompt();  // the practice-mode information
     ShowRun(1, false);
     TypeStartBib(QStringLiteral("1"));
     clock.Ms = ((10 * 60 + 15) * 60 + 42) * 1000 + 730;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/RaceState.h"
+#include "core/RaceStore.h"
 #include "core/TimeTexts.h"
 #include "scoring/LiveResultQueue.h"
 #include "scoring/ResultTexts.h"
@@ -26,7 +27,7 @@ protected:
 
 TEST_F(IntermediatesTest, TheEarliestStarterWithoutItPastTheMinimumTakesAnIntermediate)
 {
-    struct Impulse {
+    struct Pulse {
         int64_t at;          // after 10:00:00, microseconds
         const char* action;  // the queue row's action
         int bib;             // who holds it, 0 nobody
@@ -35,7 +36,7 @@ TEST_F(IntermediatesTest, TheEarliestStarterWithoutItPastTheMinimumTakesAnInterm
         const char* name;
         int minimum;              // seconds, intermediate 1
         std::vector<int> starts;  // seconds after 10:00 of bibs 1, 2, ...
-        std::vector<Impulse> impulses;
+        std::vector<Pulse> impulses;
     };
     const std::vector<Case> cases = {
         {"rows 7 then 5", 0, {0, 10}, {{30000000, "Int 1 to bib 1", 1}, {40000000, "Int 1 to bib 2", 2}}},
@@ -53,7 +54,7 @@ TEST_F(IntermediatesTest, TheEarliestStarterWithoutItPastTheMinimumTakesAnInterm
         Half().NonComp.RunData[1].IntervalMinTime[1] = c.minimum;
         for (int s : c.starts)
             StartNow(Tod(10, 0, s));
-        for (const Impulse& i : c.impulses) {
+        for (const Pulse& i : c.impulses) {
             Impulse(3, Tod(10, 0, 0) + i.at);
             EXPECT_EQ(Action(TimingQueue().TimeSequence()), QString::fromUtf8(i.action));
             if (i.bib != 0)

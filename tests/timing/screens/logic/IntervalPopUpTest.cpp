@@ -8,6 +8,7 @@
 #include "core/Defaults.h"
 #include "core/Paths.h"
 #include "core/RaceLifecycle.h"
+#include "core/RaceStore.h"
 #include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
 #include "scoring/SpeedTraps.h"

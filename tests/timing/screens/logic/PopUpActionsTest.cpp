@@ -194,7 +194,7 @@ TEST_P(EditorRaceTest, AnEditorOpenWhileAFinishArrivesKeepsTheFinish)
             FinishAt(0);
     };
     if (finishArrives)
-        ExpectPrompt();
+        ExpectWarning();
     session->StopPoll();
     session->RestartPoll();
     session->CompetitorPopUpAction(2, 7, QStringLiteral("1"), action);
@@ -225,7 +225,7 @@ TEST_F(PopUpActionsTest, TheThirdRunsImpulseFixIsTheTimeOfDayEditor)
     session->Close();
     ShowRun(3);
     editors.timeOfDay = true;
-    ExpectPrompt();
+    ExpectWarning();
     session->OpenTODFix(QStringLiteral("2"));
     EXPECT_EQ(prompt.shown.back().text,
               QStringLiteral("The automatic TOD correction form needs a Run 3 option.\r\rThe time-of-day editor will "

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/CompetitorLists.h"
+#include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
@@ -33,7 +34,8 @@ TEST_F(SessionCoreTest, OnlyImpulsesQueuedAfterTheShowAreAssigned)
     EXPECT_EQ(OnCourseText(), "1 2 - -");
     EXPECT_EQ(Run(1).MicroStart, Tod(10, 0, 0));
     // The log opens with its header.
-    EXPECT_EQ(Log().mid(0, 3), (QStringList{QString(), QStringLiteral("Starting timing session, run 1, MEN"), QString()}));
+    EXPECT_EQ(Log().mid(0, 3),
+              (QStringList{QString(), QStringLiteral("Starting timing session, run 1, MEN"), QString()}));
 }
 
 TEST_F(SessionCoreTest, OnCourseHoldsFourPackedTowardTheFinish)
@@ -95,27 +97,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "FA"},
         NextBibCase{"AfterTheLastCompetitor", 1, "6", nullptr, "FA"},
         NextBibCase{"SkipsOneWithAStatus", 1, "1", [](SexType& h, TimingSession&) { Timed(h, 2, 1); }, "3"},
-        NextBibCase{"SkipsOneOnCourse", 2, "1",
-                    [](SexType&, TimingSession& s) { s.OnCourse[0] = QStringLiteral("2"); }, "3"},
+        NextBibCase{"SkipsOneOnCourse", 2, "1", [](SexType&, TimingSession& s) { s.OnCourse[0] = QStringLiteral("2"); },
+                    "3"},
         NextBibCase{"UnknownBib", 1, "99", nullptr, ""},
-        NextBibCase{"SnowSeedWalksBack", 1, "3",
-                    [](SexType& h, TimingSession&) { h.Comps[1].SnowSeed = true; }, "1"},
+        NextBibCase{"SnowSeedWalksBack", 1, "3", [](SexType& h, TimingSession&) { h.Comps[1].SnowSeed = true; }, "1"},
         NextBibCase{"SnowSeedWalkPassesTimedSeeds", 1, "3",
                     [](SexType& h, TimingSession&) {
                         h.Comps[1].SnowSeed = h.Comps[2].SnowSeed = true;
                         Timed(h, 2, 1);
                     },
                     "1"},
-        NextBibCase{"SnowSeedWithoutEarlierSeedsFromTheTop", 1, "3",
-                    [](SexType& h, TimingSession&) { Timed(h, 1, 1); }, "2"},
+        NextBibCase{"SnowSeedWithoutEarlierSeedsFromTheTop", 1, "3", [](SexType& h, TimingSession&) { Timed(h, 1, 1); },
+                    "2"},
         NextBibCase{"SnowSeedIgnored", 1, "3",
                     [](SexType& h, TimingSession& s) {
                         h.Comps[1].SnowSeed = true;
                         s.IgnoreSnowSeed = true;
                     },
                     "4"},
-        NextBibCase{"SnowSeedOnlyInRunOne", 2, "3",
-                    [](SexType& h, TimingSession&) { h.Comps[1].SnowSeed = true; }, "4"}),
+        NextBibCase{"SnowSeedOnlyInRunOne", 2, "3", [](SexType& h, TimingSession&) { h.Comps[1].SnowSeed = true; },
+                    "4"}),
     [](const ::testing::TestParamInfo<NextBibCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SessionCoreTest, CloseWithSomeoneOnCourseAsksAndNoKeepsTiming)
@@ -197,7 +198,7 @@ TEST_F(SessionCoreTest, TicksDuringAQuestionDispatchNothingAndTheEventsComeOnceI
 {
     ShowRun(1);
     TypeStartBib(QStringLiteral("1"));
-    StartNow(Tod(10, 0, 0));  // seq 1
+    StartNow(Tod(10, 0, 0));   // seq 1
     Queue(2, Tod(10, 0, 50));  // seq 2: the finish of 1
     Queue(1, Tod(10, 1, 0));   // seq 3: the start of 2
 
@@ -293,11 +294,13 @@ TEST_F(SessionCoreTest, AnotherRaceOpenedMidRunGetsNoneOfItsImpulses)
 TEST_F(SessionCoreTest, StatusTextsCountTheRunOnceASecond)
 {
     Run(1).Status = 1;
-    Run(2).Status = 2;
     Run(3).Status = 4;
     ShowRun(1);
+    EXPECT_EQ(session->StatusCountsText, QStringLiteral("Number with a time=1  DNS=4  DNF=0  DSQ=1"));
+    Run(2).Status = 2;
+    clock.Ms += 900;
     session->Tick();
-    EXPECT_EQ(session->StatusCountsText, QString());
+    EXPECT_EQ(session->StatusCountsText, QStringLiteral("Number with a time=1  DNS=4  DNF=0  DSQ=1"));
     clock.Ms = (13 * 3600 + 5 * 60 + 9) * 1000;
     session->Tick();
     EXPECT_EQ(session->StatusCountsText, QStringLiteral("Number with a time=1  DNS=3  DNF=1  DSQ=1"));
@@ -374,5 +377,31 @@ TEST_F(SessionCoreTest, SpeedTrapImpulsesWaitWhileThePollIsStopped)
     session->SpeedTrapStartReceived(1, 7);
     EXPECT_EQ(outputs.With(QStringLiteral("trap")).last(), QStringLiteral("trap 1 start 7"));
 }
+
+struct NetPanelCase {
+    int serialLAN;
+    int timerIndex;
+    int lanTimerIndex;
+    bool shown;
+};
+
+class NetTimesPanelTest : public SessionTest, public ::testing::WithParamInterface<NetPanelCase> {};
+
+TEST_P(NetTimesPanelTest, ShowsForTimersThatDeliverNetTimes)
+{
+    const NetPanelCase& c = GetParam();
+    Defaults().TimingData.SerialLAN = c.serialLAN;
+    Defaults().TimingData.TimerIndex = static_cast<int8_t>(c.timerIndex);
+    Defaults().TimingData.LANTimerIndex = c.lanTimerIndex;
+    ShowRun(1);
+    EXPECT_EQ(session->NetTimesOnly, c.shown);
+    EXPECT_EQ(session->NetTimerName.isEmpty(), !c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NetTimesPanelTest,
+                         ::testing::Values(NetPanelCase{0, 12, 0, true}, NetPanelCase{0, 20, 0, true},
+                                           NetPanelCase{0, 21, 0, true}, NetPanelCase{0, 24, 0, true},
+                                           NetPanelCase{0, 1, 2, false}, NetPanelCase{1, 12, 2, true},
+                                           NetPanelCase{1, 0, 1, false}, NetPanelCase{2, 12, 2, false}));
 
 }  // namespace

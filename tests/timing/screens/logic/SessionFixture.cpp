@@ -8,7 +8,12 @@
 
 void RecordingOutputs::ResultToScoreboard(int board, const QString& bib, int place, int32_t ms, int course)
 {
-    calls << QStringLiteral("board %1 bib %2 place %3 ms %4 course %5").arg(board).arg(bib).arg(place).arg(ms).arg(course);
+    calls << QStringLiteral("board %1 bib %2 place %3 ms %4 course %5")
+                 .arg(board)
+                 .arg(bib)
+                 .arg(place)
+                 .arg(ms)
+                 .arg(course);
 }
 
 void RecordingOutputs::ScoreboardCountFrom(int board, const QString& bib, int32_t startMs, int course)

@@ -25,10 +25,7 @@ class ScriptedClock : public TimingClock {
 public:
     int32_t Ms = 36000 * 1000;
     int32_t TimeOfDayMs() const override { return Ms; }
-    QDateTime Now() const override
-    {
-        return QDateTime(QDate(2026, 1, 17), QTime::fromMSecsSinceStartOfDay(Ms));
-    }
+    QDateTime Now() const override { return QDateTime(QDate(2026, 1, 17), QTime::fromMSecsSinceStartOfDay(Ms)); }
 };
 
 // Every call as one line: "board 1 bib 3 place 1 ms 45000 course 1",
@@ -150,8 +147,9 @@ protected:
     static QString Action(int sequence);
     // The on-course bibs of rows 7,5,3,1 blank-separated ("-" for empty).
     std::string OnCourseText() const;
-    // A question the test expects, with its answer; a warning it expects.
-    void ExpectPrompt(bool answer);
+    // A question the test expects, with its answer (No when not given); a
+    // warning or information it expects.
+    void ExpectPrompt(bool answer = false);
     void ExpectWarning() { ++expectedPrompts_; }
 
     ScriptedClock clock;

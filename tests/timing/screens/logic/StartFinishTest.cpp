@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Table, MinimumTimeTest,
                          ::testing::Values(MinimumCase{"Under", 19500000, 0, false, 0},
                                            MinimumCase{"Exactly", 20000000, 0, true, 1},
                                            MinimumCase{"DSQKept", 45000000, 4, true, 4}),
-                         [](const ::testing::TestParamInfo<MinimumCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MinimumCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(StartFinishTest, ARestartOfABibOnCourseLeavesOneRow)
 {
@@ -278,6 +280,19 @@ TEST_F(StartFinishTest, TypingAnUnknownBibCreatesItOnlyWhenTheOperatorSaysSo)
     EXPECT_EQ(Comp(7).Bib, QStringLiteral("77"));
 }
 
+TEST_F(StartFinishTest, PracticeFinishesCarryThePracticeSource)
+{
+    ShowRun(1, false);
+    EXPECT_TRUE(session->PracticeMode);
+    TypeStartBib(QStringLiteral("1"));
+    StartNow(Tod(10, 0, 0));
+    FinishNow(Tod(10, 0, 50));
+    EXPECT_EQ(AuditLineSource(Run(1), 1).trimmed(), QString::fromLatin1(AuditSourcePracticeSingleCourse));
+    // A net time is the timer's own: electronic.
+    Impulse(1002, 49000000);
+    EXPECT_EQ(AuditLineSource(Run(2), 1).trimmed(), QString::fromLatin1(AuditSourceSingleCourse));
+}
+
 class SingleCourseRunThreeTest : public SessionTest {
 protected:
     SingleCourseRunThreeTest() : SessionTest(ScreenKind::SingleCourse, 3) {}
@@ -293,10 +308,11 @@ TEST_F(SingleCourseRunThreeTest, PrintsEveryRunAndSendsTheTotalOfAllRuns)
     TypeStartBib(QStringLiteral("1"));
     StartNow(Tod(12, 0, 0));
     FinishNow(Tod(12, 0, 52));
-    EXPECT_EQ(outputs.With(QStringLiteral("print")),
-              (QStringList{QStringLiteral("print 1  Name 1             T1"), QStringLiteral("print    1st Run   50.00 (1)"),
-                           QStringLiteral("print    2nd Run   51.00 (1)"), QStringLiteral("print    3rd Run   52.00 (1)"),
-                           QStringLiteral("print   Combined 2:33.00 (1)"), QStringLiteral("print ")}));
+    EXPECT_EQ(
+        outputs.With(QStringLiteral("print")),
+        (QStringList{QStringLiteral("print 1  Name 1             T1"), QStringLiteral("print    1st Run   50.00 (1)"),
+                     QStringLiteral("print    2nd Run   51.00 (1)"), QStringLiteral("print    3rd Run   52.00 (1)"),
+                     QStringLiteral("print   Combined 2:33.00 (1)"), QStringLiteral("print ")}));
     EXPECT_EQ(outputs.With(QStringLiteral("board")),
               (QStringList{QStringLiteral("board 1 bib 1 place 1 ms 52000 course 3"),
                            QStringLiteral("board 1 bib 1 place 1 ms 153000 course 3")}));
@@ -322,15 +338,12 @@ TEST_P(MinimumTextTest, ReadsZeroSecondsOrMinutesAndSecondsOnly)
     EXPECT_EQ(Half().NonComp.RunData[1].MinimumTime, c.minimum);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MinimumTextTest,
-                         ::testing::Values(MinimumTextCase{"0", true, 0, false},
-                                           MinimumTextCase{" 20 ", true, 20000, false},
-                                           MinimumTextCase{"1:30", true, 90000, false},
-                                           MinimumTextCase{"", false, 7000, true},
-                                           MinimumTextCase{"abc", false, 7000, true},
-                                           MinimumTextCase{"19.5", false, 7000, true},
-                                           MinimumTextCase{"1:", false, 7000, true},
-                                           MinimumTextCase{"99999999999", false, 7000, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MinimumTextTest,
+    ::testing::Values(MinimumTextCase{"0", true, 0, false}, MinimumTextCase{" 20 ", true, 20000, false},
+                      MinimumTextCase{"1:30", true, 90000, false}, MinimumTextCase{"", false, 7000, true},
+                      MinimumTextCase{"abc", false, 7000, true}, MinimumTextCase{"19.5", false, 7000, true},
+                      MinimumTextCase{"1:", false, 7000, true}, MinimumTextCase{"99999999999", false, 7000, false}));
 
 TEST_F(StartFinishTest, MinimumAndIntervalLabelsFollowTheSettings)
 {

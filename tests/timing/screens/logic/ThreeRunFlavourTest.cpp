@@ -111,12 +111,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, ThreeRunSessionCodeTest, ::testing::Values(1, 2, 
 TEST_F(ThreeRunSessionTest, TheWorldCupOptionSendsTheCombinedOnlyWhenThereIsOne)
 {
     WorkingTimingData().SBWorldCupFormat = true;
+    Defaults().TimingData.SBWorldCupFormat = true;
     SetRunMs(Comp(1), 1, 50000);
     ShowRun(2);
     TypeStartBib(QStringLiteral("1"));
     StartNow(Tod(11, 0, 0));
     StartNow(Tod(11, 0, 20));  // 2 has no first run
+    // The board runs the combined time of the next to finish.
+    EXPECT_EQ(outputs.With(QStringLiteral("count")),
+              QStringList{QStringLiteral("count 1 bib 1 from %1 course 2").arg(clock.Ms - 50000)});
     FinishNow(Tod(11, 0, 51));
+    EXPECT_EQ(outputs.With(QStringLiteral("count")).last(),
+              QStringLiteral("count 1 bib 2 from %1 course 2").arg(clock.Ms));
     FinishNow(Tod(11, 1, 10));
     EXPECT_EQ(outputs.With(QStringLiteral("board")),
               (QStringList{QStringLiteral("board 1 bib 1 place 1 ms 101000 course 3"),
@@ -130,9 +136,9 @@ TEST_F(ThreeRunSessionTest, ForerunnerCodesAreStoredAsShownAndFisLiveIsAskedForT
     EXPECT_EQ(Half().Comps[500].Bib, QStringLiteral("FA"));
     TypeStartBib(QStringLiteral("1"));
     StartNow(Tod(11, 0, 0));
-    EXPECT_EQ(fis.messages, (QStringList{QStringLiteral("prepare 2"), QStringLiteral("nextstart 1"),
-                                         QStringLiteral("prepare 2"), QStringLiteral("start 1"),
-                                         QStringLiteral("prepare 2"), QStringLiteral("nextstart 2")}));
+    EXPECT_EQ(fis.messages,
+              (QStringList{QStringLiteral("prepare 2"), QStringLiteral("nextstart 1"), QStringLiteral("prepare 2"),
+                           QStringLiteral("start 1"), QStringLiteral("prepare 2"), QStringLiteral("nextstart 2")}));
     // No "dns" on this screen when the operator replaces the waiting bib.
     fis.messages.clear();
     TypeStartBib(QStringLiteral("4"));
@@ -164,17 +170,17 @@ TEST_P(ThreeRunRefusalTest, ARefusedShowLogsItsTextAndAssignsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeRunRefusalTest,
-    ::testing::Values(
-        RefusalCase{"RunOutOfRange", 4, [](HeaderDataType&, SessionScreens&) {},
-                    "Set ThreeRunTimingForm.RunNumber to 1, 2 or 3 before Show."},
-        RefusalCase{"TwoRuns", 1, [](HeaderDataType& h, SessionScreens&) { h.NumRuns = 2; },
-                    "This timing screen requires a three-run Alpine event."},
-        RefusalCase{"Para", 1, [](HeaderDataType& h, SessionScreens&) { h.ParaEvent = true; },
-                    "This timing screen requires a three-run Alpine event."},
-        RefusalCase{"Snowboard", 1, [](HeaderDataType& h, SessionScreens&) { h.Snowboard = true; },
-                    "This timing screen requires a three-run Alpine event."},
-        RefusalCase{"OtherScreenShows", 1, [](HeaderDataType&, SessionScreens& s) { s.otherShowing = true; },
-                    "Close the other timing screen before opening three-run timing."}),
+    ::testing::Values(RefusalCase{"RunOutOfRange", 4, [](HeaderDataType&, SessionScreens&) {},
+                                  "Set ThreeRunTimingForm.RunNumber to 1, 2 or 3 before Show."},
+                      RefusalCase{"TwoRuns", 1, [](HeaderDataType& h, SessionScreens&) { h.NumRuns = 2; },
+                                  "This timing screen requires a three-run Alpine event."},
+                      RefusalCase{"Para", 1, [](HeaderDataType& h, SessionScreens&) { h.ParaEvent = true; },
+                                  "This timing screen requires a three-run Alpine event."},
+                      RefusalCase{"Snowboard", 1, [](HeaderDataType& h, SessionScreens&) { h.Snowboard = true; },
+                                  "This timing screen requires a three-run Alpine event."},
+                      RefusalCase{"OtherScreenShows", 1,
+                                  [](HeaderDataType&, SessionScreens& s) { s.otherShowing = true; },
+                                  "Close the other timing screen before opening three-run timing."}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

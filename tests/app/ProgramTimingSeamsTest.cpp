@@ -1,0 +1,101 @@
+// What the program puts behind the timing screens' seams: the timer's
+// printer through the timing set-up window and the competitor editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "app/ProgramStart.h"
+#include "app/ProgramTimingSeams.h"
+#include "competitors/EditCompForm.h"
+#include "core/RaceStore.h"
+#include "tests/support/GlobalsFixture.h"
+#include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimingSetup.h"
+
+namespace {
+
+class ProgramTimingSeamsTest : public GlobalsTest {
+protected:
+    void TearDown() override
+    {
+        RemoveWindowServices();
+        GlobalsTest::TearDown();
+    }
+};
+
+TEST_F(ProgramTimingSeamsTest, InstalledAtStartUpAndResetAtTheEnd)
+{
+    InstallWindowServices(&prompt);
+    EXPECT_NE(dynamic_cast<ProgramTimingOutputs*>(&TimingOutputs()), nullptr);
+    EXPECT_TRUE(TimingEditors().Available(TimingEditor::Competitor));
+    EXPECT_FALSE(TimingEditors().Available(TimingEditor::TimeOfDay));
+    EXPECT_FALSE(TimingEditors().Available(TimingEditor::ImpulseFix));
+    EXPECT_FALSE(FisLive().Active());
+    RemoveWindowServices();
+    EXPECT_EQ(dynamic_cast<ProgramTimingOutputs*>(&TimingOutputs()), nullptr);
+    EXPECT_FALSE(TimingEditors().Available(TimingEditor::Competitor));
+}
+
+TEST_F(ProgramTimingSeamsTest, ThePrinterIsTheTimingSetUpsForTimersThatPrint)
+{
+    ResetWorkingTimingData();
+    ProgramTimingOutputs outputs;
+    // No set-up window: no printer.
+    EXPECT_FALSE(outputs.TimerHasPrinter());
+    outputs.SendToPrinter(QStringLiteral("nobody"));
+
+    TTimingTestForm timing;
+    QStringList printed;
+    timing.SendToPrinter = [&printed](const QString& line) { printed << line; };
+    struct Case {
+        int index;
+        bool prints;
+    };
+    for (const Case c : {Case{1, false}, Case{23, true}, Case{24, true}}) {
+        SCOPED_TRACE(c.index);
+        timing.TimingData.SerialLAN = 0;
+        timing.TimingData.TimerIndex = static_cast<int8_t>(c.index);
+        EXPECT_EQ(outputs.TimerHasPrinter(), c.prints);
+    }
+    outputs.SendToPrinter(QStringLiteral("  7 SMITH, Ann"));
+    EXPECT_EQ(printed, QStringList{QStringLiteral("  7 SMITH, Ann")});
+    ResetWorkingTimingData();
+}
+
+TEST_F(ProgramTimingSeamsTest, TheCompetitorEditorGivesTheEditedCopyOnOkOnly)
+{
+    Race().CurrentSex = 1;
+    CompetitorType copy;
+    copy.Bib = QStringLiteral("7");
+    copy.Name = QStringLiteral("SMITH, Ann");
+    ProgramTimingEditors editors;
+    const auto run = [&](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            if (TEditCompForm* editor = EditCompForm()) {
+                EXPECT_EQ(editor->EditWho, 3);
+                editor->Edit5->setText(QStringLiteral("SMITH, Anna"));
+                if (ok)
+                    editor->OKButton->click();
+                else
+                    editor->reject();
+            }
+        });
+        bool wantTOD = true;
+        const std::optional<CompetitorType> edited = editors.EditCompetitor(copy, 3, wantTOD);
+        EXPECT_FALSE(wantTOD);
+        return edited;
+    };
+    const std::optional<CompetitorType> ok = run(true);
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->Name, QStringLiteral("SMITH, Anna"));
+    EXPECT_EQ(ok->Bib, QStringLiteral("7"));
+    EXPECT_FALSE(run(false).has_value());
+    // The editor wrote nothing itself.
+    EXPECT_TRUE(CurrentHalf().Comps[3].Name.isEmpty());
+}
+
+}  // namespace
