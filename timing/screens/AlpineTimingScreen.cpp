@@ -121,7 +121,7 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     StartMessageLabel =
         Named<QLabel>(this, "StartMessageLabel", QStringLiteral("Key in Bib Number to change Comp at start. "));
     Label1 = Named<QLabel>(this, "Label1", QStringLiteral("Forunners start with 'F' so 'FA' is forunner A etc."));
-    Label1->setWordWrap(true);
+    Label1->setToolTip(Label1->text());
     PressEnterLabel = Named<QLabel>(this, "PressEnterLabel", QStringLiteral("Press [Enter]  when finished"));
     PressEnterLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     PressEnterLabel->hide();
@@ -669,27 +669,27 @@ void TAlpineTimingScreen::ApplyLayout()
         {"UndoFSButton", {UndoFSButton, p1 + 6, 120}},
         {"PressEnterLabel", {PressEnterLabel, 6, 228}},
         {"StartMessageLabel", {StartMessageLabel, 4, 236}},
-        {"Label1", {Label1, 20, 140}},
+        {"Label1", {Label1, 20, 144}},
         {"FalseFinishButton", {FalseFinishButton, p1 + 36, 88}},
         {"UndoFFButton", {UndoFFButton, p1 + 36, 120}},
         {"TimingLogButton", {TimingLogButton, p1 + 96, 100}},
-        {"MinimumTimeLabel", {MinimumTimeLabel, p1 + 100, 120}},
-        {"MinimumTimeButton", {MinimumTimeButton, p1 + 126, 96}},
-        {"NumIntervalsLabel", {NumIntervalsLabel, p1 + 130, 100}},
-        {"IntervalMinTimesButton", {IntervalMinTimesButton, p1 + 148, 150}},
-        {"IntervalMinTimesLabel1", {IntervalMinTimesLabel1, p1 + 126, 120}},
-        {"IntervalMinTimesLabel2", {IntervalMinTimesLabel2, p1 + 140, 120}},
-        {"Label4", {Label4, p1 + 172, 220}},
-        {"IntervalInstructionLabel", {IntervalInstructionLabel, p1 + 172, 220}},
-        {"Label5", {Label5, p1 + 186, 220}},
+        {"MinimumTimeLabel", {MinimumTimeLabel, p1 + 126, 120}},
+        {"MinimumTimeButton", {MinimumTimeButton, p1 + 122, 96}},
+        {"NumIntervalsLabel", {NumIntervalsLabel, p1 + 152, 100}},
+        {"IntervalMinTimesButton", {IntervalMinTimesButton, p1 + 180, 150}},
+        {"IntervalMinTimesLabel1", {IntervalMinTimesLabel1, p1 + 148, 120}},
+        {"IntervalMinTimesLabel2", {IntervalMinTimesLabel2, p1 + 162, 120}},
+        {"Label4", {Label4, p1 + 206, 220}},
+        {"IntervalInstructionLabel", {IntervalInstructionLabel, p1 + 206, 220}},
+        {"Label5", {Label5, p1 + 220, 220}},
         {"CloseButton", {CloseButton, height() - statusHeight - 34, 88}},
-        {"DigitalSBButton", {DigitalSBButton, lowerTop + 40, 110}},
-        {"RTMessageButton", {RTMessageButton, lowerTop + 70, 110}},
-        {"NotesButton", {NotesButton, lowerTop + l.NotesButtonTop - 115, 110}},
-        {"IgnoreSnowSeedCheckBox", {IgnoreSnowSeedCheckBox, lowerTop + l.IgnoreSnowSeedTop - 115, 130}},
-        {"CustomSBRadio", {CustomSBRadio, lowerTop + l.CustomSBRadioTop - 115, 220}},
-        {"LargeTextCheckBox", {LargeTextCheckBox, lowerTop + 10, 150}},
-        {"LargeTextLabel", {LargeTextLabel, lowerTop + 26, 220}},
+        {"DigitalSBButton", {DigitalSBButton, lowerTop + 84, 110}},
+        {"RTMessageButton", {RTMessageButton, lowerTop + 112, 110}},
+        {"NotesButton", {NotesButton, lowerTop + l.NotesButtonTop - 75, 110}},
+        {"IgnoreSnowSeedCheckBox", {IgnoreSnowSeedCheckBox, lowerTop + l.IgnoreSnowSeedTop - 75, 130}},
+        {"CustomSBRadio", {CustomSBRadio, lowerTop + l.CustomSBRadioTop - 75, 220}},
+        {"LargeTextCheckBox", {LargeTextCheckBox, lowerTop + 58, 150}},
+        {"LargeTextLabel", {LargeTextLabel, lowerTop + 76, 220}},
     }};
     for (const auto& [name, left] : l.Lefts) {
         for (const auto& [placeName, place] : places) {
@@ -709,10 +709,10 @@ void TAlpineTimingScreen::ApplyLayout()
     NetTimesPanel->setGeometry(8, lowerTop - 40, std::min(570, l.Panel4Width - 8), 40);
     // The DNF list to the right of the finished and leaders lists.
     const int rightLeft = width() - 236;
-    TrashBox->setGeometry(rightLeft, lowerTop + 100, 228, std::max(lowerHeight - 150, 80));
+    TrashBox->setGeometry(rightLeft, lowerTop + 190, 228, std::max(lowerHeight - 240, 80));
     TrashGrid->setGeometry(4, 18, 220, TrashBox->height() - 22);
-    DakControlBox->setGeometry(rightLeft, lowerTop + 100, 228, 80);
-    RTNMCombo->setGeometry(rightLeft, lowerTop + 10, 150, 22);
+    DakControlBox->setGeometry(rightLeft, lowerTop + 190, 228, 80);
+    RTNMCombo->setGeometry(rightLeft, lowerTop + 30, 150, 22);
 }
 
 // ---------------------------------------------------------------- the start gate
