@@ -25,6 +25,9 @@
 #include "scoring/ProgramRandom.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/ScrollAreaFit.h"
+#include "timing/screens/SingleCourseForm.h"
+#include "timing/screens/TimingScreenRegistry.h"
+#include "timing/screens/logic/TimingSeams.h"
 
 namespace {
 
@@ -167,6 +170,75 @@ TEST_F(ScreenshotTest, AlpineTwoRunsAndCrossCountry)
         GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
     Shoot("roundtrip-alpine.Tindrel", "main-window-alpine");
     Shoot("roundtrip-cross-country.Tindrel", "main-window-cross-country");
+}
+
+// The single-course timing screen in the middle of run 2: three on course
+// with intermediates, finishers, the leaders and a DNF.
+TEST_F(ScreenshotTest, SingleCourseTimingMidRun)
+{
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    Load("roundtrip-alpine.Tindrel");
+    SexType& half = CurrentHalf();
+    half.NonComp.Header.NumIntervals = 2;
+    for (int i = 1; i <= half.NumberComps; ++i)
+        half.Comps[i].Time[2] = TimeType();
+    struct Clock : TimingClock {
+        int32_t Ms = 36000 * 1000 + 600000;
+        int32_t TimeOfDayMs() const override { return Ms; }
+    } clock;
+    SetTimingScreenClock(&clock);
+    TimingScreenWindows().Clear();
+    SetTimingScreens(&TimingScreenWindows());
+    TAboutBox about;
+    about.FormCreate();
+    TMainForm form;
+    Prepare(form);
+    TSingleCourseForm screen;
+    screen.RunNumber = 2;
+    screen.resize(1000, 680);
+    screen.setAttribute(Qt::WA_DontShowOnScreen);
+    screen.show();
+    QTest::qWait(50);
+    TimingSession& s = screen.Session;
+    const auto at = [&](int64_t seconds) {
+        clock.Ms = static_cast<int32_t>(36000 * 1000 + seconds * 1000);
+        return TenOClock + seconds * 1000000 + 37 * (seconds % 97) * 1000;
+    };
+    const auto start = [&](int bib, int64_t t) {
+        s.StartBibCell = QString::number(bib);
+        s.CommitStartBib();
+        s.StartReceived(0, clock.Ms, at(t));
+    };
+    // Nine finishers a minute apart, one of them out as DNF on course.
+    for (int bib = 1; bib <= 9; ++bib) {
+        if (bib == 6)
+            continue;
+        start(bib, 600 + 40 * bib);
+        s.IntermediateReceived(0, 1, at(600 + 40 * bib + 21));
+        s.IntermediateReceived(0, 2, at(600 + 40 * bib + 39));
+        s.FinishReceived(0, at(600 + 40 * bib + 58 + bib % 4));
+    }
+    start(6, 1000);
+    s.CompetitorPopUpAction(2, 7, QStringLiteral("6"), 1);
+    // Three on course, the first two past their intermediates.
+    start(10, 1100);
+    s.IntermediateReceived(0, 1, at(1121));
+    s.IntermediateReceived(0, 2, at(1140));
+    start(11, 1130);
+    s.IntermediateReceived(0, 1, at(1152));
+    start(12, 1150);
+    s.StartBibCell = QStringLiteral("13");
+    s.CommitStartBib();
+    at(1163);
+    for (int i = 0; i < 4; ++i)
+        screen.tick();
+    screen.RedrawAll();
+    QTest::qWait(100);
+    ASSERT_TRUE(screen.grab().save(QDir(folder).filePath(QStringLiteral("single-course-timing.png"))));
+    screen.Session.OnCourse = {};
+    screen.close();
+    SetTimingScreenClock(nullptr);
 }
 
 }  // namespace

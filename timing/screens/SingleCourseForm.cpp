@@ -1,18 +1,13 @@
 #include "timing/screens/SingleCourseForm.h"
 
-#include <QGroupBox>
-
 namespace {
 TSingleCourseForm* instance = nullptr;
 }
 
-TSingleCourseForm::TSingleCourseForm(QWidget* parent) : QDialog(parent)
+TSingleCourseForm::TSingleCourseForm(QWidget* parent) : TAlpineTimingScreen(ScreenKind::SingleCourse, parent)
 {
     setObjectName(QStringLiteral("SingleCourseForm"));
-    setWindowTitle(QStringLiteral("Single Course Timing"));
-    DakControlBox = new QGroupBox(QStringLiteral("Dak Control"), this);
-    DakControlBox->setObjectName(QStringLiteral("DakControlBox"));
-    DakControlBox->setVisible(false);
+    setWindowTitle(QStringLiteral("Three Run Timing - Single Course"));
     instance = this;
 }
 

@@ -1,25 +1,16 @@
 #pragma once
-// The single-course timing screen. Until it is built it is never shown, so no
-// timing screen counts as showing.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// The single-course timing screen: the alpine timing window's flavour for
+// every run of a race that the three-run screen does not take. It exists
+// from start-up to the end of the program.
 
-#include <QDialog>
-#include <cstdint>
+#include "timing/screens/AlpineTimingScreen.h"
 
-class QGroupBox;
-
-class TSingleCourseForm : public QDialog {
+class TSingleCourseForm : public TAlpineTimingScreen {
     Q_OBJECT
 
 public:
     explicit TSingleCourseForm(QWidget* parent = nullptr);
     ~TSingleCourseForm() override;
-
-    // The run timed (1..3), set before the screen is shown.
-    int32_t RunNumber = 1;
-    // The Dak control box, shown at start-up.
-    QGroupBox* DakControlBox = nullptr;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

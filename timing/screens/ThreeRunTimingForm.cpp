@@ -6,7 +6,7 @@ namespace {
 TThreeRunTimingForm* instance = nullptr;
 }
 
-TThreeRunTimingForm::TThreeRunTimingForm(QWidget* parent) : QDialog(parent)
+TThreeRunTimingForm::TThreeRunTimingForm(QWidget* parent) : TAlpineTimingScreen(ScreenKind::ThreeRun, parent)
 {
     setObjectName(QStringLiteral("ThreeRunTimingForm"));
     setWindowTitle(QStringLiteral("Three Run Timing"));

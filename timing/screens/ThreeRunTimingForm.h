@@ -1,21 +1,17 @@
 #pragma once
-// The three-run single-course timing screen. Until it is built it is never
-// shown, so no timing screen counts as showing.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// The three-run timing screen: the alpine timing window's flavour for a
+// three-run alpine race half (neither para nor snowboard), with its own
+// result codes, headings and caption. Created the first time it is needed
+// and kept.
 
-#include <QDialog>
-#include <cstdint>
+#include "timing/screens/AlpineTimingScreen.h"
 
-class TThreeRunTimingForm : public QDialog {
+class TThreeRunTimingForm : public TAlpineTimingScreen {
     Q_OBJECT
 
 public:
     explicit TThreeRunTimingForm(QWidget* parent = nullptr);
     ~TThreeRunTimingForm() override;
-
-    // The run timed (1..3), set before the screen is shown.
-    int32_t RunNumber = 1;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

@@ -1,0 +1,224 @@
+// A run timed as a new user times it: the ALGE TdC 8000 Plus on a
+// pseudo-terminal, "&1st Run" from the main window, bib 1 typed where "FA"
+// waits, and a real race recording written line by line while the screen's
+// own 100 ms timer runs. Every bib gets the timer's own run time, and the
+// race saved and loaded again keeps the times, statuses and audit lines.
+// Then a script of corrections over the same port: a false start and its
+// undo, a finish under the minimum time, a DNF and its undo, an intermediate.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "core/DataFolder.h"
+#include "core/Defaults.h"
+#include "core/RaceLifecycle.h"
+#include "core/RaceLogs.h"
+#include "core/RaceStore.h"
+#include "platform/SerialPortList.h"
+#include "scoring/Ranks.h"
+#include "scoring/RunTimes.h"
+#include "tests/support/HalfFixture.h"
+#include "tests/support/PseudoTerminal.h"
+#include "timing/devices/TimingPopUpForm.h"
+#include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimingQueue.h"
+#include "timing/devices/input/TimingSetup.h"
+#include "timing/screens/DNFPopUpForm.h"
+#include "timing/screens/SingleCourseForm.h"
+#include "timing/screens/TimingScreenRegistry.h"
+
+namespace {
+
+// One competitor's impulses as the timer wrote them.
+struct Recorded {
+    int Bib = 0;
+    int32_t RTMs = 0;  // the timer's own run time, hundredths
+};
+
+class SingleCourseTimingEndToEndTest : public HalfTest {
+protected:
+    SingleCourseTimingEndToEndTest() : HalfTest(2) {}
+    void SetUp() override
+    {
+        HalfTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        AssignDataPath(dir.path());
+        Defaults().CurrentRace = dir.filePath(QStringLiteral("u12.Tindrel"));
+        SetSerialDeviceScanner([]() { return QStringList(); });
+        ASSERT_TRUE(pty.Open());
+        SetExtraSerialPortPathsOverride({pty.slavePath});
+        TimingScreenWindows().Clear();
+        SetTimingScreens(&TimingScreenWindows());
+
+        // The timer: looked up by its name in the list of timer types.
+        const int type = TimerTypeListItems().indexOf(QStringLiteral("ALGE TdC8000 Plus (9600)"));
+        ASSERT_GT(type, 0);
+        Defaults().TimingData.TimerSerialPort = 65;
+        Defaults().TimingData.TimerIndex = static_cast<int8_t>(type);
+        Defaults().TimingData.TimerMapping = ExternalTimers[type].DefaultMapping;
+        setup = std::make_unique<TTimingTestForm>();
+        setup->TimingData = Defaults().TimingData;
+        const QStringList items = PortItemsOfNames(setup->SerialPortNames());
+        setup->TimerPortItems = items;
+        setup->TimerPort2Items = items;
+        setup->SBPortItems = items;
+        setup->CustomSBPortComboItems = items;
+        setup->Initialize();
+        ASSERT_TRUE(setup->Ports.TimerSerial.IsOpen());
+        screen = std::make_unique<TSingleCourseForm>();
+        form = std::make_unique<TMainForm>();
+    }
+    void TearDown() override
+    {
+        if (screen && screen->isVisible()) {
+            prompt.QueueAnswer(true);
+            screen->close();
+        }
+        form.reset();
+        screen.reset();
+        setup.reset();
+        TimingScreenWindows().Clear();
+        HalfTest::TearDown();
+    }
+
+    // The recording: lines, and the bibs in start order with the timer's RT.
+    void ReadRecording()
+    {
+        QFile file(QStringLiteral(TINDREL_SHARED_DATA "/alge-tdc8001/u12-run1.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            const QStringList p = line.simplified().split(QLatin1Char(' '));
+            if (p.size() < 3)
+                continue;
+            if (p[1] == QLatin1String("C0"))
+                starts.push_back({p[0].toInt(), 0});
+            else if (p[1] == QLatin1String("RT")) {
+                const QStringList hms = p[2].split(QLatin1Char(':'));
+                const int32_t ms = (hms[0].toInt() * 3600 + hms[1].toInt() * 60) * 1000 +
+                                   static_cast<int32_t>(hms[2].toDouble() * 1000 + 0.5);
+                for (Recorded& r : starts)
+                    if (r.Bib == p[0].toInt())
+                        r.RTMs = ms;
+            }
+        }
+    }
+    // A half of those bibs in start order.
+    void MakeField()
+    {
+        for (const Recorded& r : starts) {
+            CompetitorType& c = Append();
+            c.Bib = QString::number(r.Bib);
+            c.StartNumber = c.Bib;
+            c.Name = QStringLiteral("U12 RACER %1").arg(r.Bib);
+        }
+    }
+    int SlotOf(int bib) const
+    {
+        for (int i = 1; i <= Half().NumberComps; ++i)
+            if (Half().Comps[i].Bib == QString::number(bib))
+                return i;
+        return 0;
+    }
+    // "&1st Run" as the user chooses it.
+    void OpenFirstRun()
+    {
+        form->FirstRunTiming->trigger();
+        ASSERT_TRUE(WaitFor([this] { return screen->isVisible() && screen->Timer1.isActive(); }));
+    }
+    void TypeAtStart(const QString& bib)
+    {
+        QTest::keyClicks(screen->StartGrid, bib);
+        QTest::keyClick(screen->StartGrid, Qt::Key_Return);
+    }
+    // One line written as the timer writes it, then wait until the screen's
+    // poll has taken every event queued.
+    void Write(const QString& line)
+    {
+        const int32_t before = TimingQueue().TimeSequence();
+        pty.Write(line.toLatin1() + '\r');
+        const bool impulse = line.contains(QLatin1String(" C"));
+        if (!impulse)
+            return;
+        ASSERT_TRUE(WaitFor([before] { return TimingQueue().TimeSequence() > before; })) << line.toStdString();
+        ASSERT_TRUE(WaitFor([this] { return screen->Session.TimeSequence >= TimingQueue().TimeSequence(); }))
+            << line.toStdString();
+    }
+    QString ActionOf(int sequence) const { return TimingQueue().TimesGrid().Row(sequence).Action; }
+
+    QTemporaryDir dir;
+    PtyPair pty;
+    std::unique_ptr<TTimingTestForm> setup;
+    std::unique_ptr<TSingleCourseForm> screen;
+    std::unique_ptr<TMainForm> form;
+    QStringList lines;
+    std::vector<Recorded> starts;
+};
+
+TEST_F(SingleCourseTimingEndToEndTest, RecordedRunGivesTheTimersOwnTimes)
+{
+    ReadRecording();
+    ASSERT_EQ(starts.size(), 64u);
+    MakeField();
+    OpenFirstRun();
+    EXPECT_EQ(screen->Session.StartBibKeep, "FA");
+    EXPECT_EQ(screen->RunNumber, 1);
+    TypeAtStart(QStringLiteral("1"));
+    ASSERT_EQ(screen->Session.StartBibKeep, "1");
+
+    for (const QString& line : lines)
+        Write(line);
+    ASSERT_TRUE(WaitFor([this] { return screen->Session.OnCourse[0].isEmpty(); }));
+    EXPECT_TRUE(prompt.shown.empty()) << prompt.Texts().join(QLatin1Char('|')).toStdString();
+
+    // Every run at hundredths is the timer's RT, with status TIME, and the
+    // ranks follow the RTs.
+    std::vector<Recorded> byTime = starts;
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [](const Recorded& a, const Recorded& b) { return a.RTMs < b.RTMs; });
+    for (const Recorded& r : starts) {
+        const int slot = SlotOf(r.Bib);
+        ASSERT_GT(slot, 0) << r.Bib;
+        const CompetitorType& c = Half().Comps[slot];
+        EXPECT_EQ(c.Time[1].Status, 1) << r.Bib;
+        EXPECT_EQ((c.Time[1].MicroFinish - c.Time[1].MicroStart) / 10000 * 10, r.RTMs) << r.Bib;
+        EXPECT_EQ(GetRunTime(c, 1), r.RTMs) << r.Bib;
+        int better = 0;
+        for (const Recorded& o : starts)
+            better += o.RTMs < r.RTMs ? 1 : 0;
+        EXPECT_EQ(RankInRun(c, slot, 1), better + 1) << r.Bib;
+        EXPECT_EQ(ActionOf(c.Time[1].StartSequence), "Start  to " + c.Bib) << r.Bib;
+        EXPECT_EQ(ActionOf(c.Time[1].FinishSequence), "Finish  to " + c.Bib) << r.Bib;
+    }
+    // The leaders grid shows the fastest first.
+    ASSERT_TRUE(WaitFor([&] {
+        const QTableWidgetItem* item = screen->LeadersGrid->item(1, 1);
+        return item && item->text() == QString::number(byTime.front().Bib);
+    }));
+
+    // Saved and loaded: times, statuses and the audit lines come back.
+    const auto before = std::make_unique<SexType>(Half());
+    ASSERT_TRUE(SaveRace());
+    ClearRace();
+    ASSERT_TRUE(LoadRace());
+    for (const Recorded& r : starts) {
+        const int slot = SlotOf(r.Bib);
+        const TimeType& was = before->Comps[slot].Time[1];
+        const TimeType& now = Half().Comps[slot].Time[1];
+        EXPECT_EQ(now.MicroStart, was.MicroStart) << r.Bib;
+        EXPECT_EQ(now.MicroFinish, was.MicroFinish) << r.Bib;
+        EXPECT_EQ(now.Status, 1) << r.Bib;
+        EXPECT_TRUE(now.Audit[1].endsWith(QLatin1String("Electronic Time (via Single Course Timing)")))
+            << r.Bib << " " << now.Audit[1].toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#pragma once
+// The window of an alpine run timed on one course: the start gate, the four
+// on course with their intermediate lines, the finishers, the leaders and
+// the DNF list, the correction buttons and the settings. It is a thin view
+// over a TimingSession: the 100 ms timer ticks the session, the session says
+// what to draw again, the rows come from the row builder, and every button,
+// key and click is handed to the session. TSingleCourseForm and
+// TThreeRunTimingForm are its two flavours.
+
+#include <QDialog>
+#include <QPoint>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+#include "timing/screens/logic/TimingRows.h"
+#include "timing/screens/logic/TimingSession.h"
+
+class QCheckBox;
+class TPopUpList;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QShortcut;
+class QTableWidget;
+class QWidget;
+
+class TAlpineTimingScreen : public QDialog {
+    Q_OBJECT
+
+public:
+    ~TAlpineTimingScreen() override;
+
+    // The engine of this screen.
+    TimingSession Session;
+
+    // The run timed (1..3), set before the screen is shown; it reads and
+    // writes the session's run.
+    class RunNumberField {
+    public:
+        explicit RunNumberField(TAlpineTimingScreen& screen) : screen_(screen) {}
+        RunNumberField& operator=(int32_t run);
+        operator int32_t() const;  // NOLINT: reads like the plain field it was
+
+    private:
+        TAlpineTimingScreen& screen_;
+    };
+    RunNumberField RunNumber{*this};
+
+    // One poll tick as Timer1 gives it (public for tests).
+    void tick();
+    // Redraws every grid and control from the session.
+    void RedrawAll();
+
+    // ---- handlers
+    void FormShow();
+    // False when the operator keeps the screen open.
+    bool FormClose();
+    void FormResize();
+    void StartGridClick(int row, int column);
+    void OnCourseGridClick(int row);
+    void FinishedGridClick(int row);
+    void LeadersGridClick(int row);
+    void TrashGridClick(int row);
+    void ShowCompetitorPopUp(int gridKind, int offset, int selectedRow, const QString& bib);
+    void ShowIntervalPopUp(const QString& bib);
+    void MinimumTimeButtonClick();
+    void IntervalMinTimesButtonClick();
+    // The start grid's keys: true when the key was taken (every key but
+    // those the grid needs to move is).
+    bool StartGridKeyPress(int key, const QString& text);
+
+    // ---- controls (objectName = the name here)
+    QWidget* Panel2 = nullptr;  // top: the start gate
+    QWidget* Panel1 = nullptr;  // on course
+    QWidget* Panel4 = nullptr;  // finished and leaders
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* LeadersBox = nullptr;
+    QGroupBox* TrashBox = nullptr;
+    QTableWidget* StartGrid = nullptr;
+    QTableWidget* OnCourseGrid = nullptr;
+    QTableWidget* FinishedGrid = nullptr;
+    QTableWidget* LeadersGrid = nullptr;
+    QTableWidget* TrashGrid = nullptr;
+    QPushButton* BlockStartButton = nullptr;
+    QPushButton* BlockFinishButton = nullptr;
+    QPushButton* FalseStartButton = nullptr;
+    QPushButton* FalseFinishButton = nullptr;
+    QPushButton* UndoFSButton = nullptr;
+    QPushButton* UndoFFButton = nullptr;
+    QPushButton* PracticeStartButton = nullptr;
+    QPushButton* PracticeFinishButton = nullptr;
+    QPushButton* MinimumTimeButton = nullptr;
+    QPushButton* IntervalMinTimesButton = nullptr;
+    QPushButton* TimingLogButton = nullptr;
+    QPushButton* NotesButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QPushButton* DigitalSBButton = nullptr;
+    QPushButton* RTMessageButton = nullptr;
+    QCheckBox* LargeTextCheckBox = nullptr;
+    QLabel* LargeTextLabel = nullptr;
+    QCheckBox* IgnoreSnowSeedCheckBox = nullptr;
+    QLabel* CautionLabel = nullptr;
+    QLabel* PressEnterLabel = nullptr;
+    QLabel* StartMessageLabel = nullptr;
+    QLabel* Label1 = nullptr;
+    QWidget* NetTimesPanel = nullptr;
+    QLabel* Timerlabel = nullptr;
+    QLabel* MinimumTimeLabel = nullptr;
+    QLabel* NumIntervalsLabel = nullptr;
+    QLabel* IntervalInstructionLabel = nullptr;
+    QLabel* IntervalMinTimesLabel1 = nullptr;
+    QLabel* IntervalMinTimesLabel2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QWidget* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{};
+    QGroupBox* DakControlBox = nullptr;
+    QComboBox* RTNMCombo = nullptr;
+    QWidget* CustomSBRadio = nullptr;
+    QShortcut* PracticeStartKey = nullptr;   // F11
+    QShortcut* PracticeFinishKey = nullptr;  // F12
+    QTimer Timer1;
+
+protected:
+    TAlpineTimingScreen(ScreenKind kind, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the screen as "&Close" does (with its question).
+    void reject() override;
+
+private:
+    void Redraw(const RedrawRequest& what);
+    void DrawRow(QTableWidget* grid, TimingGrid kind, int row, const QString& bib);
+    void WriteRow(QTableWidget* grid, int row, const CompetitorRow& r);
+    void DrawStart();
+    void DrawOnCourse();
+    void DrawFinished();
+    void DrawLeaders();
+    void DrawDNF();
+    void DrawButtons();
+    void SetUpColumns();
+    void ApplyLayout();
+    void UpdateTitle();
+    TimingScreen RegistryScreen() const;
+    QPoint PopUpPlace(int offset) const;
+    int RunPopUp(TPopUpList& popUp);
+
+    TimingRowBuilder rows_;
+    bool closingChecked_ = false;
+    int layoutFont_ = 0;
+};
