@@ -152,6 +152,10 @@ protected:
     {
         TimingCommandsTest::SetUp();
         Race().CurrentSex = 1;
+        // A timer is set up, so the screens open without the practice-mode box.
+        timing->TimingData.TimerIndex = 3;
+        timing->TimingData.TimerSerialPort = 65;
+        ASSERT_TRUE(timing->TimerSet());
         single = std::make_unique<TSingleCourseForm>();
         TimingScreenWindows().Clear();
         TimingScreenWindows().SetWindow(TimingScreen::SingleCourse, single.get());
