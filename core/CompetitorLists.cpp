@@ -74,6 +74,33 @@ QString CaptionOf(int n, const EETDataType& eet)
 
 // ---------------------------------------------------------------- lookups
 
+namespace {
+
+// Whether text upper-cased equals wanted (already upper-cased). Plain ASCII
+// texts, which bibs nearly always are, are compared in place; anything else
+// is upper-cased as a whole, since a letter such as "ß" changes length.
+bool UpperEquals(const QString& text, const QString& wanted)
+{
+    const qsizetype n = text.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = text.at(i).unicode() < 0x80;
+    if (!ascii)
+        return text.toUpper() == wanted;
+    if (n != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = text.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - (u'a' - u'A'));
+        if (c != wanted.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FindCompetitorByBib(const SexType& half, const QString& bib, int& index)
 {
     index = 0;
@@ -82,7 +109,7 @@ bool FindCompetitorByBib(const SexType& half, const QString& bib, int& index)
             return false;
         const QString wanted = bib.toUpper();
         for (int i = 1; i <= half.NumberComps; ++i) {
-            if (half.Comps[i].Bib.toUpper() == wanted) {
+            if (UpperEquals(half.Comps[i].Bib, wanted)) {
                 index = i;
                 return true;
             }
@@ -95,7 +122,7 @@ bool FindCompetitorByBib(const SexType& half, const QString& bib, int& index)
             const QString& slotBib = half.Comps[s].Bib;
             if (slotBib.isEmpty())
                 break;
-            if (slotBib.toUpper() == stored) {
+            if (UpperEquals(slotBib, stored)) {
                 index = s;
                 return true;
             }

@@ -37,24 +37,58 @@ QString fitRight(const QString& text, int width)
 // characters (9 from 100 hours) and the fraction, cut to the precision.
 QString timeText(int32_t ms, int precision)
 {
+    // Written into one buffer: result texts are drawn for every row of the
+    // timing screens after each impulse, so no piece gets a string of its own.
     const int32_t h = ms / 3600000;
     const int32_t m = (ms % 3600000) / 60000;
     const int32_t s = (ms % 60000) / 1000;
     const int32_t f = ms % 1000;
-    QString text;
-    if (h > 0)
-        text =
-            IntRight(h, h >= 100 ? 3 : 2) + QLatin1Char(':') + ZeroPadInt(m, 2) + QLatin1Char(':') + ZeroPadInt(s, 2);
-    else if (m > 0)
-        text = Spaces(3) + IntRight(m, 2) + QLatin1Char(':') + ZeroPadInt(s, 2);
-    else
-        text = Spaces(6) + IntRight(s, 2);
-    switch (normalPrecision(precision)) {
-    case 1000: text += QLatin1Char('.') + ZeroPadInt(f, 3); break;
-    case 10: text += QLatin1Char('.') + ZeroPadInt(f / 100, 1); break;
-    default: text += QLatin1Char('.') + ZeroPadInt(f / 10, 2); break;
+    char16_t text[24];
+    int n = 0;
+    const auto digit = [&](int32_t v) { text[n++] = static_cast<char16_t>(u'0' + v % 10); };
+    const auto blankOrDigit = [&](int32_t v) { text[n++] = v == 0 ? u' ' : static_cast<char16_t>(u'0' + v % 10); };
+    if (h > 0) {
+        if (h >= 100) {
+            digit(h / 100);
+            digit(h / 10);
+        } else {
+            blankOrDigit(h / 10);
+        }
+        digit(h);
+        text[n++] = u':';
+        digit(m / 10);
+        digit(m);
+        text[n++] = u':';
+        digit(s / 10);
+        digit(s);
+    } else if (m > 0) {
+        for (int i = 0; i < 3; ++i)
+            text[n++] = u' ';
+        blankOrDigit(m / 10);
+        digit(m);
+        text[n++] = u':';
+        digit(s / 10);
+        digit(s);
+    } else {
+        for (int i = 0; i < 6; ++i)
+            text[n++] = u' ';
+        blankOrDigit(s / 10);
+        digit(s);
     }
-    return text;
+    text[n++] = u'.';
+    switch (normalPrecision(precision)) {
+    case 1000:
+        digit(f / 100);
+        digit(f / 10);
+        digit(f);
+        break;
+    case 10: digit(f / 100); break;
+    default:
+        digit(f / 100);
+        digit(f / 10);
+        break;
+    }
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 bool onlyTimeCharacters(const QString& text)

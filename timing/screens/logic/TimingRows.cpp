@@ -40,25 +40,50 @@ RankCache::RankCache() = default;
 
 // The times above 0 of every competitor of the half that counts for the
 // code (runs: only those with status 1), ascending.
+void RankCache::Expect(std::initializer_list<int> codes)
+{
+    for (int code : codes)
+        if (std::find(expected_.begin(), expected_.end(), code) == expected_.end())
+            expected_.push_back(code);
+}
+
 const std::vector<int>& RankCache::Times(int code)
 {
     auto found = times_.find(code);
     if (found != times_.end())
         return found->second;
-    std::vector<int>& times = times_[code];
+    // One pass reads every expected code (or this one alone), so each
+    // competitor's record is visited once per redraw after a change.
+    std::vector<int> codes;
+    if (std::find(expected_.begin(), expected_.end(), code) != expected_.end()) {
+        for (int c : expected_)
+            if (times_.find(c) == times_.end())
+                codes.push_back(c);
+    } else {
+        codes.push_back(code);
+    }
     const RunTimeReader reader;
     const SexType& half = CurrentHalf();
-    times.reserve(static_cast<size_t>(std::max(half.NumberComps, 0)));
+    std::vector<std::vector<int>*> lists;
+    for (int c : codes) {
+        std::vector<int>& list = times_[c];
+        list.reserve(static_cast<size_t>(std::max(half.NumberComps, 0)));
+        lists.push_back(&list);
+    }
     for (int i = 1; i <= half.NumberComps; ++i) {
         const CompetitorType& other = half.Comps[i];
-        if (code <= 3 && reader.RunStatus(other, code) != 1)
-            continue;
-        const int t = reader.RunTime(other, code);
-        if (t > 0)
-            times.push_back(t);
+        for (size_t k = 0; k < codes.size(); ++k) {
+            const int c = codes[k];
+            if (c <= 3 && reader.RunStatus(other, c) != 1)
+                continue;
+            const int t = reader.RunTime(other, c);
+            if (t > 0)
+                lists[k]->push_back(t);
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times;
+    for (std::vector<int>* list : lists)
+        std::sort(list->begin(), list->end());
+    return times_[code];
 }
 
 // 1 plus the competitors with a strictly better time: the competitor's own
@@ -118,6 +143,9 @@ void TimingRowBuilder::BeginRedraw(int32_t nowMs)
     const RanksOf now{LastChangeStamp(), &half, half.NumberComps, session_.Flavour.Run};
     if (!(now == ranksOf_)) {
         ranks_ = RankCache();
+        const ScreenFlavour& flavour = session_.Flavour;
+        ranks_.Expect({flavour.CumulativeCode(), flavour.FirstResultCode(), flavour.SecondResultRun(),
+                       flavour.CombinedResultCode()});
         ranksOf_ = now;
     }
 }

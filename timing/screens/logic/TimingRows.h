@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ int PopUpOffset(TimingGrid grid);
 class RankCache {
 public:
     RankCache();
+    // The codes a redraw will rank by: their times are read together, in
+    // one pass over the half, the first time any of them is needed.
+    void Expect(std::initializer_list<int> codes);
     int Rank(const CompetitorType& competitor, int code);
     QString ResultWithRank(const CompetitorType& competitor, int code);
     // The same, remembered per slot and code.
@@ -46,6 +50,7 @@ public:
 private:
     const std::vector<int>& Times(int code);
     std::unordered_map<int, std::vector<int>> times_;
+    std::vector<int> expected_;
     QHash<qint64, QString> texts_;
     // Ranks within para categories (a FIS-level para race) are left to
     // RankInRun itself.

@@ -553,23 +553,40 @@ void TimingSession::RefreshLeaders()
         struct Entry {
             int Slot;
             int32_t Key;
+            int32_t Time;
         };
         std::vector<Entry> timed;
+        std::vector<int32_t> times;
         for (int i = 1; i <= half.NumberComps; ++i) {
             const CompetitorType& c = half.Comps[i];
-            if (GetRunTime(c, code) == 0)
+            const int32_t t = GetRunTime(c, code);
+            if (t == 0)
                 continue;
             const int32_t v = RunResultMs(c, code);
-            timed.push_back({i, v > 0 ? v : NoResultSortKey});
+            timed.push_back({i, v > 0 ? v : NoResultSortKey, t});
+            if (t > 0)
+                times.push_back(t);
         }
         std::stable_sort(timed.begin(), timed.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+        // A leader's rank is one more than the number of competitors with a
+        // smaller time: every one of them is among those timed, so the ranks
+        // come from one sorted list instead of a pass over the field for
+        // each leader. Para races at a FIS level rank within the category.
+        std::sort(times.begin(), times.end());
+        const HeaderDataType& header = half.NonComp.Header;
+        const bool byCategory = header.ParaEvent && IsFISLevelRace(header);
         Leaders.clear();
         LeaderRanks.clear();
         for (const Entry& e : timed) {
             if (static_cast<int>(Leaders.size()) >= MaxLeaders)
                 break;
             Leaders.push_back(e.Slot);
-            LeaderRanks.push_back(RankInRun(half.Comps[e.Slot], e.Slot, code));
+            int rank = 0;
+            if (byCategory)
+                rank = RankInRun(half.Comps[e.Slot], e.Slot, code);
+            else if (e.Time > 0)
+                rank = static_cast<int>(std::lower_bound(times.begin(), times.end(), e.Time) - times.begin()) + 1;
+            LeaderRanks.push_back(rank);
         }
     }
     LOG_CATCH(Flavour.UnitName(), 17008)
