@@ -4,17 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "core/DataFolder.h"
 
 namespace {
-
-QString dataFolder()
-{
-    QString path = QDir::fromNativeSeparators(DataPath());
-    while (path.endsWith(QLatin1Char('/')) && path.size() > 1)
-        path.chop(1);
-    return path;
-}
 
 QImage readImage(const QString& path)
 {
@@ -24,55 +15,27 @@ QImage readImage(const QString& path)
     return reader.read();
 }
 
-}  // namespace
-
-QString ReportsDirectory() { return dataFolder() + QStringLiteral("/Reports"); }
-QString ReportGraphicsDirectory() { return dataFolder() + QStringLiteral("/Report Graphics"); }
-
-bool EnsureFolder(const QString& folder) { return QDir().mkpath(folder); }
-
-QString SanitisedFileNamePart(const QString& text)
-{
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString out;
-    out.reserve(text.size());
-    bool leading = true;
-    for (const QChar c : text) {
-        const bool bad = refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F ||
-                         c.category() == QChar::Other_Control || (leading && c == QLatin1Char('.'));
-        if (c != QLatin1Char('.'))
-            leading = false;
-        out += bad ? QLatin1Char('_') : c;
-    }
-    return out;
-}
-
-QString CleanReportTitle(const QString& title)
+// The title box's rule: blanks, "(", ")", "-", digits, letters A-Z, a-z and
+// "_" only, at most 20 characters.
+QString cleanTitle(const QString& title)
 {
     QString out;
     for (const QChar c : title) {
         const ushort u = c.unicode();
-        const bool ok = u == ' ' || u == '(' || u == ')' || u == '-' || u == '_' || (u >= '0' && u <= '9') ||
-                        (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        if (ok)
+        if (u == ' ' || u == '(' || u == ')' || u == '-' || u == '_' || (u >= '0' && u <= '9') ||
+            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
             out += c;
     }
     return out.left(20);
 }
 
+}  // namespace
+
+bool EnsureFolder(const QString& folder) { return QDir().mkpath(folder); }
+
 QString SuggestedPdfName(const QString& raceName, int sex, const QString& title)
 {
-    return ReportsDirectory() + QLatin1Char('/') + SanitisedFileNamePart(raceName) +
-           (sex == 1 ? QStringLiteral(" M ") : QStringLiteral(" L ")) +
-           SanitisedFileNamePart(CleanReportTitle(title)) + QStringLiteral(".pdf");
-}
-
-QString GraphicFilePath(const QString& name)
-{
-    const QString file = QFileInfo(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String(".."))
-        return QString();
-    return ReportGraphicsDirectory() + QLatin1Char('/') + file;
+    return SuggestedPdfPath(ReportsDirectory(), raceName, sex, cleanTitle(title));
 }
 
 void ApplyReportGraphics(GraphicRenderInput& input, const HeaderDataType& header)
@@ -80,7 +43,9 @@ void ApplyReportGraphics(GraphicRenderInput& input, const HeaderDataType& header
     const char* names[] = {"P1", "P2", "P3"};
     for (int k = 1; k <= 3; ++k) {
         const QString name = QLatin1String(names[k - 1]);
-        const QImage img = header.GraphicChecked[k] ? readImage(GraphicFilePath(header.GraphicName[k])) : QImage();
+        const QImage img = header.GraphicChecked[k]
+                               ? readImage(ReportGraphicPath(ReportGraphicsDirectory(), header.GraphicName[k]))
+                               : QImage();
         input.Pictures[name] = img;
         input.Fields[name].Visible = !img.isNull();
     }
@@ -96,4 +61,45 @@ PdfDocumentInfo ReportDocumentInfo(const HeaderDataType& header, const QString& 
     info.Keywords = PdfKeywords;
     info.Creator = PdfCreator;
     return info;
+}
+
+GraphicRenderInput RenderInputFromModel(const GraphicReportModel& model, bool zebra)
+{
+    GraphicRenderInput in;
+    in.Zebra = zebra;
+    const ReportDataType& data = model.ReportData();
+    in.Rows.reserve(data.NumLines);
+    for (int r = 1; r <= data.NumLines; ++r) {
+        GraphicRow row;
+        row.Style = data.Lines[r].Style;
+        for (int c = 1; c <= ReportCellCount; ++c)
+            row.Cells[c - 1] = data.Lines[r].Cells[c];
+        in.Rows << row;
+    }
+    for (int s = 1; s <= ReportStyleCount; ++s) {
+        const ReportStyleType& style = model.ReportStyle(s);
+        GraphicStyle& out = in.Styles[s - 1];
+        out.NumItems = style.NumItems;
+        for (int i = 1; i <= ReportCellCount; ++i)
+            out.Items[i - 1] = {style.Items[i].Left, style.Items[i].Width, style.Items[i].Bold, style.Items[i].Justify};
+    }
+    for (const auto& [name, state] : model.Fields()) {
+        FieldOverride& f = in.Fields[name];
+        f.Text = state.Text;
+        f.Visible = state.Visible;
+        f.Left = state.Left;
+        f.Width = state.Width;
+        f.Top = state.Top;
+    }
+    for (const auto& [name, visible] : model.Lines())
+        in.Fields[name].Visible = visible;
+    const BandStates& bands = model.Bands();
+    in.BandHeights[QStringLiteral("JuryBand")] = bands.JuryBandHeight;
+    in.BandHeights[QStringLiteral("TDBand")] = bands.TDBandHeight;
+    in.BandHeights[QStringLiteral("ForerunnersBand")] = bands.ForerunnersBandHeight;
+    in.BandHeights[QStringLiteral("CourseConditionsBand")] = bands.CourseConditionsBandHeight;
+    in.BandHeights[QStringLiteral("LegendBand")] = bands.LegendBandHeight;
+    in.Fields[QStringLiteral("Shape1")].Height = bands.ForerunnersShapeHeight;
+    in.LetterPage = bands.ResultsLetterPage;
+    return in;
 }

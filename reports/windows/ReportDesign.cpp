@@ -6,8 +6,8 @@ namespace {
 
 using B = DesignBandId;
 
-DesignObject memo(const QString& name, B band, double left, double top, double width, double height, int px,
-                  bool bold, char align, const QString& text = QString(), bool visible = true)
+DesignObject memo(const QString& name, B band, double left, double top, double width, double height, int px, bool bold,
+                  char align, const QString& text = QString(), bool visible = true)
 {
     DesignObject o;
     o.Name = name;
@@ -88,8 +88,8 @@ void addJury(QList<DesignObject>& d)
       << heading("JH4B", 544, 103.17, 136.32, 'R', QString(), false);
 
     auto rd = [&](int n, const char* part, double left, double top, double width, char align, bool visible) {
-        d << memo(QStringLiteral("RD%1%2").arg(n).arg(QLatin1String(part)), B::JuryBand, left, top, width, RDHeight,
-                  11, false, align, QString(), visible);
+        d << memo(QStringLiteral("RD%1%2").arg(n).arg(QLatin1String(part)), B::JuryBand, left, top, width, RDHeight, 11,
+                  false, align, QString(), visible);
     };
     const double tops14[] = {21.22, 37.22, 53.22, 69.22};
     for (int i = 0; i < 4; ++i) {

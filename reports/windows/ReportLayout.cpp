@@ -251,7 +251,8 @@ QImage MakerLogoImage()
 
 double PrintableHeight(bool letter)
 {
-    return letter ? (279.4 - PageMarginMm - LetterBottomMarginMm) * UnitsPerMm : (297.0 - 2 * PageMarginMm) * UnitsPerMm;
+    return letter ? (279.4 - PageMarginMm - LetterBottomMarginMm) * UnitsPerMm
+                  : (297.0 - 2 * PageMarginMm) * UnitsPerMm;
 }
 
 DesignObject EffectiveObject(const GraphicRenderInput& input, const DesignObject& design)

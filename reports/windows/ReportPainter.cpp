@@ -27,9 +27,7 @@ void paintPage(QPainter& p, const PreparedPage& page)
     pen.setWidthF(1.0);
     for (const DrawItem& item : page.Items) {
         switch (item.ItemKind) {
-        case DrawItem::Fill:
-            p.fillRect(item.Box, item.Color);
-            break;
+        case DrawItem::Fill: p.fillRect(item.Box, item.Color); break;
         case DrawItem::Rect:
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
@@ -39,9 +37,7 @@ void paintPage(QPainter& p, const PreparedPage& page)
             p.setPen(pen);
             p.drawLine(item.Box.topLeft(), QPointF(item.Box.left() + item.Box.width(), item.Box.top()));
             break;
-        case DrawItem::Image:
-            p.drawImage(item.Box, item.Picture);
-            break;
+        case DrawItem::Image: p.drawImage(item.Box, item.Picture); break;
         case DrawItem::Text: {
             p.save();
             p.setClipRect(item.Box);
@@ -95,33 +91,33 @@ QImage RenderPageImage(const PreparedReport& report, int pageIndex, double dpi)
 
 QByteArray PdfXmpMetadata(const PdfDocumentInfo& info)
 {
-    const QString xmp =
-        QStringLiteral("<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-                       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-                       " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-                       "  <rdf:Description rdf:about=\"\"\n"
-                       "    xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
-                       "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
-                       "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
-                       "   <dc:format>application/pdf</dc:format>\n"
-                       "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
-                       "   <dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
-                       "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%3</rdf:li></rdf:Alt>"
-                       "</dc:description>\n"
-                       "   <pdf:Keywords>%4</pdf:Keywords>\n"
-                       "   <pdf:Producer>%5</pdf:Producer>\n"
-                       "   <xmp:CreatorTool>%5</xmp:CreatorTool>\n"
-                       "  </rdf:Description>\n"
-                       " </rdf:RDF>\n"
-                       "</x:xmpmeta>\n"
-                       "<?xpacket end=\"w\"?>")
-            .arg(xmlEscaped(info.Title), xmlEscaped(info.Author), xmlEscaped(info.Subject), xmlEscaped(info.Keywords),
-                 xmlEscaped(info.Creator));
+    const QString xmp = QStringLiteral(
+                            "<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                            "  <rdf:Description rdf:about=\"\"\n"
+                            "    xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                            "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
+                            "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+                            "   <dc:format>application/pdf</dc:format>\n"
+                            "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+                            "   <dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+                            "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%3</rdf:li></rdf:Alt>"
+                            "</dc:description>\n"
+                            "   <pdf:Keywords>%4</pdf:Keywords>\n"
+                            "   <pdf:Producer>%5</pdf:Producer>\n"
+                            "   <xmp:CreatorTool>%5</xmp:CreatorTool>\n"
+                            "  </rdf:Description>\n"
+                            " </rdf:RDF>\n"
+                            "</x:xmpmeta>\n"
+                            "<?xpacket end=\"w\"?>")
+                            .arg(xmlEscaped(info.Title), xmlEscaped(info.Author), xmlEscaped(info.Subject),
+                                 xmlEscaped(info.Keywords), xmlEscaped(info.Creator));
     return xmp.toUtf8();
 }
 
-bool WriteReportPdf(const PreparedReport& report, const QString& fileName, const PdfDocumentInfo& info,
-                    QString* error, int dpi)
+bool WriteReportPdf(const PreparedReport& report, const QString& fileName, const PdfDocumentInfo& info, QString* error,
+                    int dpi)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "core/DataFolder.h"
+#include "reports/GraphicReportModel.h"
 #include "reports/windows/GraphicReportOutput.h"
 #include "reports/windows/ReportLayout.h"
 #include "reports/windows/ReportPainter.h"
@@ -37,37 +38,36 @@ int pageCount(const QString& pdf)
     return re.match(run("pdfinfo", {pdf})).captured(1).toInt();
 }
 
-// A graphic points list: six columns, style-1 rows, no jury, no bottom bands.
+// A graphic points list built in the report model as the report fills it:
+// six columns, style-1 rows, no jury, no bottom bands.
 GraphicRenderInput pointsList(int rows)
 {
-    GraphicRenderInput in;
-    const int lefts[] = {80, 180, 365, 415, 465, 535};
-    const int widths[] = {60, 180, 30, 40, 40, 60};
-    const char just[] = {'R', 'L', 'R', 'L', 'L', 'R'};
-    const char* heads[] = {"Code", "Name", "YB", "Club", "NAT", "Points"};
-    in.Styles[0].NumItems = 6;
-    for (int i = 0; i < 6; ++i) {
-        in.Styles[0].Items[i] = {lefts[i], widths[i], false, QLatin1Char(just[i])};
-        in.Fields[QStringLiteral("H%1").arg(i + 1)].Text = QLatin1String(heads[i]);
-        in.Fields[QStringLiteral("H%1").arg(i + 1)].Visible = true;
-        in.Fields[QStringLiteral("H%1").arg(i + 1)].Left = lefts[i];
-    }
+    GraphicReportModel model;
+    model.ClearReportStyles();
+    model.ClearReportData();
+    int item = 0;
+    int left = 80;
+    model.SetField(item, left, 60, 40, false, 'R', "Code");
+    model.SetField(item, left, 180, 5, false, 'L', "Name");
+    model.SetField(item, left, 30, 20, false, 'R', "YB");
+    model.SetField(item, left, 40, 10, false, 'L', "Club");
+    model.SetField(item, left, 40, 30, false, 'L', "NAT");
+    model.SetField(item, left, 60, 55, false, 'R', "Points");
+    model.SetReportStyle(1);
     for (int r = 0; r < rows; ++r) {
-        GraphicRow row;
-        row.Cells[0] = QString::number(100000 + r);
-        row.Cells[1] = QStringLiteral("Racer%1, Ann").arg(r + 1);
-        row.Cells[2] = "05";
-        row.Cells[3] = "MSC";
-        row.Cells[4] = "CAN";
-        row.Cells[5] = QString::number(r * 1.5, 'f', 2);
-        in.Rows << row;
+        const int row = model.NewRow(1);
+        model.SetCell(row, 1, QString::number(100000 + r));
+        model.SetCell(row, 2, QStringLiteral("Racer%1, Ann").arg(r + 1));
+        model.SetCell(row, 3, "05");
+        model.SetCell(row, 4, "MSC");
+        model.SetCell(row, 5, "CAN");
+        model.SetCell(row, 6, QString::number(r * 1.5, 'f', 2));
     }
-    in.Fields["ReportTypeEdit"].Text = "POINTS LIST";
-    in.Fields["RaceNameEdit"].Text = "Harrow Cup";
-    in.BandHeights["JuryBand"] = 0;
-    for (const char* band : {"TDBand", "ForerunnersBand", "CourseConditionsBand", "LegendBand"})
-        in.BandHeights[band] = 0;
-    return in;
+    model.SetHeaderField("ReportTypeEdit", "POINTS LIST", true);
+    model.SetHeaderField("RaceNameEdit", "Harrow Cup", true);
+    model.SetJuryBandVisible(false);
+    model.SetBottomBands(false, false);
+    return RenderInputFromModel(model, true);
 }
 
 class ReportPdf : public GlobalsTest {
@@ -158,7 +158,10 @@ TEST_F(ReportPdf, DocumentInformationPageSizeAndFonts)
 TEST_F(ReportPdf, JuryOnFirstPageOnlyAndSummaryBlockLast)
 {
     GraphicRenderInput in = pointsList(40);
-    in.BandHeights.remove("JuryBand");
+    // As "Generate Report" puts them before every report.
+    in.BandHeights["JuryBand"] = 196;
+    for (const char* name : {"JH1", "JH2", "JH3"})
+        in.Fields[name].Visible = true;
     for (const char* band : {"TDBand", "ForerunnersBand", "CourseConditionsBand", "LegendBand"})
         in.BandHeights.remove(band);
     in.Fields["TD2"].Text = "Jane Doe #1234 _____";
