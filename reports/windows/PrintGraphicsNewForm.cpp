@@ -37,20 +37,6 @@ constexpr int ResultsHeight = 486;
 constexpr int OptionsPanelHeight = 77;
 constexpr int CondensedPanelHeight = 160;
 
-// The title box's rule: blanks, "(", ")", "-", digits, letters A-Z, a-z and
-// "_" only, at most 20 characters.
-QString cleanTitle(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == ' ' || u == '(' || u == ')' || u == '-' || u == '_' || (u >= '0' && u <= '9') ||
-            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
-            out += c;
-    }
-    return out.left(20);
-}
-
 QString platformPictureDialog(const QString& caption, const QString& folder, const QString& filter)
 {
     return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
@@ -186,7 +172,7 @@ TPrintGraphicsNewForm::TPrintGraphicsNewForm(QWidget* parent) : QDialog(parent)
     grid->addWidget(LTNameEdit, 8, 1, 1, 2);
     // Typed and pasted text alike keep only the allowed characters.
     connect(LTNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString clean = cleanTitle(text);
+        const QString clean = CleanReportName(text);
         if (clean != text) {
             const int cursor = LTNameEdit->cursorPosition() - int(text.size() - clean.size());
             LTNameEdit->setText(clean);
@@ -245,7 +231,7 @@ void TPrintGraphicsNewForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-QString TPrintGraphicsNewForm::ReportTitle() const { return cleanTitle(LTNameEdit->text()); }
+QString TPrintGraphicsNewForm::ReportTitle() const { return CleanReportName(LTNameEdit->text()); }
 
 void TPrintGraphicsNewForm::FormShow()
 {

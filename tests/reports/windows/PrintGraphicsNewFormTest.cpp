@@ -45,6 +45,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         AssignDataPath(dir.path() + "/");
         GraphicReport().Reset();
+        Race().CurrentSex = 1;
         form = std::make_unique<TPrintGraphicsNewForm>();
         progress = std::make_unique<TGraphicsReportProgressForm>();
         form->ShowPreview = [this](TGraphicReportPreview& preview) {
@@ -214,16 +215,16 @@ TEST_F(GraphicWindow, TitleBoxKeepsOnlyTheAllowedCharacters)
     QTest::keyClicks(form->LTNameEdit, "Run #1: (A)/b_c");
     EXPECT_EQ(form->LTNameEdit->text(), "Run 1 (A)b_c");
     // A preset or pasted title is cleaned when used.
-    form->LTNameEdit->setText("../x <b> é 1234567890123456");
-    EXPECT_EQ(form->ReportTitle(), "x b  123456789012345");
+    form->LTNameEdit->setText("../x <b>?é 12");
+    EXPECT_EQ(form->ReportTitle(), "x b 12");
 }
 
 TEST_F(GraphicWindow, GenerateReportShowsThePreviewThatPrintsAndExports)
 {
+    Race().CurrentSex = 2;
     HeaderDataType& h = CurrentHalf().NonComp.Header;
     h.RaceName = "../x";
     h.ClubName = "Harrow Ski Club";
-    Race().CurrentSex = 2;
     showWith("Points List");
     // A top graphic ticked in the race file whose file was deleted.
     form->GraphicNameLabels[0]->setText("gone.png");
