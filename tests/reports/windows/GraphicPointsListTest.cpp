@@ -79,7 +79,8 @@ TEST_F(GraphicPointsList, PagesHoldTheRowsTheGeometryGives)
         SCOPED_TRACE(QStringLiteral("%1 rows, top graphic %2").arg(c.rows).arg(c.top).toStdString());
         const QString pdf = generate(c.rows, c.top);
         const QString info = run("pdfinfo", {pdf});
-        EXPECT_EQ(QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt(), c.pages) << info.toStdString();
+        EXPECT_EQ(QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt(), c.pages)
+            << info.toStdString();
         const int firstPage = c.top ? 41 : 45;
         const QString p1 = run("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
         const QString p2 = run("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});

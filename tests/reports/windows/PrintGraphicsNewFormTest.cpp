@@ -34,7 +34,10 @@ int pdfPages(const QString& pdf)
     QProcess p;
     p.start("pdfinfo", {pdf});
     p.waitForFinished(30000);
-    return QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toInt();
+    return QRegularExpression("Pages:\\s+(\\d+)")
+        .match(QString::fromUtf8(p.readAllStandardOutput()))
+        .captured(1)
+        .toInt();
 }
 
 class GraphicWindow : public GlobalsTest {
