@@ -281,4 +281,20 @@ TEST_F(GraphicWindow, GenerateReportShowsThePreviewThatPrintsAndExports)
     EXPECT_FALSE(progress->isVisible());
 }
 
+TEST_F(GraphicWindow, ProgressWindowStartsFromTheGeneratingLine)
+{
+    // As a user-PDF upload leaves it: only the uploading line, ticked.
+    progress->GeneratingReportLabel->hide();
+    progress->UploadingLabel->show();
+    progress->UploadingDone->show();
+    progress->show();
+    EXPECT_TRUE(progress->GeneratingReportLabel->isVisible());
+    EXPECT_FALSE(progress->GeneratingReportDone->isVisible());
+    EXPECT_FALSE(progress->UploadingLabel->isVisible());
+    EXPECT_FALSE(progress->UploadingDone->isVisible());
+    EXPECT_EQ(progress->windowTitle(), "Report Progress");
+    progress->Finish(false);
+    EXPECT_FALSE(progress->isVisible());
+}
+
 }  // namespace
