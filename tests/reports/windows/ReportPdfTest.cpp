@@ -36,8 +36,8 @@ QString pageText(const QString& pdf, int page)
 QImage renderedPage(const QString& pdf, int page)
 {
     const QString prefix = pdf + QStringLiteral(".page%1").arg(page);
-    run("pdftoppm", {"-r", "96", "-png", "-singlefile", "-f", QString::number(page), "-l", QString::number(page), pdf,
-                     prefix});
+    run("pdftoppm",
+        {"-r", "96", "-png", "-singlefile", "-f", QString::number(page), "-l", QString::number(page), pdf, prefix});
     return QImage(prefix + ".png");
 }
 
