@@ -10,6 +10,8 @@
 #include "reports/PrintReport.h"
 #include "tests/support/HalfFixture.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class ReportTest : public HalfTest {
 protected:
     ReportTest() : HalfTest(2), engine(ctx, model) {}
