@@ -6,6 +6,9 @@
 
 #include <QString>
 
+// The answer to a Yes/No/Cancel question.
+enum class PromptAnswer { Yes, No, Cancel };
+
 class UserPrompt {
 public:
     virtual ~UserPrompt() = default;
@@ -22,6 +25,8 @@ public:
     virtual bool ConfirmOkCancel(const QString& text) = 0;
     // Cancel/Retry warning; true for Retry.
     virtual bool WarningRetryCancel(const QString& text) = 0;
+    // Yes/No/Cancel question.
+    virtual PromptAnswer ConfirmYesNoCancel(const QString& text) = 0;
     // Input box titled caption with the prompt, pre-filled with value; true
     // for OK, with value set to the text typed. Cancel leaves value as it was.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
