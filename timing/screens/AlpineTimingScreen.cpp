@@ -113,6 +113,10 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint);
     setModal(false);
     resize(808, 600);
+    // The right-hand controls are laid out for an 8-point font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -122,6 +126,8 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
         Named<QLabel>(this, "StartMessageLabel", QStringLiteral("Key in Bib Number to change Comp at start. "));
     Label1 = Named<QLabel>(this, "Label1", QStringLiteral("Forunners start with 'F' so 'FA' is forunner A etc."));
     Label1->setToolTip(Label1->text());
+    for (QLabel* label : {StartMessageLabel, Label1})
+        label->setWordWrap(true);
     PressEnterLabel = Named<QLabel>(this, "PressEnterLabel", QStringLiteral("Press [Enter]  when finished"));
     PressEnterLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     PressEnterLabel->hide();
@@ -668,8 +674,8 @@ void TAlpineTimingScreen::ApplyLayout()
         {"FalseStartButton", {FalseStartButton, p1 + 6, 88}},
         {"UndoFSButton", {UndoFSButton, p1 + 6, 120}},
         {"PressEnterLabel", {PressEnterLabel, 6, 228}},
-        {"StartMessageLabel", {StartMessageLabel, 4, 236}},
-        {"Label1", {Label1, 20, 144}},
+        {"StartMessageLabel", {StartMessageLabel, 2, 236}},
+        {"Label1", {Label1, 30, 144}},
         {"FalseFinishButton", {FalseFinishButton, p1 + 36, 88}},
         {"UndoFFButton", {UndoFFButton, p1 + 36, 120}},
         {"TimingLogButton", {TimingLogButton, p1 + 96, 100}},
@@ -694,7 +700,9 @@ void TAlpineTimingScreen::ApplyLayout()
     for (const auto& [name, left] : l.Lefts) {
         for (const auto& [placeName, place] : places) {
             if (name == QLatin1String(placeName)) {
-                place.widget->setGeometry(left, place.top, place.width, place.widget->sizeHint().height());
+                const int height = place.widget->hasHeightForWidth() ? place.widget->heightForWidth(place.width)
+                                                                     : place.widget->sizeHint().height();
+                place.widget->setGeometry(left, place.top, place.width, height);
                 break;
             }
         }
@@ -703,8 +711,8 @@ void TAlpineTimingScreen::ApplyLayout()
     BlockFinishButton->move(l.BlockFinishLeft, p1 + 66 + 26);
     BlockStartButton->resize(Session.StartBlocked ? 252 : 32, 22);
     BlockFinishButton->resize(Session.FinishBlocked ? 252 : 32, 22);
-    PracticeStartButton->setGeometry(width() - 232, p1 + 66, 130, 24);
-    PracticeFinishButton->setGeometry(width() - 232, p1 + 92, 130, 24);
+    PracticeStartButton->setGeometry(width() - 232, p1 + 66, 116, 24);
+    PracticeFinishButton->setGeometry(width() - 232, p1 + 92, 116, 24);
     CautionLabel->setGeometry(8, l.Panel2Height - 16, l.StartGridWidth, 16);
     NetTimesPanel->setGeometry(8, lowerTop - 40, std::min(570, l.Panel4Width - 8), 40);
     // The DNF list to the right of the finished and leaders lists.
