@@ -3,8 +3,7 @@
 // waits, and a real race recording written line by line while the screen's
 // own 100 ms timer runs. Every bib gets the timer's own run time, and the
 // race saved and loaded again keeps the times, statuses and audit lines.
-// Then a script of corrections over the same port: a false start and its
-// undo, a finish under the minimum time, a DNF and its undo, an intermediate.
+// A TAG Heuer CP 520/705 is sent XON when the screen shows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,6 +45,7 @@ struct Recorded {
 class SingleCourseTimingEndToEndTest : public HalfTest {
 protected:
     SingleCourseTimingEndToEndTest() : HalfTest(2) {}
+    explicit SingleCourseTimingEndToEndTest(QString timer) : HalfTest(2), timerName(std::move(timer)) {}
     void SetUp() override
     {
         HalfTest::SetUp();
@@ -59,7 +59,7 @@ protected:
         SetTimingScreens(&TimingScreenWindows());
 
         // The timer: looked up by its name in the list of timer types.
-        const int type = TimerTypeListItems().indexOf(QStringLiteral("ALGE TdC8000 Plus (9600)"));
+        const int type = TimerTypeListItems().indexOf(timerName);
         ASSERT_GT(type, 0);
         Defaults().TimingData.TimerSerialPort = 65;
         Defaults().TimingData.TimerIndex = static_cast<int8_t>(type);
@@ -154,6 +154,7 @@ protected:
     }
     QString ActionOf(int sequence) const { return TimingQueue().TimesGrid().Row(sequence).Action; }
 
+    QString timerName = QStringLiteral("ALGE TdC8000 Plus (9600)");
     QTemporaryDir dir;
     PtyPair pty;
     std::unique_ptr<TTimingTestForm> setup;
@@ -222,3 +223,22 @@ TEST_F(SingleCourseTimingEndToEndTest, RecordedRunGivesTheTimersOwnTimes)
 }
 
 }  // namespace
+
+class TagHeuerTimerTest : public SingleCourseTimingEndToEndTest {
+protected:
+    TagHeuerTimerTest() : SingleCourseTimingEndToEndTest(QStringLiteral("TAG Heuer CP 520/705")) {}
+};
+
+TEST_F(TagHeuerTimerTest, TimerIsSentXonWhenTheScreenShows)
+{
+    CompetitorType& c = Append();
+    c.Bib = QStringLiteral("1");
+    pty.ReadMaster();  // whatever the port's opening sent
+    OpenFirstRun();
+    QByteArray sent;
+    ASSERT_TRUE(WaitFor([&] {
+        sent += pty.ReadMaster();
+        return !sent.isEmpty();
+    }));
+    EXPECT_EQ(sent, QByteArray(1, '\x11'));
+}
