@@ -374,7 +374,6 @@ void TimingSession::Dispatch(int32_t sequence, int32_t channel, int64_t microTim
     // Each handler catches at its own boundary; this one keeps a failure of
     // one event from stopping the others.
     try {
-        dispatchSequence_ = sequence;
         if (channel == 1)
             StartReceived(sequence, pcTimeMs, microTime);
         else if (channel == 2)
@@ -394,7 +393,6 @@ void TimingSession::Dispatch(int32_t sequence, int32_t channel, int64_t microTim
         // Any other channel is only passed over.
     }
     LOG_CATCH(Flavour.UnitName(), 17005)
-    dispatchSequence_ = 0;
 }
 
 void TimingSession::StopPoll() { TimerRunning = false; }
@@ -1046,7 +1044,7 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
 
 void TimingSession::NetTimeReceived(int32_t bibNumber, int32_t ms)
 {
-    const int32_t sequence = dispatchSequence_;
+    // A net time writes no action into its queue row.
     try {
         const QString bib = QString::number(bibNumber);
         int slot = 0;
@@ -1076,7 +1074,6 @@ void TimingSession::NetTimeReceived(int32_t bibNumber, int32_t ms)
             WriteLog(PaddedBib(shown) + QStringLiteral(" elapsed ") + FormatMilliseconds(ms, 8) +
                      QStringLiteral(" run ") + QString::number(RunNumber));
         }
-        TimingQueue().SetTimeAction(sequence, QStringLiteral("Net  to ") + bib);
         AddAuditLineAt(c.Time[RunNumber], RunResultWithDSQReason(c, RunNumber), Flavour.ElectronicSource(),
                        Clock().Now());
         StampCompetitorChange(c);

@@ -267,7 +267,6 @@ private:
     void OnceASecond();
     bool busy_ = false;
     int32_t lastSecondMs_ = 0;
-    int32_t dispatchSequence_ = 0;  // the queue row of the event being handled
     QString lastNextStart_;
     // The competitor id each bib had when it started here: a finish goes to
     // the same competitor record, never to another that took the bib since

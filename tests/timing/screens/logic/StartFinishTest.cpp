@@ -132,7 +132,7 @@ TEST_F(StartFinishTest, ANetTimeTakesTheCompetitorOffTheCourse)
     EXPECT_EQ(OnCourseText(), "2 - - -");
     EXPECT_EQ(Run(1).Status, 1);
     EXPECT_EQ(Run(1).MicroFinish - Run(1).MicroStart, 52340000);
-    EXPECT_EQ(Action(3), QStringLiteral("Net  to 1"));
+    EXPECT_EQ(Action(3), QString());
     EXPECT_EQ(Log().last(), QStringLiteral("Bib 1    elapsed    52.34 run 1"));
     EXPECT_EQ(AuditLineSource(Run(1), 1).trimmed(), QString::fromLatin1(AuditSourceSingleCourse));
     FinishNow(Tod(10, 1, 20));
