@@ -82,7 +82,6 @@
 #include "timing/devices/USBTimyForm.h"
 #include "timing/screens/EditCourseForm.h"
 #include "timing/screens/SingleCourseForm.h"
-#include "timing/screens/ThreeRunTimingForm.h"
 #include "timing/screens/TimeEntryForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
 
@@ -110,8 +109,6 @@ void registerTimingScreens(const QString& className, QWidget* window)
 {
     if (className == QLatin1String("TSingleCourseForm"))
         TimingScreenWindows().SetWindow(TimingScreen::SingleCourse, window);
-    else if (className == QLatin1String("TThreeRunTimingForm"))
-        TimingScreenWindows().SetWindow(TimingScreen::ThreeRun, window);
     else if (className == QLatin1String("TSoftwareUpdateForm"))
         softwareUpdateForm() = static_cast<TSoftwareUpdateForm*>(window);
 }
@@ -225,7 +222,6 @@ const std::vector<LongLivedWindowEntry>& LongLivedWindowTable()
         entry<TOfficialsDBForm, OfficialsDBForm>(QStringLiteral("TOfficialsDBForm")),
         entry<TDSLogosForm, DSLogosForm>(QStringLiteral("TDSLogosForm")),
         entry<TDSLogoExplanationForm, DSLogoExplanationForm>(QStringLiteral("TDSLogoExplanationForm")),
-        entry<TThreeRunTimingForm, ThreeRunTimingForm>(QStringLiteral("TThreeRunTimingForm")),
     };
     return table;
 }

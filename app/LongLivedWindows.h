@@ -27,7 +27,9 @@ struct LongLivedWindowEntry {
     std::function<QWidget*()> Global;
 };
 
-// The 80 windows in their order of creation.
+// The 79 windows in their order of creation. The three-run timing screen is
+// not among them: it is made the first time three-run timing opens and then
+// adopted (AdoptLongLivedWindow).
 const std::vector<LongLivedWindowEntry>& LongLivedWindowTable();
 
 // Creates the windows of the table in order. Only the first keeps "quit on

@@ -14,6 +14,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/screens/SingleCourseForm.h"
+#include "timing/screens/ThreeRunTimingForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
 
 namespace {
@@ -28,19 +29,20 @@ protected:
     }
 };
 
-TEST_F(LongLivedWindowsTest, TableHoldsTheEightyWindowsInOrder)
+TEST_F(LongLivedWindowsTest, TableHoldsTheSeventyNineWindowsInOrder)
 {
     const auto& table = LongLivedWindowTable();
-    ASSERT_EQ(table.size(), 80u);
+    ASSERT_EQ(table.size(), 79u);
     EXPECT_EQ(table.front().ClassName, QStringLiteral("TMainForm"));
     EXPECT_EQ(table[2].ClassName, QStringLiteral("TAboutBox"));
     EXPECT_EQ(table[7].ClassName, QStringLiteral("TTimingTestForm"));
     EXPECT_EQ(table[41].ClassName, QStringLiteral("TNotesForm"));
-    EXPECT_EQ(table.back().ClassName, QStringLiteral("TThreeRunTimingForm"));
+    EXPECT_EQ(table.back().ClassName, QStringLiteral("TDSLogoExplanationForm"));
     QSet<QString> names;
     for (const auto& e : table)
         names.insert(e.ClassName);
-    EXPECT_EQ(names.size(), 80);
+    EXPECT_EQ(names.size(), 79);
+    EXPECT_FALSE(names.contains(QStringLiteral("TThreeRunTimingForm")));
 }
 
 TEST_F(LongLivedWindowsTest, EveryGlobalExistsInTableOrderAndGoesAtTheEnd)
@@ -63,11 +65,13 @@ TEST_F(LongLivedWindowsTest, EveryGlobalExistsInTableOrderAndGoesAtTheEnd)
     // The main window's and the About window's creation logic ran.
     EXPECT_EQ(AboutBox()->SeasonLabel->text(), QStringLiteral("2026 / 27"));
     EXPECT_EQ(MainForm()->CompGridColWidths[3], 130);
-    // The timing screens are known to the race library: they exist and do
-    // not show.
+    // The single-course screen is known to the race library: it exists and
+    // does not show. The three-run screen waits until three-run timing
+    // first opens.
     EXPECT_EQ(TimingScreenWindows().Window(TimingScreen::SingleCourse), SingleCourseForm());
-    EXPECT_TRUE(TimingScreenWindows().Exists(TimingScreen::ThreeRun));
     EXPECT_FALSE(TimingScreenWindows().Showing(TimingScreen::SingleCourse));
+    EXPECT_EQ(ThreeRunTimingForm(), nullptr);
+    EXPECT_FALSE(TimingScreenWindows().Exists(TimingScreen::ThreeRun));
 
     // Globals that make their window on first use are not asked again here.
     DestroyLongLivedWindows();
@@ -95,7 +99,7 @@ TEST_F(LongLivedWindowsTest, AThrowingCreationIsLoggedAndEveryWindowStillExists)
         };
     }
     CreateLongLivedWindows(table);
-    ASSERT_EQ(formCreates.size(), 80u);
+    ASSERT_EQ(formCreates.size(), 79u);
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(formCreates[i], table[i].ClassName);
         EXPECT_NE(table[i].Global(), nullptr) << table[i].ClassName.toStdString();

@@ -3,36 +3,20 @@
 // waits, and a real race recording written line by line while the screen's
 // own 100 ms timer runs. Every bib gets the timer's own run time, and the
 // race saved and loaded again keeps the times, statuses and audit lines.
-// A TAG Heuer CP 520/705 is sent XON when the screen shows.
+// A TAG Heuer CP 520/705 on the line is sent XON when the screen shows.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
-#include "app/MainForm.h"
-#include "core/DataFolder.h"
-#include "core/Defaults.h"
 #include "core/RaceLifecycle.h"
-#include "core/RaceLogs.h"
 #include "core/RaceStore.h"
-#include "platform/SerialPortList.h"
 #include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
-#include "tests/support/HalfFixture.h"
-#include "tests/support/PseudoTerminal.h"
-#include "timing/devices/TimingPopUpForm.h"
-#include "timing/devices/TimingTestForm.h"
-#include "timing/devices/input/TimingQueue.h"
-#include "timing/devices/input/TimingSetup.h"
-#include "timing/screens/DNFPopUpForm.h"
-#include "timing/screens/SingleCourseForm.h"
-#include "timing/screens/TimingScreenRegistry.h"
+#include "tests/app/AlgeTimerScreenFixture.h"
 
 namespace {
 
@@ -42,53 +26,8 @@ struct Recorded {
     int32_t RTMs = 0;  // the timer's own run time, hundredths
 };
 
-class SingleCourseTimingEndToEndTest : public HalfTest {
+class SingleCourseTimingEndToEndTest : public AlgeTimerScreenTest {
 protected:
-    SingleCourseTimingEndToEndTest() : HalfTest(2) {}
-    explicit SingleCourseTimingEndToEndTest(QString timer) : HalfTest(2), timerName(std::move(timer)) {}
-    void SetUp() override
-    {
-        HalfTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        AssignDataPath(dir.path());
-        Defaults().CurrentRace = dir.filePath(QStringLiteral("u12.Tindrel"));
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
-        TimingScreenWindows().Clear();
-        SetTimingScreens(&TimingScreenWindows());
-
-        // The timer: looked up by its name in the list of timer types.
-        const int type = TimerTypeListItems().indexOf(timerName);
-        ASSERT_GT(type, 0);
-        Defaults().TimingData.TimerSerialPort = 65;
-        Defaults().TimingData.TimerIndex = static_cast<int8_t>(type);
-        Defaults().TimingData.TimerMapping = ExternalTimers[type].DefaultMapping;
-        setup = std::make_unique<TTimingTestForm>();
-        setup->TimingData = Defaults().TimingData;
-        const QStringList items = PortItemsOfNames(setup->SerialPortNames());
-        setup->TimerPortItems = items;
-        setup->TimerPort2Items = items;
-        setup->SBPortItems = items;
-        setup->CustomSBPortComboItems = items;
-        setup->Initialize();
-        ASSERT_TRUE(setup->Ports.TimerSerial.IsOpen());
-        screen = std::make_unique<TSingleCourseForm>();
-        form = std::make_unique<TMainForm>();
-    }
-    void TearDown() override
-    {
-        if (screen && screen->isVisible()) {
-            prompt.QueueAnswer(true);
-            screen->close();
-        }
-        form.reset();
-        screen.reset();
-        setup.reset();
-        TimingScreenWindows().Clear();
-        HalfTest::TearDown();
-    }
-
     // The recording: lines, and the bibs in start order with the timer's RT.
     void ReadRecording()
     {
@@ -121,45 +60,7 @@ protected:
             c.Name = QStringLiteral("U12 RACER %1").arg(r.Bib);
         }
     }
-    int SlotOf(int bib) const
-    {
-        for (int i = 1; i <= Half().NumberComps; ++i)
-            if (Half().Comps[i].Bib == QString::number(bib))
-                return i;
-        return 0;
-    }
-    // "&1st Run" as the user chooses it.
-    void OpenFirstRun()
-    {
-        form->FirstRunTiming->trigger();
-        ASSERT_TRUE(WaitFor([this] { return screen->isVisible() && screen->Timer1.isActive(); }));
-    }
-    void TypeAtStart(const QString& bib)
-    {
-        QTest::keyClicks(screen->StartGrid, bib);
-        QTest::keyClick(screen->StartGrid, Qt::Key_Return);
-    }
-    // One line written as the timer writes it, then wait until the screen's
-    // poll has taken every event queued.
-    void Write(const QString& line)
-    {
-        const int32_t before = TimingQueue().TimeSequence();
-        pty.Write(line.toLatin1() + '\r');
-        const bool impulse = line.contains(QLatin1String(" C"));
-        if (!impulse)
-            return;
-        ASSERT_TRUE(WaitFor([before] { return TimingQueue().TimeSequence() > before; })) << line.toStdString();
-        ASSERT_TRUE(WaitFor([this] { return screen->Session.TimeSequence >= TimingQueue().TimeSequence(); }))
-            << line.toStdString();
-    }
-    QString ActionOf(int sequence) const { return TimingQueue().TimesGrid().Row(sequence).Action; }
 
-    QString timerName = QStringLiteral("ALGE TdC8000 Plus (9600)");
-    QTemporaryDir dir;
-    PtyPair pty;
-    std::unique_ptr<TTimingTestForm> setup;
-    std::unique_ptr<TSingleCourseForm> screen;
-    std::unique_ptr<TMainForm> form;
     QStringList lines;
     std::vector<Recorded> starts;
 };
@@ -222,11 +123,9 @@ TEST_F(SingleCourseTimingEndToEndTest, RecordedRunGivesTheTimersOwnTimes)
     }
 }
 
-}  // namespace
-
-class TagHeuerTimerTest : public SingleCourseTimingEndToEndTest {
+class TagHeuerTimerTest : public AlgeTimerScreenTest {
 protected:
-    TagHeuerTimerTest() : SingleCourseTimingEndToEndTest(QStringLiteral("TAG Heuer CP 520/705")) {}
+    QString TimerName() const override { return QStringLiteral("TAG Heuer CP 520/705"); }
 };
 
 TEST_F(TagHeuerTimerTest, TimerIsSentXonWhenTheScreenShows)
@@ -242,3 +141,5 @@ TEST_F(TagHeuerTimerTest, TimerIsSentXonWhenTheScreenShows)
     }));
     EXPECT_EQ(sent, QByteArray(1, '\x11'));
 }
+
+}  // namespace

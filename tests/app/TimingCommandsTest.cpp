@@ -229,6 +229,14 @@ TEST_F(TimingRunsTest, ThreeRunAlpineOpensTheThreeRunScreenMadeWhenNeeded)
     form->ThirdRunTimingMenuOption->trigger();
     EXPECT_EQ(ThreeRunTimingForm(), three);
     EXPECT_EQ(spy.shows.last(), QStringLiteral("three-run 3"));
+
+    // It goes with the long-lived windows at shut-down, once.
+    EXPECT_EQ(LongLivedWindowsCreated(), QStringList{QStringLiteral("TThreeRunTimingForm")});
+    three->hide();
+    DestroyLongLivedWindows();
+    EXPECT_EQ(ThreeRunTimingForm(), nullptr);
+    EXPECT_FALSE(TimingScreenWindows().Exists(TimingScreen::ThreeRun));
+    EXPECT_TRUE(LongLivedWindowsCreated().isEmpty());
 }
 
 // (Para and snowboard halves are in the rule table of the screen choice.)

@@ -1,0 +1,117 @@
+#pragma once
+// A single-course timing screen fed by a real timer line: the ALGE TdC 8000
+// Plus on a pseudo-terminal opened by the timing set-up, the main window
+// whose "&1st Run" opens the screen offscreen, and lines written into the
+// master end while the screen's own 100 ms timer runs. The race is saved in
+// the test's own data folder.
+
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "core/DataFolder.h"
+#include "core/Defaults.h"
+#include "platform/SerialPortList.h"
+#include "tests/support/HalfFixture.h"
+#include "tests/support/PseudoTerminal.h"
+#include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/TimingQueue.h"
+#include "timing/devices/input/TimingSetup.h"
+#include "timing/screens/SingleCourseForm.h"
+#include "timing/screens/TimingScreenRegistry.h"
+
+class AlgeTimerScreenTest : public HalfTest {
+protected:
+    AlgeTimerScreenTest() : HalfTest(2) {}
+    void SetUp() override
+    {
+        HalfTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        AssignDataPath(dir.path());
+        Defaults().CurrentRace = dir.filePath(QStringLiteral("u12.Tindrel"));
+        SetSerialDeviceScanner([]() { return QStringList(); });
+        ASSERT_TRUE(pty.Open());
+        SetExtraSerialPortPathsOverride({pty.slavePath});
+        TimingScreenWindows().Clear();
+        SetTimingScreens(&TimingScreenWindows());
+
+        // The timer: looked up by its name in the list of timer types.
+        const int type = TimerTypeListItems().indexOf(TimerName());
+        ASSERT_GT(type, 0);
+        Defaults().TimingData.TimerSerialPort = 65;
+        Defaults().TimingData.TimerIndex = static_cast<int8_t>(type);
+        Defaults().TimingData.TimerMapping = ExternalTimers[type].DefaultMapping;
+        MapTimer(Defaults().TimingData.TimerMapping);
+        setup = std::make_unique<TTimingTestForm>();
+        setup->TimingData = Defaults().TimingData;
+        const QStringList items = PortItemsOfNames(setup->SerialPortNames());
+        setup->TimerPortItems = items;
+        setup->TimerPort2Items = items;
+        setup->SBPortItems = items;
+        setup->CustomSBPortComboItems = items;
+        setup->Initialize();
+        ASSERT_TRUE(setup->Ports.TimerSerial.IsOpen());
+        screen = std::make_unique<TSingleCourseForm>();
+        form = std::make_unique<TMainForm>();
+    }
+    void TearDown() override
+    {
+        if (screen && screen->isVisible()) {
+            prompt.QueueAnswer(true);
+            screen->close();
+        }
+        form.reset();
+        screen.reset();
+        setup.reset();
+        TimingScreenWindows().Clear();
+        HalfTest::TearDown();
+    }
+    // The timer type on the line (the ALGE unless a test plugs in another).
+    virtual QString TimerName() const { return QStringLiteral("ALGE TdC8000 Plus (9600)"); }
+    // The single-course mapping of the timer as the operator set it up (the
+    // timer type's default unless a test maps more inputs).
+    virtual void MapTimer(TimerMappingType& /*mapping*/) {}
+
+    int SlotOf(int bib) const
+    {
+        for (int i = 1; i <= Half().NumberComps; ++i)
+            if (Half().Comps[i].Bib == QString::number(bib))
+                return i;
+        return 0;
+    }
+    // "&1st Run" as the user chooses it.
+    void OpenFirstRun()
+    {
+        form->FirstRunTiming->trigger();
+        ASSERT_TRUE(WaitFor([this] { return screen->isVisible() && screen->Timer1.isActive(); }));
+    }
+    void TypeAtStart(const QString& bib)
+    {
+        QTest::keyClicks(screen->StartGrid, bib);
+        QTest::keyClick(screen->StartGrid, Qt::Key_Return);
+    }
+    // One line written as the timer writes it, then wait until the screen's
+    // poll has taken every event queued.
+    void Write(const QString& line)
+    {
+        const int32_t before = TimingQueue().TimeSequence();
+        pty.Write(line.toLatin1() + '\r');
+        const bool impulse = line.contains(QLatin1String(" C"));
+        if (!impulse)
+            return;
+        ASSERT_TRUE(WaitFor([before] { return TimingQueue().TimeSequence() > before; })) << line.toStdString();
+        ASSERT_TRUE(WaitFor([this] { return screen->Session.TimeSequence >= TimingQueue().TimeSequence(); }))
+            << line.toStdString();
+    }
+    QString ActionOf(int sequence) const { return TimingQueue().TimesGrid().Row(sequence).Action; }
+
+    QTemporaryDir dir;
+    PtyPair pty;
+    std::unique_ptr<TTimingTestForm> setup;
+    std::unique_ptr<TSingleCourseForm> screen;
+    std::unique_ptr<TMainForm> form;
+};
