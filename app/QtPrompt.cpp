@@ -61,6 +61,19 @@ bool QtPrompt::WarningRetryCancel(const QString& text)
            QMessageBox::Retry;
 }
 
+PromptAnswer QtPrompt::ConfirmYesNoCancel(const QString& text)
+{
+    switch (Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                 QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return PromptAnswer::Yes;
+    case QMessageBox::No:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel;
+    }
+}
+
 bool QtPrompt::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     bool ok = false;

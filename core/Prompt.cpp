@@ -11,6 +11,7 @@ public:
     bool InformationOkCancel(const QString&) override { return false; }
     bool ConfirmOkCancel(const QString&) override { return false; }
     bool WarningRetryCancel(const QString&) override { return false; }
+    PromptAnswer ConfirmYesNoCancel(const QString&) override { return PromptAnswer::Cancel; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     void Beep() override {}
 };

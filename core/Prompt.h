@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+// The answer to a Yes/No/Cancel question.
+enum class PromptAnswer { Yes, No, Cancel };
+
 class UserPrompt {
 public:
     virtual ~UserPrompt() = default;
@@ -23,6 +26,8 @@ public:
     virtual bool ConfirmOkCancel(const QString& text) = 0;
     // Cancel/Retry warning; true for Retry.
     virtual bool WarningRetryCancel(const QString& text) = 0;
+    // Yes/No/Cancel question.
+    virtual PromptAnswer ConfirmYesNoCancel(const QString& text) = 0;
     // Input box titled caption with the prompt, pre-filled with value; true
     // for OK, with value set to the text typed. Cancel leaves value as it was.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;

@@ -14,7 +14,8 @@ class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
         // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
-        // "retrycancel", "input" (the text is the prompt), "beep", "savefile" (the text is the title)
+        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile" (the text is the
+        // title)
         QString kind;
         QString text;
     };
@@ -46,6 +47,16 @@ public:
     {
         shown.push_back({QStringLiteral("retrycancel"), text});
         return next();
+    }
+    // Gives the next queued three-way answer; none queued is Cancel.
+    PromptAnswer ConfirmYesNoCancel(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("yesnocancel"), text});
+        if (threeWay.empty())
+            return PromptAnswer::Cancel;
+        const PromptAnswer a = threeWay.front();
+        threeWay.pop_front();
+        return a;
     }
     // Gives the next queued input; none queued is Cancel.
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
@@ -82,6 +93,7 @@ public:
     }
 
     void QueueAnswer(bool yes) { answers.push_back(yes); }
+    void QueueThreeWay(PromptAnswer a) { threeWay.push_back(a); }
     // The text typed at the next input box; std::nullopt is Cancel.
     void QueueInput(std::optional<QString> typed) { inputs.push_back(std::move(typed)); }
     // The name typed and the filter (1-based) chosen at the next save-file
@@ -97,6 +109,7 @@ public:
 
     std::deque<Shown> shown;
     std::deque<bool> answers;
+    std::deque<PromptAnswer> threeWay;
     std::deque<std::optional<QString>> inputs;
     // The caption and the pre-filled text of each input box shown.
     QStringList inputCaptions, inputDefaults;

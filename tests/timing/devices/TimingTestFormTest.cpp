@@ -221,6 +221,11 @@ public:
         box(t);
         return false;
     }
+    PromptAnswer ConfirmYesNoCancel(const QString& t) override
+    {
+        box(t);
+        return PromptAnswer::Cancel;
+    }
     bool InputQuery(const QString&, const QString& t, QString&) override
     {
         box(t);
