@@ -2,6 +2,7 @@
 
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/CheckedMath.h"
@@ -450,4 +451,17 @@ bool ParseMicroTimeText(QString& text, int64_t& micro)
     LOG_CATCH(Unit, 2017)
     micro = 0;
     return false;
+}
+
+QString FormatHourMinutes(double dayFraction)
+{
+    try {
+        // Whole milliseconds first, as a date-time text is made.
+        const int64_t ms = std::llround(dayFraction * 86400000.0);
+        const int64_t minutes = ms / 60000;
+        const int64_t hours = (minutes / 60) % 24;
+        return QString::number(hours) + QLatin1Char(':') + ZeroPadInt(minutes % 60, 2);
+    }
+    LOG_CATCH(Unit, 2016)
+    return QString();
 }

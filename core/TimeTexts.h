@@ -73,3 +73,7 @@ bool ParseTimeText(QString& text, int32_t& ms);
 // without punctuation count hours, minutes, seconds and hundredths from the
 // right. Same conventions as ParseTimeText.
 bool ParseMicroTimeText(QString& text, int64_t& micro);
+
+// A time of day kept as a fraction of a day (a start time of the run data) as
+// "h:nn": hours without a leading zero, minutes cut, not rounded.
+QString FormatHourMinutes(double dayFraction);
