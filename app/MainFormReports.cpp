@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
 
+#include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
 #include "app/MainForm.h"
 #include "app/logic/ReportCommands.h"
@@ -19,6 +22,8 @@
 #include "core/Prompt.h"
 #include "core/RaceKinds.h"
 #include "core/RaceStore.h"
+#include "reports/GraphicReportModel.h"
+#include "reports/PrintReport.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/ReportHeadersForm.h"
 
@@ -59,7 +64,7 @@ public:
             throw EProgramError(QStringLiteral("PrintForm not created"));
         preview->exec();
     }
-    void SetDoingGraphicsReport(bool on) override { doingGraphics_ = on; }
+    void SetDoingGraphicsReport(bool on) override { ::SetDoingGraphicsReport(on); }
     bool ShowGraphicOptions(const QString&, int) override
     {
         throw EProgramError(QStringLiteral("The graphic report window is not part of the program yet"));
@@ -72,8 +77,10 @@ public:
 
 private:
     TMainForm& form_;
-    bool doingGraphics_ = false;
 };
+
+// The graphic report window that asks a graphic report's options.
+bool GraphicWindowReady() { return false; }
 
 // ---------------------------------------------------------------- the commands
 
@@ -88,11 +95,80 @@ struct ReportCommand {
     ReportEntryPoint Entry;
 };
 
+PrintReport& Engine() { return TheReportEngine(); }
+
 // The commands whose reports are part of the program, by item name.
 const QHash<QString, ReportCommand>& ReportCommandTable()
 {
-    static const QHash<QString, ReportCommand> table;
+    static const QHash<QString, ReportCommand> table = [] {
+        QHash<QString, ReportCommand> t;
+        const auto text = [&t](const char* name, ReportEntryPoint entry, bool neverSortJudged = false) {
+            ReportCommand c;
+            c.NeverSortJudged = neverSortJudged;
+            c.Entry = std::move(entry);
+            t.insert(QLatin1String(name), c);
+        };
+        const auto graphic = [&t](const char* name, std::function<QString(const HeaderDataType&)> title,
+                                  ReportEntryPoint entry, int condensedNum = 0, bool threeRuns = false) {
+            ReportCommand c;
+            c.Graphic = true;
+            c.Title = std::move(title);
+            c.CondensedNum = condensedNum;
+            c.NeedsThreeRuns = threeRuns;
+            c.Entry = std::move(entry);
+            t.insert(QLatin1String(name), c);
+        };
+        const auto fixed = [](const char* title) {
+            return [title](const HeaderDataType&) { return QLatin1String(title); };
+        };
+        const auto pointsList = [](int f, int l, bool s) { return Engine().PointsList(f, l, s); };
+        const auto startList = [](bool handTimers) {
+            return [handTimers](int f, int l, bool s) { return Engine().FirstRunStartList(f, l, s, handTimers); };
+        };
+        const auto runResults = [](int run) {
+            return [run](int f, int l, bool s) { return Engine().RunResults(run, f, l, s); };
+        };
+
+        graphic("GraphicsFormatPointsList", fixed("Points List"), pointsList);
+        text("PointsListOriginalFormat1", pointsList);
+        graphic("StartListGraphicsFormat1", FirstRunStartListTitle, startList(false));
+        text("StartListOldFormat1", startList(false));
+        graphic(
+            "StartListCondensedGraphicsFormat", fixed("Run 1 Condensed St"),
+            [](int f, int l, bool s) {
+                Engine().GraphicsCondensedStartListRun1(f, l, s);
+                return true;
+            },
+            1);
+        graphic(
+            "GraphicsFormat3Column1", fixed("Run 1 Condensed St"),
+            [](int f, int l, bool s) {
+                Engine().GraphicsCondensedStartListRun1_3Column(f, l, s);
+                return true;
+            },
+            2);
+        text("CondensedStartList1", [](int f, int l, bool s) { return Engine().FirstRunStartListCondensed(f, l, s); });
+        text("StartListforhandtimers1", startList(true));
+        graphic("Run1ResultsGraphicsFormat1", fixed("Run 1 Results"), runResults(1));
+        text("Results1", runResults(1));
+        graphic("Run2ResultsGraphicsFormat1", fixed("Run 2 Results"), runResults(2));
+        text("Results2", runResults(2));
+        graphic("Results6", fixed("Run 3 Results"), runResults(3), 0, true);
+        text("StartList3", startList(false), true);
+        text("StartListforhandtimers2", startList(true), true);
+        return t;
+    }();
     return table;
+}
+
+// The current half's header; before a race is set up (no current half) an
+// empty one, in which the reports' items are as for a plain race.
+HeaderDataType CurrentHeader()
+{
+    const int sex = Race().CurrentSex;
+    if (sex != 1 && sex != 2)
+        return HeaderDataType{};
+    return CurrentHalf().NonComp.Header;
 }
 
 bool IsLanguageItem(const QString& name)
@@ -115,7 +191,9 @@ bool ItemAvailable(const QString& name, const HeaderDataType& header)
         }
         if (name == u"DefineHeaderandFooterGraphics1")
             return true;
-        return ReportItemEnabled(name, header) && ReportCommandTable().contains(name);
+        const auto it = ReportCommandTable().constFind(name);
+        return ReportItemEnabled(name, header) && it != ReportCommandTable().cend() &&
+               (!it->Graphic || GraphicWindowReady());
     }
     return false;
 }
@@ -124,15 +202,36 @@ bool ItemAvailable(const QString& name, const HeaderDataType& header)
 void KeepAvailability(QAction* action)
 {
     QObject::connect(action, &QAction::changed, action, [action] {
-        if (action->isEnabled() && !ItemAvailable(action->objectName(), CurrentHalf().NonComp.Header))
+        if (action->isEnabled() && !ItemAvailable(action->objectName(), CurrentHeader()))
             action->setEnabled(false);
     });
 }
 
+// The main window's values that reports read.
+void MainWindowToReportContext(TMainForm& form)
+{
+    ReportContext& ctx = TheReportContext();
+    const auto comboText = [&form](const char* name) {
+        auto* combo = form.findChild<QComboBox*>(QLatin1String(name));
+        return combo ? combo->currentText() : QString();
+    };
+    ctx.NATListName[1] = comboText("PointsListUSSAMenCombo");
+    ctx.NATListName[2] = comboText("PointsListUSSAWomenCombo");
+    ctx.FISListName[1] = comboText("PointsListFISMenCombo");
+    ctx.FISListName[2] = comboText("PointsListFISWomenCombo");
+    if (auto* extra = form.findChild<QLineEdit*>(QStringLiteral("ExtraLineForReportEdit"))) {
+        ctx.ExtraLine = extra->text();
+        ctx.ExtraLineVisible = extra->isVisibleTo(&form);
+    }
+    ctx.VersionNumber = TindrelVersionNumber;
+    ctx.RevisionNumber = TindrelRevisionNumber;
+}
+
 void RunCommand(TMainForm& form, const ReportCommand& c, int site)
 {
+    MainWindowToReportContext(form);
     MainWindowReportViews views(form);
-    const HeaderDataType header = CurrentHalf().NonComp.Header;
+    const HeaderDataType header = CurrentHeader();
     const ReportSort sort =
         c.NeverSortJudged && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header)) ? ReportSort::Never
                                                                                               : ReportSort::Ask;
@@ -175,7 +274,7 @@ QMenu* CreatePrintPopUp(TMainForm& form)
         if (e.Hidden)
             action->setVisible(false);
         if (!IsLanguageItem(e.Name)) {
-            action->setEnabled(ItemAvailable(e.Name, CurrentHalf().NonComp.Header));
+            action->setEnabled(ItemAvailable(e.Name, CurrentHeader()));
             KeepAvailability(action);
         }
     }
@@ -228,7 +327,7 @@ void PrintPopUpPopup(TMainForm& form)
         QMenu* popUp = PrintPopUp(form);
         if (!popUp)
             return;
-        const HeaderDataType& header = CurrentHalf().NonComp.Header;
+        const HeaderDataType header = CurrentHeader();
         for (QAction* a : popUp->findChildren<QAction*>())
             if (!a->objectName().isEmpty() && !IsLanguageItem(a->objectName()))
                 a->setEnabled(ItemAvailable(a->objectName(), header));
@@ -299,7 +398,7 @@ void PrintPopUpItemClick(TMainForm& form, const QString& name)
             return;
         }
         const auto it = ReportCommandTable().constFind(name);
-        if (it == ReportCommandTable().cend() || !ItemAvailable(name, CurrentHalf().NonComp.Header))
+        if (it == ReportCommandTable().cend() || !ItemAvailable(name, CurrentHeader()))
             return;
         RunCommand(form, *it, 6410);
     }

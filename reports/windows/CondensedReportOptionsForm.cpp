@@ -8,6 +8,7 @@
 
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
+#include "reports/PrintReport.h"
 
 namespace {
 TCondensedReportOptionsForm* instance = nullptr;
@@ -59,12 +60,29 @@ TCondensedReportOptionsForm::TCondensedReportOptionsForm(QWidget* parent) : QDia
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     instance = this;
+    TheReportContext().ShowCondensedOptions = [this](CondensedOptionsChoices& choices) { return Execute(choices); };
 }
 
 TCondensedReportOptionsForm::~TCondensedReportOptionsForm()
 {
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        TheReportContext().ShowCondensedOptions = nullptr;
+    }
+}
+
+bool TCondensedReportOptionsForm::Execute(CondensedOptionsChoices& choices)
+{
+    CheckBox9->setChecked(choices.SeedPoints);
+    if (!Execute(choices.FirstRunResultVisible))
+        return false;
+    const PeripheralSettingsType& s = PeripheralSettings();
+    choices.Class = s.CondensedClass;
+    choices.YearOfBirth = s.CondensedYOB;
+    choices.Team = s.CondensedTeam;
+    choices.ClubQuota = s.CondensedClub;
+    choices.SeedPoints = CheckBox9->isChecked();
+    return true;
 }
 
 void TCondensedReportOptionsForm::SettingsToBoxes()

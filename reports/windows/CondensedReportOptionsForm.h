@@ -5,9 +5,11 @@
 // user's and outlive the run through the defaults file, where they are kept
 // in the peripheral settings (never read from the boxes); Seed Points is
 // kept for the run only. The window exists from start-up to the end of the
-// program.
+// program; while it exists the reports reach it through the report context.
 
 #include <QDialog>
+
+#include "reports/ReportContext.h"
 
 class QCheckBox;
 
@@ -21,6 +23,9 @@ public:
     // Shows the window modally, "1st Run Result" shown or hidden as asked
     // (the first-run list hides it). True for OK.
     bool Execute(bool showFirstRunResult);
+    // The same over the report's choices: the four kept boxes come from the
+    // peripheral settings, Seed Points from choices; on OK all go back.
+    bool Execute(CondensedOptionsChoices& choices);
 
     // The four kept boxes from the peripheral settings, and back.
     void SettingsToBoxes();

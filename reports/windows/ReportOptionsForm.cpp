@@ -11,6 +11,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
+#include "reports/PrintReport.h"
 
 namespace {
 TReportOptionsForm* instance = nullptr;
@@ -116,12 +117,52 @@ TReportOptionsForm::TReportOptionsForm(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     setFixedSize(340, FullHeight);
     instance = this;
+    TheReportContext().ShowReportOptions = [this](const ReportOptionsWanted& wanted, ReportOptionsChoices& choices) {
+        return Execute(wanted, choices);
+    };
 }
 
 TReportOptionsForm::~TReportOptionsForm()
 {
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        TheReportContext().ShowReportOptions = nullptr;
+    }
+}
+
+void TReportOptionsForm::ChoicesToControls(const ReportOptionsChoices& c)
+{
+    (c.OfficialResults ? OfficialResults : UnofficialResults)->setChecked(true);
+    (c.ClubYearOnResults ? ClubYearOnResults : NatYearOnResults)->setChecked(true);
+    (c.StartNumberOnResults ? StartNumberOnResults : BibNumberOnResults)->setChecked(true);
+    IncludeUSSAResults->setChecked(c.IncludeUSSAResults);
+    IncludeFISResults->setChecked(c.IncludeFISResults);
+    ClubOnFIS->setChecked(c.ClubOnFIS);
+    IncludePenaltyReport->setChecked(c.IncludePenaltyReport);
+}
+
+ReportOptionsChoices TReportOptionsForm::ControlsToChoices() const
+{
+    ReportOptionsChoices c;
+    c.OfficialResults = OfficialResults->isChecked();
+    c.ClubYearOnResults = ClubYearOnResults->isChecked();
+    c.StartNumberOnResults = StartNumberOnResults->isChecked();
+    c.IncludeUSSAResults = IncludeUSSAResults->isChecked();
+    c.IncludeFISResults = IncludeFISResults->isChecked();
+    c.ClubOnFIS = ClubOnFIS->isChecked();
+    c.IncludePenaltyReport = IncludePenaltyReport->isChecked();
+    return c;
+}
+
+bool TReportOptionsForm::Execute(const ReportOptionsWanted& wanted, ReportOptionsChoices& choices)
+{
+    SetChoices(wanted.WantOfficials, wanted.WantNumber, wanted.WantInclude, wanted.WantPenalty, wanted.WantClub,
+               wanted.WantClubFIS);
+    ChoicesToControls(choices);
+    if (exec() != QDialog::Accepted)
+        return false;
+    choices = ControlsToChoices();
+    return true;
 }
 
 void TReportOptionsForm::SetChoices(bool wantOfficials, bool wantNumber, bool wantInclude, bool wantPenalty,

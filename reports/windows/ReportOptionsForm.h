@@ -4,10 +4,12 @@
 // the sections one report wants; a hidden section takes its height off the
 // window. The window exists from start-up to the end of the program and is
 // never reset, so the choices made for one report are preselected for the
-// next.
+// next. While it exists the reports reach it through the report context.
 
 #include <QDialog>
 #include <QString>
+
+#include "reports/ReportContext.h"
 
 class QCheckBox;
 class QFrame;
@@ -32,6 +34,12 @@ public:
     // choices inside the sections are not touched.
     void SetChoices(bool wantOfficials, bool wantNumber, bool wantInclude, bool wantPenalty, bool wantClub,
                     bool wantClubFIS);
+    // SetChoices from wanted, the controls from choices, the window shown
+    // modally; on OK the controls go back to choices. True for OK.
+    bool Execute(const ReportOptionsWanted& wanted, ReportOptionsChoices& choices);
+    void ChoicesToControls(const ReportOptionsChoices& choices);
+    ReportOptionsChoices ControlsToChoices() const;
+
     // The window's height as SetChoices left it.
     int ChoicesHeight() const { return height_; }
 
