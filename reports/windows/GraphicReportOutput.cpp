@@ -1,9 +1,10 @@
 #include "reports/windows/GraphicReportOutput.h"
 
+#include "reports/PrintReport.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-
 
 namespace {
 
@@ -15,27 +16,13 @@ QImage readImage(const QString& path)
     return reader.read();
 }
 
-// The title box's rule: blanks, "(", ")", "-", digits, letters A-Z, a-z and
-// "_" only, at most 20 characters.
-QString cleanTitle(const QString& title)
-{
-    QString out;
-    for (const QChar c : title) {
-        const ushort u = c.unicode();
-        if (u == ' ' || u == '(' || u == ')' || u == '-' || u == '_' || (u >= '0' && u <= '9') ||
-            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
-            out += c;
-    }
-    return out.left(20);
-}
-
 }  // namespace
 
 bool EnsureFolder(const QString& folder) { return QDir().mkpath(folder); }
 
 QString SuggestedPdfName(const QString& raceName, int sex, const QString& title)
 {
-    return SuggestedPdfPath(ReportsDirectory(), raceName, sex, cleanTitle(title));
+    return SuggestedPdfPath(ReportsDirectory(), raceName, sex, CleanReportName(title));
 }
 
 void ApplyReportGraphics(GraphicRenderInput& input, const HeaderDataType& header)
