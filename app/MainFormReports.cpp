@@ -25,6 +25,7 @@
 #include "reports/GraphicReportModel.h"
 #include "reports/PrintReport.h"
 #include "reports/windows/PrintForm.h"
+#include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/ReportHeadersForm.h"
 
 namespace {
@@ -51,6 +52,8 @@ private:
 
 // ---------------------------------------------------------------- the report windows
 
+TPrintGraphicsNewForm* GraphicWindow();
+
 class MainWindowReportViews final : public ReportCommandViews {
 public:
     explicit MainWindowReportViews(TMainForm& form) : form_(form) {}
@@ -65,22 +68,27 @@ public:
         preview->exec();
     }
     void SetDoingGraphicsReport(bool on) override { ::SetDoingGraphicsReport(on); }
-    bool ShowGraphicOptions(const QString&, int) override
+    bool ShowGraphicOptions(const QString& title, int condensedNum) override
     {
-        throw EProgramError(QStringLiteral("The graphic report window is not part of the program yet"));
+        TPrintGraphicsNewForm* window = GraphicWindow();
+        GraphicReport().CondensedNum = condensedNum;
+        window->LTNameEdit->setText(title);
+        return window->exec() == QDialog::Accepted;
     }
-    void GenerateReport() override
-    {
-        throw EProgramError(QStringLiteral("The graphic report window is not part of the program yet"));
-    }
+    void GenerateReport() override { GraphicWindow()->GenerateReport(); }
     void RefreshCompetitorGrid() override { ::RefreshCompetitorGrid(CurrentHalf()); }
 
 private:
     TMainForm& form_;
 };
 
-// The graphic report window that asks a graphic report's options.
-bool GraphicWindowReady() { return false; }
+TPrintGraphicsNewForm* GraphicWindow()
+{
+    TPrintGraphicsNewForm* window = PrintGraphicsNewForm();
+    if (!window)
+        throw EProgramError(QStringLiteral("PrintGraphicsNewForm not created"));
+    return window;
+}
 
 // ---------------------------------------------------------------- the commands
 
@@ -191,9 +199,7 @@ bool ItemAvailable(const QString& name, const HeaderDataType& header)
         }
         if (name == u"DefineHeaderandFooterGraphics1")
             return true;
-        const auto it = ReportCommandTable().constFind(name);
-        return ReportItemEnabled(name, header) && it != ReportCommandTable().cend() &&
-               (!it->Graphic || GraphicWindowReady());
+        return ReportItemEnabled(name, header) && ReportCommandTable().contains(name);
     }
     return false;
 }

@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,7 +22,10 @@
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "reports/PrintReport.h"
+#include "reports/GraphicReportModel.h"
+#include "reports/windows/GraphicReportPreview.h"
 #include "reports/windows/PrintForm.h"
+#include "reports/windows/PrintGraphicsNewForm.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -135,6 +142,45 @@ TEST_F(ReportPopUpTest, TheOriginalStartListShowsPrintPreviewAndAutosortAsksNoth
         asked += s.text == QStringLiteral("Sort first ?");
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(shownPreview.isEmpty());
+}
+
+TEST_F(ReportPopUpTest, TheGraphicStartListGoesThroughTheOptionsWindowToThePdf)
+{
+    TPrintGraphicsNewForm window;
+    Defaults().Options.AutoSort = true;
+    QString title, pdf;
+    window.ShowPreview = [&pdf](TGraphicReportPreview& p) {
+        pdf = p.SuggestedPdfName();
+        EXPECT_TRUE(p.ExportPdf());
+    };
+    QTimer::singleShot(0, &window, [&window, &title] {
+        title = window.LTNameEdit->text();
+        EXPECT_TRUE(DoingGraphicsReport());
+        window.GenerateReportClick();
+    });
+    Choose("StartListGraphicsFormat1");
+    EXPECT_FALSE(DoingGraphicsReport());
+    EXPECT_EQ(title, QStringLiteral("Run 1 Start List"));
+    EXPECT_EQ(pdf, QDir(dir.path()).filePath(QStringLiteral("Reports/Fixture Cup M Run 1 Start List.pdf")));
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Fixture Cup"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Racer6, Ann")));
+    EXPECT_TRUE(shownPreview.isEmpty());
+    EXPECT_EQ(Order(), "6 5 4 3 2 1");
+
+    // Cancel in the options window: no report, and a text report after it
+    // goes to the text preview.
+    pdf.clear();
+    QTimer::singleShot(0, &window, [&window] { window.reject(); });
+    Choose("Run1ResultsGraphicsFormat1");
+    EXPECT_TRUE(pdf.isEmpty());
+    EXPECT_FALSE(DoingGraphicsReport());
+    Choose("StartListOldFormat1");
+    EXPECT_TRUE(shownPreview.contains(QStringLiteral("Fixture Cup")));
 }
 
 TEST_F(ReportPopUpTest, TheCurrentRoundOfAJudgedEventIsNeverSorted)
