@@ -33,15 +33,20 @@ void ClearReportStyle(ReportStyleType& style)
 
 GraphicReportModel::GraphicReportModel() = default;
 
+void GraphicReportModel::ClearRows()
+{
+    // Rows beyond NumLines are clear already: only the used ones are.
+    for (int r = 1; r <= data_.NumLines && r <= MaxReportRows; ++r)
+        ClearReportLine(data_.Lines[r]);
+    data_.NumLines = 0;
+    data_.MaxRowStyled = 0;
+    fullLogged_ = false;
+}
+
 void GraphicReportModel::ClearReportData()
 {
     try {
-        // Rows beyond NumLines are clear already: only the used ones are.
-        for (int r = 1; r <= data_.NumLines && r <= MaxReportRows; ++r)
-            ClearReportLine(data_.Lines[r]);
-        data_.NumLines = 0;
-        data_.MaxRowStyled = 0;
-        fullLogged_ = false;
+        ClearRows();
         for (auto& [name, state] : fields_)
             state.Text.reset();
     }
@@ -101,7 +106,9 @@ void GraphicReportModel::ResetGraphicReport()
 {
     try {
         SetResultsLetterPage(false);
-        ClearReportData();
+        // The rows only: the header fields a report has set before its
+        // columns keep their texts.
+        ClearRows();
         for (int h = 2; h <= ReportCellCount; ++h)
             SetVisible(QStringLiteral("H%1").arg(h), false);
     }

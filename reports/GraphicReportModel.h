@@ -159,6 +159,7 @@ public:
 
 private:
     HeaderFieldState& FieldRef(const QString& name);
+    void ClearRows();
     ReportDataType data_;
     FixedArray<ReportStyleType, ReportStyleCount> styles_;
     int appliedStyle_ = 0;
