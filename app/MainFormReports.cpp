@@ -1,9 +1,9 @@
 #include "app/MainFormReports.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,10 +179,7 @@ HeaderDataType CurrentHeader()
     return CurrentHalf().NonComp.Header;
 }
 
-bool IsLanguageItem(const QString& name)
-{
-    return name == u"Language1" || name == u"English1" || name == u"French1";
-}
+bool IsLanguageItem(const QString& name) { return name == u"Language1" || name == u"English1" || name == u"French1"; }
 
 // Whether an item can be chosen now: its report is part of the program and
 // the race allows it; a sub-menu while any item under it can.
@@ -238,9 +235,9 @@ void RunCommand(TMainForm& form, const ReportCommand& c, int site)
     MainWindowToReportContext(form);
     MainWindowReportViews views(form);
     const HeaderDataType header = CurrentHeader();
-    const ReportSort sort =
-        c.NeverSortJudged && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header)) ? ReportSort::Never
-                                                                                              : ReportSort::Ask;
+    const ReportSort sort = c.NeverSortJudged && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header))
+                                ? ReportSort::Never
+                                : ReportSort::Ask;
     if (c.Graphic)
         RunGraphicReport(views, site, sort, c.Title ? c.Title(header) : QString(), c.CondensedNum, c.Entry,
                          c.NeedsThreeRuns, &header);

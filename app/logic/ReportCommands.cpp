@@ -16,8 +16,8 @@ QList<ReportMenuEntry> BuildEntries()
     const auto sub = [&e, &parent](const char* name, const QString& caption, bool hidden = false) {
         e.push_back({QLatin1String(name), caption, parent, true, hidden, false, false});
     };
-    const auto item = [&e, &parent](const char* name, const QString& caption, bool built = false,
-                                    bool masters = false, bool hidden = false) {
+    const auto item = [&e, &parent](const char* name, const QString& caption, bool built = false, bool masters = false,
+                                    bool hidden = false) {
         e.push_back({QLatin1String(name), caption, parent, false, hidden, built, masters});
     };
     const auto in = [&parent](const char* name) { parent = QLatin1String(name); };

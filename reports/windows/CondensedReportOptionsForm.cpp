@@ -47,9 +47,8 @@ TCondensedReportOptionsForm::TCondensedReportOptionsForm(QWidget* parent) : QDia
     CheckBox9 = box("CheckBox9", QStringLiteral("Seed Points"), false);
     CheckBox7 = box("CheckBox7", QStringLiteral("Name"), true);
     CheckBox8 = box("CheckBox8", QStringLiteral("1st Run Result"), true);
-    auto* warning =
-        new QLabel(QStringLiteral("This is not a standard report format. Do not include this as part of a race packet!"),
-                   this);
+    auto* warning = new QLabel(
+        QStringLiteral("This is not a standard report format. Do not include this as part of a race packet!"), this);
     warning->setObjectName(QStringLiteral("Label2"));
     warning->setWordWrap(true);
     layout->addWidget(warning);

@@ -1,13 +1,13 @@
 #include "reports/windows/PositionGraphicForm.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"

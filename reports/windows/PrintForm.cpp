@@ -102,7 +102,8 @@ void PrintTextJobs(QPrinter& printer, const QList<PrintJob>& jobs,
     }
 }
 
-TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+TPrintForm::TPrintForm(QWidget* parent)
+    : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("PrintForm"));
     setWindowTitle(QStringLiteral("Print Preview"));

@@ -53,8 +53,7 @@ ResolvedReportGraphic ResolveReportGraphic(const ReportImageType& slot, int posi
     return r;
 }
 
-QRect ReportGraphicRect(const QSize& preview, const QSize& picture, int position, int size, int xOffset,
-                        int yOffset)
+QRect ReportGraphicRect(const QSize& preview, const QSize& picture, int position, int size, int xOffset, int yOffset)
 {
     if (picture.isEmpty() || preview.isEmpty())
         return {};

@@ -43,8 +43,7 @@ ResolvedReportGraphic ResolveReportGraphic(const ReportImageType& slot, int posi
 // size (percent of the band) and offsets (1/500 of the preview), fitted to
 // its band (top band 0..top margin for positions 1 to 3, bottom band bottom
 // margin..height for 4 to 6) and kept inside the preview.
-QRect ReportGraphicRect(const QSize& preview, const QSize& picture, int position, int size, int xOffset,
-                        int yOffset);
+QRect ReportGraphicRect(const QSize& preview, const QSize& picture, int position, int size, int xOffset, int yOffset);
 
 // The preview's size at a zoom (16.16 fixed point): 410 x 534 times it.
 QSize ReportGraphicsPreviewSize(int zoom);

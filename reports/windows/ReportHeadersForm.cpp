@@ -26,26 +26,12 @@
 #include "core/ReportGraphics.h"
 #include "reports/windows/PositionGraphicForm.h"
 #include "reports/windows/ReportGraphicsGeometry.h"
+#include "reports/windows/ReportLayout.h"
 
 namespace {
 TReportHeadersForm* instance = nullptr;
 const QString unit = QStringLiteral("ReportHeaders");
 
-// The maker's logo of the bottom right position.
-QImage MakersLogo()
-{
-    QImage logo(300, 90, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    QPainter p(&logo);
-    p.setPen(QPen(QColor(20, 60, 120), 4));
-    p.drawRect(logo.rect().adjusted(2, 2, -3, -3));
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(34);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Harrowmeade"));
-    return logo;
-}
 }  // namespace
 
 QString ReportGraphicsFolder() { return QDir(DataPath()).filePath(QStringLiteral("Report Graphics")); }
@@ -74,9 +60,10 @@ TReportHeadersForm::TReportHeadersForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Define Header and Footer Graphics"));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    auto* note = new QLabel(QStringLiteral("Note: No reports have been completed using graphics yet. But, this page has "
-                                           "been made available so you can get an idea of what is to come (ASAP!)"),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("Note: No reports have been completed using graphics yet. But, this page has "
+                                  "been made available so you can get an idea of what is to come (ASAP!)"),
+                   this);
     note->setObjectName(QStringLiteral("NoteLabel"));
     note->setWordWrap(true);
     note->setFixedWidth(200);
@@ -197,7 +184,7 @@ void TReportHeadersForm::AddGraphic(QImage& image, int page, int position)
             return;
         QImage picture;
         if (g.MakersLogo) {
-            picture = MakersLogo();
+            picture = MakerLogoImage();
         } else {
             const QString path = QDir(ReportGraphicsFolder()).filePath(g.FileName);
             if (!QFileInfo::exists(path)) {
@@ -282,8 +269,8 @@ bool TReportHeadersForm::eventFilter(QObject* watched, QEvent* event)
                 const bool held = !Race().ReportGraphics[page][position].ImageName.isEmpty();
                 EditMenu->clear();
                 const QString name = PositionName(position);
-                connect(EditMenu->addAction(name + (held ? QStringLiteral(" - Replace Graphic")
-                                                         : QStringLiteral(" - Add Graphic"))),
+                connect(EditMenu->addAction(
+                            name + (held ? QStringLiteral(" - Replace Graphic") : QStringLiteral(" - Add Graphic"))),
                         &QAction::triggered, this, [this, position] { AddReplaceGraphic(position); });
                 QAction* resize = EditMenu->addAction(name + QStringLiteral(" - Resize / Move Graphic"));
                 resize->setEnabled(held);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -21,8 +21,8 @@
 #include "core/DefaultsFile.h"
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
-#include "reports/PrintReport.h"
 #include "reports/GraphicReportModel.h"
+#include "reports/PrintReport.h"
 #include "reports/windows/GraphicReportPreview.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"

@@ -149,13 +149,32 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         names.insert(e.Name);
         EXPECT_TRUE(e.Parent.isEmpty() || names.contains(e.Parent)) << e.Name.toStdString();
     }
-    for (const char* n :
-         {"Language1", "English1", "French1", "DefineHeaderandFooterGraphics1", "GraphicsFormatPointsList",
-          "StartListGraphicsFormat1", "StartListOldFormat1", "StartListCondensedGraphicsFormat",
-          "GraphicsFormat3Column1", "CondensedStartList1", "StartListforhandtimers1", "Run1ResultsGraphicsFormat1",
-          "Results1", "Run2ResultsGraphicsFormat1", "Results2", "Results6", "StartList3", "StartListforhandtimers2",
-          "AuditReport", "Audit1stRun", "SeedCards1", "UploadUserPDFtoQuorvane1", "ReportstoPTB605ver131",
-          "N6Intervals1RunLong1", "LaurentiennedeSkikids10TeamReport1", "StartListoriginal1"})
+    for (const char* n : {"Language1",
+                          "English1",
+                          "French1",
+                          "DefineHeaderandFooterGraphics1",
+                          "GraphicsFormatPointsList",
+                          "StartListGraphicsFormat1",
+                          "StartListOldFormat1",
+                          "StartListCondensedGraphicsFormat",
+                          "GraphicsFormat3Column1",
+                          "CondensedStartList1",
+                          "StartListforhandtimers1",
+                          "Run1ResultsGraphicsFormat1",
+                          "Results1",
+                          "Run2ResultsGraphicsFormat1",
+                          "Results2",
+                          "Results6",
+                          "StartList3",
+                          "StartListforhandtimers2",
+                          "AuditReport",
+                          "Audit1stRun",
+                          "SeedCards1",
+                          "UploadUserPDFtoQuorvane1",
+                          "ReportstoPTB605ver131",
+                          "N6Intervals1RunLong1",
+                          "LaurentiennedeSkikids10TeamReport1",
+                          "StartListoriginal1"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
 
     HeaderDataType national;
@@ -167,14 +186,22 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         bool national, masters;
     };
     const Case cases[] = {
-        {"StartListGraphicsFormat1", true, false}, {"StartListOldFormat1", true, false},
-        {"Results1", true, false},                 {"Run1ResultsGraphicsFormat1", true, false},
-        {"StartListforhandtimers1", true, true},   {"CondensedStartList1", true, true},
-        {"GraphicsFormatPointsList", true, true},  {"Results2", true, true},
-        {"StartList2", false, false},              {"SeedCards1", false, false},
-        {"AuditReport", false, false},             {"UploadUserPDFtoQuorvane1", false, false},
-        {"PrintFirstRun1", true, true},            {"PrintSecondRun1", true, true},
-        {"FirstRunStartList1", true, false},       {"CompetitorLists1", false, false},
+        {"StartListGraphicsFormat1", true, false},
+        {"StartListOldFormat1", true, false},
+        {"Results1", true, false},
+        {"Run1ResultsGraphicsFormat1", true, false},
+        {"StartListforhandtimers1", true, true},
+        {"CondensedStartList1", true, true},
+        {"GraphicsFormatPointsList", true, true},
+        {"Results2", true, true},
+        {"StartList2", false, false},
+        {"SeedCards1", false, false},
+        {"AuditReport", false, false},
+        {"UploadUserPDFtoQuorvane1", false, false},
+        {"PrintFirstRun1", true, true},
+        {"PrintSecondRun1", true, true},
+        {"FirstRunStartList1", true, false},
+        {"CompetitorLists1", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), national), c.national) << c.name;

@@ -65,7 +65,8 @@ TEST(ReportGraphicsGeometry, DefaultsFollowTheCountryAndTheFISLevel)
         bool fisLevel, showing, draws;
     };
     for (const FisCase c : {FisCase{false, false, false}, FisCase{true, false, true}, FisCase{false, true, true}}) {
-        const ResolvedReportGraphic fis = ResolveReportGraphic(g[2][3], 3, QStringLiteral("USA"), c.fisLevel, c.showing);
+        const ResolvedReportGraphic fis =
+            ResolveReportGraphic(g[2][3], 3, QStringLiteral("USA"), c.fisLevel, c.showing);
         EXPECT_EQ(fis.Draw, c.draws);
         EXPECT_EQ(fis.FileName, c.draws ? QStringLiteral("FIS.jpg") : QString());
     }
@@ -84,7 +85,8 @@ TEST(ReportGraphicsGeometry, ANameFromARaceFileIsCutToItsFileName)
         EXPECT_EQ(r.FileName, QStringLiteral("logo.png")) << name;
         EXPECT_EQ(r.Size, 60);
     }
-    EXPECT_FALSE(ResolveReportGraphic(ReportImageType{QStringLiteral(".."), 60, 0, 0}, 2, QString(), false, false).Draw);
+    EXPECT_FALSE(
+        ResolveReportGraphic(ReportImageType{QStringLiteral(".."), 60, 0, 0}, 2, QString(), false, false).Draw);
 }
 
 class ReportHeadersFormTest : public HalfTest {
@@ -103,8 +105,9 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         QByteArray text = "<?xml version=\"1.0\"?>\r\n<KRB_USSA_FIS>\r\n";
         if (withGraphics)
-            text += "<ReportGraphics>\r\n<Graphic12>\r\n<ImageName>club.png</ImageName>\r\n<Size>40</Size>\r\n"
-                    "</ReportGraphics>\r\n";
+            text +=
+                "<ReportGraphics>\r\n<Graphic12>\r\n<ImageName>club.png</ImageName>\r\n<Size>40</Size>\r\n"
+                "</ReportGraphics>\r\n";
         text += "</KRB_USSA_FIS>\r\n";
         f.write(text);
         return path;
