@@ -81,6 +81,8 @@ GraphicRenderInput RenderInputFromModel(const GraphicReportModel& model, bool ze
     for (const auto& [name, visible] : model.Lines())
         in.Fields[name].Visible = visible;
     const BandStates& bands = model.Bands();
+    // No top graphic until ApplyReportGraphics loads one.
+    in.BandHeights[QStringLiteral("TopGraphicBand")] = 0;
     in.BandHeights[QStringLiteral("JuryBand")] = bands.JuryBandHeight;
     in.BandHeights[QStringLiteral("TDBand")] = bands.TDBandHeight;
     in.BandHeights[QStringLiteral("ForerunnersBand")] = bands.ForerunnersBandHeight;

@@ -34,7 +34,10 @@ int pdfPages(const QString& pdf)
     QProcess p;
     p.start("pdfinfo", {pdf});
     p.waitForFinished(30000);
-    return QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toInt();
+    return QRegularExpression("Pages:\\s+(\\d+)")
+        .match(QString::fromUtf8(p.readAllStandardOutput()))
+        .captured(1)
+        .toInt();
 }
 
 class GraphicWindow : public GlobalsTest {
@@ -275,6 +278,22 @@ TEST_F(GraphicWindow, GenerateReportShowsThePreviewThatPrintsAndExports)
     EXPECT_EQ(QFileInfo(previewName).absolutePath(), QFileInfo(ReportsDirectory()).absoluteFilePath());
     EXPECT_EQ(pdfPages(previewName), 3);
     EXPECT_EQ(pdfPages(printed), 2);
+    EXPECT_FALSE(progress->isVisible());
+}
+
+TEST_F(GraphicWindow, ProgressWindowStartsFromTheGeneratingLine)
+{
+    // As a user-PDF upload leaves it: only the uploading line, ticked.
+    progress->GeneratingReportLabel->hide();
+    progress->UploadingLabel->show();
+    progress->UploadingDone->show();
+    progress->show();
+    EXPECT_TRUE(progress->GeneratingReportLabel->isVisible());
+    EXPECT_FALSE(progress->GeneratingReportDone->isVisible());
+    EXPECT_FALSE(progress->UploadingLabel->isVisible());
+    EXPECT_FALSE(progress->UploadingDone->isVisible());
+    EXPECT_EQ(progress->windowTitle(), "Report Progress");
+    progress->Finish(false);
     EXPECT_FALSE(progress->isVisible());
 }
 

@@ -124,14 +124,15 @@ TEST(ReportLayout, EachRowShowsOnlyItsOwnStylesItems)
 TEST(ReportLayout, SummaryBlockEndsAboveTheFooterOfTheLastPage)
 {
     // 45 rows fill page 1 (no jury, no top graphic): the block goes to a page of
-    // its own, with the title and the headings.
-    for (int rows : {10, 45}) {
+    // its own, with the title and the headings. No rows: header, headings and
+    // the block alone.
+    for (int rows : {0, 10, 45}) {
         SCOPED_TRACE(rows);
         GraphicRenderInput in = inputWithRows(rows);
         in.BandHeights["TopGraphicBand"] = 0;
         in.BandHeights["JuryBand"] = 0;
         const PreparedReport report = PrepareReport(in);
-        ASSERT_EQ(report.Pages.size(), rows == 10 ? 1 : 2);
+        ASSERT_EQ(report.Pages.size(), rows == 45 ? 2 : 1);
         const PreparedPage& last = report.Pages.last();
         const DrawItem* legendFrame = findItem(last, "Shape4");
         const DrawItem* footerLine = findItem(last, "Line2");

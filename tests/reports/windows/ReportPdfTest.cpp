@@ -32,6 +32,15 @@ QString pageText(const QString& pdf, int page)
     return run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
 }
 
+// Page n of the PDF at 96 dpi, so a pixel is a report unit.
+QImage renderedPage(const QString& pdf, int page)
+{
+    const QString prefix = pdf + QStringLiteral(".page%1").arg(page);
+    run("pdftoppm",
+        {"-r", "96", "-png", "-singlefile", "-f", QString::number(page), "-l", QString::number(page), pdf, prefix});
+    return QImage(prefix + ".png");
+}
+
 int pageCount(const QString& pdf)
 {
     const QRegularExpression re("Pages:\\s+(\\d+)");
@@ -115,6 +124,10 @@ TEST_F(ReportPdf, PointsListPagesFollowTheRowsThatFit)
         ASSERT_EQ(pageCount(pdf), c.pages);
         for (int p = 1; p <= c.pages; ++p)
             EXPECT_TRUE(pageText(pdf, p).contains(QStringLiteral("Page %1/%2").arg(p).arg(c.pages)));
+        // The top graphic on page 1 only.
+        const bool red = QColor(renderedPage(pdf, 1).pixel(360, 70)) == QColor(200, 0, 0);
+        EXPECT_EQ(red, c.topGraphic);
+        EXPECT_NE(QColor(renderedPage(pdf, 2).pixel(360, 70)), QColor(200, 0, 0));
         // The last row is on the last page, the first on page 1.
         EXPECT_TRUE(pageText(pdf, c.pages).contains(QStringLiteral("Racer%1, Ann").arg(c.rows)));
         EXPECT_TRUE(pageText(pdf, 1).contains("Racer1, Ann"));
@@ -178,6 +191,10 @@ TEST_F(ReportPdf, JuryOnFirstPageOnlyAndSummaryBlockLast)
         EXPECT_FALSE(p1.contains(summary)) << summary;
         EXPECT_TRUE(p2.contains(summary)) << summary;
     }
+    // The jury headings are black bars on page 1 (margin 37.8 + title 76 + 1).
+    const QImage page1 = renderedPage(pdf, 1);
+    EXPECT_LT(qGray(page1.pixel(37.8 + 290, 37.8 + 76 + 1 + 9)), 40);
+    EXPECT_GT(qGray(renderedPage(pdf, 2).pixel(37.8 + 290, 37.8 + 76 + 1 + 9)), 200);
     // 34 rows on page 1 (jury, no top graphic), the rest and the block on page 2.
     EXPECT_TRUE(p1.contains("Racer34, Ann"));
     EXPECT_FALSE(p1.contains("Racer35, Ann"));
