@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "reports/windows/GraphicReportPreview.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
+#include "reports/windows/ReportOptionsForm.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -63,12 +66,17 @@ protected:
     void Choose(const char* name)
     {
         shownPreview.clear();
-        QTimer::singleShot(0, preview.get(), [this] {
+        // The preview may come after other windows: watched until the
+        // command ends.
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, preview.get(), [this] {
             if (preview->isVisible()) {
                 shownPreview = preview->PrintPreviewEdit->toPlainText();
                 preview->reject();
             }
         });
+        watch.start();
         PrintPopUpItemClick(*form, QLatin1String(name));
     }
     QTemporaryDir dir;
@@ -181,6 +189,30 @@ TEST_F(ReportPopUpTest, TheGraphicStartListGoesThroughTheOptionsWindowToThePdf)
     EXPECT_FALSE(DoingGraphicsReport());
     Choose("StartListOldFormat1");
     EXPECT_TRUE(shownPreview.contains(QStringLiteral("Fixture Cup")));
+}
+
+TEST_F(ReportPopUpTest, RunResultsAskTheReportOptionsBeforeThePreview)
+{
+    TReportOptionsForm options;
+    Defaults().Options.AutoSort = true;
+    for (int i = 1; i <= 6; ++i)
+        SetRunMs(Comp(i), 1, 60000 - 1000 * i);
+    // Cancel: no preview.
+    QTimer::singleShot(0, &options, [&options] { options.reject(); });
+    Choose("Results1");
+    EXPECT_TRUE(shownPreview.isEmpty());
+    // OK with "Official": the results in the preview, winner first, and the
+    // choice kept for the next report.
+    QTimer::singleShot(0, &options, [&options] {
+        EXPECT_FALSE(options.Panel3->isVisibleTo(&options));
+        options.OfficialResults->setChecked(true);
+        options.accept();
+    });
+    Choose("Results1");
+    EXPECT_TRUE(shownPreview.contains(QStringLiteral("Racer6, Ann"))) << shownPreview.toStdString();
+    EXPECT_LT(shownPreview.indexOf(QStringLiteral("Racer6, Ann")), shownPreview.indexOf(QStringLiteral("Racer1, Ann")));
+    EXPECT_TRUE(TheReportContext().ReportOptions.OfficialResults);
+    EXPECT_EQ(Order(), "6 5 4 3 2 1");
 }
 
 TEST_F(ReportPopUpTest, TheCurrentRoundOfAJudgedEventIsNeverSorted)
