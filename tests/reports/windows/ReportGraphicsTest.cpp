@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "core/DataFolder.h"
 #include "core/RaceStore.h"
 #include "core/ReportGraphics.h"
+#include "reports/windows/PositionGraphicForm.h"
 #include "reports/windows/ReportGraphicsGeometry.h"
 #include "reports/windows/ReportHeadersForm.h"
 #include "tests/support/HalfFixture.h"
@@ -154,6 +156,33 @@ TEST_F(ReportHeadersFormTest, MissingFilesAreListedAndTheBandFitIsDrawn)
     // The middle graphic fills 240 x 60 from (126, 11).
     EXPECT_EQ(QColor(page.pixel(126 + 120, 11 + 30)), QColor(Qt::red));
     EXPECT_NE(QColor(page.pixel(126 + 120, 11 + 61)), QColor(Qt::red));
+}
+
+TEST_F(ReportHeadersFormTest, AGraphicMovedDownToTheBottomEdgeCannotGoFurther)
+{
+    TReportHeadersForm headers;
+    TPositionGraphicForm position;
+    QDir().mkpath(ReportGraphicsFolder());
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QDir(ReportGraphicsFolder()).filePath(QStringLiteral("foot.png"))));
+    Race().ReportGraphics[1][4] = ReportImageType{QStringLiteral("foot.png"), 75, 0, 5};
+    position.PageNum = 1;
+    position.AdNum = 4;
+    position.TempImage = headers.PagePreview(1, 4);
+    position.Redraw();
+    EXPECT_TRUE(position.DownButton->isEnabled());
+    position.Change(0, 0, 1);
+    EXPECT_EQ(Race().ReportGraphics[1][4].YOffset, 6);
+    EXPECT_EQ(headers.RectTo.bottom() + 1, 534);
+    EXPECT_FALSE(position.DownButton->isEnabled());
+    EXPECT_TRUE(position.UpButton->isEnabled());
+    EXPECT_EQ(position.SizeLabel->text(), QStringLiteral("Size : 75%"));
+    // Size stays within 1..100.
+    for (int i = 0; i < 30; ++i)
+        position.Change(1, 0, 0);
+    EXPECT_EQ(Race().ReportGraphics[1][4].Size, 100);
+    EXPECT_FALSE(position.BiggerButton->isEnabled());
 }
 
 }  // namespace
