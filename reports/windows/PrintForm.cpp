@@ -194,6 +194,17 @@ void TPrintForm::done(int result)
     QDialog::done(result);
 }
 
+void TPrintForm::PrintingStopped(const QString& reason)
+{
+    try {
+        PleaseWaitPanel->setVisible(false);
+        PrintButton->setEnabled(true);
+        Prompt().Error(QStringLiteral("Printing stopped: ") + reason +
+                       QStringLiteral("\r\rCheck the printer, then try again. The report is still available."));
+    }
+    LOG_CATCH(unit, 7)
+}
+
 void TPrintForm::PrintButtonClick()
 {
     if (!PrintButton->isEnabled())
@@ -221,10 +232,11 @@ void TPrintForm::PrintButtonClick()
         printed = true;
     } catch (const std::exception& e) {
         LogError(unit, 3, ExceptionClassName(e), &e);
-        PleaseWaitPanel->setVisible(false);
-        PrintButton->setEnabled(true);
-        Prompt().Error(QStringLiteral("Printing stopped: ") + QString::fromUtf8(e.what()) +
-                       QStringLiteral("\r\rCheck the printer, then try again. The report is still available."));
+        PrintingStopped(QString::fromUtf8(e.what()));
+        return;
+    } catch (...) {
+        LogError(unit, 3, QStringLiteral("Exception"), nullptr);
+        PrintingStopped(QStringLiteral("Exception"));
         return;
     }
     PleaseWaitPanel->setVisible(false);

@@ -85,6 +85,8 @@ protected:
 private:
     // The preview as the user may have edited it goes back to the engine.
     void EditsToEngine();
+    // A failed print: the panel hidden, the button enabled, the message.
+    void PrintingStopped(const QString& reason);
     std::unique_ptr<QPrinter> printer_;
     bool timerShown_ = false;
 };
