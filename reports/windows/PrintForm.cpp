@@ -214,7 +214,9 @@ void TPrintForm::PrintButtonClick()
     try {
         EditsToEngine();
         PrintRange range = PrintDialogRange;
-        if (PrintSeams().Dialog && PrintSeams().Dialog(*printer_, Engine().PageCount(), range)) {
+        if (!PrintSeams().Dialog)
+            throw EProgramError(QStringLiteral("Print dialog is not available."));
+        if (PrintSeams().Dialog(*printer_, Engine().PageCount(), range)) {
             PrintDialogRange = range;
             PleaseWaitPanel->setVisible(true);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -168,7 +168,7 @@ TEST_F(PrintFormTest, NothingIsPrintedWithoutPagesOrWhenTheDialogIsCancelled)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
-TEST_F(PrintFormTest, WithoutPrintersPrintingStopsAndTheReportStays)
+TEST_F(PrintFormTest, WithoutPrintersOrDialogPrintingStopsAndTheReportStays)
 {
     printers.clear();
     Print(Pages(2, 1));
@@ -180,6 +180,14 @@ TEST_F(PrintFormTest, WithoutPrintersPrintingStopsAndTheReportStays)
     EXPECT_TRUE(form->PrintButton->isEnabled());
     EXPECT_TRUE(form->PleaseWaitPanel->isHidden());
     EXPECT_EQ(form->Engine().Lines(), Pages(2, 1));
+
+    prompt.shown.clear();
+    printers << QStringLiteral("Test printer");
+    PrintSeams().Dialog = nullptr;
+    Print(Pages(2, 1));
+    EXPECT_EQ(jobs, 0);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("Printing stopped: Print dialog is not available.")));
 }
 
 TEST_F(PrintFormTest, SaveAddsTheExtensionAndAsksBeforeItReplaces)
