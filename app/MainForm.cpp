@@ -22,6 +22,7 @@
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
 #include "app/MainFormEditMenu.h"
+#include "app/MainFormReports.h"
 #include "app/MainFormSortMenu.h"
 #include "app/MainFormStartup.h"
 #include "app/WindowHelpers.h"
@@ -86,6 +87,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // The button row first: the Sort pop-up attaches itself to its button.
     BuildCompetitorCommands();
     CreateSortPopUp(*this);
+    // The Report button and its pop-up (which holds AuditReport).
+    CreatePrintPopUp(*this);
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);
@@ -288,12 +291,6 @@ void TMainForm::BuildStartUpWidgets()
         a->setEnabled(false);
     // The runs, the logs and the companion server's buttons.
     BuildTimingCommands();
-
-    Reports1 = menuBar()->addMenu(QStringLiteral("&Reports"));
-    Reports1->setObjectName(QStringLiteral("Reports1"));
-    AuditReport = Reports1->addMenu(QStringLiteral("TD Result Audit Report"));
-    AuditReport->setObjectName(QStringLiteral("AuditReport"));
-    AuditReport->setEnabled(false);
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));

@@ -134,7 +134,6 @@ public:
     QLabel* IPLabel = nullptr;
     QLabel* PortLabel = nullptr;
     QLabel* RTStatusLabel = nullptr;
-    QMenu* Reports1 = nullptr;
     QMenu* AuditReport = nullptr;
     QAction* Audit3rdRun = nullptr;
     QAction* AuditAllRuns = nullptr;
@@ -501,6 +500,8 @@ public:
     class QPushButton* SortButton = nullptr;
     class QPushButton* OtherOptionsButton = nullptr;
     class QPushButton* StatsButton = nullptr;
+    // The Report button; opens PrintPopUp (MainFormReports.cpp).
+    class QPushButton* PrintButton = nullptr;
     class QLabel* AssignBibsWaitPanel = nullptr;
     class QMenu* OtherOptionsPopUp = nullptr;
     // The text last typed at the Find prompt.

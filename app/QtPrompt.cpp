@@ -1,6 +1,7 @@
 #include "app/QtPrompt.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 
 QString PromptDisplayText(const QString& text)
@@ -84,3 +85,25 @@ bool QtPrompt::InputQuery(const QString& caption, const QString& prompt, QString
 }
 
 void QtPrompt::Beep() { QApplication::beep(); }
+
+bool QtPrompt::SaveFileName(const QString& title, const QString& folder, const QStringList& filters,
+                            QString& fileName, int& filterIndex)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller adds the extension and asks about overwriting itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        filterIndex = chosen + 1;
+    return true;
+}

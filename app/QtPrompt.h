@@ -24,6 +24,8 @@ public:
     PromptAnswer ConfirmYesNoCancel(const QString& text) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void Beep() override;
+    bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName,
+                      int& filterIndex) override;
 
 private:
     static QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text,

@@ -20,6 +20,11 @@ SilentPrompt silentPrompt;
 UserPrompt* current = nullptr;
 }  // namespace
 
+bool UserPrompt::SaveFileName(const QString&, const QString&, const QStringList&, QString&, int&)
+{
+    return false;
+}
+
 UserPrompt& Prompt() { return current ? *current : silentPrompt; }
 
 void SetPrompt(UserPrompt* prompt) { current = prompt; }

@@ -5,6 +5,7 @@
 // Texts are passed exactly as the program shows them ("\r" is a line break).
 
 #include <QString>
+#include <QStringList>
 
 // The answer to a Yes/No/Cancel question.
 enum class PromptAnswer { Yes, No, Cancel };
@@ -31,6 +32,14 @@ public:
     // for OK, with value set to the text typed. Cancel leaves value as it was.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
     virtual void Beep() = 0;
+    // Save-file dialog titled title, opening in folder, offering filters
+    // ("Text files (*.txt)" ...) with filterIndex (1-based) chosen. True for
+    // Save, with fileName the name typed (as typed: no extension is added
+    // and no overwrite question asked) and filterIndex the filter chosen;
+    // Cancel leaves both as they were. A prompt that shows no dialogs
+    // answers Cancel.
+    virtual bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters,
+                              QString& fileName, int& filterIndex);
 };
 
 // The prompt in use. Without one installed, a silent prompt answers No/Cancel.

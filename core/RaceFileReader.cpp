@@ -1390,15 +1390,20 @@ bool LoadRaceFile(const QString& fileName)
     return false;
 }
 
-bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics)
+bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics, int* sectionsRead)
 {
     try {
+        if (sectionsRead)
+            *sectionsRead = 0;
         XMLReader reader;
         if (!reader.OpenTextFile(fileName))
             return false;
         while (!reader.XMLAtEnd())
-            if (reader.XMLReadElement().Tag == u"ReportGraphics")
+            if (reader.XMLReadElement().Tag == u"ReportGraphics") {
                 reader.XMLReadReportGraphics(graphics);
+                if (sectionsRead)
+                    ++*sectionsRead;
+            }
         return true;
     }
     LOG_CATCH(Unit, 721)

@@ -150,4 +150,5 @@ bool LoadRaceFile(const QString& fileName);
 // The report graphics of another race file (older files carry them): every
 // "ReportGraphics" section of the file is read into graphics. False when the
 // file cannot be opened. The race and any load under way are not touched.
-bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics);
+// sectionsRead, when given, receives the number of sections read.
+bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics, int* sectionsRead = nullptr);

@@ -1,9 +1,13 @@
 #pragma once
-// The window that resizes or moves a report graphic.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// "Resize / Move Graphic": makes one report graphic bigger or smaller by 1 %
+// and moves it by 1/500 of the preview, redrawing it over the page without
+// it. The window exists from start-up to the end of the program.
 
 #include <QDialog>
+#include <QImage>
+
+class QLabel;
+class QPushButton;
 
 class TPositionGraphicForm : public QDialog {
     Q_OBJECT
@@ -11,6 +15,33 @@ class TPositionGraphicForm : public QDialog {
 public:
     explicit TPositionGraphicForm(QWidget* parent = nullptr);
     ~TPositionGraphicForm() override;
+
+    // Shows the window modally for a position of a page.
+    void Execute(int page, int position);
+
+    int PageNum = 1;
+    int AdNum = 1;
+    QImage TempImage;
+
+    QLabel* CaptionLabel = nullptr;
+    QLabel* SizeLabel = nullptr;
+    QLabel* Preview = nullptr;
+    QPushButton* BiggerButton = nullptr;
+    QPushButton* SmallerButton = nullptr;
+    QPushButton* UpButton = nullptr;
+    QPushButton* DownButton = nullptr;
+    QPushButton* LeftButton = nullptr;
+    QPushButton* RightButton = nullptr;
+    QPushButton* FinishedButton = nullptr;
+
+    // Changes the slot (size by dSize, offsets by dx, dy) and redraws.
+    void Change(int dSize, int dx, int dy);
+    // Draws the graphic over TempImage and sets the buttons.
+    void Redraw();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

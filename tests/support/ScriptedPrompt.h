@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include "core/Prompt.h"
 
@@ -13,7 +14,8 @@ class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
         // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
-        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep"
+        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile" (the text is the
+        // title)
         QString kind;
         QString text;
     };
@@ -72,11 +74,31 @@ public:
         return true;
     }
     void Beep() override { shown.push_back({QStringLiteral("beep"), QString()}); }
+    // Gives the next queued file name and filter; none queued is Cancel.
+    bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName,
+                      int& filterIndex) override
+    {
+        shown.push_back({QStringLiteral("savefile"), title});
+        saveFolders << folder;
+        saveFilters << filters.join(QLatin1Char('|'));
+        if (saveFiles.empty())
+            return false;
+        const std::optional<std::pair<QString, int>> chosen = saveFiles.front();
+        saveFiles.pop_front();
+        if (!chosen)
+            return false;
+        fileName = chosen->first;
+        filterIndex = chosen->second;
+        return true;
+    }
 
     void QueueAnswer(bool yes) { answers.push_back(yes); }
     void QueueThreeWay(PromptAnswer a) { threeWay.push_back(a); }
     // The text typed at the next input box; std::nullopt is Cancel.
     void QueueInput(std::optional<QString> typed) { inputs.push_back(std::move(typed)); }
+    // The name typed and the filter (1-based) chosen at the next save-file
+    // dialog; std::nullopt is Cancel.
+    void QueueSaveFile(std::optional<std::pair<QString, int>> chosen) { saveFiles.push_back(std::move(chosen)); }
     QStringList Texts() const
     {
         QStringList out;
@@ -91,6 +113,9 @@ public:
     std::deque<std::optional<QString>> inputs;
     // The caption and the pre-filled text of each input box shown.
     QStringList inputCaptions, inputDefaults;
+    std::deque<std::optional<std::pair<QString, int>>> saveFiles;
+    // The folder and the filters ("|"-joined) of each save-file dialog.
+    QStringList saveFolders, saveFilters;
 
 private:
     bool next()

@@ -1,0 +1,88 @@
+#pragma once
+// The main window's Report pop-up as a table, and the conventions every
+// report command follows: SortFirst from the autosort option or "Sort
+// first ?", the range of the grid's selection, the text preview shown only
+// for a true result, the graphic options window before a graphic report
+// with the graphic switch set for exactly the command's time, and the grid
+// refreshed afterwards. The commands reach the windows through
+// ReportCommandViews, so the conventions are tested without a display.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/RaceRecords.h"
+
+// One item of the pop-up, in the pop-up's order. Parent is the Name of the
+// sub-menu holding it (empty: the top level). An item is named after its
+// handler without "Click", except the two sub-menus that the main window's
+// layout shows and hides by the name of their text item's handler ("Points
+// List" and "Penalty Report"), whose text items are then named
+// "...OriginalFormat1".
+struct ReportMenuEntry {
+    QString Name;
+    QString Caption;
+    QString Parent;
+    bool SubMenu = false;
+    // Hidden as designed.
+    bool Hidden = false;
+    // The report the item makes is part of the program.
+    bool Built = false;
+    // In a masters race the item makes the masters report (not part of the
+    // program yet).
+    bool MastersReport = false;
+};
+
+const QList<ReportMenuEntry>& ReportMenuEntries();
+
+// Whether an item can be chosen in a race half: its report is built and, in
+// a masters race, it would not make the masters report. Sub-menus are
+// enabled while any item under them is.
+bool ReportItemEnabled(const QString& name, const HeaderDataType& header);
+
+// The graphic first-run start list's title: "Start List" for one run, else
+// "Run 1 Start List".
+QString FirstRunStartListTitle(const HeaderDataType& header);
+
+// What the commands need of the windows.
+class ReportCommandViews {
+public:
+    virtual ~ReportCommandViews() = default;
+    virtual bool AutoSort() = 0;
+    // The selection's range: every competitor for a single selected row.
+    virtual int FirstSelectedRow() = 0;
+    virtual int LastSelectedRow() = 0;
+    // The text preview, modally.
+    virtual void ShowPrintPreview() = 0;
+    // The graphic switch that makes entry points fill the graphic report.
+    virtual void SetDoingGraphicsReport(bool on) = 0;
+    // The graphic options window with the title preset (and the condensed
+    // layout, 0 for none), modally; true for "Generate Report".
+    virtual bool ShowGraphicOptions(const QString& title, int condensedNum) = 0;
+    virtual void GenerateReport() = 0;
+    virtual void RefreshCompetitorGrid() = 0;
+};
+
+// A report entry point over First..Last of the current half; true when the
+// report was made.
+using ReportEntryPoint = std::function<bool(int first, int last, bool sortFirst)>;
+
+enum class ReportSort {
+    // The convention: autosort or "Sort first ?".
+    Ask,
+    // Never sorted and nothing asked.
+    Never,
+};
+
+// The text convention: SortFirst, the range, the entry point, the preview
+// only when it returns true, the grid refreshed. Failures are logged (unit
+// "Main", site) and end the command.
+void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const ReportEntryPoint& entry);
+// The graphic convention: SortFirst, the range, the switch set, the options
+// window with the title; on "Generate Report" the entry point and, when it
+// returns true, GenerateReport; the switch cleared on every path; the grid
+// refreshed. A three-run report in a race of another number of runs says
+// "This report requires a three-run race." and does nothing else.
+void RunGraphicReport(ReportCommandViews& views, int site, ReportSort sort, const QString& title, int condensedNum,
+                      const ReportEntryPoint& entry, bool needsThreeRuns = false,
+                      const HeaderDataType* header = nullptr);

@@ -1,0 +1,121 @@
+// The first-run start list of a 500-competitor race: from the entry point
+// to the written PDF (the wait after "Generate Report"), and as text pages.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "core/DataFolder.h"
+#include "core/Prompt.h"
+#include "core/RaceStore.h"
+#include "reports/GraphicReportModel.h"
+#include "reports/PrintReport.h"
+#include "reports/windows/GraphicReportOutput.h"
+#include "reports/windows/ReportLayout.h"
+#include "reports/windows/ReportPainter.h"
+
+namespace {
+
+// A two-run national giant slalom of 500 competitors in reverse start order.
+void FillStartListRace()
+{
+    ResetRaceStore();
+    RaceType& race = Race();
+    race.CurrentSex = 1;
+    SexType& half = race.Sexes[1];
+    HeaderDataType& h = half.NonComp.Header;
+    h.NumRuns = 2;
+    h.RaceType = 3;
+    h.RaceLevel = QLatin1Char('U');
+    h.RaceName = QStringLiteral("Benchmark Cup");
+    h.ClubName = QStringLiteral("Harrowmeade Ski Club");
+    h.SkiAreaName = QStringLiteral("Mount Bench");
+    h.LGB = QStringLiteral("USSA");
+    half.NumberComps = 500;
+    for (int i = 1; i <= 500; ++i) {
+        CompetitorType& c = half.Comps[i];
+        c.Bib = QString::number(501 - i);
+        c.StartNumber = QString::number(501 - i);
+        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
+        c.Team = QStringLiteral("USA");
+        c.ClubQuota = QStringLiteral("HSC");
+        c.CompClass = QStringLiteral("U16");
+        c.YearOfBirth = 2008 + i % 5;
+        c.UssaPoints[3] = 2000 + 37 * i;
+    }
+}
+
+void BM_GraphicFirstRunStartListToPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    AssignDataPath(dir.path());
+    FillStartListRace();
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("start list.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        bool ok = false;
+        {
+            const DoingGraphicsReportScope graphics(true);
+            ok = TheReportEngine().FirstRunStartList(1, 500, true, false);
+        }
+        GraphicRenderInput input = RenderInputFromModel(GraphicReport(), true);
+        ApplyReportGraphics(input, CurrentHalf().NonComp.Header);
+        const PreparedReport report = PrepareReport(input);
+        pages = static_cast<int>(report.Pages.size());
+        ok = ok && WriteReportPdf(report, file, ReportDocumentInfo(CurrentHalf().NonComp.Header, "Run 1 Start List"));
+        if (!ok)
+            state.SkipWithError("the start list was not written");
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_GraphicFirstRunStartListToPdf)->Unit(benchmark::kMillisecond);
+
+// Answers Yes to the "Include Club/Quota" question of the text list.
+class ClubYesPrompt final : public UserPrompt {
+public:
+    void Information(const QString&) override {}
+    void Warning(const QString&) override {}
+    void Error(const QString&) override {}
+    bool Confirm(const QString&) override { return false; }
+    bool WarningOkCancel(const QString&) override { return false; }
+    bool InformationOkCancel(const QString&) override { return false; }
+    bool ConfirmOkCancel(const QString&) override { return false; }
+    bool WarningRetryCancel(const QString&) override { return false; }
+    PromptAnswer ConfirmYesNoCancel(const QString&) override { return PromptAnswer::Yes; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    void Beep() override {}
+};
+
+void BM_TextFirstRunStartList(benchmark::State& state)
+{
+    FillStartListRace();
+    ClubYesPrompt prompt;
+    SetPrompt(&prompt);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        if (!TheReportEngine().FirstRunStartList(1, 500, true, false))
+            state.SkipWithError("the start list was not made");
+        lines = TheReportEngine().Lines().size();
+        benchmark::DoNotOptimize(lines);
+    }
+    SetPrompt(nullptr);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_TextFirstRunStartList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The layout measures text with Qt's fonts: a GUI application without a
+    // display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

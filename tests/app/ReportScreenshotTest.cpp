@@ -1,0 +1,133 @@
+// Pictures of the reports for the documentation: Print Preview with the
+// text start list, and page 1 of the graphic start list and of the run-1
+// results (their PDF files turned into pictures with pdftoppm). Runs only
+// when TINDREL_SCREENSHOT_DIR names a folder (under Xvfb, as the README
+// says); otherwise skipped.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/MainForm.h"
+#include "app/MainFormReports.h"
+#include "core/DataFolder.h"
+#include "core/Defaults.h"
+#include "core/RaceFileReader.h"
+#include "core/RaceStore.h"
+#include "reports/PrintReport.h"
+#include "reports/windows/GraphicReportPreview.h"
+#include "reports/windows/PrintForm.h"
+#include "reports/windows/PrintGraphicsNewForm.h"
+#include "tests/support/HalfFixture.h"
+
+namespace {
+
+const char* const Names[] = {
+    "BERGSTROM, Anna", "CALDWELL, Jess", "DUPONT, Margaux", "ERIKSEN, Sofie", "FONTAINE, Chloe", "GALLAGHER, Niamh",
+    "HOLLAND, Tess",   "IVERSEN, Kari",  "JANSSEN, Lotte",  "KOWALSKI, Ola",  "LAMBERT, Elise",  "MORRISON, Kate",
+    "NYGAARD, Ingrid", "OKAFOR, Ada",    "PELLETIER, Jade", "QUINN, Maeve",   "ROSSI, Giulia",   "SANDOVAL, Lucia"};
+const char* const Teams[] = {"USA", "CAN", "NOR", "FRA", "AUT", "SUI", "ITA", "SWE"};
+
+class ReportScreenshotTest : public HalfTest {
+protected:
+    ReportScreenshotTest() : HalfTest(2) {}
+    void SetUp() override
+    {
+        HalfTest::SetUp();
+        folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(LoadRaceFile(QStringLiteral(TINDREL_TEST_DATA "/roundtrip-alpine.Tindrel")));
+        AssignDataPath(dir.path());
+        SexType& half = CurrentHalf();
+        half.NumberComps = 0;
+        const int n = static_cast<int>(std::size(Names));
+        for (int i = 0; i < n; ++i) {
+            CompetitorType& c = half.Comps[++half.NumberComps];
+            c = CompetitorType();
+            c.Bib = QString::number(i + 1);
+            c.StartNumber = c.Bib;
+            c.Name = QLatin1String(Names[i]);
+            c.Team = QLatin1String(Teams[i % std::size(Teams)]);
+            c.YearOfBirth = 2004 + i % 5;
+            c.USSANumber = QString::number(6530000 + 37 * i);
+            c.FISNumber = QString::number(540000 + 11 * i);
+            c.CompClass = QStringLiteral("U21");
+            c.UssaPoints[half.NonComp.Header.RaceType] = 1850 + 131 * i;
+            c.FisPoints[half.NonComp.Header.RaceType] = 2210 + 97 * i;
+            if (i == 5) {
+                c.Time[1].Status = 2;  // DNF
+                c.Time[1].MicroStart = TenOClock;
+                continue;
+            }
+            if (i == 9) {
+                c.Time[1].Status = 0;  // DNS
+                continue;
+            }
+            SetRunMs(c, 1, 58000 + 373 * ((i * 7) % n) + 41 * i);
+        }
+        half.NumberHidden = 0;
+        Defaults().Options.AutoSort = true;
+    }
+    // Page 1 of a PDF as a picture in the folder.
+    void PdfPageOne(const QString& pdf, const char* picture)
+    {
+        const QString base = QDir(folder).filePath(QLatin1String(picture));
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(base + QStringLiteral(".png")));
+    }
+    // A graphic report of the pop-up, generated with the options as they
+    // come, exported under its suggested name.
+    QString Graphic(TMainForm& form, const char* item)
+    {
+        TPrintGraphicsNewForm window;
+        QString pdf;
+        window.ShowPreview = [&pdf](TGraphicReportPreview& preview) {
+            pdf = preview.SuggestedPdfName();
+            EXPECT_TRUE(preview.ExportPdf());
+        };
+        QTimer::singleShot(0, &window, [&window] { window.GenerateReportClick(); });
+        PrintPopUpItemClick(form, QLatin1String(item));
+        return pdf;
+    }
+    QString folder;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportScreenshotTest, PrintPreviewAndGraphicReports)
+{
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    TMainForm form;
+    TPrintForm preview;
+    preview.resize(760, 620);
+    prompt.QueueThreeWay(PromptAnswer::Yes);
+    QTimer::singleShot(0, &preview, [this, &preview] {
+        QTest::qWait(150);
+        EXPECT_TRUE(preview.grab().save(QDir(folder).filePath(QStringLiteral("print-preview-start-list.png"))));
+        preview.reject();
+    });
+    PrintPopUpItemClick(form, QStringLiteral("StartListOldFormat1"));
+    EXPECT_FALSE(preview.PrintPreviewEdit->toPlainText().isEmpty());
+
+    const QString startList = Graphic(form, "StartListGraphicsFormat1");
+    ASSERT_FALSE(startList.isEmpty());
+    PdfPageOne(startList, "graphic-start-list");
+    const QString results = Graphic(form, "Run1ResultsGraphicsFormat1");
+    ASSERT_FALSE(results.isEmpty());
+    PdfPageOne(results, "graphic-run1-results");
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <optional>
+#include <stdexcept>
+
+#include "app/logic/ReportCommands.h"
+#include "core/Prompt.h"
+#include "tests/support/GlobalsFixture.h"
+
+namespace {
+
+// Records what a command did with the windows.
+class FakeViews : public ReportCommandViews {
+public:
+    bool AutoSort() override { return autoSort; }
+    int FirstSelectedRow() override
+    {
+        calls << QStringLiteral("first");
+        return first;
+    }
+    int LastSelectedRow() override
+    {
+        calls << QStringLiteral("last");
+        return last;
+    }
+    void ShowPrintPreview() override { calls << QStringLiteral("preview"); }
+    void SetDoingGraphicsReport(bool on) override
+    {
+        doingGraphics = on;
+        calls << (on ? QStringLiteral("graphics on") : QStringLiteral("graphics off"));
+    }
+    bool ShowGraphicOptions(const QString& title, int condensedNum) override
+    {
+        calls << QStringLiteral("options %1 %2").arg(title).arg(condensedNum);
+        EXPECT_TRUE(doingGraphics);
+        return generate;
+    }
+    void GenerateReport() override
+    {
+        EXPECT_TRUE(doingGraphics);
+        calls << QStringLiteral("generate");
+    }
+    void RefreshCompetitorGrid() override { calls << QStringLiteral("refresh"); }
+
+    bool autoSort = false;
+    bool generate = true;
+    bool doingGraphics = false;
+    int first = 2, last = 5;
+    QStringList calls;
+};
+
+class ReportCommandsTest : public GlobalsTest {
+protected:
+    // An entry point that records its arguments and returns made (or throws).
+    ReportEntryPoint Entry(bool made, bool throws = false)
+    {
+        return [this, made, throws](int first, int last, bool sortFirst) {
+            views.calls << QStringLiteral("entry %1 %2 %3").arg(first).arg(last).arg(sortFirst);
+            if (throws)
+                throw std::runtime_error("failed");
+            return made;
+        };
+    }
+    FakeViews views;
+};
+
+TEST_F(ReportCommandsTest, TextReportsSortByTheConventionAndShowThePreviewOnlyWhenMade)
+{
+    struct Case {
+        bool autoSort;
+        std::optional<bool> answer;  // the answer to "Sort first ?", none when not asked
+        ReportSort sort;
+        bool made;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, ReportSort::Ask, true, {"last", "first", "entry 2 5 1", "preview", "refresh"}},
+        {false, true, ReportSort::Ask, true, {"last", "first", "entry 2 5 1", "preview", "refresh"}},
+        {false, false, ReportSort::Ask, false, {"last", "first", "entry 2 5 0", "refresh"}},
+        {false, std::nullopt, ReportSort::Never, true, {"last", "first", "entry 2 5 0", "preview", "refresh"}},
+        {true, std::nullopt, ReportSort::Never, true, {"last", "first", "entry 2 5 0", "preview", "refresh"}},
+    };
+    for (const Case& c : cases) {
+        views.calls.clear();
+        views.autoSort = c.autoSort;
+        prompt.shown.clear();
+        if (c.answer)
+            prompt.QueueAnswer(*c.answer);
+        RunTextReport(views, 1, c.sort, Entry(c.made));
+        EXPECT_EQ(views.calls, c.calls);
+        if (c.answer) {
+            ASSERT_EQ(prompt.shown.size(), 1u);
+            EXPECT_EQ(prompt.shown[0].kind, QStringLiteral("confirm"));
+            EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Sort first ?"));
+        } else {
+            EXPECT_TRUE(prompt.shown.empty());
+        }
+    }
+}
+
+TEST_F(ReportCommandsTest, GraphicReportsClearTheSwitchOnEveryPath)
+{
+    views.autoSort = true;
+    RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Points List"), 0, Entry(true));
+    EXPECT_EQ(views.calls, QStringList({"graphics on", "last", "first", "options Points List 0", "entry 2 5 1",
+                                        "generate", "graphics off", "refresh"}));
+
+    // Cancel in the options window: no entry point, nothing generated.
+    views.calls.clear();
+    views.generate = false;
+    RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Run 1 Condensed St"), 2, Entry(true));
+    EXPECT_EQ(views.calls,
+              QStringList({"graphics on", "last", "first", "options Run 1 Condensed St 2", "graphics off", "refresh"}));
+
+    // The entry point returns false: nothing generated.
+    views.calls.clear();
+    views.generate = true;
+    RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("x"), 0, Entry(false));
+    EXPECT_FALSE(views.calls.contains(QStringLiteral("generate")));
+    EXPECT_FALSE(views.doingGraphics);
+
+    // A failure is logged; the switch is cleared and the grid refreshed.
+    views.calls.clear();
+    RunGraphicReport(views, 7, ReportSort::Ask, QStringLiteral("x"), 0, Entry(true, true));
+    EXPECT_FALSE(views.doingGraphics);
+    EXPECT_EQ(views.calls.mid(views.calls.size() - 2), QStringList({"graphics off", "refresh"}));
+    EXPECT_FALSE(views.calls.contains(QStringLiteral("generate")));
+}
+
+TEST_F(ReportCommandsTest, AThreeRunReportOfATwoRunRaceSaysSoAndDoesNothingElse)
+{
+    HeaderDataType header;
+    header.NumRuns = 2;
+    views.autoSort = true;
+    RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Run 3 Results"), 0, Entry(true), true, &header);
+    EXPECT_TRUE(views.calls.isEmpty());
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("This report requires a three-run race.")});
+    header.NumRuns = 3;
+    RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Run 3 Results"), 0, Entry(true), true, &header);
+    EXPECT_TRUE(views.calls.contains(QStringLiteral("generate")));
+}
+
+TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeChosen)
+{
+    QSet<QString> names;
+    for (const ReportMenuEntry& e : ReportMenuEntries()) {
+        EXPECT_FALSE(names.contains(e.Name)) << e.Name.toStdString();
+        names.insert(e.Name);
+        EXPECT_TRUE(e.Parent.isEmpty() || names.contains(e.Parent)) << e.Name.toStdString();
+    }
+    for (const char* n : {"Language1",
+                          "English1",
+                          "French1",
+                          "DefineHeaderandFooterGraphics1",
+                          "GraphicsFormatPointsList",
+                          "StartListGraphicsFormat1",
+                          "StartListOldFormat1",
+                          "StartListCondensedGraphicsFormat",
+                          "GraphicsFormat3Column1",
+                          "CondensedStartList1",
+                          "StartListforhandtimers1",
+                          "Run1ResultsGraphicsFormat1",
+                          "Results1",
+                          "Run2ResultsGraphicsFormat1",
+                          "Results2",
+                          "Results6",
+                          "StartList3",
+                          "StartListforhandtimers2",
+                          "AuditReport",
+                          "Audit1stRun",
+                          "SeedCards1",
+                          "UploadUserPDFtoQuorvane1",
+                          "ReportstoPTB605ver131",
+                          "N6Intervals1RunLong1",
+                          "LaurentiennedeSkikids10TeamReport1",
+                          "StartListoriginal1"})
+        EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+
+    HeaderDataType national;
+    national.NumRuns = 2;
+    HeaderDataType masters = national;
+    masters.Masters = true;
+    struct Case {
+        const char* name;
+        bool national, masters;
+    };
+    const Case cases[] = {
+        {"StartListGraphicsFormat1", true, false},
+        {"StartListOldFormat1", true, false},
+        {"Results1", true, false},
+        {"Run1ResultsGraphicsFormat1", true, false},
+        {"StartListforhandtimers1", true, true},
+        {"CondensedStartList1", true, true},
+        {"GraphicsFormatPointsList", true, true},
+        {"Results2", true, true},
+        {"StartList2", false, false},
+        {"SeedCards1", false, false},
+        {"AuditReport", false, false},
+        {"UploadUserPDFtoQuorvane1", false, false},
+        {"PrintFirstRun1", true, true},
+        {"PrintSecondRun1", true, true},
+        {"FirstRunStartList1", true, false},
+        {"CompetitorLists1", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), national), c.national) << c.name;
+        EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), masters), c.masters) << c.name;
+    }
+}
+
+TEST_F(ReportCommandsTest, FirstRunStartListTitleFollowsTheRuns)
+{
+    HeaderDataType h;
+    h.NumRuns = 1;
+    EXPECT_EQ(FirstRunStartListTitle(h), QStringLiteral("Start List"));
+    h.NumRuns = 2;
+    EXPECT_EQ(FirstRunStartListTitle(h), QStringLiteral("Run 1 Start List"));
+}
+
+}  // namespace
