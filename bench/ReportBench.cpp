@@ -73,19 +73,9 @@ void BM_GraphicFirstRunStartListToPdf(benchmark::State& state)
 BENCHMARK(BM_GraphicFirstRunStartListToPdf)->Unit(benchmark::kMillisecond);
 
 // Answers Yes to the "Include Club/Quota" question of the text list.
-class ClubYesPrompt final : public UserPrompt {
+class ClubYesPrompt final : public SilentPrompt {
 public:
-    void Information(const QString&) override {}
-    void Warning(const QString&) override {}
-    void Error(const QString&) override {}
-    bool Confirm(const QString&) override { return false; }
-    bool WarningOkCancel(const QString&) override { return false; }
-    bool InformationOkCancel(const QString&) override { return false; }
-    bool ConfirmOkCancel(const QString&) override { return false; }
-    bool WarningRetryCancel(const QString&) override { return false; }
     PromptAnswer ConfirmYesNoCancel(const QString&) override { return PromptAnswer::Yes; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    void Beep() override {}
 };
 
 void BM_TextFirstRunStartList(benchmark::State& state)

@@ -42,6 +42,24 @@ public:
                               QString& fileName, int& filterIndex);
 };
 
+// Shows nothing and answers No/Cancel to every question: the prompt in use
+// while none is installed. A caller that needs one other answer derives
+// from it.
+class SilentPrompt : public UserPrompt {
+public:
+    void Information(const QString&) override {}
+    void Warning(const QString&) override {}
+    void Error(const QString&) override {}
+    bool Confirm(const QString&) override { return false; }
+    bool WarningOkCancel(const QString&) override { return false; }
+    bool InformationOkCancel(const QString&) override { return false; }
+    bool ConfirmOkCancel(const QString&) override { return false; }
+    bool WarningRetryCancel(const QString&) override { return false; }
+    PromptAnswer ConfirmYesNoCancel(const QString&) override { return PromptAnswer::Cancel; }
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+    void Beep() override {}
+};
+
 // The prompt in use. Without one installed, a silent prompt answers No/Cancel.
 UserPrompt& Prompt();
 // Installs a prompt (not owned); nullptr goes back to the silent one.

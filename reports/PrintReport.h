@@ -94,6 +94,7 @@ private:
     void GraphicsReportFooter(int reportCode);
     void AddPointsListColumnHeader(bool clubYear);
     void AddFirstRunColumnHeader(bool includeClub, bool forHandTimers);
+    void AddRunResultsGraphicColumns(int start, int fini);
     void GraphicsCondensedStartListRun1Columns(int start, int fini, bool sortFirst, int columns);
     ReportContext& ctx_;
     GraphicReportModel& model_;

@@ -69,6 +69,38 @@ QList<int> SlotsWithStatus(const SexType& half, int first, int last, int run, in
 }
 }  // namespace
 
+// The graphic column heads, styles and legend of the run results (also of
+// the three-run results of run 3).
+void PrintReport::AddRunResultsGraphicColumns(int start, int fini)
+{
+    const SexType& half = CurrentHalf();
+    int item = 0;
+    int left = 60;
+    model_.SetField(item, left, 20, 20, true, QLatin1Char('R'), L(QStringLiteral("Rank")));
+    model_.SetField(item, left, 20, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
+    model_.SetField(item, left, 250, 5, true, QLatin1Char('L'), L(QStringLiteral("Name")));
+    model_.SetField(item, left, 30, 20, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
+    model_.SetField(item, left, 40, 10, false, QLatin1Char('L'), L(QStringLiteral("Club")));
+    model_.SetField(item, left, 40, 20, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
+    model_.SetField(item, left, 50, 10, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Time")));
+    model_.SetField(item, left, 40, 0, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Diff.")));
+    model_.SetReportStyle(1);
+    model_.SaveStyleItem(2, 1, 60, 500, true, QLatin1Char('L'));
+    for (int i = 2; i <= 16; ++i)
+        model_.SaveStyleItem(2, i, 600, 1, true, QLatin1Char('L'));
+    const ReportStyleType& s1 = model_.ReportStyle(1);
+    for (int i = 1; i <= 6; ++i)
+        model_.SaveStyleItem(3, i, s1.Items[i].Left, s1.Items[i].Width, s1.Items[i].Bold, s1.Items[i].Justify);
+    model_.SaveStyleItem(3, 7, s1.Items[7].Left, 200, false, QLatin1Char('L'));
+    for (int i = 8; i <= 16; ++i)
+        model_.SaveStyleItem(3, i, 600, 1, true, QLatin1Char('L'));
+    GraphicsSetForerunnersAndCourseConditions();
+    model_.SetHeaderField(QStringLiteral("LegendEdit"),
+                          (AnySnowSeed(half, start, fini) ? QStringLiteral("*     Snowseed          ") : QString()) +
+                              L(QStringLiteral("YB     Year of Birth")),
+                          true);
+}
+
 bool PrintReport::RunResults(int run, int start, int fini, bool sortFirst)
 {
     try {
@@ -123,36 +155,13 @@ bool PrintReport::RunResults(int run, int start, int fini, bool sortFirst)
         QString sectionTitle;
         auto columnHeader = [&] {
             if (DoingGraphicsReport()) {
-                int item = 0;
-                int left = 60;
-                model_.SetField(item, left, 20, 20, true, QLatin1Char('R'), L(QStringLiteral("Rank")));
-                model_.SetField(item, left, 20, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
-                model_.SetField(item, left, 250, 5, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-                model_.SetField(item, left, 30, 20, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
-                model_.SetField(item, left, 40, 10, false, QLatin1Char('L'), L(QStringLiteral("Club")));
-                model_.SetField(item, left, 40, 20, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
-                model_.SetField(item, left, 50, 10, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Time")));
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Diff.")));
-                model_.SetReportStyle(1);
-                model_.SaveStyleItem(2, 1, 60, 500, true, QLatin1Char('L'));
-                for (int i = 2; i <= 16; ++i)
-                    model_.SaveStyleItem(2, i, 600, 1, true, QLatin1Char('L'));
-                const ReportStyleType& s1 = model_.ReportStyle(1);
-                for (int i = 1; i <= 6; ++i)
-                    model_.SaveStyleItem(3, i, s1.Items[i].Left, s1.Items[i].Width, s1.Items[i].Bold, s1.Items[i].Justify);
-                model_.SaveStyleItem(3, 7, s1.Items[7].Left, 200, false, QLatin1Char('L'));
-                for (int i = 8; i <= 16; ++i)
-                    model_.SaveStyleItem(3, i, 600, 1, true, QLatin1Char('L'));
-                GraphicsSetForerunnersAndCourseConditions();
-                model_.SetHeaderField(QStringLiteral("LegendEdit"),
-                                      (AnySnowSeed(half, start, fini) ? QStringLiteral("*     Snowseed          ") : QString()) +
-                                          L(QStringLiteral("YB     Year of Birth")),
-                                      true);
+                AddRunResultsGraphicColumns(start, fini);
                 return;
             }
             AddReportLine(Spaces(8) + L(QStringLiteral(" PL   ")) +
                           L(opt.StartNumberOnResults ? QStringLiteral(" ST") : QStringLiteral("BIB")) +
-                          L(QStringLiteral("  COMPETITOR")) + RepeatChar(QLatin1Char('-'), 29) + L(QStringLiteral("     FINAL")));
+                          L(QStringLiteral("  COMPETITOR")) + RepeatChar(QLatin1Char('-'), 29) +
+                          L(QStringLiteral("     FINAL")));
             if (national)
                 AddReportLine(Spaces(8) + L(QStringLiteral("       Nr  SURNAME+NAME")) + Spaces(16) +
                               L(opt.ClubYearOnResults ? QStringLiteral("CLS CLUB/YY      TIME")
@@ -331,31 +340,7 @@ bool PrintReport::GraphicsRunThreeResults(int start, int fini, bool sortFirst)
         MakeReportHeader(QString());
         SetThreeRunInformationBlock();
 
-        int item = 0;
-        int left = 60;
-        model_.SetField(item, left, 20, 20, true, QLatin1Char('R'), L(QStringLiteral("Rank")));
-        model_.SetField(item, left, 20, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
-        model_.SetField(item, left, 250, 5, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-        model_.SetField(item, left, 30, 20, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
-        model_.SetField(item, left, 40, 10, false, QLatin1Char('L'), L(QStringLiteral("Club")));
-        model_.SetField(item, left, 40, 20, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
-        model_.SetField(item, left, 50, 10, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Time")));
-        model_.SetField(item, left, 40, 0, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Diff.")));
-        model_.SetReportStyle(1);
-        model_.SaveStyleItem(2, 1, 60, 500, true, QLatin1Char('L'));
-        for (int i = 2; i <= 16; ++i)
-            model_.SaveStyleItem(2, i, 600, 1, true, QLatin1Char('L'));
-        const ReportStyleType s1 = model_.ReportStyle(1);
-        for (int i = 1; i <= 6; ++i)
-            model_.SaveStyleItem(3, i, s1.Items[i].Left, s1.Items[i].Width, s1.Items[i].Bold, s1.Items[i].Justify);
-        model_.SaveStyleItem(3, 7, s1.Items[7].Left, 200, false, QLatin1Char('L'));
-        for (int i = 8; i <= 16; ++i)
-            model_.SaveStyleItem(3, i, 600, 1, true, QLatin1Char('L'));
-        GraphicsSetForerunnersAndCourseConditions();
-        model_.SetHeaderField(QStringLiteral("LegendEdit"),
-                              (AnySnowSeed(half, start, fini) ? QStringLiteral("*     Snowseed          ") : QString()) +
-                                  L(QStringLiteral("YB     Year of Birth")),
-                              true);
+        AddRunResultsGraphicColumns(start, fini);
 
         auto cells = [&](int row, const CompetitorType& c) {
             model_.SetCell(row, 2, SnowSeedMark(c) + c.Bib);

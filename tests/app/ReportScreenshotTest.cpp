@@ -24,15 +24,10 @@
 #include "reports/windows/GraphicReportPreview.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
+#include "tests/app/ScreenshotField.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
-
-const char* const Names[] = {
-    "BERGSTROM, Anna", "CALDWELL, Jess", "DUPONT, Margaux", "ERIKSEN, Sofie", "FONTAINE, Chloe", "GALLAGHER, Niamh",
-    "HOLLAND, Tess",   "IVERSEN, Kari",  "JANSSEN, Lotte",  "KOWALSKI, Ola",  "LAMBERT, Elise",  "MORRISON, Kate",
-    "NYGAARD, Ingrid", "OKAFOR, Ada",    "PELLETIER, Jade", "QUINN, Maeve",   "ROSSI, Giulia",   "SANDOVAL, Lucia"};
-const char* const Teams[] = {"USA", "CAN", "NOR", "FRA", "AUT", "SUI", "ITA", "SWE"};
 
 class ReportScreenshotTest : public HalfTest {
 protected:
@@ -48,20 +43,9 @@ protected:
         AssignDataPath(dir.path());
         SexType& half = CurrentHalf();
         half.NumberComps = 0;
-        const int n = static_cast<int>(std::size(Names));
+        const int n = 18;
         for (int i = 0; i < n; ++i) {
-            CompetitorType& c = half.Comps[++half.NumberComps];
-            c = CompetitorType();
-            c.Bib = QString::number(i + 1);
-            c.StartNumber = c.Bib;
-            c.Name = QLatin1String(Names[i]);
-            c.Team = QLatin1String(Teams[i % std::size(Teams)]);
-            c.YearOfBirth = 2004 + i % 5;
-            c.USSANumber = QString::number(6530000 + 37 * i);
-            c.FISNumber = QString::number(540000 + 11 * i);
-            c.CompClass = QStringLiteral("U21");
-            c.UssaPoints[half.NonComp.Header.RaceType] = 1850 + 131 * i;
-            c.FisPoints[half.NonComp.Header.RaceType] = 2210 + 97 * i;
+            CompetitorType& c = AddScreenshotCompetitor(half, i);
             if (i == 5) {
                 c.Time[1].Status = 2;  // DNF
                 c.Time[1].MicroStart = TenOClock;

@@ -23,6 +23,7 @@
 #include "core/RaceFileReader.h"
 #include "core/RaceStore.h"
 #include "scoring/ProgramRandom.h"
+#include "tests/app/ScreenshotField.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/ScrollAreaFit.h"
 #include "timing/screens/SingleCourseForm.h"
@@ -30,13 +31,6 @@
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
-
-const char* const Names[] = {
-    "BERGSTROM, Anna", "CALDWELL, Jess", "DUPONT, Margaux", "ERIKSEN, Sofie", "FONTAINE, Chloe", "GALLAGHER, Niamh",
-    "HOLLAND, Tess",   "IVERSEN, Kari",  "JANSSEN, Lotte",  "KOWALSKI, Ola",  "LAMBERT, Elise",  "MORRISON, Kate",
-    "NYGAARD, Ingrid", "OKAFOR, Ada",    "PELLETIER, Jade", "QUINN, Maeve",   "ROSSI, Giulia",   "SANDOVAL, Lucia",
-    "THORNE, Ellie",   "UNDSET, Marit",  "VALENTIN, Nora",  "WESTLAKE, Amy",  "YAMADA, Rin",     "ZELLER, Lena"};
-const char* const Teams[] = {"USA", "CAN", "NOR", "FRA", "AUT", "SUI", "ITA", "SWE"};
 
 class ScreenshotTest : public HalfTest {
 protected:
@@ -52,21 +46,10 @@ protected:
         ASSERT_TRUE(LoadRaceFile(QStringLiteral(TINDREL_TEST_DATA "/") + QLatin1String(file)));
         SexType& half = CurrentHalf();
         half.NumberComps = 0;
-        const int n = static_cast<int>(std::size(Names));
+        const int n = ScreenshotFieldSize;
         for (int i = 0; i < n; ++i) {
-            CompetitorType& c = half.Comps[++half.NumberComps];
-            c = CompetitorType();
-            c.Bib = QString::number(i + 1);
-            c.StartNumber = c.Bib;
-            c.Name = QLatin1String(Names[i]);
-            c.Team = QLatin1String(Teams[i % std::size(Teams)]);
-            c.YearOfBirth = 2004 + i % 5;
-            c.USSANumber = QString::number(6530000 + 37 * i);
-            c.FISNumber = QString::number(540000 + 11 * i);
-            c.CompClass = QStringLiteral("U21");
+            CompetitorType& c = AddScreenshotCompetitor(half, i);
             c.MastersSex = QLatin1Char('F');
-            c.UssaPoints[half.NonComp.Header.RaceType] = 1850 + 131 * i;
-            c.FisPoints[half.NonComp.Header.RaceType] = 2210 + 97 * i;
             const bool xc = half.NonComp.Header.XC;
             const int64_t base = xc ? 1690000 : 58000;
             if (xc) {
