@@ -4,8 +4,8 @@
 #include <QSet>
 
 #include "core/Defaults.h"
-#include "core/ErrorLog.h"
 #include "core/RaceStore.h"
+#include "core/ErrorLog.h"
 #include "scoring/RunTimes.h"
 #include "tests/reports/ReportFixture.h"
 
@@ -60,8 +60,7 @@ TEST_F(ReportsTest, PointsListNationalWithClubYear)
     };
     for (int i = 0; i < 35 + 2; ++i)
         expected << "";
-    expected << ""
-             << "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM1001 / 1"
+    expected << "" << "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM1001 / 1"
              << dash(80) << "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE" << PageMarker;
     EXPECT_TRUE(SameLines(expected, SavedLines()));
 
@@ -99,8 +98,7 @@ TEST_F(ReportsTest, StartListPagesOf15Then42AndEveryCompetitorOnce)
     }
     EXPECT_EQ(perPage, QList<int>({15, 42, 1}));
     EXPECT_EQ(bibs.size(), 58);
-    const QString first =
-        *std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("No1 "); });
+    const QString first = *std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("No1 "); });
     // 99999 points show in a Canadian race.
     EXPECT_EQ(first, "       1     1  RACER, No1" + sp(18) + sp(6) + "QC/01" + sp(6) + sp(11) + "999.99");
     // Every page has the same length between markers: page 1 and 2 equal.
@@ -150,8 +148,8 @@ TEST_F(ReportsTest, RunResultsTieOnceAndEveryStatusSection)
     EXPECT_EQ(line("CRUZ").left(11), sp(10) + "3");
     EXPECT_EQ(line("EAST"), sp(11) + "     5  EAST, Ed" + sp(20) + "   " + "   AB/03" + "   Gate   12");
     EXPECT_TRUE(line("FOX").isEmpty());
-    for (const char* title :
-         {"  NOT PERMITTED TO START RUN 1", "  DID NOT START RUN 1", "  DID NOT FINISH RUN 1", "  DISQUALIFIED RUN 1"})
+    for (const char* title : {"  NOT PERMITTED TO START RUN 1", "  DID NOT START RUN 1", "  DID NOT FINISH RUN 1",
+                              "  DISQUALIFIED RUN 1"})
         EXPECT_TRUE(lines.contains(title)) << title;
     EXPECT_LT(lines.indexOf("  DID NOT FINISH RUN 1"), lines.indexOf(line("DUNN")));
     // The DSQ section would start on line 39: it moves to the next page.
@@ -180,20 +178,19 @@ TEST_F(ReportsTest, GraphicRunResultsRowsAndFields)
     }
     // Equal times: the higher start number first; the rank shows once.
     EXPECT_TRUE(SameLines(QStringList({
-                              "1:1| 2|BOND, Bea|||ON|1:01.23|",
-                              "1:| 1|ABLE, Ann|2005|MSA|QC|1:01.23|",
-                              "1:3| 3|CRUZ, Cy|2004||BC|1:02.00|0.77",
-                              "2:|||||||",
-                              "2:NOT PERMITTED TO START RUN 1|||||||",
-                              "2:|||||||",
-                              "2:DID NOT START RUN 1|||||||",
-                              "2:|||||||",
-                              "2:DID NOT FINISH RUN 1|||||||",
-                              "2:|||||||",
-                              "2:DISQUALIFIED RUN 1:   1 competitor|||||||",
-                              "3:| 5|EAST, Ed|2003||AB|Gate   12|",
-                          }),
-                          dump));
+                        "1:1| 2|BOND, Bea|||ON|1:01.23|",
+                        "1:| 1|ABLE, Ann|2005|MSA|QC|1:01.23|",
+                        "1:3| 3|CRUZ, Cy|2004||BC|1:02.00|0.77",
+                        "2:|||||||",
+                        "2:NOT PERMITTED TO START RUN 1|||||||",
+                        "2:|||||||",
+                        "2:DID NOT START RUN 1|||||||",
+                        "2:|||||||",
+                        "2:DID NOT FINISH RUN 1|||||||",
+                        "2:|||||||",
+                        "2:DISQUALIFIED RUN 1:   1 competitor|||||||",
+                        "3:| 5|EAST, Ed|2003||AB|Gate   12|",
+                    }), dump));
     EXPECT_EQ(model.Field("ReportTypeEdit").Text, "OFFICIAL RESULTS");
     EXPECT_EQ(model.Field("RunNumEdit").Text, "RUN 1");
     EXPECT_EQ(model.Field("H1").Text, "Rank");
@@ -205,7 +202,8 @@ TEST_F(ReportsTest, GraphicRunResultsRowsAndFields)
     EXPECT_EQ(model.Field("FR1AC").Visible, false);
     EXPECT_EQ(model.Field("StampEdit").Text, "Created 1/13/2024 at 09:03:07");
     EXPECT_EQ(model.Field("DPEdit").Text, "Data Processing by Harrowmeade Ver. 27.01 Rev. 5");
-    EXPECT_EQ(model.Field("NumCompsEdit").Text, "Number of Competitors: 4, Number of NOCs: 4, List: NAT24");
+    EXPECT_EQ(model.Field("NumCompsEdit").Text,
+              "Number of Competitors: 4, Number of NOCs: 4, List: NAT24");
 }
 
 TEST_F(ReportsTest, GraphicModelRowsStylesAndFields)
@@ -260,8 +258,7 @@ TEST_F(ReportsTest, GraphicModelRowsStylesAndFields)
 TEST_F(ReportsTest, FileNamesStayInTheirFolders)
 {
     EXPECT_EQ(SuggestedPdfPath("/d/Reports", "../x", 1, "Start List"), "/d/Reports/___x M Start List.pdf");
-    EXPECT_EQ(SuggestedPdfPath("/d/Reports", "Cup: a/b?", 2, "Run 1 Results"),
-              "/d/Reports/Cup_ a_b_ L Run 1 Results.pdf");
+    EXPECT_EQ(SuggestedPdfPath("/d/Reports", "Cup: a/b?", 2, "Run 1 Results"), "/d/Reports/Cup_ a_b_ L Run 1 Results.pdf");
     EXPECT_EQ(SafeReportFileName(".hidden"), "_hidden");
     EXPECT_EQ(ReportGraphicPath("/d/Report Graphics", "C:\\Other\\logo.png"), "/d/Report Graphics/logo.png");
     EXPECT_EQ(ReportGraphicPath("/d/Report Graphics", "../../etc/passwd"), "/d/Report Graphics/passwd");
