@@ -9,7 +9,7 @@
 #include "tests/reports/ReportFixture.h"
 
 namespace {
-class TextPagesTest : public ReportTest {
+class ReportPagesTest : public ReportTest {
 protected:
     // Centred in 80, an odd blank to the right.
     static QString c80(const QString& s)
@@ -119,7 +119,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(TextPagesTest, PointsListFisInFrenchSortedByPoints)
+TEST_F(ReportPagesTest, PointsListFisInFrenchSortedByPoints)
 {
     FrenchFis();
     FisPerson("1", "1", "", QStringLiteral("BÉLANGER, Zoé"), "FRA", 99999);
@@ -140,7 +140,7 @@ TEST_F(TextPagesTest, PointsListFisInFrenchSortedByPoints)
     EXPECT_TRUE(prompt.shown.empty()) << "a FIS race asks for no options";
 }
 
-TEST_F(TextPagesTest, FirstRunStartListFisInFrenchWithClub)
+TEST_F(ReportPagesTest, FirstRunStartListFisInFrenchWithClub)
 {
     FrenchFis();
     FisPerson("7", "2", "102345", "ABLE, Ann", "CAN", 2450).ClubQuota = "MSA";
@@ -162,7 +162,7 @@ TEST_F(TextPagesTest, FirstRunStartListFisInFrenchWithClub)
     EXPECT_TRUE(SameLines(expected, SavedLines()));
 }
 
-TEST_F(TextPagesTest, RunTwoOfFisRaceInFrench)
+TEST_F(ReportPagesTest, RunTwoOfFisRaceInFrench)
 {
     FrenchFis();
     H().Weather = "Sunny";
@@ -212,7 +212,7 @@ TEST_F(TextPagesTest, RunTwoOfFisRaceInFrench)
     EXPECT_TRUE(SameLines(expected, SavedLines()));
 }
 
-TEST_F(TextPagesTest, JudgedSecondRoundListsSlotNumbersInThePresentOrder)
+TEST_F(ReportPagesTest, JudgedSecondRoundListsSlotNumbersInThePresentOrder)
 {
     H().Freestyle = true;
     H().RaceType = 1;  // halfpipe
@@ -247,7 +247,7 @@ TEST_F(TextPagesTest, JudgedSecondRoundListsSlotNumbersInThePresentOrder)
     EXPECT_EQ(model.ReportData().Lines[2].Cells[1], "3");
 }
 
-TEST_F(TextPagesTest, CondensedListPairsSlotsAcrossPagesOf110)
+TEST_F(ReportPagesTest, CondensedListPairsSlotsAcrossPagesOf110)
 {
     Courses();
     for (int i = 1; i <= 111; ++i)
@@ -298,7 +298,7 @@ struct HeaderCase {
 };
 }  // namespace
 
-TEST_F(TextPagesTest, RaceHeaderBlocks)
+TEST_F(ReportPagesTest, RaceHeaderBlocks)
 {
     auto pairs = [](QStringList head, const QStringList& letters) {
         for (const QString& a : letters)

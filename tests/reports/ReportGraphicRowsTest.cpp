@@ -8,7 +8,7 @@
 #include "tests/reports/ReportFixture.h"
 
 namespace {
-class GraphicRowsTest : public ReportTest {
+class ReportGraphicRowsTest : public ReportTest {
 protected:
     void SetUp() override
     {
@@ -75,7 +75,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(GraphicRowsTest, PointsListInFrench)
+TEST_F(ReportGraphicRowsTest, PointsListInFrench)
 {
     Defaults().ReportLanguage = 1;
     CompetitorType& a = Person("1", "ABLE, Ann", "QC", "MSA", 2005);
@@ -112,7 +112,7 @@ TEST_F(GraphicRowsTest, PointsListInFrench)
     EXPECT_EQ(model.Bands().LegendBandHeight, 0);
 }
 
-TEST_F(GraphicRowsTest, FirstRunStartList)
+TEST_F(ReportGraphicRowsTest, FirstRunStartList)
 {
     Person("9", "ABLE, Ann", "QC", "MSA", 2005).StartNumber = "2";
     CompetitorType& b = Person("5", "BOND, Bea", "ON");
@@ -170,7 +170,7 @@ TEST_F(GraphicRowsTest, FirstRunStartList)
     EXPECT_EQ(model.Bands().JuryBandHeight, 196);
 }
 
-TEST_F(GraphicRowsTest, RunTwoInFrenchHeadsAndSections)
+TEST_F(ReportGraphicRowsTest, RunTwoInFrenchHeadsAndSections)
 {
     Defaults().ReportLanguage = 1;
     H().RaceLevel = QLatin1Char('F');
@@ -202,7 +202,7 @@ TEST_F(GraphicRowsTest, RunTwoInFrenchHeadsAndSections)
                           Fields({"ReportTypeEdit", "RunNumEdit", "LegendEdit"})));
 }
 
-TEST_F(GraphicRowsTest, RunThreeSortsItsOwnListOnly)
+TEST_F(ReportGraphicRowsTest, RunThreeSortsItsOwnListOnly)
 {
     H().RaceType = 2;
     H().NumRuns = 3;
@@ -270,7 +270,7 @@ TEST_F(GraphicRowsTest, RunThreeSortsItsOwnListOnly)
     EXPECT_EQ(Rows(3, 1, 3), QStringList({"1:2| 3|RACER, Bib3", "1:| 12|RACER, Bib12", "1:1| 7|RACER, Bib7"}));
 }
 
-TEST_F(GraphicRowsTest, CondensedListsFillColumnsPerPage)
+TEST_F(ReportGraphicRowsTest, CondensedListsFillColumnsPerPage)
 {
     struct Case {
         int columns;
