@@ -6,6 +6,7 @@
 #include "core/Defaults.h"
 #include "core/RaceStore.h"
 #include "core/ErrorLog.h"
+#include "scoring/RunTimes.h"
 #include "tests/reports/ReportFixture.h"
 
 namespace {
@@ -262,4 +263,29 @@ TEST_F(ReportsTest, FileNamesStayInTheirFolders)
     EXPECT_EQ(ReportGraphicPath("/d/Report Graphics", "C:\\Other\\logo.png"), "/d/Report Graphics/logo.png");
     EXPECT_EQ(ReportGraphicPath("/d/Report Graphics", "../../etc/passwd"), "/d/Report Graphics/passwd");
     EXPECT_EQ(ReportGraphicPath("/d/Report Graphics", ""), "");
+}
+
+TEST_F(ReportsTest, TimeStoredWhileTheOptionsShowSurvivesTheReport)
+{
+    H().RaceType = 2;
+    H().NumRuns = 3;
+    for (const char* bib : {"1", "2", "3"}) {
+        CompetitorType& c = Person(bib, QStringLiteral("RACER, Bib%1").arg(bib), "QC");
+        SetRunMs(c, 1, 50000);
+        SetRunMs(c, 2, 50000);
+    }
+    SetRunMs(Comp(1), 3, 61000);
+    SetRunMs(Comp(3), 3, 60000);
+    // A timing screen stores bib 2's finish while the window shows.
+    ctx.ShowReportOptions = [this](const ReportOptionsWanted&, ReportOptionsChoices&) {
+        SetRunMs(Comp(2), 3, 59000);
+        return true;
+    };
+    ASSERT_TRUE(engine.RunResults(3, 1, 3, true));
+    EXPECT_EQ(Order(), "1 2 3") << "a three-run slalom keeps its order";
+    EXPECT_EQ(Comp(2).Time[3].Status, 1);
+    EXPECT_EQ(GetRunTime(Comp(2), 3), 59000);
+    const QStringList finishers = engine.Lines().filter("RACER, Bib");
+    ASSERT_EQ(finishers.size(), 3);
+    EXPECT_TRUE(finishers[0].startsWith(sp(10) + "1     2  RACER, Bib2")) << finishers[0].toStdString();
 }
