@@ -3,6 +3,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "core/CheckedMath.h"
@@ -284,10 +285,20 @@ QString FormatMinutesSeconds(int32_t ms)
 int32_t TimeOfDayMs()
 {
     try {
-        const QTime now = QTime::currentTime();
-        if (!now.isValid())
+        // The local clock through the C library, which reads the time zone
+        // once: the timing screens ask on every tick, and asking Qt for the
+        // local time reads the zone file again each time.
+        static const bool zoneRead = (tzset(), true);
+        (void)zoneRead;
+        timespec now{};
+        if (clock_gettime(CLOCK_REALTIME, &now) != 0)
             return 0;
-        return now.msecsSinceStartOfDay();
+        const time_t seconds = now.tv_sec;
+        tm local{};
+        if (localtime_r(&seconds, &local) == nullptr)
+            return 0;
+        return (local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59)) * 1000 +
+               static_cast<int32_t>(now.tv_nsec / 1000000);
     }
     LOG_CATCH(Unit, 2009)
     return 0;

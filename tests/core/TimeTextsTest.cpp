@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
@@ -135,6 +136,12 @@ TEST_F(TimeTextsTest, TimeOfDayIsWithinTheDay)
     const int32_t b = CurrentTimeOfDayMs();
     EXPECT_GE(a, 0);
     EXPECT_LT(b, 86400000);
+    // The local clock, as Qt reads it (a reading across midnight is let be).
+    const int32_t qt = QTime::currentTime().msecsSinceStartOfDay();
+    const int32_t ours = TimeOfDayMs();
+    if (qt < 86400000 - 2000) {
+        EXPECT_NEAR(ours, qt, 1000);
+    }
 }
 
 // ---------------------------------------------------------------- dates
