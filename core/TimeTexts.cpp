@@ -188,6 +188,26 @@ QString FormatMillisecondsAt(int32_t ms, int width, int precision)
     return QString();
 }
 
+QString FormatMillisecondsRightIn(int32_t ms, int width, int precision)
+{
+    try {
+        if (ms <= 0)
+            return FormatMillisecondsAt(ms, width, precision);
+        const QString text = timeText(ms, precision);
+        qsizetype lead = 0;
+        while (lead < text.size() && text.at(lead) == QLatin1Char(' '))
+            ++lead;
+        const qsizetype length = text.size() - lead;
+        if (length >= width)
+            return text.mid(lead);
+        QString out(width - length, QLatin1Char(' '));
+        out.append(QStringView(text).mid(lead));
+        return out;
+    }
+    LOG_CATCH(Unit, 2011)
+    return QString();
+}
+
 QString FormatMilliseconds(int32_t ms, int width)
 {
     try {

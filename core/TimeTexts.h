@@ -34,6 +34,9 @@ void ResetTimePrecision();
 // precision; right-aligned in width, or its last width characters when
 // longer. "[-error]" for a negative time, an empty text for 0.
 QString FormatMillisecondsAt(int32_t ms, int width, int precision);
+// A time above 0 without its leading blanks, right-aligned in width and never
+// cut (a longer text is returned whole); 0 and below as FormatMillisecondsAt.
+QString FormatMillisecondsRightIn(int32_t ms, int width, int precision);
 QString FormatMilliseconds(int32_t ms, int width);
 QString FormatMillisecondsThousandths(int32_t ms, int width);
 // Hundredths in a cross-country sprint (XCRaceType 4 of the current half),

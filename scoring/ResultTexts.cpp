@@ -15,13 +15,7 @@ const QString Unit = QStringLiteral("DORODaz");
 
 // A time text right-aligned in width at the precision; a text that does not
 // fit (an hour or more in 8) is given whole, so it never loses its hours.
-QString TimeText(int32_t ms, int width, int precision)
-{
-    if (ms <= 0)
-        return FormatMillisecondsAt(ms, width, precision);
-    const QString whole = TrimText(FormatMillisecondsAt(ms, 16, precision));
-    return whole.size() > width ? whole : PadLeft(whole, width);
-}
+QString TimeText(int32_t ms, int width, int precision) { return FormatMillisecondsRightIn(ms, width, precision); }
 
 // Turns the telemark flag of a header off for a while and always puts it
 // back, also when a fault leaves the scope.
