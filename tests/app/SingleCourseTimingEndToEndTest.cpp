@@ -31,7 +31,7 @@ protected:
     // The recording: lines, and the bibs in start order with the timer's RT.
     void ReadRecording()
     {
-        QFile file(QStringLiteral(TINDREL_SHARED_DATA "/alge-tdc8001/u12-run1.txt"));
+        QFile file(QStringLiteral(TINDREL_TEST_DATA "/alge-tdc8001/u12-run1.txt"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
