@@ -141,5 +141,7 @@ void BM_TimingScreenIdleTick(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_TimingScreenImpulseToRun)->Unit(benchmark::kMicrosecond);
+// A fixed count, so every run measures the same stretch of the race (the
+// field fills with second-run times as the impulses go on).
+BENCHMARK(BM_TimingScreenImpulseToRun)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_TimingScreenIdleTick)->Unit(benchmark::kMicrosecond);
