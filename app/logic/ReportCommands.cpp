@@ -65,7 +65,9 @@ QList<ReportMenuEntry> BuildEntries()
     item("Timesforproofing1", QStringLiteral("Times for proofing"));
     item("RefereeReport2", QStringLiteral("Referee Report"));
     in("SecondRunStartList1");
-    formats("StartListCondensedGraphicsFormatRun2", "StartList2", false, true);
+    // In a masters race only the original second-run list makes the masters report.
+    item("StartListCondensedGraphicsFormatRun2", QStringLiteral("&Graphics Format"), false);
+    item("StartList2", QStringLiteral("&Original Format"), false, true);
     in("SecondRunCondensedStartList1");
     item("GraphicsFormat2ColumnsRun2", QStringLiteral("Graphics Format 2 Columns"));
     item("GraphicsFormat3ColumnsRun2", QStringLiteral("Graphics Format 3 Columns"));

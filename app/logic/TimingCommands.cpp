@@ -25,7 +25,7 @@ TimingScreenChoice ChooseTimingScreen(const TimingScreenRequest& request)
             return TimingScreenChoice::ThreeRun;
         return TimingScreenChoice::SingleCourse;
     }
-    LOG_CATCH(unit, 7191)
+    LOG_CATCH(unit, 7192)
     return TimingScreenChoice::Nothing;
 }
 

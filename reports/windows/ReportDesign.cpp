@@ -24,17 +24,24 @@ DesignObject memo(const QString& name, B band, double left, double top, double w
     return o;
 }
 
-DesignObject shape(const QString& name, B band, double left, double top, double width, double height)
+// A frame or a picture: a box of its own kind, no text.
+DesignObject box(DesignObjectKind kind, const QString& name, B band, double left, double top, double width,
+                 double height)
 {
     DesignObject o;
     o.Name = name;
     o.Band = band;
-    o.Kind = DesignObjectKind::Shape;
+    o.Kind = kind;
     o.Left = left;
     o.Top = top;
     o.Width = width;
     o.Height = height;
     return o;
+}
+
+DesignObject shape(const QString& name, B band, double left, double top, double width, double height)
+{
+    return box(DesignObjectKind::Shape, name, band, left, top, width, height);
 }
 
 DesignObject line(const QString& name, double top)
@@ -51,15 +58,7 @@ DesignObject line(const QString& name, double top)
 
 DesignObject picture(const QString& name, B band, double left, double top, double width, double height)
 {
-    DesignObject o;
-    o.Name = name;
-    o.Band = band;
-    o.Kind = DesignObjectKind::Picture;
-    o.Left = left;
-    o.Top = top;
-    o.Width = width;
-    o.Height = height;
-    return o;
+    return box(DesignObjectKind::Picture, name, band, left, top, width, height);
 }
 
 // Jury headings: white on black.

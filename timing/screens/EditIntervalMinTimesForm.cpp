@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "competitors/DialogButtons.h"
 #include "core/ErrorLog.h"
 
 namespace {
@@ -82,18 +83,11 @@ TEditIntervalMinTimesForm::TEditIntervalMinTimesForm(const HeaderDataType& heade
         tg->setRowStretch(4, 1);
         PageControl1->addTab(traps, QStringLiteral("Speed Traps"));
 
-        OKButton = new QPushButton(QStringLiteral("OK"), this);
-        OKButton->setObjectName(QStringLiteral("OKButton"));
-        OKButton->setDefault(true);
-        CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-        CancelButton->setObjectName(QStringLiteral("CancelButton"));
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(OKButton);
-        buttons->addWidget(CancelButton);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(PageControl1);
-        layout->addLayout(buttons);
+        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton,
+                       CancelButton);
+        OKButton->setDefault(true);
         connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
         connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "competitors/DialogButtons.h"
 #include "core/ErrorLog.h"
 
 TSetMinimumTimeForm::TSetMinimumTimeForm(QWidget* parent) : QDialog(parent)
@@ -23,19 +24,12 @@ TSetMinimumTimeForm::TSetMinimumTimeForm(QWidget* parent) : QDialog(parent)
         Label2->setObjectName(QStringLiteral("Label2"));
         MinimumTimeEdit = new QLineEdit(this);
         MinimumTimeEdit->setObjectName(QStringLiteral("MinimumTimeEdit"));
-        OKButton = new QPushButton(QStringLiteral("OK"), this);
-        OKButton->setObjectName(QStringLiteral("OKButton"));
-        OKButton->setDefault(true);
-        CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-        CancelButton->setObjectName(QStringLiteral("CancelButton"));
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(OKButton);
-        buttons->addWidget(CancelButton);
         layout->addWidget(Label1);
         layout->addWidget(Label2);
         layout->addWidget(MinimumTimeEdit);
-        layout->addLayout(buttons);
+        AddOkCancelRow(this, layout, QStringLiteral("OKButton"), QStringLiteral("CancelButton"), OKButton,
+                       CancelButton);
+        OKButton->setDefault(true);
         connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
         connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
         resize(360, sizeHint().height());

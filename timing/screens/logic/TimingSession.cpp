@@ -758,10 +758,14 @@ bool TimingSession::SetMinimumTimeText(const QString& text)
         int64_t minutes = 0, seconds = 0;
         if (colon >= 0) {
             readable = ReadWholeNumber(t.left(colon), minutes) && ReadWholeNumber(t.mid(colon + 1, 99), seconds);
-            ms = minutes * 60000 + seconds * 1000;
+            // Parts beyond the Integer range are refused below, before any sum.
+            if (minutes <= std::numeric_limits<int32_t>::max() && seconds <= std::numeric_limits<int32_t>::max())
+                ms = minutes * 60000 + seconds * 1000;
+            else
+                ms = std::numeric_limits<int64_t>::max();
         } else if (ReadWholeNumber(t, seconds)) {
             readable = true;
-            ms = seconds * 1000;
+            ms = seconds <= std::numeric_limits<int32_t>::max() ? seconds * 1000 : std::numeric_limits<int64_t>::max();
         }
         if (!readable) {
             Prompt().Warning(QStringLiteral("'") + t +

@@ -25,14 +25,15 @@ QString TimeText(int64_t micro) { return FormatMicroseconds(micro, 15); }
 // when that row still holds the run's time: the queue starts again at 1 with
 // each program run, so a sequence kept from an earlier one may name a row
 // of another impulse.
-void MarkOwnQueueRow(int32_t sequence, int64_t runTime, const QString& action)
+// The queue row of that sequence when it holds the run's own impulse, else 0.
+int32_t OwnQueueRow(int32_t sequence, int64_t runTime)
 {
     if (sequence <= 0)
-        return;
+        return 0;
     TimingQueueModel& grid = TimingQueue().TimesGrid();
     if (sequence > grid.EventCount() || grid.Row(sequence).MicroTime != runTime)
-        return;
-    SetTimeAction(sequence, action);
+        return 0;
+    return sequence;
 }
 
 // The topmost occupied on-course place (the latest starter), or -1.
@@ -66,8 +67,11 @@ void TimingSession::FalseStartButtonClick()
             return;
         CompetitorType& comp = Half().Comps[slot];
         TimeType& run = RunOf(slot);
-        PushUndo(UndoFSStack(), run.SystemStart, run.MicroStart, comp.Bib, run.StartSequence);
-        MarkOwnQueueRow(run.StartSequence, run.MicroStart, QStringLiteral("False Start"));
+        // A sequence that names another impulse's row is neither marked nor
+        // given back by the undo.
+        const int32_t own = OwnQueueRow(run.StartSequence, run.MicroStart);
+        PushUndo(UndoFSStack(), run.SystemStart, run.MicroStart, comp.Bib, own);
+        SetTimeAction(own, QStringLiteral("False Start"));
         run.MicroStart = 0;
         run.Alt1Start = 0;
         run.Alt2Start = 0;
@@ -114,8 +118,9 @@ void TimingSession::FalseFinishButtonClick()
         }
         CompetitorType& comp = Half().Comps[slot];
         TimeType& run = RunOf(slot);
-        PushUndo(UndoFFStack(), 0, run.MicroFinish, comp.Bib, run.FinishSequence);
-        MarkOwnQueueRow(run.FinishSequence, run.MicroFinish, QStringLiteral("False Finish"));
+        const int32_t own = OwnQueueRow(run.FinishSequence, run.MicroFinish);
+        PushUndo(UndoFFStack(), 0, run.MicroFinish, comp.Bib, own);
+        SetTimeAction(own, QStringLiteral("False Finish"));
         run.MicroFinish = 0;
         run.Alt1Fini = 0;
         run.Alt2Fini = 0;
