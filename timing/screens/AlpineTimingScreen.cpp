@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include "competitors/NotesForm.h"
 #include "core/CompetitorLists.h"
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
@@ -258,6 +259,13 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
                 if (TTimingLogForm* log = TimingLogForm()) {
                     log->show();
                     log->raise();
+                }
+            }));
+    connect(NotesButton, &QPushButton::clicked, this, act(7214, [] {
+                if (TNotesForm* notes = NotesForm()) {
+                    notes->show();
+                    notes->raise();
+                    notes->activateWindow();
                 }
             }));
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);

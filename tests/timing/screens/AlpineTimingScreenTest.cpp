@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "competitors/NotesForm.h"
 #include "core/CompetitorLists.h"
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
@@ -155,6 +156,18 @@ TEST_F(AlpineTimingScreenTest, PracticeKeysOnlyInPracticeMode)
 
 // A competitor deleted while on course: the rows go on being drawn from the
 // bib, nothing asks, and the bib is logged once.
+TEST_F(AlpineTimingScreenTest, NotesButtonShowsTheNotesWindow)
+{
+    TNotesForm* notes = NotesForm();
+    ASSERT_NE(notes, nullptr);
+    notes->hide();
+    Open();
+    ASSERT_TRUE(form->NotesButton->isEnabled());
+    form->NotesButton->click();
+    EXPECT_TRUE(notes->isVisible());
+    delete notes;
+}
+
 TEST_F(AlpineTimingScreenTest, DeletedOnCourseCompetitorNeverAsks)
 {
     Open();
