@@ -15,8 +15,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "reports/GraphicReportModel.h"
 #include "reports/ReportContext.h"
+
+// A race penalty in hundredths that was not calculated.
+inline constexpr int NoPenalty = 2147483647;
 
 // 35 "~", " NEW PAGE ", 35 "~".
 extern const QString PageMarker;
@@ -76,6 +81,53 @@ public:
     bool RunResults(int run, int start, int fini, bool sortFirst);
     bool GraphicsRunThreeResults(int start, int fini, bool sortFirst);
 
+    // The penalty calculation of first..fini: the penalty in hundredths, or
+    // NoPenalty. Writes the "PENALTY CALCULATION" block while createTheReport
+    // (CreateRept is that for the call and true afterwards), and graphic rows
+    // while DoingGraphicsPenaltyReport.
+    void DoPenaltyReport(bool sortFirst, bool createTheReport, int& penalty, int st, int fini);
+    // The menu's penalty report (text or graphic); false after Cancel or
+    // without a penalty.
+    bool PenaltyReport(bool sortFirst, int st, int fini);
+    // The cross-country penalty: not part of the program yet, it gives
+    // NoPenalty and writes nothing.
+    void DoXCPenaltyReport(bool sortFirst, bool createTheReport, int& penalty, int st, int fini);
+
+    // The shared text results list of a three-run slalom: mode 0 results,
+    // 1 with ranks, 2 by class, 3 by class with ranks, 4 by best run.
+    void PrintResultsList(int start, int fini, int mode, int penalty, const QString& title, bool newPagePerClass);
+    // The graphic results of a plain three-run slalom; false for an unusable
+    // range (nothing filled). Errors propagate to the caller, after the order,
+    // the sort keys and CreateRept are back.
+    bool GraphicThreeRunResults(int st, int fini, bool sortFirst);
+
+    // Start lists of runs 2 and 3.
+    bool SecondRunStartList(int start, int fini, bool sortFirst, bool includeDnfDq, bool includeDNS);
+    bool SecondRunStartListCondensed(int start, int fini, bool sortFirst, bool includeDnfDq, bool includeDNS);
+    // Run-2 DNQ for a run-1 finisher ranked beyond NumQual2ndRun in run 1
+    // (ties share the rank) who has no run-2 status; saved in the race.
+    void MarkNotQualifiedForSecondRun(int start, int fini);
+    void GraphicsStartListRun2(int start, int fini, bool sortFirst);
+    void GraphicsStartListRun3(int start, int fini, bool sortFirst);
+    void GraphicsCondensedStartListRun2(int start, int fini, bool sortFirst);
+    void GraphicsCondensedStartListRun2_3column(int start, int fini, bool sortFirst);
+    void GraphicsCondensedStartListRun3(int start, int fini, bool sortFirst);
+
+    // The race results (official, unofficial, training; the transmittal
+    // mode with forSkiData).
+    bool RaceResults(int st, int fini, bool sortFirst, bool training, bool forSkiData);
+
+    // ------------------------------------------------------------ temporary race changes
+    // A report that changes the race for a while (the level, the points
+    // fallback, run statuses) holds a ReportRaceChange for exactly that time.
+    // While any is held a warning of the report waits: a box shown then would
+    // let the autosave, the backup and the timing screens see the altered
+    // race. The last change to end puts its part back and shows the waiting
+    // warnings, in order.
+    void ReportWarning(const QString& text);
+    int RaceChangesInForce() const { return raceChanges_; }
+
+
     // ------------------------------------------------------------ save and attach
     // The number of page markers in the preview (the printer dialog's
     // maximum page).
@@ -96,9 +148,53 @@ private:
     void AddFirstRunColumnHeader(bool includeClub, bool forHandTimers);
     void AddRunResultsGraphicColumns(int start, int fini);
     void GraphicsCondensedStartListRun1Columns(int start, int fini, bool sortFirst, int columns);
+    friend class ReportRaceChange;
+    void EndRaceChange();
     ReportContext& ctx_;
     GraphicReportModel& model_;
     QStringList lines_;
+    int raceChanges_ = 0;
+    QStringList waitingWarnings_;
+};
+
+// Holds one temporary change of the race for one report: the change is
+// made by the caller after construction; restore puts it back when the
+// guard ends, on every path out (it must not throw).
+class ReportRaceChange {
+public:
+    ReportRaceChange(PrintReport& engine, std::function<void()> restore);
+    ~ReportRaceChange();
+    ReportRaceChange(const ReportRaceChange&) = delete;
+    ReportRaceChange& operator=(const ReportRaceChange&) = delete;
+
+private:
+    PrintReport& engine_;
+    std::function<void()> restore_;
+};
+
+// The race level of the current half set to 'U' (with FISPointsFallback on
+// when fallback) for the guard's lifetime.
+class NationalLevelScope {
+public:
+    NationalLevelScope(PrintReport& engine, bool fallback);
+    NationalLevelScope(const NationalLevelScope&) = delete;
+    NationalLevelScope& operator=(const NationalLevelScope&) = delete;
+
+private:
+    ReportRaceChange change_;
+};
+
+// CreateRept set for the guard's lifetime and put back afterwards.
+class CreateReptScope {
+public:
+    CreateReptScope(PrintReport& engine, bool on);
+    ~CreateReptScope();
+    CreateReptScope(const CreateReptScope&) = delete;
+    CreateReptScope& operator=(const CreateReptScope&) = delete;
+
+private:
+    PrintReport& engine_;
+    bool previous_;
 };
 
 // The program's one engine, over its context and GraphicReport().
