@@ -8,7 +8,28 @@
 namespace {
 // Errors keep the unit these routines have always logged under.
 const QString Unit = QStringLiteral("DORODaz");
+
+// The time of a result code that may rank or set the winner's time: a run's
+// time (and a one-run race's total, which is run 1) only while the run's
+// status is TIME, so a disqualified competitor whose times of day remain is
+// never the winner nor gets race points.
+int32_t CountingTime(const CompetitorType& c, int code)
+{
+    if ((code >= 1 && code <= 3) || code == 9999)
+        if (GetRunStatus(c, code) != 1)
+            return 0;
+    return GetRunTime(c, code);
+}
 }  // namespace
+
+int32_t ResultTimeThatCounts(const CompetitorType& competitor, int code)
+{
+    try {
+        return CountingTime(competitor, code);
+    }
+    LOG_CATCH(Unit, 2013)
+    return 0;
+}
 
 int32_t BestTimeOfCompetitors(int first, int last)
 {
@@ -19,7 +40,7 @@ int32_t BestTimeOfCompetitors(int first, int last)
         const int code = half.NonComp.Header.NumRuns == 1 ? 1 : 9999;
         int32_t best = 0;
         for (int64_t i = first; i <= last; ++i) {
-            const int32_t t = GetRunTime(half.Comps[i], code);
+            const int32_t t = CountingTime(half.Comps[i], code);
             if (t > 0 && (best == 0 || t < best))
                 best = t;
         }
@@ -42,7 +63,7 @@ int FindFastestCompetitor(int skip, int code, int paraCategory)
             const CompetitorType& c = half.Comps[i];
             if (para && ParaCategoryOf(c) != paraCategory)
                 continue;
-            const int32_t t = GetRunTime(c, code);
+            const int32_t t = CountingTime(c, code);
             if (t > 0 && (found == 0 || t < best)) {
                 found = i;
                 best = t;

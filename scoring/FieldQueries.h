@@ -6,11 +6,16 @@
 
 #include "core/RaceRecords.h"
 
-// Lowest time above 0 among competitor slots first..last of the current half
-// (run 1 in a one-run race, else the total); 0 when none or first < 1.
+// The time of a result code as results count it: GetRunTime, but a run's time
+// (and a one-run race's total) only while that run's status is TIME.
+int32_t ResultTimeThatCounts(const CompetitorType& competitor, int code);
+
+// Lowest counting time above 0 among competitor slots first..last of the
+// current half (run 1 in a one-run race, else the total); 0 when none or
+// first < 1.
 int32_t BestTimeOfCompetitors(int first, int last);
-// 1-based index of the competitor of the current half with the lowest time
-// above 0 for the result code, leaving out index skip; in a para event only
+// 1-based index of the competitor of the current half with the lowest
+// counting time above 0 for the result code, leaving out index skip; in a para event only
 // those of the given para category. Equal times: the lower index. 0 when none.
 int FindFastestCompetitor(int skip, int code, int paraCategory);
 // Some competitor has a run-2 status other than 0.

@@ -320,7 +320,7 @@ int32_t RacePointsFromTime(const CompetitorType& competitor, int first, int last
         const HeaderDataType& h = half.NonComp.Header;
         const int64_t to = BestTimeOfCompetitors(first, last);
         const int code = h.NumRuns == 1 ? 1 : 9999;
-        const int64_t tx = GetRunTime(competitor, code);
+        const int64_t tx = ResultTimeThatCounts(competitor, code);
         // A negative time (a finish before the start) is no time either.
         if (to <= 0 || tx <= 0)
             return NoRacePoints;

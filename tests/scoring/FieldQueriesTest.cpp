@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "scoring/FieldQueries.h"
+#include "scoring/Points.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -73,6 +74,28 @@ TEST_F(FastestCompetitorTest, BestTimeOverASlotRange)
     // A slot beyond the half is a logged fault, not a read out of bounds.
     EXPECT_EQ(BestTimeOfCompetitors(1, 501), 0);
     EXPECT_EQ(ErrorCount(), 1);
+}
+
+// A disqualified competitor keeps the times of day of the run; that time
+// must neither be the winner's time nor give race points.
+TEST_F(FastestCompetitorTest, ADisqualifiedRunWithItsTimesNeverCounts)
+{
+    SetRun(1, 50000);
+    SetRun(2, 44000);
+    SetRun(3, 45000);
+    CurrentHalf().NumberComps = 3;
+    CurrentHalf().Comps[2].Time[1].Status = 4;
+    EXPECT_EQ(BestTimeOfCompetitors(1, 3), 45000);
+    EXPECT_EQ(FindFastestCompetitor(0, 1, 0), 3);
+    EXPECT_EQ(FindFastestCompetitor(0, 9999, 0), 3);
+    EXPECT_EQ(ResultTimeThatCounts(CurrentHalf().Comps[2], 1), 0);
+    EXPECT_EQ(RacePointsFromTime(CurrentHalf().Comps[2], 1, 3), NoRacePoints);
+    EXPECT_NE(RacePointsFromTime(CurrentHalf().Comps[1], 1, 3), NoRacePoints);
+    // Put back to TIME (as the training results do for their report), it counts.
+    CurrentHalf().Comps[2].Time[1].Status = 1;
+    EXPECT_EQ(BestTimeOfCompetitors(1, 3), 44000);
+    EXPECT_EQ(RacePointsFromTime(CurrentHalf().Comps[2], 1, 3), 0);
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(FastestCompetitorTest, AnySecondRunStatusLooksAtRunTwoOfTheListOnly)
