@@ -365,7 +365,7 @@ void PrintReport::PrintResultsList(int start, int fini, int mode, int penalty, c
         ResultsList list(*this, mode, title);
         list.Write(start, fini, penalty, newPagePerClass);
     }
-    LOG_CATCH(Unit, 70)
+    LOG_CATCH(Unit, 1050)
 }
 
 bool PrintReport::GraphicThreeRunResults(int st, int fini, bool sortFirst)
