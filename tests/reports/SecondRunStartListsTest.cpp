@@ -424,6 +424,20 @@ TEST_F(SecondRunListsTest, GraphicRunTwoTakesOnlyTheShownIncludeBoxes)
     EXPECT_EQ(model.Field("RunNumEdit").Text.value_or(""), "RUN 2");
 }
 
+TEST_F(SecondRunListsTest, GraphicRunTwoShowsTheTeamTimeInTheTotalColumnOnce)
+{
+    H().USCSAEvent = true;
+    for (int bib = 1; bib <= 3; ++bib)
+        Racer(bib, 50000 + 1000 * bib, 1, "AAA");
+    Racer(4, 60000, 1, "BBB");
+    prompt.QueueAnswer(true);
+    DoingGraphicsReportScope graphic;
+    engine.GraphicsStartListRun2(1, 4, true);
+    EXPECT_EQ(CellOfRows(2), Numbers({4, 3, 2, 1}));
+    EXPECT_EQ(CellOfRows(9), QStringList({"", "2:36.00", "", ""}));
+    EXPECT_EQ(CellOfRows(8), QStringList({"", "", "", ""})) << "run 2 is written in by hand";
+}
+
 TEST_F(SecondRunListsTest, GraphicRunThreeDecidesByTheFirstFailedRun)
 {
     H().NumRuns = 3;
