@@ -580,3 +580,26 @@ TEST_F(RaceResultsTest, UnsortedRangeListsEveryCompetitorInItsSection)
     EXPECT_GT(other, lines.indexOf(PageMarker));
     EXPECT_EQ(lines.value(other + 1), failed("4", "DUNN, Di"));
 }
+
+TEST_F(RaceResultsTest, SnowboardRunTwoFailuresContinueThePlacesInTheOrderWritten)
+{
+    H().Snowboard = true;
+    H().RaceLevel = QLatin1Char('F');
+    ctx.ReportOptions.IncludeFISResults = true;
+    ctx.ReportOptions.IncludeUSSAResults = false;
+    Racer("1", "ABLE, Ann", "CAN", 0, 30000, 31000);
+    Racer("2", "BOND, Bea", "SUI", 0, 30500, 31000);
+    Racer("3", "CRUZ, Cy", "ITA", 0, 30200, 0, 1, 4).Time[2].GateNumber = 9;  // DSQ in run 2
+    Racer("4", "DUNN, Di", "AUT", 0, 30900, 0, 1, 2);                         // DNF in run 2
+    ASSERT_TRUE(engine.RaceResults(1, 4, false, false, false));
+    const QStringList lines = engine.Lines();
+    const qsizetype dnf = lines.indexOf("DID NOT FINISH 2nd RUN");
+    const qsizetype dsq = lines.indexOf("DISQUALIFIED 2nd RUN");
+    ASSERT_GT(dnf, 0);
+    ASSERT_GT(dsq, dnf);
+    auto failed = [&](const QString& place, const QString& bib, const QString& name, const QString& team) {
+        return r(place, 3) + r(bib, 4) + " " + r("10" + bib + "345", 8) + " " + l(name, 26) + " " + team;
+    };
+    EXPECT_EQ(lines[dnf + 1], failed("3", "4", "DUNN, Di", "AUT") + sp(14) + "   0.00 ");
+    EXPECT_EQ(lines[dsq + 1], failed("4", "3", "CRUZ, Cy", "ITA") + "   Gate    9" + "   0.00 ");
+}
