@@ -790,8 +790,9 @@ bool PrintReport::RaceResults(int st, int fini, bool sortFirst, bool training, b
     bool result = false;
     try {
         // Every warning of the report waits until the changes below are all
-        // undone: this change is the last to end.
-        ReportRaceChange warningsAfterwards(*this, {});
+        // undone: this change, held from the first change on, is the last to
+        // end.
+        std::optional<ReportRaceChange> warningsAfterwards;
         // The transmittal's hard copy of a three-run slalom is always text.
         std::optional<DoingGraphicsReportScope> textOnly;
         if (forSkiData && IsThreeRunSlalom())
@@ -800,8 +801,10 @@ bool PrintReport::RaceResults(int st, int fini, bool sortFirst, bool training, b
         const bool graphic = DoingGraphicsReport();
         SexType& half = CurrentHalf();
         const HeaderDataType& h = half.NonComp.Header;
-        if (graphic && h.NumRuns == 3 && IsPlainAlpineSlalom(h) && !training && !forSkiData)
+        if (graphic && h.NumRuns == 3 && IsPlainAlpineSlalom(h) && !training && !forSkiData) {
+            warningsAfterwards.emplace(*this, nullptr);
             return GraphicThreeRunResults(st, fini, sortFirst);
+        }
 
         if (graphic) {
             GraphicsReportType =
@@ -842,6 +845,8 @@ bool PrintReport::RaceResults(int st, int fini, bool sortFirst, bool training, b
             if (!graphic && (!ctx_.ShowReportOptions || !ctx_.ShowReportOptions(wanted, opt)))
                 return false;
         }
+
+        warningsAfterwards.emplace(*this, nullptr);
 
         // Training: a run-1 disqualification with both times is listed with
         // its time for the report; the competitors are kept by id, so the

@@ -283,6 +283,7 @@ TEST_F(RaceResultsTest, TrainingListsADisqualificationWithTimesAndGivesItBack)
     // Cancel: nothing written, nothing changed.
     ctx.ShowReportOptions = [&](const ReportOptionsWanted&, ReportOptionsChoices&) {
         EXPECT_EQ(Comp(1).Time[1].Status, 4) << "asked before any status changes";
+        EXPECT_EQ(engine.RaceChangesInForce(), 0);
         return false;
     };
     EXPECT_FALSE(engine.RaceResults(1, 4, true, true, false));
