@@ -167,6 +167,9 @@ void PrintReport::DoPenaltyReport(bool sortFirst, bool createTheReport, int& pen
             DoXCPenaltyReport(sortFirst, createTheReport, penalty, st, fini);
             return;
         }
+        // Its warning waits until CreateRept (and whatever the caller
+        // changed) is back.
+        ReportRaceChange warningsAfterwards(*this, nullptr);
         CreateReptScope reportScope(*this, createTheReport);
         if (sortFirst && !IsParallelRace(h))
             SortForPenalty(st, fini);
@@ -524,6 +527,9 @@ bool PrintReport::PenaltyReport(bool sortFirst, int st, int fini)
             }
         }
         {
+            // The warnings of the calculation wait until the order and the
+            // switches below are back.
+            ReportRaceChange warningsAfterwards(*this, nullptr);
             TReportOrderSnapshot snapshot(IsThreeRunSlalom());
             const HeaderDataType& h = CurrentHalf().NonComp.Header;
             if (graphic) {

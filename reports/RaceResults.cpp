@@ -812,6 +812,9 @@ bool PrintReport::RaceResults(int st, int fini, bool sortFirst, bool training, b
             model_.ClearReportStyles();
             model_.ClearReportData();
             model_.SetHeaderField(QStringLiteral("RunNumEdit"), QString(), true);
+            // The header shows the penalty of this report only (a snowboard
+            // race or a range without one has none).
+            penaltyAppliedForGraphicsReport = 0;
         }
 
         // The options come first, before the race is touched.

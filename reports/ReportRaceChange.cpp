@@ -17,7 +17,10 @@ const QString Unit = QStringLiteral("Print");
 void PrintReport::ReportWarning(const QString& text)
 {
     if (raceChanges_ > 0) {
-        waitingWarnings_ << text;
+        // One report may compute the same figure twice (for its set and for
+        // its penalty block): the same warning is shown once.
+        if (!waitingWarnings_.contains(text))
+            waitingWarnings_ << text;
         return;
     }
     Prompt().Warning(text);

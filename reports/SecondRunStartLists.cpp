@@ -15,6 +15,7 @@
 #include "reports/ReportTexts.h"
 #include "reports/ReportWording.h"
 #include "reports/SecondRunStartLists.h"
+#include "scoring/FieldQueries.h"
 #include "scoring/ParaClasses.h"
 #include "scoring/Points.h"
 #include "scoring/Ranks.h"
@@ -316,9 +317,19 @@ void PrintReport::MarkNotQualifiedForSecondRun(int start, int fini)
             return;
         // By rank, not by place in the list: the reversal has already moved
         // the fastest down, and a rank shared by a tie keeps all its members.
+        // The rank is over the whole field of run 1 (a para race's ranks by
+        // category would let each category qualify its own number).
+        QList<int32_t> times;
+        for (int j = 1; j <= half.NumberComps; ++j)
+            times << ResultTimeThatCounts(half.Comps[j], 1);
+        const auto fieldRank = [&times](int32_t own) {
+            if (own <= 0)
+                return 0;
+            return 1 + int(std::count_if(times.cbegin(), times.cend(), [own](int32_t t) { return t > 0 && t < own; }));
+        };
         for (int k = std::max(start, 1); k <= fini && k <= half.NumberComps; ++k) {
             CompetitorType& c = half.Comps[k];
-            if (RunStatus(c, 1) == StatusTime && RunStatus(c, 2) == 0 && RankInRun(c, k, 1) > qualifying)
+            if (RunStatus(c, 1) == StatusTime && RunStatus(c, 2) == 0 && fieldRank(times[k - 1]) > qualifying)
                 SetRunStatus(c, 2, StatusDNQ);
         }
     }
@@ -479,11 +490,13 @@ bool PrintReport::SecondRunStartListCondensed(int start, int fini, bool sortFirs
                 e += FixedToStr(CompetitorSeedPoints(c), 6, 2) + QLatin1Char(' ');
             const QString r = RunResultText(c, 1).trimmed();
             const int len = int(r.size());
-            if (right)
-                e += PadRight(c.Name, nameWidth + 8 - len) + QLatin1Char(' ') + r;
-            else
-                e += PadRight(c.Name, nameWidth + 7 - len) + QLatin1Char(' ') + r + QLatin1Char(' ');
-            return e.left(40);
+            const QString tail = right ? QLatin1Char(' ') + r : QLatin1Char(' ') + r + QLatin1Char(' ');
+            e += PadRight(c.Name, nameWidth + (right ? 8 : 7) - len);
+            // Fields that leave no room shorten what stands before the
+            // result, never the result itself.
+            if (e.size() + tail.size() > 40)
+                e = e.left(std::max<qsizetype>(0, 40 - tail.size()));
+            return e + tail;
         };
         auto kept = [&](int k) { return k <= fini && KeptForRunTwo(half.Comps[k], in); };
         for (int k = start; k <= fini; k += 55) {

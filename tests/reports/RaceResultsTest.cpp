@@ -550,6 +550,13 @@ TEST_F(RaceResultsTest, GraphicRowsOfFinishersAndSections)
         EXPECT_EQ(std::pair(s3.Items[i].Left, s3.Items[i].Width), std::pair(s1.Items[i].Left, s1.Items[i].Width)) << i;
     EXPECT_EQ(s3.Items[12], (ReportStyleItemType{560, 200, false, QLatin1Char('L')}));
     EXPECT_EQ(model.Field("LegendEdit").Text.value_or(""), "YB     Year of Birth");
+
+    // A race without a penalty never shows the one of the report before.
+    const int applied = engine.penaltyAppliedForGraphicsReport;
+    EXPECT_GT(applied, 0);
+    H().Snowboard = true;
+    ASSERT_TRUE(engine.RaceResults(1, 7, true, false, false));
+    EXPECT_EQ(engine.penaltyAppliedForGraphicsReport, 0);
 }
 
 TEST_F(RaceResultsTest, UnsortedRangeListsEveryCompetitorInItsSection)

@@ -140,6 +140,23 @@ TEST_F(SecondRunListsTest, NotQualifiedGoesByRunOneRankWhateverTheOrder)
     EXPECT_EQ(ErrorCount(), 0);
 }
 
+// In a para race the ranks of the results are by category; who qualifies
+// for run 2 is still decided over the whole field.
+TEST_F(SecondRunListsTest, ParaRaceQualifiesOverTheWholeField)
+{
+    H().RaceLevel = QLatin1Char('F');
+    H().ParaEvent = true;
+    H().NumQual2ndRun = 2;
+    const struct {
+        int bib, ms;
+        const char* cls;
+    } racers[] = {{1, 50000, "LW11"}, {2, 51000, "LW11"}, {3, 52000, "AS4"}, {4, 53000, "LW6/8-2"}};
+    for (const auto& x : racers)
+        Racer(x.bib, x.ms).ParaClass = x.cls;
+    engine.MarkNotQualifiedForSecondRun(1, 4);
+    EXPECT_EQ(DnqBibs(), (std::set<int>{3, 4}));
+}
+
 TEST_F(SecondRunListsTest, ListingAgainChangesNoMarkAndClearsNone)
 {
     FortyFinishers(true);
@@ -375,8 +392,14 @@ TEST_F(SecondRunListsTest, CondensedListKeepsItsColumnsAndItsEndRule)
     int entries = 0;
     for (const QString& line : lines) {
         EXPECT_LE(line.size(), 80) << line.toStdString();
-        if (line.startsWith(sp(40) + " 56"))
+        // The fields give way, never the run-1 result.
+        if (line.startsWith(sp(40) + " 56")) {
             ++entries;
+            EXPECT_TRUE(line.endsWith(" 50.56")) << line.toStdString();
+        }
+        if (line.startsWith("  2   2")) {
+            EXPECT_EQ(line.mid(33, 7), " 50.02 ") << line.toStdString();
+        }
     }
     EXPECT_EQ(entries, 1);
 
