@@ -1,6 +1,7 @@
 #include "app/MainFormReports.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -76,6 +77,8 @@ public:
         return window->exec() == QDialog::Accepted;
     }
     void GenerateReport() override { GraphicWindow()->GenerateReport(); }
+    bool ZebraStriping() override { return GraphicWindow()->ZebraStripingCheckBox->isChecked(); }
+    void SetZebraStriping(bool on) override { GraphicWindow()->ZebraStripingCheckBox->setChecked(on); }
     void RefreshCompetitorGrid() override { ::RefreshCompetitorGrid(CurrentHalf()); }
 
 private:
