@@ -103,10 +103,23 @@ struct ReportCommand {
     std::function<QString(const HeaderDataType&)> Title;
     int CondensedNum = 0;
     bool NeedsThreeRuns = false;
+    bool WithoutZebraStriping = false;
+    // A graphic item that makes its text report in these races.
+    std::function<bool(const HeaderDataType&)> TextIn;
     ReportEntryPoint Entry;
 };
 
 PrintReport& Engine() { return TheReportEngine(); }
+
+// The current half's header; before a race is set up (no current half) an
+// empty one, in which the reports' items are as for a plain race.
+HeaderDataType CurrentHeader()
+{
+    const int sex = Race().CurrentSex;
+    if (sex != 1 && sex != 2)
+        return HeaderDataType{};
+    return CurrentHalf().NonComp.Header;
+}
 
 // The commands whose reports are part of the program, by item name.
 const QHash<QString, ReportCommand>& ReportCommandTable()
@@ -139,6 +152,9 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         const auto runResults = [](int run) {
             return [run](int f, int l, bool s) { return Engine().RunResults(run, f, l, s); };
         };
+        const auto raceResults = [](bool training) {
+            return [training](int f, int l, bool s) { return Engine().RaceResults(f, l, s, training, false); };
+        };
 
         graphic("GraphicsFormatPointsList", fixed("Points List"), pointsList);
         text("PointsListOriginalFormat1", pointsList);
@@ -167,19 +183,24 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         graphic("Results6", fixed("Run 3 Results"), runResults(3), 0, true);
         text("StartList3", startList(false), true);
         text("StartListforhandtimers2", startList(true), true);
+
+        text("TrainingResults1", raceResults(true));
+        text("TrainingResults2", raceResults(true));
+        text("RaceResults1", raceResults(false));
+        graphic("RaceResultsGraphicsFormat", fixed("Race Results"), raceResults(false));
+        t["RaceResultsGraphicsFormat"].TextIn = [](const HeaderDataType& h) {
+            return RaceResultsBranchOf(h, true) != RaceResultsBranch::Other;
+        };
+        text("PenaltyReportOriginalFormat1", [](int f, int l, bool s) { return Engine().PenaltyReport(s, f, l); });
+        // Generated whatever the calculation gave, without zebra striping.
+        graphic("GraphicsFormatPenalty", fixed("Penalty Calculation"), [](int f, int l, bool s) {
+            Engine().PenaltyReport(s, f, l);
+            return true;
+        });
+        t["GraphicsFormatPenalty"].WithoutZebraStriping = true;
         return t;
     }();
     return table;
-}
-
-// The current half's header; before a race is set up (no current half) an
-// empty one, in which the reports' items are as for a plain race.
-HeaderDataType CurrentHeader()
-{
-    const int sex = Race().CurrentSex;
-    if (sex != 1 && sex != 2)
-        return HeaderDataType{};
-    return CurrentHalf().NonComp.Header;
 }
 
 bool IsLanguageItem(const QString& name) { return name == u"Language1" || name == u"English1" || name == u"French1"; }
@@ -241,9 +262,9 @@ void RunCommand(TMainForm& form, const ReportCommand& c, int site)
     const ReportSort sort = c.NeverSortJudged && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header))
                                 ? ReportSort::Never
                                 : ReportSort::Ask;
-    if (c.Graphic)
+    if (c.Graphic && !(c.TextIn && c.TextIn(header)))
         RunGraphicReport(views, site, sort, c.Title ? c.Title(header) : QString(), c.CondensedNum, c.Entry,
-                         c.NeedsThreeRuns, &header);
+                         c.NeedsThreeRuns, &header, c.WithoutZebraStriping);
     else
         RunTextReport(views, site, sort, c.Entry);
 }
