@@ -137,6 +137,8 @@ struct PenaltyCase {
     bool sortFirst = true;
     // The rank column of the top group's lines, when checked.
     QStringList topRanks;
+    // A line the block must hold, when given.
+    QString line;
 };
 
 // Finishers 1..n at 100.00 s plus 1.00 s per place.
@@ -271,7 +273,8 @@ std::vector<PenaltyCase> Cases()
                      .racePoints = {0},
                      .a = "650.00", .b = "650.00", .c = "0.00", .sum = "130.000",
                      .penalty = 25000, .before = 25000, .level = 'F',
-                     .race = [] { Race().Sexes[1].NonComp.Header.ParaEvent = true; }});
+                     .race = [] { Race().Sexes[1].NonComp.Header.ParaEvent = true; },
+                     .line = "FIS PARA FIXED PENALTY (Points Rules 3.4.4)      250.00"});
     cases.push_back({.name = "para fixed penalty, two finishers",
                      .racers = {{"1", 10000, 1, 5000}, {"2", 10100, 1, 6000}, {"3", 0, 2, 7000}},
                      .racePoints = {0, 1000, -1},
@@ -283,7 +286,8 @@ std::vector<PenaltyCase> Cases()
                      .racePoints = EqualSeedsAtFifthPoints,
                      .a = "96.00", .b = "96.00", .c = "110.00", .sum = "8.200",
                      .penalty = 2020, .before = 2020, .level = 'F',
-                     .race = [] { Race().Sexes[1].NonComp.FFactors.CategoryAdder[3] = 12; }});
+                     .race = [] { Race().Sexes[1].NonComp.FFactors.CategoryAdder[3] = 12; },
+                     .line = "CATEGORY ADDER" + QString(56, QLatin1Char(' ')) + "   12.00"});
     cases.push_back({.name = "the SSA adder in an Australian national race",
                      .racers = TieAtTenth(),
                      .racePoints = TieAtTenthPoints,
@@ -296,7 +300,8 @@ std::vector<PenaltyCase> Cases()
                              half.NonComp.Header.LGB = "SSA";
                              half.NonComp.FFactors.CategoryAdder[3] = 12;
                              half.NonComp.FFactors.CategoryAdder[4] = 5;
-                         }});
+                         },
+                     .line = "SSA ADDER" + QString(61, QLatin1Char(' ')) + "    5.00"});
     cases.push_back({.name = "FISAppPenalty 2500 replaces the calculated penalty, which is kept",
                      .racers = EqualSeedsAtFifth(),
                      .racePoints = EqualSeedsAtFifthPoints,
@@ -379,7 +384,67 @@ TEST_F(PenaltyTest, HandWorkedCases)
                 ranks << lines[i].left(6).trimmed();
             EXPECT_EQ(ranks, pc.topRanks);
         }
+        if (!pc.line.isEmpty()) {
+            EXPECT_TRUE(lines.contains(pc.line)) << pc.line.toStdString();
+        }
         engine.ClearPreview();
+    }
+}
+
+// The result column of the best five at the start: the rank, else the
+// first failed run; a run-1 NPS is never picked.
+TEST_F(PenaltyTest, StartColumnShowsRankOrTheFailedRun)
+{
+    struct Case {
+        const char* name;
+        int numRuns;
+        int raceType;
+        // Bib, seed and the status of each run; 101 is TIME without a time.
+        std::vector<std::tuple<QString, int, std::vector<int>>> starters;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"two runs", 2, 3,
+         {{"1", 5000, {1, 1}}, {"2", 100, {1, 4}}, {"3", 200, {1, 0}}, {"4", 300, {4, 0}}, {"5", 400, {1, 5}}},
+         {"DSQ2", "DNS2", "DSQ1", "DNQ2", "1"}},
+        {"three-run slalom", 3, 2,
+         {{"1", 5000, {1, 1, 1}},
+          {"2", 100, {1, 2, 0}},
+          {"3", 200, {1, 1, 4}},
+          {"4", 300, {5, 0, 0}},
+          {"5", 400, {101, 101, 101}},
+          {"6", 50, {6, 0, 0}}},
+         {"DNF2", "DSQ3", "DNQ1", "-", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        engine.ClearPreview();
+        National();
+        H().NumRuns = c.numRuns;
+        H().RaceType = c.raceType;
+        Half().NonComp.FFactors.FNumber[c.raceType] = 1000;
+        Half().NonComp.FFactors.USSAMaxSeed[c.raceType] = 200;
+        for (const auto& [bib, seed, statuses] : c.starters) {
+            CompetitorType& comp = Person(bib, "RACER, No" + bib, "USA");
+            comp.UssaPoints[c.raceType] = seed;
+            for (size_t run = 0; run < statuses.size(); ++run) {
+                if (statuses[run] == 1)
+                    SetRunMs(comp, int(run) + 1, 40000, 1);
+                else
+                    SetRunMsOrUntimed(comp, int(run) + 1, 0, statuses[run] == 101 ? 1 : statuses[run]);
+            }
+        }
+        int penalty = 0;
+        engine.DoPenaltyReport(false, true, penalty, 1, Half().NumberComps);
+        const QStringList& lines = engine.Lines();
+        const qsizetype first = lines.indexOf(" THE BEST 5 AT START:") + 2;
+        ASSERT_GT(first, 1);
+        QStringList texts;
+        for (qsizetype i = first; i < first + 5; ++i)
+            texts << lines.value(i).left(6).trimmed();
+        EXPECT_EQ(texts, c.expected);
     }
 }
 
