@@ -76,8 +76,8 @@ void ResultsList::AddResultsColumnHeader()
     e_.AddReportLine(QString());
     if (mode_ == 0) {
         QString line = PadLeft(L(QStringLiteral("Rk")), 3) + PadLeft(L(QStringLiteral("Bib")), 4) +
-                       PadLeft(L(QStringLiteral("Code")), 9) + QLatin1Char(' ') + PadRight(L(QStringLiteral("Name")), 19) +
-                       PadLeft(L(QStringLiteral("NAT")), 4);
+                       PadLeft(L(QStringLiteral("Code")), 9) + QLatin1Char(' ') +
+                       PadRight(L(QStringLiteral("Name")), 19) + PadLeft(L(QStringLiteral("NAT")), 4);
         for (const char* caption : {"Run 1", "Run 2", "Run 3", "Total"})
             line += PadLeft(L(QLatin1String(caption)), 8);
         if (showPoints_)
@@ -85,10 +85,10 @@ void ResultsList::AddResultsColumnHeader()
         e_.AddReportLine(line);
     } else {
         e_.AddReportLine(PadLeft(L(QStringLiteral("Rank")), 4) + PadLeft(L(QStringLiteral("Bib")), 5) +
-                         PadLeft(L(QStringLiteral("St #")), 5) + QLatin1Char(' ') + PadRight(L(QStringLiteral("Code")), 10) +
-                         PadRight(L(QStringLiteral("Name")), 28) + PadRight(L(QStringLiteral("Class")), 6) +
-                         PadRight(L(QStringLiteral("Club")), 6) + PadRight(L(QStringLiteral("NAT")), 4) +
-                         L(QStringLiteral(" YB")));
+                         PadLeft(L(QStringLiteral("St #")), 5) + QLatin1Char(' ') +
+                         PadRight(L(QStringLiteral("Code")), 10) + PadRight(L(QStringLiteral("Name")), 28) +
+                         PadRight(L(QStringLiteral("Class")), 6) + PadRight(L(QStringLiteral("Club")), 6) +
+                         PadRight(L(QStringLiteral("NAT")), 4) + L(QStringLiteral(" YB")));
         QString line = Spaces(8);
         for (const char* caption : {"Run 1", "Run 2", "Run 3"})
             line += PadLeft(L(QLatin1String(caption)), 15);
@@ -244,7 +244,8 @@ void ResultsList::Write(int start, int fini, int penalty, bool newPagePerClass)
     if (mode_ == 0) {
         CheckResultsPageBreak(2);
         e_.AddReportLine(QString());
-        e_.AddReportLine(L(QStringLiteral("TECHNICAL DELEGATE")) + QStringLiteral("  ") + half.NonComp.Officials.TD.Name);
+        e_.AddReportLine(L(QStringLiteral("TECHNICAL DELEGATE")) + QStringLiteral("  ") +
+                         half.NonComp.Officials.TD.Name);
     }
     FinishResultsPage();
 }
@@ -304,7 +305,7 @@ struct ThreeRunSection {
     bool Always;
 };
 constexpr ThreeRunSection ThreeRunSections[] = {
-    {"NOT PERMITTED TO START ", 6, true}, {"DID NOT START ", 0, true},   {"DID NOT FINISH ", 2, true},
+    {"NOT PERMITTED TO START ", 6, true}, {"DID NOT START ", 0, true},        {"DID NOT FINISH ", 2, true},
     {"DISQUALIFIED ", 4, true},           {"DID NOT QUALIFY FOR ", 5, false}, {"NO VALID TIME ", 1, false},
     {"OTHER STATUS ", -1, false},
 };
@@ -321,10 +322,8 @@ int FirstFailedRun(const CompetitorType& c)
 int ThreeRunSectionStatus(const CompetitorType& c, int run)
 {
     const int status = GetRunStatus(c, run);
-    switch (status) {
-    case 0: case 1: case 2: case 4: case 5: case 6: return status;
-    default: return -1;
-    }
+    const bool ownSection = (status >= 0 && status <= 2) || (status >= 4 && status <= 6);
+    return ownSection ? status : -1;
 }
 
 QString ThreeRunCellText(const CompetitorType& c, int run, int failed)
@@ -359,13 +358,14 @@ std::function<void(int slot)>& ThreeRunRowHook()
     return hook;
 }
 
-void PrintReport::PrintResultsList(int start, int fini, int mode, int penalty, const QString& title, bool newPagePerClass)
+void PrintReport::PrintResultsList(int start, int fini, int mode, int penalty, const QString& title,
+                                   bool newPagePerClass)
 {
     try {
         ResultsList list(*this, mode, title);
         list.Write(start, fini, penalty, newPagePerClass);
     }
-    LOG_CATCH(Unit, 70)
+    LOG_CATCH(Unit, 1050)
 }
 
 bool PrintReport::GraphicThreeRunResults(int st, int fini, bool sortFirst)

@@ -448,6 +448,12 @@ TEST_F(RaceResultsTest, TransmittalOfAThreeRunSlalomIsText)
     const ReportOptionsChoices& o = ctx.ReportOptions;
     EXPECT_TRUE(o.OfficialResults && !o.StartNumberOnResults && !o.IncludePenaltyReport && o.IncludeUSSAResults &&
                 !o.IncludeFISResults);
+
+    // Outside the transmittal the graphic three-run results take over.
+    ASSERT_TRUE(engine.RaceResults(1, 2, true, false, false));
+    EXPECT_GT(model.ReportData().NumLines, 0);
+    EXPECT_TRUE(model.Bands().ResultsLetterPage);
+    EXPECT_FALSE(engine.RaceResults(1, 3, true, false, false)) << "a range beyond the competitors";
 }
 
 TEST_F(RaceResultsTest, CrossEventByRoundAndOverallRank)

@@ -92,12 +92,14 @@ protected:
     static QStringList Header(const QString& title)
     {
         QStringList out = TitleBlock();
-        out << "" << c80("S L A L O M     M E N") << c80(title) << "" << l("JURY", 46) + "TECHNICAL DATA" << ""
+        out << "" << c80("S L A L O M     M E N") << c80(title) << "" << l("JURY", 46) + "TECHNICAL DATA"
+            << ""
             << "TD" + sp(15) + l("Smith, Ann (CAN)", 29) + "COURSE " + r("Big Run", 27)
             << l("REFEREE", 17) + l("Roy, Paul", 29) + l("START", 10) + r("1500", 22) + " M"
             << l("CHIEF OF RACE", 17) + l("Lee, Kim", 29) + l("FINISH", 10) + r("1200", 22) + " M"
-            << sp(46) + l("VERTICAL DROP", 15) + r("300", 17) + " M" << sp(46) + "HOMOLOG.Nr. " << "" << ""
-            << sp(17) + l("Run 1", 21) + l("Run 2", 21) + "Run 3" << l("COURSE SETTER", 17) + sp(63);
+            << sp(46) + l("VERTICAL DROP", 15) + r("300", 17) + " M" << sp(46) + "HOMOLOG.Nr. "
+            << ""
+            << "" << sp(17) + l("Run 1", 21) + l("Run 2", 21) + "Run 3" << l("COURSE SETTER", 17) + sp(63);
         for (const char* letter : {"A", "B", "C", "D", "E"})
             out << l(QStringLiteral("FORERUNNERS ") + letter, 17) + sp(63);
         out << "" << l("GATES/DIR CHANGES", 17) + l("40/38", 21) + l("39/37", 21) + l("38/36", 21)
@@ -185,9 +187,9 @@ TEST_F(ThreeRunResultsTest, RaceResultsPage)
                  << RaceLine("1", "4", "A111", "ALPHA, Ann", "QC", "50.00", "50.00", "50.00", "2:30.00", "0.00")
                  << RaceLine("1", "7", "B222", "BRAVO, Bo", "ON", "49.00", "51.00", "50.00", "2:30.00", "0.00")
                  << RaceLine("3", "12", "C333", "CHARLIE, Cy", "BC", "50.50", "50.50", "50.50", "2:31.50", "7.30")
-                 << "DISQUALIFIED RUN 2"
-                 << RaceLine("", "9", "E555", "ECHO, Ed", "AB", "52.00", "DSQ", "DNS", "-", "")
-                 << sp(8) + "Run 2 DSQ: Gate   12" << "DID NOT FINISH RUN 3"
+                 << "DISQUALIFIED RUN 2" << RaceLine("", "9", "E555", "ECHO, Ed", "AB", "52.00", "DSQ", "DNS", "-", "")
+                 << sp(8) + "Run 2 DSQ: Gate   12"
+                 << "DID NOT FINISH RUN 3"
                  << RaceLine("", "3", "D444", "DELTA, Di", "QC", "50.00", "51.00", "DNF", "-", "")
                  << RaceLine("", "15", "F666", "FOX, Fa", "ON", "51.00", "50.00", "DNF", "-", "") << ""
                  << "TECHNICAL DELEGATE  Smith, Ann (CAN)";
@@ -222,16 +224,17 @@ TEST_F(ThreeRunResultsTest, RaceResultsMoveAWholeBlockToTheNextPage)
     ASSERT_EQ(pages.size(), 2);
     for (const QStringList& page : pages)
         EXPECT_EQ(page.size(), 52 + 5) << "52 lines and the footer";
-    EXPECT_EQ(pages[0].mid(47, 5),
-              QStringList({RaceLine("13", "33", "", "RACER, No13", "QC", "50.13", "50.00", "50.00", "2:30.13", "0.58"),
-                           "DISQUALIFIED RUN 2",
-                           RaceLine("", "41", "", "DSQ, One", "ON", "51.00", "DSQ", "DNS", "-", ""),
-                           sp(8) + "Run 2 DSQ: Gate    7", ""}));
+    EXPECT_EQ(
+        pages[0].mid(47, 5),
+        QStringList({RaceLine("13", "33", "", "RACER, No13", "QC", "50.13", "50.00", "50.00", "2:30.13", "0.58"),
+                     "DISQUALIFIED RUN 2", RaceLine("", "41", "", "DSQ, One", "ON", "51.00", "DSQ", "DNS", "-", ""),
+                     sp(8) + "Run 2 DSQ: Gate    7", ""}));
 
     QStringList second = TitleBlock();
     second << c80("OFFICIAL RESULTS") << RaceHeads() << "DISQUALIFIED RUN 2"
            << RaceLine("", "42", "", "DSQ, Two", "ON", "52.00", "DSQ", "DNS", "-", "") << sp(8) + "Run 2 DSQ: Gate    9"
-           << "" << "TECHNICAL DELEGATE  Smith, Ann (CAN)";
+           << ""
+           << "TECHNICAL DELEGATE  Smith, Ann (CAN)";
     while (second.size() < 52)
         second << "";
     second << Footer(8, 2);
@@ -266,7 +269,8 @@ TEST_F(ThreeRunResultsTest, ByClassOnNewPagesRepeatsTheClassLine)
         Comp(i).CompClass = i <= 2 ? "J1" : "J2";
     engine.PrintResultsList(1, 6, 3, NoPenalty, "RESULTS BY CLASS", true);
     QStringList expected = TitleBlock();
-    expected << c80("RESULTS BY CLASS") << OtherHeads("Total", true) << "" << "CLASS :  J1"
+    expected << c80("RESULTS BY CLASS") << OtherHeads("Total", true) << ""
+             << "CLASS :  J1"
              << TwoLines("1", "4", "A111", "ALPHA, Ann", "J1", "QC",
                          {"50.00 (2)", "50.00 (1)", "50.00 (1)", "2:30.00 (1)", "0.00"})
              << TwoLines("1", "7", "B222", "BRAVO, Bo", "J1", "ON",
@@ -276,7 +280,8 @@ TEST_F(ThreeRunResultsTest, ByClassOnNewPagesRepeatsTheClassLine)
                          {"50.50 (4)", "50.50 (3)", "50.50 (3)", "2:31.50 (3)", "7.30"})
              << "DISQUALIFIED RUN 2"
              << TwoLines("", "9", "E555", "ECHO, Ed", "J2", "AB", {"52.00 (6)", "DSQ", "DNS", "-"})
-             << sp(8) + "Run 2 DSQ: Gate   12" << "DID NOT FINISH RUN 3"
+             << sp(8) + "Run 2 DSQ: Gate   12"
+             << "DID NOT FINISH RUN 3"
              << TwoLines("", "3", "D444", "DELTA, Di", "J2", "QC", {"50.00 (2)", "51.00 (4)", "DNF", "-"})
              << TwoLines("", "15", "F666", "FOX, Fa", "J2", "ON", {"51.00 (5)", "50.00 (1)", "DNF", "-"})
              << Footer(0, 2);
@@ -349,8 +354,9 @@ TEST_F(GraphicThreeRunResultsTest, SectionsPerRunOnALetterPage)
     const std::string order = Order();
     ASSERT_TRUE(engine.GraphicThreeRunResults(1, 6, true));
     EXPECT_EQ(engine.penaltyAppliedForGraphicsReport, penalty);
-    EXPECT_EQ(model.Field("NumCompsEdit").Text,
-              "Number of Competitors: 6, Number of NOCs: 4, List: NAT24,   Applied Penalty  " + FixedToStr(penalty, 0, 2));
+    EXPECT_EQ(
+        model.Field("NumCompsEdit").Text,
+        "Number of Competitors: 6, Number of NOCs: 4, List: NAT24,   Applied Penalty  " + FixedToStr(penalty, 0, 2));
 
     // Equal totals: the higher start number first, the rank shown once.
     QStringList expected = {
@@ -370,10 +376,11 @@ TEST_F(GraphicThreeRunResultsTest, SectionsPerRunOnALetterPage)
     EXPECT_EQ(Order(), order) << "the race order comes back";
     EXPECT_EQ(Keys(), QList<int32_t>(MaxCompetitors, 17)) << "and the sort keys";
 
-    const QStringList heads = {"Rank", " Bib", "ACA Code", "Name", "  YB", "Club", "NAT", "     Run 1",
-                               "     Run 2", "     Run 3", "      Total", "    Diff.", "  Points"};
-    const QStringList items = {"40/20 BR",  "65/20 BR",  "90/55 -R",  "150/120 BL", "275/30 -R", "310/45 -L", "360/25 -L",
-                               "385/45 -R", "434/45 -R", "483/45 -R", "532/55 BR",  "591/40 -R", "635/40 -R"};
+    const QStringList heads = {"Rank",       " Bib",       "ACA Code",   "Name",        "  YB",      "Club",    "NAT",
+                               "     Run 1", "     Run 2", "     Run 3", "      Total", "    Diff.", "  Points"};
+    const QStringList items = {"40/20 BR",  "65/20 BR",  "90/55 -R",  "150/120 BL", "275/30 -R",
+                               "310/45 -L", "360/25 -L", "385/45 -R", "434/45 -R",  "483/45 -R",
+                               "532/55 BR", "591/40 -R", "635/40 -R"};
     for (int i = 1; i <= 13; ++i) {
         EXPECT_EQ(model.Field(QStringLiteral("H%1").arg(i)).Text.value_or("<design>"), heads[i - 1]);
         EXPECT_EQ(Item(1, i), items[i - 1]) << "column " << i;
