@@ -61,6 +61,10 @@ struct GraphicWindowChoices {
     bool IncludeDSQs = false;
     bool IncludeDNFs = false;
     bool IncludeDNSs = false;
+    // Whether each Include box shows: a hidden box counts as not ticked.
+    bool IncludeDSQsVisible = true;
+    bool IncludeDNFsVisible = true;
+    bool IncludeDNSsVisible = true;
     bool ZebraStriping = true;
     // The condensed boxes CheckBox1..CheckBox8: Start #, Year of Birth, Club,
     // Nation, Class, 1st Run Result, 1st Run Result with Rank, Seed Points;

@@ -379,6 +379,9 @@ GraphicWindowChoices TPrintGraphicsNewForm::Choices() const
     c.IncludeDSQs = QuestionCheckBox1->isChecked();
     c.IncludeDNFs = QuestionCheckBox2->isChecked();
     c.IncludeDNSs = QuestionCheckBox3->isChecked();
+    c.IncludeDSQsVisible = QuestionCheckBox1->isVisibleTo(this);
+    c.IncludeDNFsVisible = QuestionCheckBox2->isVisibleTo(this);
+    c.IncludeDNSsVisible = QuestionCheckBox3->isVisibleTo(this);
     c.ZebraStriping = ZebraStripingCheckBox->isChecked();
     for (int i = 0; i < 8; ++i) {
         c.Condensed[i + 1] = CondensedBoxes[i]->isChecked();

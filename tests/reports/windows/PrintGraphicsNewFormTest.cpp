@@ -128,6 +128,7 @@ TEST_F(GraphicWindow, TitleDecidesThePanels)
         EXPECT_EQ(form->OptionsPanel->isVisibleTo(form.get()), c.options);
         EXPECT_EQ(form->OfficialRadio->isVisibleTo(form.get()), c.radios);
         EXPECT_EQ(form->QuestionCheckBox3->isVisibleTo(form.get()), c.includes);
+        EXPECT_EQ(form->Choices().IncludeDSQsVisible, c.includes) << "a hidden box does not count";
         EXPECT_EQ(form->CondensedPanel->isVisibleTo(form.get()), c.condensed);
         EXPECT_EQ(form->DesignHeight(), c.height);
         if (QString(c.title).startsWith("Run 3")) {
