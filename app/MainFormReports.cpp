@@ -152,8 +152,22 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         const auto runResults = [](int run) {
             return [run](int f, int l, bool s) { return Engine().RunResults(run, f, l, s); };
         };
+        // An entry point without a result: its report is always shown.
+        const auto made = [](void (PrintReport::*list)(int, int, bool)) {
+            return [list](int f, int l, bool s) {
+                (Engine().*list)(f, l, s);
+                return true;
+            };
+        };
         const auto raceResults = [](bool training) {
             return [training](int f, int l, bool s) { return Engine().RaceResults(f, l, s, training, false); };
+        };
+        // The include question comes after SortFirst is settled.
+        const auto secondRunList = [](bool (PrintReport::*list)(int, int, bool, bool, bool)) {
+            return [list](int f, int l, bool s) {
+                const bool include = IncludeNonFinishersInSecondRunList(CurrentHeader());
+                return (Engine().*list)(f, l, s, include, include);
+            };
         };
 
         graphic("GraphicsFormatPointsList", fixed("Points List"), pointsList);
@@ -183,6 +197,18 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         graphic("Results6", fixed("Run 3 Results"), runResults(3), 0, true);
         text("StartList3", startList(false), true);
         text("StartListforhandtimers2", startList(true), true);
+
+        graphic("StartListCondensedGraphicsFormatRun2", fixed("Run 2 Start List"),
+                made(&PrintReport::GraphicsStartListRun2));
+        text("StartList2", secondRunList(&PrintReport::SecondRunStartList));
+        graphic("GraphicsFormat2ColumnsRun2", fixed("Run 2 Condensed St"),
+                made(&PrintReport::GraphicsCondensedStartListRun2), 3);
+        graphic("GraphicsFormat3ColumnsRun2", fixed("Run 2 Condensed St"),
+                made(&PrintReport::GraphicsCondensedStartListRun2_3column), 4);
+        text("CondensedStartList2", secondRunList(&PrintReport::SecondRunStartListCondensed));
+        graphic("StartList6", fixed("Run 3 Start List"), made(&PrintReport::GraphicsStartListRun3), 0, true);
+        graphic("N2Column1", fixed("Run 3 Condensed St"), made(&PrintReport::GraphicsCondensedStartListRun3), 3);
+        graphic("N3Column1", fixed("Run 3 Condensed St"), made(&PrintReport::GraphicsCondensedStartListRun3), 4);
 
         text("TrainingResults1", raceResults(true));
         text("TrainingResults2", raceResults(true));

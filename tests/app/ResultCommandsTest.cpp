@@ -269,6 +269,11 @@ TEST_F(ResultCommandsTest, GraphicItemsPresetTheirTitleAndCondensedLayout)
         int condensed;
     };
     const Case cases[] = {
+        {"StartListCondensedGraphicsFormatRun2", "Run 2 Start List", 0},
+        {"GraphicsFormat2ColumnsRun2", "Run 2 Condensed St", 3},
+        {"GraphicsFormat3ColumnsRun2", "Run 2 Condensed St", 4},
+        {"N2Column1", "Run 3 Condensed St", 3},
+        {"N3Column1", "Run 3 Condensed St", 4},
         {"RaceResultsGraphicsFormat", "Race Results", 0},
         {"GraphicsFormatPenalty", "Penalty Calculation", 0},
     };
@@ -285,6 +290,46 @@ TEST_F(ResultCommandsTest, GraphicItemsPresetTheirTitleAndCondensedLayout)
         EXPECT_EQ(condensed, c.condensed) << c.item;
     }
 
+    // The third-run start list wants a three-run race; its condensed lists do not.
+    prompt.shown.clear();
+    QString title = QStringLiteral("not shown");
+    const auto readTitle = [&] {
+        QTimer::singleShot(0, &window, [&] {
+            title = window.LTNameEdit->text();
+            window.reject();
+        });
+    };
+    readTitle();
+    Choose(QStringLiteral("StartList6"));
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("This report requires a three-run race.")});
+    EXPECT_EQ(title, QStringLiteral("not shown"));
+    // (The timer still waits: a three-run race takes it.)
+    H().NumRuns = 3;
+    Choose(QStringLiteral("StartList6"));
+    EXPECT_EQ(title, QStringLiteral("Run 3 Start List"));
+}
+
+TEST_F(ResultCommandsTest, TheSecondRunListsAskTheIncludeQuestionOnlyInNationalRaces)
+{
+    const QString question = QStringLiteral("Include DNFs, DQs and DNSs in the start list ?");
+    // FIS: not asked, and the run-1 DNF is left out.
+    prompt.QueueThreeWay(PromptAnswer::Yes);  // "Include Club/Quota"
+    Choose(QStringLiteral("StartList2"));
+    EXPECT_FALSE(prompt.Texts().contains(question));
+    EXPECT_TRUE(shownPreview.contains(QStringLiteral("ARNOLD, Ava"))) << shownPreview.toStdString();
+    EXPECT_FALSE(shownPreview.contains(QStringLiteral("GRANT, Gail")));
+
+    // National: Yes includes him.
+    H().RaceLevel = QLatin1Char('U');
+    prompt.QueueAnswer(true);
+    prompt.QueueThreeWay(PromptAnswer::Yes);
+    Choose(QStringLiteral("StartList2"));
+    EXPECT_EQ(prompt.Texts().count(question), 1);
+    EXPECT_TRUE(shownPreview.contains(QStringLiteral("GRANT, Gail"))) << shownPreview.toStdString();
+
+    prompt.QueueAnswer(true);
+    Choose(QStringLiteral("CondensedStartList2"));
+    EXPECT_EQ(prompt.Texts().count(question), 2);
 }
 
 TEST_F(ResultCommandsTest, TheGraphicItemOfACrossEventMakesTheTextResults)
