@@ -50,7 +50,7 @@ public:
 // FIS: A = the five lowest seeds among the finishers (BAKER 1000, DIAZ 2000,
 // FOSTER 3000, ARNOLD 4000, EVANS 5000) = 15000; C = their race points
 // 1010 + 3030 + 5050 + 0 + 4040 = 13130; B = the five lowest seeds of those
-// who started (GRANT 500 with his DNF, BAKER, DIAZ, FOSTER, ARNOLD) = 10500.
+// who started (GRANT 500 with a DNF, BAKER, DIAZ, FOSTER, ARNOLD) = 10500.
 // (15000 + 10500 - 13130) / 10 = 1237, + 1500 adder = 2737: 27.37.
 // National: A 20000, B 15500, C 13130: 2237, 22.37, below the national GS
 // minimum of 110 with fewer than 10 finishers.
@@ -196,7 +196,7 @@ TEST_F(ResultCommandsTest, GraphicRaceResultsGiveAPdfWhoseCompetitorLineEndsWith
     EXPECT_EQ(Order(), "4 3 6 7 5 2 1");
 }
 
-TEST_F(ResultCommandsTest, TextRaceResultsWriteBothSetsAndWarnOnlyOnceTheRaceIsBackAtItsLevel)
+TEST_F(ResultCommandsTest, TextRaceResultsWriteBothSetsAndWarnOnlyWhenTheRaceIsBackAtItsLevel)
 {
     LevelWatchingPrompt watching;
     SetPrompt(&watching);
@@ -319,7 +319,7 @@ TEST_F(ResultCommandsTest, TheSecondRunListsAskTheIncludeQuestionOnlyInNationalR
     EXPECT_TRUE(shownPreview.contains(QStringLiteral("ARNOLD, Ava"))) << shownPreview.toStdString();
     EXPECT_FALSE(shownPreview.contains(QStringLiteral("GRANT, Gail")));
 
-    // National: Yes includes him.
+    // National: Yes includes the DNF.
     H().RaceLevel = QLatin1Char('U');
     prompt.QueueAnswer(true);
     prompt.QueueThreeWay(PromptAnswer::Yes);
