@@ -1,6 +1,7 @@
 #include "app/MainFormReports.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -76,6 +77,8 @@ public:
         return window->exec() == QDialog::Accepted;
     }
     void GenerateReport() override { GraphicWindow()->GenerateReport(); }
+    bool ZebraStriping() override { return GraphicWindow()->ZebraStripingCheckBox->isChecked(); }
+    void SetZebraStriping(bool on) override { GraphicWindow()->ZebraStripingCheckBox->setChecked(on); }
     void RefreshCompetitorGrid() override { ::RefreshCompetitorGrid(CurrentHalf()); }
 
 private:
@@ -100,10 +103,23 @@ struct ReportCommand {
     std::function<QString(const HeaderDataType&)> Title;
     int CondensedNum = 0;
     bool NeedsThreeRuns = false;
+    bool WithoutZebraStriping = false;
+    // A graphic item that makes its text report in these races.
+    std::function<bool(const HeaderDataType&)> TextIn;
     ReportEntryPoint Entry;
 };
 
 PrintReport& Engine() { return TheReportEngine(); }
+
+// The current half's header; before a race is set up (no current half) an
+// empty one, in which the reports' items are as for a plain race.
+HeaderDataType CurrentHeader()
+{
+    const int sex = Race().CurrentSex;
+    if (sex != 1 && sex != 2)
+        return HeaderDataType{};
+    return CurrentHalf().NonComp.Header;
+}
 
 // The commands whose reports are part of the program, by item name.
 const QHash<QString, ReportCommand>& ReportCommandTable()
@@ -136,6 +152,23 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         const auto runResults = [](int run) {
             return [run](int f, int l, bool s) { return Engine().RunResults(run, f, l, s); };
         };
+        // An entry point without a result: its report is always shown.
+        const auto made = [](void (PrintReport::*list)(int, int, bool)) {
+            return [list](int f, int l, bool s) {
+                (Engine().*list)(f, l, s);
+                return true;
+            };
+        };
+        const auto raceResults = [](bool training) {
+            return [training](int f, int l, bool s) { return Engine().RaceResults(f, l, s, training, false); };
+        };
+        // The include question comes after SortFirst is settled.
+        const auto secondRunList = [](bool (PrintReport::*list)(int, int, bool, bool, bool)) {
+            return [list](int f, int l, bool s) {
+                const bool include = IncludeNonFinishersInSecondRunList(CurrentHeader());
+                return (Engine().*list)(f, l, s, include, include);
+            };
+        };
 
         graphic("GraphicsFormatPointsList", fixed("Points List"), pointsList);
         text("PointsListOriginalFormat1", pointsList);
@@ -164,19 +197,36 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         graphic("Results6", fixed("Run 3 Results"), runResults(3), 0, true);
         text("StartList3", startList(false), true);
         text("StartListforhandtimers2", startList(true), true);
+
+        graphic("StartListCondensedGraphicsFormatRun2", fixed("Run 2 Start List"),
+                made(&PrintReport::GraphicsStartListRun2));
+        text("StartList2", secondRunList(&PrintReport::SecondRunStartList));
+        graphic("GraphicsFormat2ColumnsRun2", fixed("Run 2 Condensed St"),
+                made(&PrintReport::GraphicsCondensedStartListRun2), 3);
+        graphic("GraphicsFormat3ColumnsRun2", fixed("Run 2 Condensed St"),
+                made(&PrintReport::GraphicsCondensedStartListRun2_3column), 4);
+        text("CondensedStartList2", secondRunList(&PrintReport::SecondRunStartListCondensed));
+        graphic("StartList6", fixed("Run 3 Start List"), made(&PrintReport::GraphicsStartListRun3), 0, true);
+        graphic("N2Column1", fixed("Run 3 Condensed St"), made(&PrintReport::GraphicsCondensedStartListRun3), 3);
+        graphic("N3Column1", fixed("Run 3 Condensed St"), made(&PrintReport::GraphicsCondensedStartListRun3), 4);
+
+        text("TrainingResults1", raceResults(true));
+        text("TrainingResults2", raceResults(true));
+        text("RaceResults1", raceResults(false));
+        graphic("RaceResultsGraphicsFormat", fixed("Race Results"), raceResults(false));
+        t["RaceResultsGraphicsFormat"].TextIn = [](const HeaderDataType& h) {
+            return RaceResultsBranchOf(h, true) != RaceResultsBranch::Other;
+        };
+        text("PenaltyReportOriginalFormat1", [](int f, int l, bool s) { return Engine().PenaltyReport(s, f, l); });
+        // Generated whatever the calculation gave, without zebra striping.
+        graphic("GraphicsFormatPenalty", fixed("Penalty Calculation"), [](int f, int l, bool s) {
+            Engine().PenaltyReport(s, f, l);
+            return true;
+        });
+        t["GraphicsFormatPenalty"].WithoutZebraStriping = true;
         return t;
     }();
     return table;
-}
-
-// The current half's header; before a race is set up (no current half) an
-// empty one, in which the reports' items are as for a plain race.
-HeaderDataType CurrentHeader()
-{
-    const int sex = Race().CurrentSex;
-    if (sex != 1 && sex != 2)
-        return HeaderDataType{};
-    return CurrentHalf().NonComp.Header;
 }
 
 bool IsLanguageItem(const QString& name) { return name == u"Language1" || name == u"English1" || name == u"French1"; }
@@ -238,9 +288,9 @@ void RunCommand(TMainForm& form, const ReportCommand& c, int site)
     const ReportSort sort = c.NeverSortJudged && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header))
                                 ? ReportSort::Never
                                 : ReportSort::Ask;
-    if (c.Graphic)
+    if (c.Graphic && !(c.TextIn && c.TextIn(header)))
         RunGraphicReport(views, site, sort, c.Title ? c.Title(header) : QString(), c.CondensedNum, c.Entry,
-                         c.NeedsThreeRuns, &header);
+                         c.NeedsThreeRuns, &header, c.WithoutZebraStriping);
     else
         RunTextReport(views, site, sort, c.Entry);
 }

@@ -1,5 +1,8 @@
 // The first-run start list of a 500-competitor race: from the entry point
 // to the written PDF (the wait after "Generate Report"), and as text pages.
+// The race results of a 500-competitor FIS race of two runs: the text report
+// with the FIS and the national set and both penalty calculations, and the
+// graphic report to the PDF.
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +97,117 @@ void BM_TextFirstRunStartList(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_TextFirstRunStartList)->Unit(benchmark::kMillisecond);
+
+// A two-run FIS giant slalom of 500 competitors with FIS and national points,
+// most with both runs, some DNF, DSQ or DNS in a run.
+void FillFISRaceResultsRace()
+{
+    ResetRaceStore();
+    RaceType& race = Race();
+    race.CurrentSex = 1;
+    SexType& half = race.Sexes[1];
+    HeaderDataType& h = half.NonComp.Header;
+    h.NumRuns = 2;
+    h.RaceType = 3;
+    h.RaceLevel = QLatin1Char('F');
+    h.RaceName = QStringLiteral("Benchmark Cup");
+    h.ClubName = QStringLiteral("Harrowmeade Ski Club");
+    h.SkiAreaName = QStringLiteral("Mount Bench");
+    h.LGB = QStringLiteral("USSA");
+    h.Country = QStringLiteral("USA");
+    FFactorsDataType& f = half.NonComp.FFactors;
+    f.FNumber[3] = 1010;
+    f.FISMaxSeed[3] = 330;
+    f.USSAMaxSeed[3] = 330;
+    f.CategoryAdder[3] = 15;
+    half.NonComp.Officials.TD.Name = QStringLiteral("Tess Delegate");
+    half.NumberComps = 500;
+    constexpr int64_t tenOClock = 36000LL * 1000000;
+    for (int i = 1; i <= 500; ++i) {
+        CompetitorType& c = half.Comps[i];
+        c.Bib = QString::number(i);
+        c.StartNumber = c.Bib;
+        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
+        c.Team = i % 3 == 0 ? QStringLiteral("CAN") : QStringLiteral("USA");
+        c.ClubQuota = QStringLiteral("HSC");
+        c.FISNumber = QString::number(540000 + i);
+        c.USSANumber = QString::number(6530000 + i);
+        c.YearOfBirth = 2004 + i % 5;
+        c.FisPoints[3] = 1500 + 53 * ((i * 7) % 500);
+        c.UssaPoints[3] = 1200 + 47 * ((i * 11) % 500);
+        for (int r = 1; r <= 2; ++r) {
+            TimeType& t = c.Time[r];
+            t.Status = 1;
+            t.MicroStart = tenOClock + 60000000LL * i;
+            t.MicroFinish = t.MicroStart + 1000LL * (61000 + 37 * ((i * 13 + r * 5) % 997));
+        }
+        if (i % 41 == 0)
+            c.Time[2].Status = 2;  // DNF
+        else if (i % 53 == 0)
+            c.Time[1].Status = 4;  // DSQ
+        else if (i % 67 == 0)
+            c.Time[1].Status = 0;  // DNS
+    }
+}
+
+// Both sets and both penalty reports, official, without a window.
+void ChooseBothSets()
+{
+    TheReportContext().ShowReportOptions = [](const ReportOptionsWanted&, ReportOptionsChoices& choices) {
+        choices.OfficialResults = true;
+        choices.IncludeFISResults = true;
+        choices.IncludeUSSAResults = true;
+        choices.IncludePenaltyReport = true;
+        return true;
+    };
+}
+
+void BM_TextRaceResultsBothSetsAndPenalties(benchmark::State& state)
+{
+    FillFISRaceResultsRace();
+    SilentPrompt prompt;
+    SetPrompt(&prompt);
+    ChooseBothSets();
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        if (!TheReportEngine().RaceResults(1, 500, true, false, false))
+            state.SkipWithError("the race results were not made");
+        lines = TheReportEngine().Lines().size();
+        benchmark::DoNotOptimize(lines);
+    }
+    TheReportContext().ShowReportOptions = nullptr;
+    SetPrompt(nullptr);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_TextRaceResultsBothSetsAndPenalties)->Unit(benchmark::kMillisecond);
+
+void BM_GraphicRaceResultsToPdf(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    AssignDataPath(dir.path());
+    FillFISRaceResultsRace();
+    SilentPrompt prompt;
+    SetPrompt(&prompt);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("race results.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        bool ok = false;
+        {
+            const DoingGraphicsReportScope graphics(true);
+            ok = TheReportEngine().RaceResults(1, 500, true, false, false);
+        }
+        GraphicRenderInput input = RenderInputFromModel(GraphicReport(), true);
+        ApplyReportGraphics(input, CurrentHalf().NonComp.Header);
+        const PreparedReport report = PrepareReport(input);
+        pages = static_cast<int>(report.Pages.size());
+        ok = ok && WriteReportPdf(report, file, ReportDocumentInfo(CurrentHalf().NonComp.Header, "Race Results"));
+        if (!ok)
+            state.SkipWithError("the race results were not written");
+    }
+    SetPrompt(nullptr);
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_GraphicRaceResultsToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "app/logic/ReportCommands.h"
 
 #include <QHash>
+#include <optional>
 
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
+#include "core/RaceKinds.h"
 
 namespace {
 
@@ -21,6 +23,16 @@ QList<ReportMenuEntry> BuildEntries()
         e.push_back({QLatin1String(name), caption, parent, false, hidden, built, masters});
     };
     const auto in = [&parent](const char* name) { parent = QLatin1String(name); };
+    // The last count items allow only the races of allowed.
+    const auto allow = [&e](int count, const std::function<bool(const HeaderDataType&)>& allowed) {
+        for (int i = 1; i <= count; ++i)
+            e[e.size() - i].Allowed = allowed;
+    };
+    const auto raceResults = [](bool graphic) {
+        return [graphic](const HeaderDataType& h) { return RaceResultsBranchBuilt(RaceResultsBranchOf(h, graphic)); };
+    };
+    // The cross-country penalty is not part of the program yet.
+    const auto notCrossCountry = [](const HeaderDataType& h) { return !h.XC; };
     const auto formats = [&item](const char* graphic, const char* original, bool built, bool masters = false) {
         item(graphic, QStringLiteral("&Graphics Format"), built, masters);
         item(original, QStringLiteral("&Original Format"), built, masters);
@@ -44,7 +56,7 @@ QList<ReportMenuEntry> BuildEntries()
     sub("FirstRunCondensedStartList1", QStringLiteral("Condensed Start List"));
     item("StartListforhandtimers1", QStringLiteral("Start List for hand timers"), true);
     sub("FirstRunResults1", QStringLiteral("Results"));
-    item("TrainingResults1", QStringLiteral("Training Results"));
+    item("TrainingResults1", QStringLiteral("Training Results"), true);
     item("Timesforproofing2", QStringLiteral("Times for proofing"));
     item("RefereeReport1", QStringLiteral("Referee Report"));
     in("FirstRunStartList1");
@@ -66,26 +78,26 @@ QList<ReportMenuEntry> BuildEntries()
     item("RefereeReport2", QStringLiteral("Referee Report"));
     in("SecondRunStartList1");
     // In a masters race only the original second-run list makes the masters report.
-    item("StartListCondensedGraphicsFormatRun2", QStringLiteral("&Graphics Format"), false);
-    item("StartList2", QStringLiteral("&Original Format"), false, true);
+    item("StartListCondensedGraphicsFormatRun2", QStringLiteral("&Graphics Format"), true);
+    item("StartList2", QStringLiteral("&Original Format"), true, true);
     in("SecondRunCondensedStartList1");
-    item("GraphicsFormat2ColumnsRun2", QStringLiteral("Graphics Format 2 Columns"));
-    item("GraphicsFormat3ColumnsRun2", QStringLiteral("Graphics Format 3 Columns"));
-    item("CondensedStartList2", QStringLiteral("&Original Format"));
+    item("GraphicsFormat2ColumnsRun2", QStringLiteral("Graphics Format 2 Columns"), true);
+    item("GraphicsFormat3ColumnsRun2", QStringLiteral("Graphics Format 3 Columns"), true);
+    item("CondensedStartList2", QStringLiteral("&Original Format"), true);
     in("SecondRunResults1");
     formats("Run2ResultsGraphicsFormat1", "Results2", true);
 
     in("");
     sub("ThirdRunPrintMenuItem", QStringLiteral("Third Run"));
     in("ThirdRunPrintMenuItem");
-    item("StartList6", QStringLiteral("Start List"));
+    item("StartList6", QStringLiteral("Start List"), true);
     sub("ThirdRunCondensedStartList1", QStringLiteral("Condensed Start List"));
     item("Results6", QStringLiteral("Results"), true);
     item("imesForProofing1", QStringLiteral("Times For Proofing"));
     item("RefereeReport3", QStringLiteral("Referee Report"));
     in("ThirdRunCondensedStartList1");
-    item("N2Column1", QStringLiteral("2 Column"));
-    item("N3Column1", QStringLiteral("3 Column"));
+    item("N2Column1", QStringLiteral("2 Column"), true);
+    item("N3Column1", QStringLiteral("3 Column"), true);
 
     in("");
     sub("ResultsCurrentRound1", QStringLiteral("Current Round"));
@@ -110,14 +122,19 @@ QList<ReportMenuEntry> BuildEntries()
     item("BoarderXHeats1", QStringLiteral("Boarder X / Ski Cross Heats"));
     sub("RaceResultsMenu1", QStringLiteral("Race Results"));
     in("RaceResultsMenu1");
-    formats("RaceResultsGraphicsFormat", "RaceResults1", false, true);
+    // Which report a race gets depends on its kind (the masters branch among them).
+    item("RaceResultsGraphicsFormat", QStringLiteral("&Graphics Format"), true);
+    allow(1, raceResults(true));
+    item("RaceResults1", QStringLiteral("&Original Format"), true);
+    allow(1, raceResults(false));
     in("");
-    item("TrainingResults2", QStringLiteral("Training Results"));
+    item("TrainingResults2", QStringLiteral("Training Results"), true);
     item("RaceResultsdifferentXCformat1", QStringLiteral("Race Results (different XC format)"), false, false, true);
     item("XCResultsbyClass1", QStringLiteral("XC Results by Class"), false, false, true);
     sub("PenaltyReport1", QStringLiteral("Penalty Report"));
     in("PenaltyReport1");
-    formats("GraphicsFormatPenalty", "PenaltyReportOriginalFormat1", false);
+    formats("GraphicsFormatPenalty", "PenaltyReportOriginalFormat1", true);
+    allow(2, notCrossCountry);
     in("");
     item("PointReport1", QStringLiteral("Point Report"), false, false, true);
     item("ParaTimeDetails1", QStringLiteral("Para Time Details"));
@@ -223,6 +240,28 @@ bool SortFirstOf(ReportCommandViews& views, ReportSort sort)
     return views.AutoSort() || Prompt().Confirm(QStringLiteral("Sort first ?"));
 }
 
+// Clears the zebra striping box for its lifetime.
+class WithoutZebraStripingScope {
+public:
+    explicit WithoutZebraStripingScope(ReportCommandViews& views) : views_(views), previous_(views.ZebraStriping())
+    {
+        views_.SetZebraStriping(false);
+    }
+    ~WithoutZebraStripingScope()
+    {
+        try {
+            views_.SetZebraStriping(previous_);
+        }
+        LOG_CATCH(unit, 6411)
+    }
+    WithoutZebraStripingScope(const WithoutZebraStripingScope&) = delete;
+    WithoutZebraStripingScope& operator=(const WithoutZebraStripingScope&) = delete;
+
+private:
+    ReportCommandViews& views_;
+    bool previous_;
+};
+
 // Sets the graphic switch for its lifetime.
 class DoingGraphicsScope {
 public:
@@ -258,11 +297,40 @@ bool ReportItemEnabled(const QString& name, const HeaderDataType& header)
         return false;
     const ReportMenuEntry& e = entries[*it];
     if (!e.SubMenu)
-        return e.Built && !(e.MastersReport && header.Masters);
+        return e.Built && !(e.MastersReport && header.Masters) && (!e.Allowed || e.Allowed(header));
     for (const ReportMenuEntry& child : entries)
         if (child.Parent == name && ReportItemEnabled(child.Name, header))
             return true;
     return false;
+}
+
+RaceResultsBranch RaceResultsBranchOf(const HeaderDataType& h, bool graphic)
+{
+    if (h.XC)
+        return RaceResultsBranch::CrossCountry;
+    const bool snowboardOrFreestyle = h.Snowboard || h.Freestyle;
+    const bool judged = IsHalfPipe(h) || IsSlopestyle(h) || IsBigAir(h);
+    if ((graphic ? h.Snowboard : snowboardOrFreestyle) && judged)
+        return RaceResultsBranch::Judged;
+    if (snowboardOrFreestyle && IsCrossEvent(h))
+        return RaceResultsBranch::CrossEvent;
+    if (IsParallelRace(h))
+        return IsAlpineRace(h) ? RaceResultsBranch::AlpineParallel : RaceResultsBranch::SnowboardParallel;
+    if (h.Masters)
+        return RaceResultsBranch::Masters;
+    return RaceResultsBranch::Other;
+}
+
+bool RaceResultsBranchBuilt(RaceResultsBranch branch)
+{
+    return branch == RaceResultsBranch::CrossEvent || branch == RaceResultsBranch::Other;
+}
+
+bool IncludeNonFinishersInSecondRunList(const HeaderDataType& header)
+{
+    if (header.RaceType != 5 && header.RaceLevel != QLatin1Char('U'))
+        return false;
+    return Prompt().Confirm(QStringLiteral("Include DNFs, DQs and DNSs in the start list ?"));
 }
 
 QString FirstRunStartListTitle(const HeaderDataType& header)
@@ -284,7 +352,8 @@ void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const R
 }
 
 void RunGraphicReport(ReportCommandViews& views, int site, ReportSort sort, const QString& title, int condensedNum,
-                      const ReportEntryPoint& entry, bool needsThreeRuns, const HeaderDataType* header)
+                      const ReportEntryPoint& entry, bool needsThreeRuns, const HeaderDataType* header,
+                      bool withoutZebraStriping)
 {
     if (needsThreeRuns && header && header->NumRuns != 3) {
         Guarded(site, [] { Prompt().Information(QStringLiteral("This report requires a three-run race.")); });
@@ -295,7 +364,12 @@ void RunGraphicReport(ReportCommandViews& views, int site, ReportSort sort, cons
         const bool sortFirst = SortFirstOf(views, sort);
         const int last = views.LastSelectedRow();
         const int first = views.FirstSelectedRow();
-        if (views.ShowGraphicOptions(title, condensedNum) && entry(first, last, sortFirst))
+        if (!views.ShowGraphicOptions(title, condensedNum))
+            return;
+        std::optional<WithoutZebraStripingScope> zebra;
+        if (withoutZebraStriping)
+            zebra.emplace(views);
+        if (entry(first, last, sortFirst))
             views.GenerateReport();
     });
     Guarded(site, [&] { views.RefreshCompetitorGrid(); });

@@ -31,18 +31,42 @@ struct ReportMenuEntry {
     // In a masters race the item makes the masters report (not part of the
     // program yet).
     bool MastersReport = false;
+    // The races whose report the item can make (empty: every race).
+    std::function<bool(const HeaderDataType&)> Allowed;
 };
 
 const QList<ReportMenuEntry>& ReportMenuEntries();
 
-// Whether an item can be chosen in a race half: its report is built and, in
-// a masters race, it would not make the masters report. Sub-menus are
-// enabled while any item under them is.
+// Whether an item can be chosen in a race half: its report is built, the
+// race is one the item allows and, in a masters race, it would not make the
+// masters report. Sub-menus are enabled while any item under them is.
 bool ReportItemEnabled(const QString& name, const HeaderDataType& header);
 
 // The graphic first-run start list's title: "Start List" for one run, else
 // "Run 1 Start List".
 QString FirstRunStartListTitle(const HeaderDataType& header);
+
+// "Race Results": the report a race half gets, the first that matches in
+// this order. The graphic item takes the judged branch only in snowboard
+// races, and only its last branch is graphic (the others make their text
+// reports).
+enum class RaceResultsBranch {
+    CrossCountry = 1,       // XC: XCResults or XCPursuitResults (none for other XC kinds)
+    Judged = 2,             // halfpipe, slopestyle or big air of snowboard or freestyle
+    CrossEvent = 3,         // snowboard or freestyle cross: RaceResults
+    AlpineParallel = 4,     // AlpinePGSFinalResults after its warning
+    SnowboardParallel = 5,  // SnowboardPGSFinalResults after its warning
+    Masters = 6,            // MastersReports(4)
+    Other = 7,              // RaceResults
+};
+RaceResultsBranch RaceResultsBranchOf(const HeaderDataType& header, bool graphic);
+// Whether the branch's report is part of the program.
+bool RaceResultsBranchBuilt(RaceResultsBranch branch);
+
+// The include question of the second-run lists: in a race of RaceType 5 or
+// at the national level "Include DNFs, DQs and DNSs in the start list ?",
+// true for Yes; elsewhere false without asking.
+bool IncludeNonFinishersInSecondRunList(const HeaderDataType& header);
 
 // What the commands need of the windows.
 class ReportCommandViews {
@@ -60,6 +84,9 @@ public:
     // layout, 0 for none), modally; true for "Generate Report".
     virtual bool ShowGraphicOptions(const QString& title, int condensedNum) = 0;
     virtual void GenerateReport() = 0;
+    // The graphic options window's zebra striping box.
+    virtual bool ZebraStriping() = 0;
+    virtual void SetZebraStriping(bool on) = 0;
     virtual void RefreshCompetitorGrid() = 0;
 };
 
@@ -82,7 +109,9 @@ void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const R
 // window with the title; on "Generate Report" the entry point and, when it
 // returns true, GenerateReport; the switch cleared on every path; the grid
 // refreshed. A three-run report in a race of another number of runs says
-// "This report requires a three-run race." and does nothing else.
+// "This report requires a three-run race." and does nothing else. Without
+// zebra striping, the box is cleared after "Generate Report" for the entry
+// point and the rendering and then has its state again, on every path.
 void RunGraphicReport(ReportCommandViews& views, int site, ReportSort sort, const QString& title, int condensedNum,
                       const ReportEntryPoint& entry, bool needsThreeRuns = false,
-                      const HeaderDataType* header = nullptr);
+                      const HeaderDataType* header = nullptr, bool withoutZebraStriping = false);

@@ -1,5 +1,7 @@
 #include "exchange/windows/SkiDataForm.h"
 
+#include "reports/TransmittalSession.h"
+
 namespace {
 TSkiDataForm* instance = nullptr;
 }
@@ -16,5 +18,9 @@ TSkiDataForm::~TSkiDataForm()
     if (instance == this)
         instance = nullptr;
 }
+
+TransmittalSession& TSkiDataForm::Session() const { return TheTransmittalSession(); }
+
+QString TSkiDataForm::DestinationName(int index) { return ::DestinationName(index); }
 
 TSkiDataForm* SkiDataForm() { return instance; }

@@ -108,7 +108,7 @@ TEST_F(ReportPopUpTest, ItemsOfReportsNotYetMadeStayDisabledWhateverTheLayoutSay
 {
     form->SetupMainWindowForRaceType();
     PrintPopUpPopup(*form);
-    for (const char* name : {"SeedCards1", "TrainingResults1", "RaceResultswithRanks1", "StartList2",
+    for (const char* name : {"SeedCards1", "Timesforproofing2", "RaceResultswithRanks1", "N2ndRun2",
                              "UploadUserPDFtoQuorvane1", "Audit1stRun"}) {
         ASSERT_NE(Item(name), nullptr) << name;
         EXPECT_FALSE(Item(name)->isEnabled()) << name;

@@ -1,6 +1,7 @@
 // Pictures of the reports for the documentation: Print Preview with the
-// text start list, and page 1 of the graphic start list and of the run-1
-// results (their PDF files turned into pictures with pdftoppm). Runs only
+// text start list, and page 1 of the graphic start list, of the run-1
+// results, of the race results of a FIS race and of the results of a
+// three-run slalom (their PDF files turned into pictures with pdftoppm). Runs only
 // when TINDREL_SCREENSHOT_DIR names a folder (under Xvfb, as the README
 // says); otherwise skipped.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/CompetitorGrid.h"
 #include "app/MainForm.h"
 #include "app/MainFormReports.h"
 #include "core/DataFolder.h"
@@ -112,6 +114,52 @@ TEST_F(ReportScreenshotTest, PrintPreviewAndGraphicReports)
     const QString results = Graphic(form, "Run1ResultsGraphicsFormat1");
     ASSERT_FALSE(results.isEmpty());
     PdfPageOne(results, "graphic-run1-results");
+}
+
+TEST_F(ReportScreenshotTest, RaceResultsAndThreeRunResults)
+{
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    // The field as a FIS giant slalom of two runs: both runs timed, the
+    // run-1 DNF and DNS as they are, a DNF in run 2.
+    SexType& half = CurrentHalf();
+    HeaderDataType& h = half.NonComp.Header;
+    h.RaceLevel = QLatin1Char('F');
+    h.RaceType = 3;
+    h.NumRuns = 2;
+    half.NonComp.FFactors.FNumber[3] = 1010;
+    half.NonComp.FFactors.FISMaxSeed[3] = 330;
+    half.NonComp.FFactors.CategoryAdder[3] = 15;
+    for (int i = 1; i <= half.NumberComps; ++i) {
+        CompetitorType& c = half.Comps[i];
+        if (c.Time[1].Status != 1)
+            continue;
+        SetRunMs(c, 2, 59000 + 211 * ((i * 5) % half.NumberComps) + 29 * i, i == 12 ? 2 : 1);
+    }
+    TMainForm form;
+    RefreshCompetitorGrid(half);
+    const QString raceResults = Graphic(form, "RaceResultsGraphicsFormat");
+    ASSERT_FALSE(raceResults.isEmpty());
+    PdfPageOne(raceResults, "graphic-race-results");
+
+    // A slalom of three runs: its results on US Letter.
+    h.RaceType = 2;
+    h.NumRuns = 3;
+    half.NonComp.FFactors.FNumber[2] = 730;
+    half.NonComp.FFactors.FISMaxSeed[2] = 330;
+    for (int i = 1; i <= half.NumberComps; ++i) {
+        CompetitorType& c = half.Comps[i];
+        c.FisPoints[2] = c.FisPoints[3];
+        if (c.Time[1].Status == 1 && c.Time[2].Status == 1)
+            SetRunMs(c, 3, 47000 + 173 * ((i * 11) % half.NumberComps) + 17 * i, i == 7 ? 4 : 1);
+    }
+    const QString threeRuns = Graphic(form, "RaceResultsGraphicsFormat");
+    ASSERT_FALSE(threeRuns.isEmpty());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {threeRuns});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("612 x 792 pts")));
+    PdfPageOne(threeRuns, "graphic-three-run-results");
 }
 
 }  // namespace

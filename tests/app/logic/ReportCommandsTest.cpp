@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "app/logic/ReportCommands.h"
+#include "core/CoreHooks.h"
 #include "core/Prompt.h"
+#include "core/RaceKinds.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -39,13 +41,19 @@ public:
     void GenerateReport() override
     {
         EXPECT_TRUE(doingGraphics);
-        calls << QStringLiteral("generate");
+        calls << QStringLiteral("generate zebra %1").arg(zebra);
+        if (generateThrows)
+            throw std::runtime_error("render failed");
     }
+    bool ZebraStriping() override { return zebra; }
+    void SetZebraStriping(bool on) override { zebra = on; }
     void RefreshCompetitorGrid() override { calls << QStringLiteral("refresh"); }
 
     bool autoSort = false;
     bool generate = true;
+    bool generateThrows = false;
     bool doingGraphics = false;
+    bool zebra = true;
     int first = 2, last = 5;
     QStringList calls;
 };
@@ -57,6 +65,8 @@ protected:
     {
         return [this, made, throws](int first, int last, bool sortFirst) {
             views.calls << QStringLiteral("entry %1 %2 %3").arg(first).arg(last).arg(sortFirst);
+            if (!views.zebra)
+                views.calls << QStringLiteral("zebra off");
             if (throws)
                 throw std::runtime_error("failed");
             return made;
@@ -104,7 +114,7 @@ TEST_F(ReportCommandsTest, GraphicReportsClearTheSwitchOnEveryPath)
     views.autoSort = true;
     RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Points List"), 0, Entry(true));
     EXPECT_EQ(views.calls, QStringList({"graphics on", "last", "first", "options Points List 0", "entry 2 5 1",
-                                        "generate", "graphics off", "refresh"}));
+                                        "generate zebra 1", "graphics off", "refresh"}));
 
     // Cancel in the options window: no entry point, nothing generated.
     views.calls.clear();
@@ -117,7 +127,7 @@ TEST_F(ReportCommandsTest, GraphicReportsClearTheSwitchOnEveryPath)
     views.calls.clear();
     views.generate = true;
     RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("x"), 0, Entry(false));
-    EXPECT_FALSE(views.calls.contains(QStringLiteral("generate")));
+    EXPECT_FALSE(views.calls.contains(QStringLiteral("generate zebra 1")));
     EXPECT_FALSE(views.doingGraphics);
 
     // A failure is logged; the switch is cleared and the grid refreshed.
@@ -125,7 +135,148 @@ TEST_F(ReportCommandsTest, GraphicReportsClearTheSwitchOnEveryPath)
     RunGraphicReport(views, 7, ReportSort::Ask, QStringLiteral("x"), 0, Entry(true, true));
     EXPECT_FALSE(views.doingGraphics);
     EXPECT_EQ(views.calls.mid(views.calls.size() - 2), QStringList({"graphics off", "refresh"}));
-    EXPECT_FALSE(views.calls.contains(QStringLiteral("generate")));
+    EXPECT_FALSE(views.calls.contains(QStringLiteral("generate zebra 1")));
+}
+
+TEST_F(ReportCommandsTest, WithoutZebraStripingTheBoxIsClearedForTheReportAndPutBackOnEveryPath)
+{
+    views.autoSort = true;
+    struct Case {
+        bool zebra;          // the box before
+        bool generate;       // "Generate Report" against Cancel
+        bool entryThrows;
+        bool generateThrows;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {true, true, false, false,
+         {"graphics on", "last", "first", "options Penalty Calculation 0", "entry 2 5 1", "zebra off",
+          "generate zebra 0", "graphics off", "refresh"}},
+        {false, true, false, false,
+         {"graphics on", "last", "first", "options Penalty Calculation 0", "entry 2 5 1", "zebra off",
+          "generate zebra 0", "graphics off", "refresh"}},
+        // Cancel: the box is not touched.
+        {true, false, false, false,
+         {"graphics on", "last", "first", "options Penalty Calculation 0", "graphics off", "refresh"}},
+        {true, true, true, false,
+         {"graphics on", "last", "first", "options Penalty Calculation 0", "entry 2 5 1", "zebra off",
+          "graphics off", "refresh"}},
+        {true, true, false, true,
+         {"graphics on", "last", "first", "options Penalty Calculation 0", "entry 2 5 1", "zebra off",
+          "generate zebra 0", "graphics off", "refresh"}},
+    };
+    for (const Case& c : cases) {
+        views.calls.clear();
+        views.zebra = c.zebra;
+        views.generate = c.generate;
+        views.generateThrows = c.generateThrows;
+        RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Penalty Calculation"), 0,
+                         Entry(true, c.entryThrows), false, nullptr, true);
+        EXPECT_EQ(views.calls, c.calls);
+        EXPECT_EQ(views.zebra, c.zebra);
+    }
+}
+
+TEST_F(ReportCommandsTest, RaceResultsTakeTheBranchOfTheRaceKindAndOnlyBuiltBranchesCanBeChosen)
+{
+    using B = RaceResultsBranch;
+    struct Case {
+        const char* race;
+        std::function<void(HeaderDataType&)> set;
+        int shownEvent;
+        B text, graphic;
+    };
+    const Case cases[] = {
+        {"alpine", [](HeaderDataType&) {}, -1, B::Other, B::Other},
+        {"cross-country", [](HeaderDataType& h) { h.XC = true; }, -1, B::CrossCountry, B::CrossCountry},
+        {"snowboard halfpipe", [](HeaderDataType& h) { h.Snowboard = true; }, SnowboardHalfPipeItem, B::Judged,
+         B::Judged},
+        // The graphic item passes a freestyle judged event on to the later branches.
+        {"freestyle halfpipe",
+         [](HeaderDataType& h) {
+             h.Freestyle = true;
+             h.RaceType = 1;
+         },
+         -1, B::Judged, B::Other},
+        {"freestyle big air",
+         [](HeaderDataType& h) {
+             h.Freestyle = true;
+             h.RaceType = 4;
+         },
+         -1, B::Judged, B::Other},
+        {"snowboard cross", [](HeaderDataType& h) { h.Snowboard = true; }, SnowboardCrossItem, B::CrossEvent,
+         B::CrossEvent},
+        {"ski cross",
+         [](HeaderDataType& h) {
+             h.Freestyle = true;
+             h.RaceType = 2;
+         },
+         -1, B::CrossEvent, B::CrossEvent},
+        {"alpine parallel", [](HeaderDataType& h) { h.RaceType = 7; }, -1, B::AlpineParallel, B::AlpineParallel},
+        {"snowboard parallel",
+         [](HeaderDataType& h) {
+             h.Snowboard = true;
+             h.RaceType = 6;
+         },
+         -1, B::SnowboardParallel, B::SnowboardParallel},
+        {"masters", [](HeaderDataType& h) { h.Masters = true; }, -1, B::Masters, B::Masters},
+        // Cross events come before the masters branch.
+        {"masters ski cross",
+         [](HeaderDataType& h) {
+             h.Masters = true;
+             h.Freestyle = true;
+             h.RaceType = 2;
+         },
+         -1, B::CrossEvent, B::CrossEvent},
+    };
+    for (const Case& c : cases) {
+        HeaderDataType h;
+        h.RaceType = 3;
+        c.set(h);
+        SetShownEventIndex(c.shownEvent);
+        EXPECT_EQ(RaceResultsBranchOf(h, false), c.text) << c.race;
+        EXPECT_EQ(RaceResultsBranchOf(h, true), c.graphic) << c.race;
+        const auto built = [](B b) { return b == B::CrossEvent || b == B::Other; };
+        EXPECT_EQ(ReportItemEnabled(QStringLiteral("RaceResults1"), h), built(c.text)) << c.race;
+        EXPECT_EQ(ReportItemEnabled(QStringLiteral("RaceResultsGraphicsFormat"), h), built(c.graphic)) << c.race;
+        EXPECT_EQ(ReportItemEnabled(QStringLiteral("RaceResultsMenu1"), h), built(c.text) || built(c.graphic))
+            << c.race;
+    }
+    SetShownEventIndex(-1);
+}
+
+TEST_F(ReportCommandsTest, TheSecondRunListsAskToIncludeNonFinishersOnlyInNationalRacesAndRaceType5)
+{
+    struct Case {
+        int raceType;
+        char level;
+        std::optional<bool> answer;  // none: not asked
+        bool include;
+    };
+    const Case cases[] = {
+        {2, 'F', std::nullopt, false},
+        {3, 'F', std::nullopt, false},
+        {2, 'U', true, true},
+        {2, 'U', false, false},
+        {5, 'F', true, true},
+        {5, 'F', false, false},
+    };
+    for (const Case& c : cases) {
+        HeaderDataType h;
+        h.RaceType = c.raceType;
+        h.RaceLevel = QLatin1Char(c.level);
+        prompt.shown.clear();
+        if (c.answer)
+            prompt.QueueAnswer(*c.answer);
+        EXPECT_EQ(IncludeNonFinishersInSecondRunList(h), c.include) << c.raceType << c.level;
+        if (c.answer) {
+            ASSERT_EQ(prompt.shown.size(), 1u);
+            EXPECT_EQ(prompt.shown[0].kind, QStringLiteral("confirm"));
+            EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Include DNFs, DQs and DNSs in the start list ?"));
+        } else {
+            EXPECT_TRUE(prompt.shown.empty());
+        }
+    }
 }
 
 TEST_F(ReportCommandsTest, AThreeRunReportOfATwoRunRaceSaysSoAndDoesNothingElse)
@@ -138,7 +289,7 @@ TEST_F(ReportCommandsTest, AThreeRunReportOfATwoRunRaceSaysSoAndDoesNothingElse)
     EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("This report requires a three-run race.")});
     header.NumRuns = 3;
     RunGraphicReport(views, 1, ReportSort::Ask, QStringLiteral("Run 3 Results"), 0, Entry(true), true, &header);
-    EXPECT_TRUE(views.calls.contains(QStringLiteral("generate")));
+    EXPECT_TRUE(views.calls.contains(QStringLiteral("generate zebra 1")));
 }
 
 TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeChosen)
@@ -194,7 +345,18 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         {"CondensedStartList1", true, true},
         {"GraphicsFormatPointsList", true, true},
         {"Results2", true, true},
-        {"StartList2", false, false},
+        {"StartList2", true, false},
+        {"StartListCondensedGraphicsFormatRun2", true, true},
+        {"CondensedStartList2", true, true},
+        {"StartList6", true, true},
+        {"N3Column1", true, true},
+        {"TrainingResults1", true, true},
+        {"TrainingResults2", true, true},
+        {"PenaltyReportOriginalFormat1", true, true},
+        {"GraphicsFormatPenalty", true, true},
+        {"RaceResults1", true, false},
+        {"ResultsbyClass1", false, false},
+        {"N1stRun2", false, false},
         {"SeedCards1", false, false},
         {"AuditReport", false, false},
         {"UploadUserPDFtoQuorvane1", false, false},
@@ -207,6 +369,13 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), national), c.national) << c.name;
         EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), masters), c.masters) << c.name;
     }
+
+    // The cross-country penalty is not part of the program yet.
+    HeaderDataType crossCountry = national;
+    crossCountry.XC = true;
+    EXPECT_FALSE(ReportItemEnabled(QStringLiteral("PenaltyReportOriginalFormat1"), crossCountry));
+    EXPECT_FALSE(ReportItemEnabled(QStringLiteral("GraphicsFormatPenalty"), crossCountry));
+    EXPECT_FALSE(ReportItemEnabled(QStringLiteral("PenaltyReport1"), crossCountry));
 }
 
 TEST_F(ReportCommandsTest, FirstRunStartListTitleFollowsTheRuns)
