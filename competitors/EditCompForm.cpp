@@ -305,7 +305,11 @@ TEditCompForm::TEditCompForm(QWidget* parent) : QDialog(parent)
         CompLookupPanel->setFrameShape(QFrame::Box);
         CompLookupPanel->setAutoFillBackground(true);
         auto* panel = new QVBoxLayout(CompLookupPanel);
-        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        // A fixed pitch keeps the columns of the lines; one point larger
+        // than the system's so accents on capitals stay clear.
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (fixed.pointSize() > 0)
+            fixed.setPointSize(fixed.pointSize() + 1);
         Label47 = new QLabel(CompLookupPanel);
         Label47->setObjectName(QStringLiteral("Label47"));
         Label47->setFont(fixed);
