@@ -313,6 +313,7 @@ TEditCompForm::TEditCompForm(QWidget* parent) : QDialog(parent)
         Label47 = new QLabel(CompLookupPanel);
         Label47->setObjectName(QStringLiteral("Label47"));
         Label47->setFont(fixed);
+        Label47->setTextFormat(Qt::PlainText);
         CompListBox = new QListWidget(CompLookupPanel);
         CompListBox->setObjectName(QStringLiteral("CompListBox"));
         CompListBox->setFont(fixed);
