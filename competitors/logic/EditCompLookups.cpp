@@ -231,16 +231,17 @@ bool PickListEntry(const QString& line, const HeaderDataType& h, const USSAListT
 {
     try {
         const int n = ListLineEntryNumber(line);
-        if (n == 0)
+        const int count = nationalLevel(h) ? national.Count() : fis.Count();
+        if (n < 1 || n > count)
             return false;
         if (nationalLevel(h)) {
-            ShowNationalListEntry(national.Entries.at(n - 1), ListSource::Primary, h, f);
+            ShowNationalListEntry(national.Entries[n - 1], ListSource::Primary, h, f);
             FillUSCSAFromNationalNumber(h, f);
             FISCompType behind;
             if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
                 ShowFISListEntry(behind, ListSource::FollowUp, h, f);
         } else {
-            const FISCompType& entry = fis.Entries.at(n - 1);
+            const FISCompType& entry = fis.Entries[n - 1];
             ShowFISListEntry(entry, ListSource::Primary, h, f);
             USSACompType behind;
             if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {

@@ -74,7 +74,7 @@ bool LookUpFISNumber(const HeaderDataType& header, const USSAListType& national,
                      EditorLookupFields& fields);
 // A picked line of the look-up list: its entry as primary source and the
 // other list's entry behind it as follow-up. False (nothing changed) for a
-// line without an entry number.
+// line without an entry number or one the list no longer holds.
 bool PickListEntry(const QString& line, const HeaderDataType& header, const USSAListType& national,
                    const FISListType& fis, EditorLookupFields& fields);
 

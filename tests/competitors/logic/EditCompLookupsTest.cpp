@@ -246,6 +246,8 @@ TEST_F(EditCompLookupsTest, APickedLineFillsFromItsEntry)
     EXPECT_EQ(f.Team, QStringLiteral("GER"));
     EditorLookupFields untouched;
     EXPECT_FALSE(PickListEntry(lines.value(0).left(60), H(), nationalList, fisList, untouched));
+    // A line left from a longer list read before.
+    EXPECT_FALSE(PickListEntry(lines.value(0).left(60) + QStringLiteral("9"), H(), nationalList, fisList, untouched));
     EXPECT_EQ(untouched.Name, QString());
 }
 
