@@ -1,20 +1,28 @@
 #include "competitors/EditCompForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "competitors/DSQJudgeAndNoteForm.h"
 #include "competitors/EditBXForm.h"
 #include "competitors/EditJudgeScoresForm.h"
+#include "competitors/lists/PointsLists.h"
+#include "competitors/lists/USCSAList.h"
 #include "core/CodeTables.h"
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
@@ -35,6 +43,28 @@ const char* const FISNames[] = {"Edit18", "Edit19", "Edit20", "Edit21", "Edit35"
 const char* const RoundCaptions[] = {"Final", "Semi-Final", "Quarter-F", "Qualifier", "Pre-Q"};
 
 QString numberOrBlank(int64_t value) { return value == 0 ? QString() : QString::number(value); }
+
+constexpr int LookupPanelHeight = 300;
+const QString NoParaClass = QStringLiteral("-none-");
+
+// Shows a text in a list whose items are the usual choices but which may
+// hold any text (a class from a points list).
+void setComboText(QComboBox* combo, const QString& text)
+{
+    const int item = combo->findText(text);
+    if (item >= 0)
+        combo->setCurrentIndex(item);
+    else
+        combo->setEditText(text);
+}
+
+// The wait cursor while a web request blocks the window.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -79,9 +109,7 @@ TEditCompForm::TEditCompForm(QWidget* parent) : QDialog(parent)
         for (const char* item : USCSAClasses)
             USCSAClassCombo->addItem(QLatin1String(item));
         SearchQuorvaneButton = button(this, "SearchQuorvaneButton", QStringLiteral("Search Quorvane"));
-        SearchQuorvaneButton->setEnabled(false);
         USCSAHelpButton = button(this, "USCSAHelpButton", QStringLiteral("?"));
-        USCSAHelpButton->setEnabled(false);
         addRow(id, 0, 0, QStringLiteral("Bib Number"), Edit1);
         addRow(id, 0, 2, QStringLiteral("Start Number"), Edit2);
         addRow(id, 0, 4, QStringLiteral("Quorvane ID"), QVIDEdit);
@@ -141,11 +169,14 @@ TEditCompForm::TEditCompForm(QWidget* parent) : QDialog(parent)
         addRow(other, 2, 0, QStringLiteral("TTR Sponsor"), Edit43);
         addRow(other, 3, 0, QStringLiteral("TTR Birthdate"), Edit44);
         addRow(other, 4, 0, QStringLiteral("TTR ID"), Edit45);
-        // The para fields come with the look-ups; until then they show the
-        // stored values and take nothing.
+        // The para class list shows any class a points list gives; typed
+        // characters are not taken.
         ParaClassCombo = new QComboBox(this);
         ParaClassCombo->setObjectName(QStringLiteral("ParaClassCombo"));
-        ParaClassCombo->addItem(QStringLiteral("-none-"));
+        ParaClassCombo->setEditable(true);
+        ParaClassCombo->setInsertPolicy(QComboBox::NoInsert);
+        ParaClassCombo->lineEdit()->setReadOnly(true);
+        ParaClassCombo->addItem(NoParaClass);
         for (const ParaDataType& row : ParaClasses())
             ParaClassCombo->addItem(row.ParaClass);
         ParaFactorEdit = edit(QStringLiteral("ParaFactorEdit"));
@@ -157,10 +188,6 @@ TEditCompForm::TEditCompForm(QWidget* parent) : QDialog(parent)
         addRow(other, 2, 2, QStringLiteral("Para Guide Name"), ParaGuideEdit);
         addRow(other, 3, 2, QStringLiteral("Para Guide FIS#"), ParaGuideFISNumEdit);
         addRow(other, 4, 2, QStringLiteral("Guide Nation"), ParaGuideNationEdit);
-        for (QWidget* w : {static_cast<QWidget*>(ParaClassCombo), static_cast<QWidget*>(ParaFactorEdit),
-                           static_cast<QWidget*>(ParaGuideEdit), static_cast<QWidget*>(ParaGuideFISNumEdit),
-                           static_cast<QWidget*>(ParaGuideNationEdit)})
-            w->setEnabled(false);
         Custom1Edit = edit(QStringLiteral("Custom1Edit"));
         Custom2Edit = edit(QStringLiteral("Custom2Edit"));
         XRef1Edit = edit(QStringLiteral("XRef1Edit"));
@@ -272,6 +299,42 @@ TEditCompForm::TEditCompForm(QWidget* parent) : QDialog(parent)
         connect(InsertNextButton, &QPushButton::clicked, this, [this] { okWith(&WantInsertNext); });
         connect(PageUpButton, &QPushButton::clicked, this, [this] { okWith(&WantPrevious); });
         connect(PageDownButton, &QPushButton::clicked, this, [this] { okWith(&WantNext); });
+        // The look-up list panel, over the top right of the window.
+        CompLookupPanel = new QFrame(this);
+        CompLookupPanel->setObjectName(QStringLiteral("CompLookupPanel"));
+        CompLookupPanel->setFrameShape(QFrame::Box);
+        CompLookupPanel->setAutoFillBackground(true);
+        auto* panel = new QVBoxLayout(CompLookupPanel);
+        // A fixed pitch keeps the columns of the lines; one point larger
+        // than the system's so accents on capitals stay clear.
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (fixed.pointSize() > 0)
+            fixed.setPointSize(fixed.pointSize() + 1);
+        Label47 = new QLabel(CompLookupPanel);
+        Label47->setObjectName(QStringLiteral("Label47"));
+        Label47->setFont(fixed);
+        Label47->setTextFormat(Qt::PlainText);
+        CompListBox = new QListWidget(CompLookupPanel);
+        CompListBox->setObjectName(QStringLiteral("CompListBox"));
+        CompListBox->setFont(fixed);
+        // A click picks a line and leaves the focus in the name field.
+        CompListBox->setFocusPolicy(Qt::NoFocus);
+        auto* note = new QLabel(CompLookupNoteText, CompLookupPanel);
+        note->setWordWrap(true);
+        panel->addWidget(Label47);
+        panel->addWidget(CompListBox, 1);
+        panel->addWidget(note);
+        CompLookupPanel->hide();
+
+        connect(Edit5, &QLineEdit::textChanged, this, [this] { Edit5Change(); });
+        connect(CompListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            CompListBox->setCurrentItem(item);
+            PickListEntry();
+        });
+        connect(SearchQuorvaneButton, &QPushButton::clicked, this, [this] { QVIDButtonClick(); });
+        connect(ParaClassCombo, &QComboBox::activated, this, [this] { ParaClassComboChange(); });
+        connect(USCSAClassCombo, &QComboBox::activated, this, [this] { USCSAClassComboChange(); });
+        connect(USCSAHelpButton, &QPushButton::clicked, this, [] { Prompt().Information(USCSAHelpText()); });
         connect(RTPasswordHelpButton, &QPushButton::clicked, this, [] {
             Prompt().Information(QStringLiteral(
                 "Custom && Cross Reference Data:\r\rCustom fields may be used for any purpose you wish.\rThey may be "
@@ -370,6 +433,8 @@ void TEditCompForm::FormShow()
         labelOf(Edit3)->setText(v.NationalNumberCaption);
         NationalPointsHeader->setText(v.NationalPointsCaption);
         Edit9->setMaxLength(v.ClassMaxLength);
+        Label47->setText(CompLookupHeaderText(h));
+        CompLookupPanel->hide();
         Edit1->setEnabled(!TimingScreens().Showing(TimingScreen::SingleCourse) &&
                           !TimingScreens().Showing(TimingScreen::XCTiming));
 
@@ -446,12 +511,11 @@ void TEditCompForm::FormShow()
                            static_cast<QWidget*>(ParaGuideEdit), static_cast<QWidget*>(ParaGuideFISNumEdit),
                            static_cast<QWidget*>(ParaGuideNationEdit)})
             setShown(w, v.Para);
-        const int paraItem = ParaClassCombo->findText(c.ParaClass);
-        ParaClassCombo->setCurrentIndex(paraItem >= 0 ? paraItem : 0);
-        ParaFactorEdit->setText(c.ParaFactor == 0 ? QString() : FixedToStr(c.ParaFactor, 0, 4));
-        ParaGuideEdit->setText(c.ParaGuide);
-        ParaGuideFISNumEdit->setText(c.ParaGuideFISNum);
-        ParaGuideNationEdit->setText(c.ParaGuideNation);
+        setComboText(ParaClassCombo, c.ParaClass.isEmpty() ? NoParaClass : c.ParaClass);
+        ParaFactorEdit->setText(c.ParaClass.isEmpty() ? QString() : TrimText(FixedToStr(c.ParaFactor, 0, 4)));
+        ParaGuideEdit->setText(TrimText(c.ParaGuide));
+        ParaGuideFISNumEdit->setText(TrimText(c.ParaGuideFISNum));
+        ParaGuideNationEdit->setText(TrimText(c.ParaGuideNation));
 
         NationalPointsHeader->setVisible(v.NationalHeader);
         FISPointsHeader->setVisible(v.FISHeader);
@@ -495,6 +559,7 @@ void TEditCompForm::FormShow()
         for (int r = 1; r <= 3; ++r)
             OriginalTimeForAudit[r] = RunAuditKey(RunResultEdit[r]->text(), GateEdit[r]->text(), RuleEdit[r]->text());
         setFixedSize(sizeHint());
+        placeLookupPanel();
     }
     LOG_CATCH(Unit, 4)
 }
@@ -534,8 +599,31 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event)
     try {
         if (event->type() == QEvent::FocusOut) {
             fieldExit(watched);
+        } else if (event->type() == QEvent::FocusIn) {
+            if (watched == Edit3 || watched == Edit4)
+                Hold = static_cast<QLineEdit*>(watched)->text();
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == Edit5 && CompLookupPanel->isVisible()) {
+                const int row = CompListBox->currentRow();
+                if (key->key() == Qt::Key_Up) {
+                    if (row > 0)
+                        CompListBox->setCurrentRow(row - 1);
+                    return true;
+                }
+                if (key->key() == Qt::Key_Down) {
+                    if (row < CompListBox->count() - 1)
+                        CompListBox->setCurrentRow(row + 1);
+                    return true;
+                }
+                // Enter and Ctrl+Enter (line feed) pick the line; Enter then
+                // moves on as in every field.
+                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    PickListEntry();
+                    focusNextChild();
+                    return true;
+                }
+            }
             if (key->key() == Qt::Key_PageUp) {
                 PageUpButton->click();
                 return true;
@@ -575,7 +663,6 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event)
 void TEditCompForm::fieldExit(QObject* field)
 {
     try {
-        const HeaderDataType& h = header();
         SexType& half = CurrentHalf();
         auto warn = [](const QString& text) {
             if (!text.isEmpty())
@@ -602,18 +689,39 @@ void TEditCompForm::fieldExit(QObject* field)
         } else if (field == Edit5) {
             if (Edit1->isEnabled())
                 warn(DuplicateWarning(half, EditWho, DuplicateField::Name, Edit5->text()));
+        } else if (field == Edit3) {
+            if (Edit3->text() != Hold && !Edit3->text().isEmpty())
+                nationalNumberLookup();
+            checkNumberDuplicates();
+        } else if (field == Edit4) {
+            if (Edit4->text() != Hold && !Edit4->text().isEmpty())
+                fisNumberLookup();
+            checkNumberDuplicates();
         } else if (field == Edit6) {
-            Edit6->setText(TrimText(Edit6->text()));
-            const QString warning = YearOfBirthWarning(Edit6->text(), RaceYear(h));
-            if (!warning.isEmpty()) {
-                Prompt().Warning(warning);
-                Edit6->clear();
-                Edit6->setFocus();
-            } else {
-                Edit9->setText(ClassAfterYearOfBirth(Edit6->text(), Edit9->text(), IsCanadianRace()));
-            }
+            yearOfBirthExit();
         } else if (field == Edit7) {
             Edit7->setText(AutoCapitalizeText(Edit7->text()));
+            QString id;
+            if (FindUSCSAIDByName(Edit5->text(), Edit7->text(), id))
+                USCSANumberEdit->setText(id);
+        } else if (field == USCSANumberEdit) {
+            QString school;
+            if (CheckUSCSANumber(USCSANumberEdit->text(), school))
+                Edit7->setText(school);
+            else
+                USCSANumberEdit->clear();
+        } else if (field == ParaFactorEdit) {
+            ParaFactorEdit->setText(TypeParaFactor(EditComp, ParaFactorEdit->text()));
+            ShowRunFields();
+        } else if (field == ParaGuideEdit) {
+            EditComp.ParaGuide = TrimText(ParaGuideEdit->text());
+            ParaGuideEdit->setText(EditComp.ParaGuide);
+        } else if (field == ParaGuideFISNumEdit) {
+            EditComp.ParaGuideFISNum = TrimText(ParaGuideFISNumEdit->text());
+            ParaGuideFISNumEdit->setText(EditComp.ParaGuideFISNum);
+        } else if (field == ParaGuideNationEdit) {
+            EditComp.ParaGuideNation = TrimText(ParaGuideNationEdit->text());
+            ParaGuideNationEdit->setText(EditComp.ParaGuideNation);
         } else if (field == Edit8) {
             Edit8->setText(AutoCapitalizeText(TrimText(Edit8->text())));
         } else if (field == Edit9) {
@@ -646,6 +754,211 @@ void TEditCompForm::fieldExit(QObject* field)
         }
     }
     LOG_CATCH(Unit, 7)
+}
+
+void TEditCompForm::yearOfBirthExit()
+{
+    try {
+        Edit6->setText(TrimText(Edit6->text()));
+        const QString warning = YearOfBirthWarning(Edit6->text(), RaceYear(header()));
+        if (!warning.isEmpty()) {
+            Prompt().Warning(warning);
+            Edit6->clear();
+            Edit6->setFocus();
+        } else {
+            Edit9->setText(ClassAfterYearOfBirth(Edit6->text(), Edit9->text(), IsCanadianRace()));
+        }
+    }
+    LOG_CATCH(Unit, 20)
+}
+
+// ---------------------------------------------------------------- look-ups
+
+EditorLookupFields TEditCompForm::lookupFields() const
+{
+    EditorLookupFields f;
+    f.Name = Edit5->text();
+    f.YearOfBirth = Edit6->text();
+    f.Class = Edit9->text();
+    f.Team = Edit7->text();
+    f.Club = Edit8->text();
+    f.USSANumber = Edit3->text();
+    f.FISNumber = Edit4->text();
+    f.USCSANumber = USCSANumberEdit->text();
+    f.Gender = Edit34->text();
+    f.ParaClass = ParaClassCombo->currentText();
+    for (int r = 1; r <= PointsRows; ++r) {
+        f.NationalPoints[r] = NationalPoints[r]->text();
+        f.FISPoints[r] = FISPoints[r]->text();
+    }
+    return f;
+}
+
+void TEditCompForm::showLookupFields(const EditorLookupFields& f)
+{
+    try {
+        Edit5->setText(f.Name);
+        Edit6->setText(f.YearOfBirth);
+        Edit9->setText(f.Class);
+        Edit7->setText(f.Team);
+        Edit8->setText(f.Club);
+        Edit3->setText(f.USSANumber);
+        Edit4->setText(f.FISNumber);
+        USCSANumberEdit->setText(f.USCSANumber);
+        Edit34->setText(f.Gender);
+        for (int r = 1; r <= PointsRows; ++r) {
+            NationalPoints[r]->setText(f.NationalPoints[r]);
+            FISPoints[r]->setText(f.FISPoints[r]);
+        }
+        if (f.ParaClassSet) {
+            setComboText(ParaClassCombo, f.ParaClass.isEmpty() ? NoParaClass : f.ParaClass);
+            ParaClassComboChange();
+        }
+    }
+    LOG_CATCH(Unit, 21)
+}
+
+void TEditCompForm::nationalNumberLookup()
+{
+    try {
+        EditorLookupFields f = lookupFields();
+        if (LookUpNationalNumber(header(), USSAList(), FISList(), f))
+            showLookupFields(f);
+    }
+    LOG_CATCH(Unit, 22)
+}
+
+void TEditCompForm::fisNumberLookup()
+{
+    try {
+        EditorLookupFields f = lookupFields();
+        if (LookUpFISNumber(header(), USSAList(), FISList(), f))
+            showLookupFields(f);
+    }
+    LOG_CATCH(Unit, 23)
+}
+
+void TEditCompForm::checkNumberDuplicates()
+{
+    try {
+        const QString warning =
+            CheckNumberDuplicates(CurrentHalf(), EditWho, Edit4->isVisible(), Edit4->text(), Edit3->text());
+        if (!warning.isEmpty())
+            Prompt().Warning(warning);
+    }
+    LOG_CATCH(Unit, 24)
+}
+
+void TEditCompForm::placeLookupPanel()
+{
+    const QFontMetrics metrics(CompListBox->font());
+    const int wanted = metrics.horizontalAdvance(QString(62, QLatin1Char('M'))) +
+                       CompListBox->verticalScrollBar()->sizeHint().width() + 30;
+    const int w = qMin(wanted, width());
+    CompLookupPanel->setGeometry(width() - w, 0, w, LookupPanelHeight);
+    CompLookupPanel->raise();
+}
+
+void TEditCompForm::Edit5Change()
+{
+    try {
+        const QStringList lines = NameLookupLines(Edit5->text(), header(), USSAList(), FISList());
+        CompListBox->clear();
+        for (const QString& line : lines) {
+            auto* item = new QListWidgetItem(line.left(60), CompListBox);
+            item->setData(Qt::UserRole, line);
+        }
+        if (lines.isEmpty()) {
+            CompLookupPanel->hide();
+            return;
+        }
+        CompListBox->setCurrentRow(0);
+        CompLookupPanel->show();
+        CompLookupPanel->raise();
+    }
+    LOG_CATCH(Unit, 25)
+}
+
+void TEditCompForm::PickListEntry()
+{
+    try {
+        const QListWidgetItem* item = CompListBox->currentItem();
+        if (item == nullptr)
+            return;
+        EditorLookupFields f = lookupFields();
+        if (!::PickListEntry(item->data(Qt::UserRole).toString(), header(), USSAList(), FISList(), f))
+            return;
+        showLookupFields(f);
+        CompLookupPanel->hide();
+        checkNumberDuplicates();
+    }
+    LOG_CATCH(Unit, 26)
+}
+
+void TEditCompForm::QVIDButtonClick()
+{
+    try {
+        QVIDEdit->setText(TrimText(QVIDEdit->text()));
+        const QString id = QVIDEdit->text();
+        if (id.isEmpty()) {
+            Prompt().Information(QuorvaneEmptyIDText);
+            return;
+        }
+        if ((!Edit3->text().isEmpty() || !Edit4->text().isEmpty()) && !Prompt().Confirm(QuorvaneOverwriteText))
+            return;
+        QString answer;
+        {
+            const WaitCursor wait;
+            if (!RequestQuorvaneLookup(id, answer))
+                return;
+        }
+        const QuorvaneReply reply = ReadQuorvaneReply(answer, header());
+        if (reply.Result != QuorvaneReply::Kind::Data) {
+            Prompt().Warning(reply.Message);
+            return;
+        }
+        EditComp.QVLoginID = static_cast<int32_t>(reply.LoginID);
+        EditComp.QVID = reply.QVID;
+        QVIDEdit->setText(reply.QVID);
+        Edit5->setText(reply.Name);
+        Edit7->setText(reply.Team);
+        if (!reply.YearOfBirth.isEmpty()) {
+            Edit6->setText(reply.YearOfBirth);
+            yearOfBirthExit();
+        }
+        Edit8->setText(reply.Club);
+        if (!reply.USSANumber.isEmpty()) {
+            Edit3->setText(reply.USSANumber);
+            nationalNumberLookup();
+            checkNumberDuplicates();
+        }
+        if (!reply.FISNumber.isEmpty()) {
+            Edit4->setText(reply.FISNumber);
+            fisNumberLookup();
+            checkNumberDuplicates();
+        }
+    }
+    LOG_CATCH(Unit, 27)
+}
+
+void TEditCompForm::ParaClassComboChange()
+{
+    try {
+        ParaFactorEdit->setText(ChooseParaClass(EditComp, ParaClassCombo->currentText(), header()));
+        ShowRunFields();
+    }
+    LOG_CATCH(Unit, 28)
+}
+
+void TEditCompForm::USCSAClassComboChange()
+{
+    try {
+        if (USCSAClassNeedsNumber(USCSAClassCombo->currentText(), USCSANumberEdit->text())) {
+            Prompt().Warning(USCSAClassNeedsNumberText);
+            USCSAClassCombo->setCurrentIndex(USCSAClassCombo->findText(USCSAFallbackClass));
+        }
+    }
+    LOG_CATCH(Unit, 29)
 }
 
 void TEditCompForm::runResultExit(int run)

@@ -3,20 +3,25 @@
 // changed on a private copy (EditComp). The caller loads the copy, shows the
 // dialog modally and on OK writes it back (WriteBackIfUnchanged keeps a
 // record that changed meanwhile) and reads the Want flags. The rules live in
-// competitors/logic/EditCompRules.h.
+// competitors/logic/EditCompRules.h, the look-ups that fill its fields from
+// the points lists, the collegiate list and the Quorvane service in
+// competitors/logic/EditCompLookups.h.
 
 #include <QDialog>
 #include <QHash>
 
+#include "competitors/logic/EditCompLookups.h"
 #include "competitors/logic/EditCompRules.h"
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 class TEditCompForm : public QDialog {
@@ -30,6 +35,8 @@ public:
     int EditWho = 0;
     // The competitor's change stamp when it was loaded.
     int64_t EditStamp = 0;
+    // The national or FIS number field's text when it was entered.
+    QString Hold;
     FixedArray<QString, 3> OriginalTimeForAudit;
     FixedArray<QString, 3> DSQJudge;
     FixedArray<QString, 3> DSQNote;
@@ -49,6 +56,13 @@ public:
 
     void ShowRunFields();
     void OKButtonClick();
+
+    // Look-ups and para fields.
+    void Edit5Change();
+    void PickListEntry();
+    void QVIDButtonClick();
+    void ParaClassComboChange();
+    void USCSAClassComboChange();
 
     // Controls (names as the window declares them).
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11;
@@ -77,6 +91,10 @@ public:
     QLabel *ElapsedLabel, *PursuitElapsedLabel, *PursuitCaptionLabel;
     QPushButton *OKButton, *BitBtn2, *InsertNextButton, *PageUpButton, *PageDownButton, *TODEditButton;
     QPushButton *SearchQuorvaneButton, *RTPasswordHelpButton, *USCSAHelpButton;
+    // The look-up list panel at the top right: header line, list, note.
+    QFrame* CompLookupPanel;
+    QLabel* Label47;
+    QListWidget* CompListBox;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,6 +110,13 @@ private:
     void runResultExit(int run);
     void judgeNoteClick(int run);
     void roundEditClick(int round);
+    void yearOfBirthExit();
+    EditorLookupFields lookupFields() const;
+    void showLookupFields(const EditorLookupFields& fields);
+    void nationalNumberLookup();
+    void fisNumberLookup();
+    void checkNumberDuplicates();
+    void placeLookupPanel();
     void okWith(bool* want);
     EditCompFields fields() const;
     const HeaderDataType& header() const;

@@ -1,14 +1,17 @@
-// A picture of the competitor editor in an alpine FIS race for the
-// documentation. Runs only when TINDREL_SCREENSHOT_DIR names a folder (under
+// Pictures of the competitor editor for the documentation: an alpine FIS
+// race, and the look-up list offered while a name is typed. Runs only when TINDREL_SCREENSHOT_DIR names a folder (under
 // Xvfb, as the README says); otherwise skipped.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFrame>
+#include <QLineEdit>
 #include <QTest>
 
 #include "competitors/EditCompForm.h"
 #include "core/ChangeStamps.h"
 #include "scoring/AuditLines.h"
+#include "tests/competitors/LookupListsFixture.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -53,6 +56,23 @@ TEST_F(EditCompScreenshotTest, AlpineFISRace)
     form.show();
     QTest::qWait(200);
     ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("competitor-editor.png"))));
+}
+
+using EditCompLookupScreenshotTest = LookupListsTest;
+
+TEST_F(EditCompLookupScreenshotTest, NameLookupList)
+{
+    const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    TEditCompForm form;
+    form.ClearEditComp();
+    form.show();
+    form.Edit5->setFocus();
+    form.Edit5->setText(QStringLiteral("MÜL"));
+    ASSERT_TRUE(form.CompLookupPanel->isVisible());
+    QTest::qWait(200);
+    ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("editor-lookup.png"))));
 }
 
 }  // namespace
