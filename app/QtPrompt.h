@@ -26,6 +26,8 @@ public:
     void Beep() override;
     bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName,
                       int& filterIndex) override;
+    bool OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
+                      QString& fileName) override;
 
 private:
     static QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text,
