@@ -173,7 +173,7 @@ TEST_F(PointsListDownloadFormTest, DownloadsTheCheckedAlpineLists)
                                           "downloading FIS1025.zip, please wait . .", "0k",
                                           "unzipping " + PadRight("FIS1025.ZIP", 25) + ", please wait . .",
                                           "finished"}));
-    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"FIS1025.ZIP", "NAT1025.ZIP", "NAT125.ZIP", "f1m.txt", "n1m.txt", "n1w.txt"}));
     EXPECT_EQ(ReadAll(Lists() + "/n1m.txt"), menList);
     // Discovery offers the new lists.
@@ -193,7 +193,7 @@ TEST_F(PointsListDownloadFormTest, TheAccountListsItsStartFolderAndNothingIsUnzi
     Check(1);
     ftp->OKButtonClick();
     EXPECT_EQ(Boxes(), QStringList({"information: Download successful"}));
-    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files), QStringList({"NLO2025.TXT"}));
+    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files, QDir::Name), QStringList({"NLO2025.TXT"}));
     ExpectNoSecretShown();
 }
 
@@ -243,7 +243,7 @@ TEST_F(PointsListDownloadFormTest, AFileGoneBeforeItsDownloadKeepsTheOldCopy)
     EXPECT_TRUE(prompt.shown[0].text.startsWith("Points-list download failed: ")) << prompt.shown[0].text.toStdString();
     EXPECT_TRUE(prompt.shown[0].text.endsWith(Retry));
     EXPECT_EQ(ReadAll(Lists() + "/NAT1025.ZIP"), "the old copy");
-    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden), QStringList({"NAT1025.ZIP"}));
+    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"NAT1025.ZIP"}));
     // The window stays, ready for another try.
     EXPECT_TRUE(ftp->isVisible());
     EXPECT_FALSE(ftp->OKButton->isHidden());
