@@ -52,6 +52,18 @@ QString Setting(const QString& name)
     return value.trimmed();
 }
 
+// The settings file holds a password: readable by its user only.
+void KeepSettingsFilePrivate()
+{
+    const QString path = SettingsFilePath();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile file(path);
+    if (file.exists() && (file.permissions() & others) &&
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        LogError(Unit, 7, QStringLiteral("Cannot make the settings file private: ") + file.errorString());
+}
+
 int PortSetting(const QString& name, int builtIn)
 {
     const int64_t port = Number(Setting(name));
@@ -151,6 +163,8 @@ FtpAccount PointsListSiteAccount(PointsListSite site)
         account.User = Setting(CanadianFtpUserSetting);
         account.Password = Setting(CanadianFtpPasswordSetting);
     }
+    if (!account.Password.isEmpty())
+        KeepSettingsFilePrivate();
     const QString tls = Setting(PointsListFtpsSetting);
     account.TryTls = tls == QLatin1String("1") || tls.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
                      tls.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;

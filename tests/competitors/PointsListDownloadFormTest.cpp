@@ -186,8 +186,12 @@ TEST_F(PointsListDownloadFormTest, DownloadsTheCheckedAlpineLists)
 
 TEST_F(PointsListDownloadFormTest, TheAccountListsItsStartFolderAndNothingIsUnzipped)
 {
+    QFile settings(SettingsFilePath());
+    ASSERT_TRUE(settings.setPermissions(settings.permissions() | QFileDevice::ReadOther));
     load->DownloadBCAlpineButton->setChecked(true);
     load->OKButtonClick();
+    // The settings hold the account's password: readable by the user only.
+    EXPECT_EQ(settings.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_EQ(Entries(), QStringList({PadRight("NAT2025_ACA.TXT", 30), PadRight("NLO2025.TXT", 30)}));
     EXPECT_TRUE(ftp->USSAListLabel->isHidden());
     Check(1);
