@@ -29,6 +29,7 @@
 #include "core/TextHelpers.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/LoopbackConnectRelay.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/ZipMaker.h"
 
@@ -292,6 +293,35 @@ TEST_F(PointsListDownloadFormTest, ImportsAnArchiveFromDisk)
     prompt.shown.clear();
     load->OKButtonClick();
     EXPECT_EQ(Boxes(), QStringList({"openfile: Load Seed List from . . ."}));
+
+    // A points-list folder that cannot be made.
+    QTemporaryDir blocked;
+    QFile placeholder(blocked.path() + "/Points Lists");
+    ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+    AssignDataPath(blocked.path());
+    prompt.shown.clear();
+    prompt.QueueOpenFile(archive);
+    load->OKButtonClick();
+    EXPECT_EQ(Boxes(), QStringList({"openfile: Load Seed List from . . .",
+                                    "error: Points-list import failed: Cannot create the points-list folder: " +
+                                        blocked.path() + "/Points Lists"}));
+}
+
+TEST_F(PointsListDownloadFormTest, TheDefaultsProxyCarriesTheDownload)
+{
+    LoopbackConnectRelay relay;
+    ASSERT_GT(relay.Port(), 0);
+    Defaults().FTPProxyIP = "127.0.0.1";
+    Defaults().FTPProxyPort = relay.Port();
+    ftp->StartDownload(PointsListSite::National);
+    ASSERT_EQ(ftp->FileListBox->count(), 3);
+    Check(2);
+    ftp->OKButtonClick();
+    EXPECT_EQ(Boxes(), QStringList({"information: Download successful"}));
+    EXPECT_TRUE(QFile::exists(Lists() + "/F1M.TXT") || QFile::exists(Lists() + "/f1m.txt"));
+    ASSERT_FALSE(relay.Targets().isEmpty());
+    EXPECT_EQ(relay.Targets().first(), QByteArray("127.0.0.1:") + QByteArray::number(server.Port()));
 }
 
 TEST_F(PointsListDownloadFormTest, TheProxyWindowStoresTheDefaults)
