@@ -197,9 +197,15 @@ void TNewFTPForm::DoIt()
         AddStatus(QStringLiteral("Changing to correct directory"));
         try {
             client_->ChangeFolder(PointsListSiteFolders(site_, header));
-        } catch (const std::exception& e) {
+        } catch (const EFTPFolderError& e) {
             LogError(Unit, 16, ExceptionMessage(e), &e);
             Prompt().Error(QStringLiteral("Unable to connect to /Public/Athletics/CompServices/Points/*Sport*"));
+            close();
+            return;
+        } catch (const std::exception& e) {
+            // The connection was lost on the way.
+            LogError(Unit, 24, ExceptionMessage(e), &e);
+            Prompt().Error(QStringLiteral("Not on-line or otherwise unable to connect to download site"));
             close();
             return;
         }

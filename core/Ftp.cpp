@@ -189,6 +189,8 @@ struct FtpClient::Impl {
             message = QString::fromUtf8(curl_easy_strerror(code));
         if (code == CURLE_WRITE_ERROR && !sink.WriteFailure.isEmpty())
             message = QStringLiteral("Cannot write the file: ") + sink.WriteFailure;
+        if (code == CURLE_REMOTE_ACCESS_DENIED)
+            throw EFTPFolderError(Clean(message));
         throw EFTPError(Clean(message));
     }
 };

@@ -27,6 +27,12 @@ public:
     using EProgramError::EProgramError;
 };
 
+// The server refused to change into a folder (a missing one).
+class EFTPFolderError : public EFTPError {
+public:
+    using EFTPError::EFTPError;
+};
+
 struct FtpAccount {
     QString Host;
     int Port = 21;
@@ -48,7 +54,7 @@ public:
     // Connects and logs in; the login's start folder becomes the current one.
     void Connect();
     // Changes into each folder in turn from the start folder (one CWD each);
-    // a missing one fails.
+    // a missing one raises EFTPFolderError.
     void ChangeFolder(const QStringList& folders);
     // The lines of the detailed listing of the current folder, in the
     // server's order (line ends removed, empty lines passed over).

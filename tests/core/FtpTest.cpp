@@ -87,11 +87,17 @@ TEST_F(FtpClientTest, FailuresRaiseWithoutTheLogin)
 
     FtpClient client(Anonymous());
     client.Connect();
-    EXPECT_THROW(client.ChangeFolder({QStringLiteral("CompServices"), QStringLiteral("Snowboard")}), EFTPError);
+    EXPECT_THROW(client.ChangeFolder({QStringLiteral("CompServices"), QStringLiteral("Snowboard")}), EFTPFolderError);
     client.ChangeFolder({QStringLiteral("CompServices"), QStringLiteral("Points"), QStringLiteral("Alpine")});
     QBuffer target;
     target.open(QIODevice::WriteOnly);
-    EXPECT_THROW(client.Retrieve(QStringLiteral("GONE.zip"), target), EFTPError);
+    try {
+        client.Retrieve(QStringLiteral("GONE.zip"), target);
+        FAIL() << "a missing file was fetched";
+    } catch (const EFTPFolderError&) {
+        FAIL() << "a missing file is no missing folder";
+    } catch (const EFTPError&) {
+    }
     EXPECT_EQ(client.List().size(), 1);  // the session goes on
 
     FtpAccount noHost = Anonymous();
