@@ -108,8 +108,7 @@ bool QtPrompt::SaveFileName(const QString& title, const QString& folder, const Q
     return true;
 }
 
-bool QtPrompt::OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
-                            QString& fileName)
+bool QtPrompt::OpenFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName)
 {
     QFileDialog dialog(QApplication::activeWindow(), title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

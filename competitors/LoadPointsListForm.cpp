@@ -26,7 +26,8 @@ TLoadPointsListForm::TLoadPointsListForm(QWidget* parent) : QDialog(parent)
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     DownloadUSSAButton = new QRadioButton(
-        QStringLiteral("Download U.S. Ski && Snowboard and/or FIS Lists from the U.S. Ski && Snowboard web site"), this);
+        QStringLiteral("Download U.S. Ski && Snowboard and/or FIS Lists from the U.S. Ski && Snowboard web site"),
+        this);
     DownloadUSSAButton->setObjectName(QStringLiteral("DownloadUSSAButton"));
     DownloadUSSAButton->setChecked(true);
     DownloadBCAlpineButton = new QRadioButton(QStringLiteral("Download ACA lists from Alpine Canada"), this);

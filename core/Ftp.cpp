@@ -195,10 +195,7 @@ struct FtpClient::Impl {
     }
 };
 
-FtpClient::FtpClient(const FtpAccount& account) : impl_(std::make_unique<Impl>())
-{
-    impl_->Account = account;
-}
+FtpClient::FtpClient(const FtpAccount& account) : impl_(std::make_unique<Impl>()) { impl_->Account = account; }
 
 FtpClient::~FtpClient() = default;
 

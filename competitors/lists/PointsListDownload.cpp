@@ -111,12 +111,14 @@ void RefuseUnsafe(const QString& name, const QString& what)
 {
     if (IsSafePointsListName(name))
         return;
-    LogError(Unit, 2, QStringLiteral("Refused %1 \"%2\": it would be written outside the points-list folder").arg(what, name));
+    LogError(Unit, 2,
+             QStringLiteral("Refused %1 \"%2\": it would be written outside the points-list folder").arg(what, name));
     throw EPointsListTransferError(
         QStringLiteral("The %1 \"%2\" would be written outside the points-list folder").arg(what, name));
 }
 
-QVector<FTPListEntry> StableSortedByKey(const QVector<FTPListEntry>& entries, const std::function<int64_t(const QString&)>& key)
+QVector<FTPListEntry> StableSortedByKey(const QVector<FTPListEntry>& entries,
+                                        const std::function<int64_t(const QString&)>& key)
 {
     QVector<std::pair<int64_t, FTPListEntry>> keyed;
     keyed.reserve(entries.size());
@@ -229,7 +231,8 @@ std::optional<FTPListEntry> FTPListItem(const QString& line, const FTPListContex
         return entry;
     }
     if (c.Freestyle) {
-        if (name.compare(QLatin1String("PEOPLE.TXT"), Qt::CaseInsensitive) != 0 && !StartsWithIgnoringCase(name, "FSFIS"))
+        if (name.compare(QLatin1String("PEOPLE.TXT"), Qt::CaseInsensitive) != 0 &&
+            !StartsWithIgnoringCase(name, "FSFIS"))
             return std::nullopt;
         entry.Text = name;
         return entry;
@@ -272,8 +275,8 @@ std::optional<FTPListEntry> FTPListItem(const QString& line, const FTPListContex
         text += longFIS ? QStringLiteral("FIS") : QStringLiteral("National");
         int64_t year = 0;
         if (longFIS) {
-            entry.Text = text + QStringLiteral(" list number ") + Chars(name, 25, 2) + QStringLiteral(", ") +
-                         Chars(name, 20, 4);
+            entry.Text =
+                text + QStringLiteral(" list number ") + Chars(name, 25, 2) + QStringLiteral(", ") + Chars(name, 20, 4);
             return entry;
         }
         if (length == p + 8) {
@@ -431,7 +434,8 @@ QString FetchPointsListFile(FtpClient& client, const QString& serverName, const 
 {
     RefuseUnsafe(serverName, QStringLiteral("server file"));
     const QString saved = UpperAscii(serverName);
-    WriteThroughTemporary(JoinPath(folder, saved), [&](QIODevice& file) { client.Retrieve(serverName, file, progress); });
+    WriteThroughTemporary(JoinPath(folder, saved),
+                          [&](QIODevice& file) { client.Retrieve(serverName, file, progress); });
     return saved;
 }
 
@@ -479,7 +483,8 @@ void UnzipPointsListArchive(const QString& folder, const QString& name)
             while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
                 if (file.write(buffer, read) != read) {
                     unzCloseCurrentFile(zip);
-                    throw EPointsListTransferError(QStringLiteral("Cannot write %1: %2").arg(member, file.errorString()));
+                    throw EPointsListTransferError(
+                        QStringLiteral("Cannot write %1: %2").arg(member, file.errorString()));
                 }
             }
             // The check sum is compared when the member is closed.
@@ -497,9 +502,9 @@ QString CopyArchiveIntoFolder(const QString& picked, const QString& folder)
         target = JoinPath(folder, source.fileName());
     const QFileInfo targetInfo(target);
     // Copying a file onto itself would empty it.
-    const bool same = targetInfo.absoluteFilePath().compare(source.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
-                      (targetInfo.exists() && source.exists() &&
-                       targetInfo.canonicalFilePath() == source.canonicalFilePath());
+    const bool same =
+        targetInfo.absoluteFilePath().compare(source.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
+        (targetInfo.exists() && source.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath());
     if (same)
         return targetInfo.fileName();
     if (!source.isFile())
@@ -513,9 +518,11 @@ QString CopyArchiveIntoFolder(const QString& picked, const QString& folder)
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(1 << 16);
             if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                throw EPointsListTransferError(QStringLiteral("Cannot read %1: %2").arg(source.fileName(), in.errorString()));
+                throw EPointsListTransferError(
+                    QStringLiteral("Cannot read %1: %2").arg(source.fileName(), in.errorString()));
             if (out.write(chunk) != chunk.size())
-                throw EPointsListTransferError(QStringLiteral("Cannot write %1: %2").arg(targetInfo.fileName(), out.errorString()));
+                throw EPointsListTransferError(
+                    QStringLiteral("Cannot write %1: %2").arg(targetInfo.fileName(), out.errorString()));
         }
     });
     return targetInfo.fileName();

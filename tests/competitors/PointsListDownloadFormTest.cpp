@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,12 +168,11 @@ TEST_F(PointsListDownloadFormTest, DownloadsTheCheckedAlpineLists)
     EXPECT_FALSE(ftp->isVisible());
     const qint64 size = QFileInfo(server.AnonymousHome() + "/CompServices/Points/Alpine/NAT1025.zip").size();
     ASSERT_GE(size, 2048);
-    EXPECT_EQ(Memo().mid(4), QStringList({"downloading NAT1025.zip, please wait . .",
-                                          QString::number(size / 1024) + "k",
-                                          "unzipping " + PadRight("NAT1025.ZIP", 25) + ", please wait . .",
-                                          "downloading FIS1025.zip, please wait . .", "0k",
-                                          "unzipping " + PadRight("FIS1025.ZIP", 25) + ", please wait . .",
-                                          "finished"}));
+    EXPECT_EQ(Memo().mid(4),
+              QStringList({"downloading NAT1025.zip, please wait . .", QString::number(size / 1024) + "k",
+                           "unzipping " + PadRight("NAT1025.ZIP", 25) + ", please wait . .",
+                           "downloading FIS1025.zip, please wait . .", "0k",
+                           "unzipping " + PadRight("FIS1025.ZIP", 25) + ", please wait . .", "finished"}));
     EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"FIS1025.ZIP", "NAT1025.ZIP", "NAT125.ZIP", "f1m.txt", "n1m.txt", "n1w.txt"}));
     EXPECT_EQ(ReadAll(Lists() + "/n1m.txt"), menList);

@@ -120,20 +120,27 @@ TEST_F(PointsListDownloadTest, EveryOfferedEntryNamesTheListedFile)
     for (int year = 25; year <= 30; ++year) {
         for (int number = 1; number <= 12; ++number) {
             const QString n = QString::number(number), y = QString::number(year);
-            alpine << "NAT" + n + y + ".zip" << "FIS" + n + y + ".zip";
-            snowboard << "NSB" + n + y + ".zip" << QStringLiteral("FIS-points-list-SB-20%1-%2.csv").arg(y, n.rightJustified(2, '0'));
+            alpine << "NAT" + n + y + ".zip"
+                   << "FIS" + n + y + ".zip";
+            snowboard << "NSB" + n + y + ".zip"
+                      << QStringLiteral("FIS-points-list-SB-20%1-%2.csv").arg(y, n.rightJustified(2, '0'));
             if (number <= 9) {
-                masters << "MAS" + n + y + ".zip" << "MASF" + n + y + ".zip";
+                masters << "MAS" + n + y + ".zip"
+                        << "MASF" + n + y + ".zip";
                 xc << "XCFIS" + n + y + ".zip";
-                canadian << "NAT" + n + y + "_ACA.TXT" << "NLO" + n + y + ".TXT";
+                canadian << "NAT" + n + y + "_ACA.TXT"
+                         << "NLO" + n + y + ".TXT";
             }
         }
     }
     Write(Folder() + QStringLiteral("/NAT125.ZIP"), "x");
     alpine << QStringLiteral("NAT125.zip");
-    const std::pair<Sport, QStringList> listings[] = {{Sport::Alpine, alpine},       {Sport::Masters, masters},
-                                                      {Sport::XC, xc},               {Sport::Snowboard, snowboard},
-                                                      {Sport::Canadian, canadian},   {Sport::Freestyle, {"PEOPLE.TXT", "FSFIS2025.zip"}}};
+    const std::pair<Sport, QStringList> listings[] = {{Sport::Alpine, alpine},
+                                                      {Sport::Masters, masters},
+                                                      {Sport::XC, xc},
+                                                      {Sport::Snowboard, snowboard},
+                                                      {Sport::Canadian, canadian},
+                                                      {Sport::Freestyle, {"PEOPLE.TXT", "FSFIS2025.zip"}}};
     for (const auto& [sport, names] : listings) {
         const FTPListContext context = Context(sport, Folder());
         for (const QString& name : names) {
@@ -186,9 +193,9 @@ TEST_F(PointsListDownloadTest, OrdersNationalAndFISListsAndMastersArchives)
 
     // Masters archives by year, then number; other entries after them in listing order.
     const FTPListContext masters = Context(Sport::Masters, Folder());
-    EXPECT_EQ(names(ListingEntries(lines({"Mas125.zip", "MASF125.zip", "Mas226.zip", "Mas325.zip", "Mas126.zip"}),
-                                   masters)),
-              QStringList({"Mas226.zip", "Mas126.zip", "Mas325.zip", "Mas125.zip", "MASF125.zip"}));
+    EXPECT_EQ(
+        names(ListingEntries(lines({"Mas125.zip", "MASF125.zip", "Mas226.zip", "Mas325.zip", "Mas126.zip"}), masters)),
+        QStringList({"Mas226.zip", "Mas126.zip", "Mas325.zip", "Mas125.zip", "MASF125.zip"}));
 
     // Above 1000 entries the listing order stays, and that is logged.
     QStringList many;
