@@ -336,7 +336,15 @@ void SetUSSAMaxSeedDefaults(FFactorsDataType& factors, const QString& governingB
 QString PointsListFolder()
 {
     try {
-        const HeaderDataType& header = CurrentHalfOrMen().NonComp.Header;
+        return PointsListFolder(CurrentHalfOrMen().NonComp.Header);
+    }
+    LOG_CATCH("DORODaz", 3214)
+    return QString();
+}
+
+QString PointsListFolder(const HeaderDataType& header)
+{
+    try {
         const QString lists = JoinPath(DataPath(), QStringLiteral("Points Lists"));
         if (header.ParaEvent)
             return JoinPath(lists, QStringLiteral("Para"));
@@ -350,7 +358,7 @@ QString PointsListFolder()
             return JoinPath(lists, QStringLiteral("Masters"));
         return JoinPath(lists, QStringLiteral("Freeski"));
     }
-    LOG_CATCH("DORODaz", 3214)
+    LOG_CATCH("DORODaz", 3218)
     return QString();
 }
 

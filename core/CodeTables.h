@@ -38,6 +38,10 @@ int UsedNATListNumber(const FFactorsDataType& factors);
 void SetUSSAMaxSeedDefaults(FFactorsDataType& factors, const QString& governingBody);
 // Folder of the points lists of the current half's sport.
 QString PointsListFolder();
+// The same for a header: "Points Lists" below the data folder, then "Para"
+// for a para event, else by sport (alpine none, "XC", "Snowboard",
+// "Masters", "Freeski").
+QString PointsListFolder(const HeaderDataType& header);
 // Folder of the generated transmittal files.
 QString SkiDataFolder();
 // Country + race code (4 characters) + "." + TD's FIS number.

@@ -1,5 +1,292 @@
 #include "competitors/lists/PointsLists.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <utility>
+
+#include "core/CodeTables.h"
+#include "core/Cp1252.h"
+#include "core/ErrorLog.h"
+#include "core/Exceptions.h"
+#include "core/Paths.h"
+#include "core/Prompt.h"
+#include "core/RaceKinds.h"
+#include "core/RaceStore.h"
+#include "core/TextHelpers.h"
+
+namespace {
+
+const QString Unit = QStringLiteral("PointsLists");
+
+const QString NoList = QStringLiteral("none");
+const QString PeopleFile = QStringLiteral("PEOPLE.TXT");
+const QString ParaListStart = QStringLiteral("FIS-points-list-PAL");
+const QString SnowboardFISListStart = QStringLiteral("FIS-POINTS-LIST-SB-");
+
+bool IsNoList(const QString& choice)
+{
+    const QString c = TrimText(choice);
+    return c.isEmpty() || c == NoList;
+}
+
+bool IsBlank(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
+// The letters a to z upper-cased, every other character as it is.
+QString AsciiUpper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+bool IsAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// The current half: Race().CurrentSex, the men's half when none is chosen.
+int CurrentSexOrMen() { return Race().CurrentSex == 2 ? 2 : 1; }
+
+// No points: 0 in a snowboard race, 99900 in a Canadian race, else 99999.
+int32_t DefaultPointsFor(const HeaderDataType& header)
+{
+    if (header.Snowboard)
+        return 0;
+    return header.Country == QLatin1String("CAN") ? 99900 : 99999;
+}
+
+int YearOf(const QString& text)
+{
+    const int64_t value = StrToInt64Safe(text);
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw EConvertError(QStringLiteral("'%1' is not a valid year of birth").arg(TrimText(text)));
+    return static_cast<int>(value);
+}
+
+void ShowStatus(const QString& text)
+{
+    if (PointsListStatusText())
+        PointsListStatusText()(text);
+}
+
+// ---------------------------------------------------------------- splitting
+
+// National and officials lines: at most 20 fields, trimmed (a trailing empty
+// field does not count); column n of the line, empty beyond the last.
+struct NationalFields {
+    CommaFieldsType f;
+    explicit NationalFields(const QString& line) : f(SplitCommaFields(line)) {}
+    int Count() const { return f.Count; }
+    const QString& operator()(int n) const
+    {
+        static const QString empty;
+        return n >= 1 && n <= f.Count ? f.Field[n] : empty;
+    }
+};
+
+// FIS lines: at most 50 fields, untrimmed, every double quote removed; a
+// comma inside quotes still splits.
+struct FISFields {
+    QStringList f;
+    explicit FISFields(const QString& line)
+    {
+        QStringView rest(line);
+        QString appended;
+        while (f.size() < 50 && !IsBlank(rest)) {
+            qsizetype p = rest.indexOf(QLatin1Char(','));
+            if (p < 0) {
+                appended = rest.toString() + QLatin1Char(',');
+                rest = QStringView(appended);
+                p = rest.size() - 1;
+            }
+            QString field = rest.left(p).toString();
+            field.remove(QLatin1Char('"'));
+            f.append(std::move(field));
+            rest = rest.mid(p + 1).left(9999);
+        }
+    }
+    int Count() const { return static_cast<int>(f.size()); }
+    const QString& operator()(int n) const
+    {
+        static const QString empty;
+        return n >= 1 && n <= f.size() ? f[n - 1] : empty;
+    }
+};
+
+// The sex column of a line matches the half: "M" men; for the women any of
+// the letters given.
+bool SexMatches(const QString& column, int sex, const char* womenLetters)
+{
+    if (sex == 1)
+        return column == QLatin1String("M");
+    if (column.size() != 1)
+        return false;
+    for (const char* l = womenLetters; *l; ++l)
+        if (column[0] == QLatin1Char(*l))
+            return true;
+    return false;
+}
+
+QString NameOf(const QString& last, const QString& first) { return last + QStringLiteral(", ") + first; }
+
+// A prefix column: its first character, a blank when it is empty.
+QChar PrefixOf(const QString& column) { return column.isEmpty() ? QLatin1Char(' ') : column[0]; }
+
+bool IsNATFileName(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1String("NAT"), Qt::CaseInsensitive) &&
+           fileName.endsWith(QLatin1String(".TXT"), Qt::CaseInsensitive);
+}
+
+// A FIS code as the decimal of its number: leading zeros dropped, "0" for a
+// text that is not a number.
+QString DecimalCode(const QString& column) { return QString::number(StrToInt64Safe(TrimText(column))); }
+
+// ---------------------------------------------------------------- discovery
+
+bool CharAt(const QString& upper, int position, char c)
+{
+    return upper.size() >= position && upper[position - 1] == QLatin1Char(c);
+}
+
+void AddChoice(QStringList& list, const QString& name) { list.append(name); }
+
+// The rules of one file name for the header's sport, the first that matches
+// deciding.
+void OfferFile(const QString& name, const HeaderDataType& header, PointsListChoices& c)
+{
+    if (name.size() < 4)
+        return;
+    const QString upper = AsciiUpper(name);
+    const QChar last = upper[upper.size() - 1];
+    if (header.ParaEvent) {
+        if (name.startsWith(ParaListStart))
+            AddChoice(c.Para, name);
+        return;
+    }
+    // The sport in the order of the points-list folders.
+    const bool other = !IsAlpineRace(header) && !header.XC;
+    if (other && !header.Snowboard && !header.Masters) {
+        if (upper.startsWith(QLatin1String("FSFIS")) && upper.endsWith(QLatin1String("CSV"))) {
+            AddChoice(c.FISMen, name);
+            AddChoice(c.FISWomen, name);
+        }
+        return;
+    }
+    if (other && header.Snowboard) {
+        if (upper.startsWith(SnowboardFISListStart)) {
+            AddChoice(c.FISMen, upper);
+            AddChoice(c.FISWomen, upper);
+        } else if (CharAt(upper, 1, 'N') && CharAt(upper, 3, 'M')) {
+            AddChoice(c.NationalMen, upper);
+        } else if (CharAt(upper, 1, 'N') && CharAt(upper, 3, 'W')) {
+            AddChoice(c.NationalWomen, upper);
+        } else if (CharAt(upper, 2, 'F') && CharAt(upper, 3, 'X') && last != QLatin1Char('P')) {
+            AddChoice(c.FISMen, name);
+            AddChoice(c.FISWomen, name);
+        }
+        return;
+    }
+    // Alpine, cross country and masters.
+    if (header.Masters && upper.startsWith(QLatin1String("MASF")) && upper.endsWith(QLatin1String("CSV")))
+        AddChoice(c.FISMen, upper);
+    else if (CharAt(upper, 1, 'N') && CharAt(upper, 3, 'M'))
+        AddChoice(c.NationalMen, upper);
+    else if (CharAt(upper, 1, 'N') && CharAt(upper, 3, 'W'))
+        AddChoice(c.NationalWomen, upper);
+    else if (CharAt(upper, 1, 'N') && CharAt(upper, 3, 'O'))
+        AddChoice(c.Officials, upper);
+    else if (CharAt(upper, 1, 'F') && CharAt(upper, 3, 'M'))
+        AddChoice(c.FISMen, upper);
+    else if (CharAt(upper, 1, 'F') && CharAt(upper, 3, 'W'))
+        AddChoice(c.FISWomen, upper);
+    else if (upper.startsWith(QLatin1String("MAS")) && !CharAt(upper, 4, 'F') && last != QLatin1Char('P'))
+        AddChoice(c.NationalMen, upper);
+    else if (upper.startsWith(QLatin1String("MASF")) && upper.size() == 7)
+        AddChoice(c.FISMen, upper);
+    else if (upper.startsWith(QLatin1String("NAT")) && upper.endsWith(QLatin1String(".TXT"))) {
+        AddChoice(c.NationalMen, name);
+        AddChoice(c.NationalWomen, name);
+    } else if (upper.startsWith(QLatin1String("XCFIS")) && upper.indexOf(QLatin1String("TXT"), 1) >= 1) {
+        AddChoice(c.FISMen, upper);
+        AddChoice(c.FISWomen, upper);
+    }
+}
+
+bool AnyInnerFlag(const HeaderDataType& header) { return header.Masters || header.Snowboard || header.ParaEvent; }
+
+// The whole discovery for a header. A masters, snowboard or para race first
+// runs it with that flag cleared (in this order); the officials choices are
+// emptied only by a run without any of the flags, so those of the inner runs
+// stay beside the race's own.
+void DiscoverWithInnerRuns(HeaderDataType header, QStringList& officials, PointsListChoices& found)
+{
+    for (bool HeaderDataType::*flag : {&HeaderDataType::Masters, &HeaderDataType::Snowboard, &HeaderDataType::ParaEvent}) {
+        if (!(header.*flag))
+            continue;
+        header.*flag = false;
+        DiscoverWithInnerRuns(header, officials, found);
+        header.*flag = true;
+    }
+    found = DiscoverPointsListFiles(PointsListFolder(header), header);
+    if (AnyInnerFlag(header))
+        officials += found.Officials;
+    else
+        officials = found.Officials;
+    found.Officials = officials;
+}
+
+// ---------------------------------------------------------------- index
+
+void IndexInto(PointsListIndex& index, int count, const std::function<QString(int)>& number,
+               const std::function<QString(int)>& usNumber, const std::function<QString(int)>& nameKey)
+{
+    index = PointsListIndex();
+    index.ByNumber.reserve(count);
+    if (usNumber)
+        index.ByUSSANumber.reserve(count);
+    index.ByName.reserve(count);
+    // From the last entry to the first, so the first of equal keys stays.
+    for (int i = count - 1; i >= 0; --i) {
+        index.ByNumber.insert(number(i), i);
+        if (usNumber)
+            index.ByUSSANumber.insert(usNumber(i), i);
+    }
+    for (int i = 0; i < count; ++i)
+        index.ByName.append(qMakePair(nameKey(i), i));
+    std::sort(index.ByName.begin(), index.ByName.end());
+    index.BuiltFor = count;
+}
+
+template <typename List>
+void EnsureIndex(const List& list)
+{
+    if (list.Index.BuiltFor != list.Count())
+        list.Reindex();
+}
+
+QVector<int> PrefixMatches(const PointsListIndex& index, const QString& key)
+{
+    QVector<int> matches;
+    auto it = std::lower_bound(index.ByName.begin(), index.ByName.end(), key,
+                               [](const QPair<QString, int>& e, const QString& k) { return e.first < k; });
+    for (; it != index.ByName.end() && it->first.startsWith(key); ++it)
+        matches.append(it->second);
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the lists
+
 USSAListType& USSAList()
 {
     static USSAListType* list = new USSAListType();
@@ -18,6 +305,20 @@ OfficialsListType& OfficialsList()
     return *list;
 }
 
+void USSAListType::Reindex() const
+{
+    IndexInto(
+        Index, Count(), [this](int i) { return Entries[i].USSANumber; }, nullptr,
+        [this](int i) { return NameSearchKey(Entries[i].Name, true); });
+}
+
+void FISListType::Reindex() const
+{
+    IndexInto(
+        Index, Count(), [this](int i) { return TrimText(Entries[i].FISCode + Entries[i].FISCode2); },
+        [this](int i) { return Entries[i].USSANumber; }, [this](int i) { return NameSearchKey(Entries[i].Name, false); });
+}
+
 PointsListChoices& CurrentPointsListChoices()
 {
     static PointsListChoices* choices = new PointsListChoices();
@@ -34,4 +335,592 @@ std::function<void(const QString&)>& PointsListStatusText()
 {
     static std::function<void(const QString&)> status;
     return status;
+}
+
+std::function<void(const QString&)>& FreeskiPointsLabelText()
+{
+    static std::function<void(const QString&)> label;
+    return label;
+}
+
+// ---------------------------------------------------------------- discovery
+
+PointsListChoices DiscoverPointsListFiles(const QString& folder, const HeaderDataType& header)
+{
+    PointsListChoices c;
+    try {
+        c.NationalMen = c.NationalWomen = c.FISMen = c.FISWomen = c.Para = QStringList{NoList};
+        if (!AnyInnerFlag(header))
+            c.Officials = QStringList{NoList};
+        if (folder.isEmpty())
+            return c;
+        QDir dir(folder);
+        if (!dir.exists() && !QDir().mkpath(folder))
+            LogError(Unit, 101, QStringLiteral("Cannot create the points-list folder ") + folder);
+        const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QString& name : names)
+            OfferFile(name, header, c);
+    }
+    LOG_CATCH(Unit, 102)
+    return c;
+}
+
+void FindPointsListFiles()
+{
+    try {
+        const HeaderDataType& header = Race().Sexes[CurrentSexOrMen()].NonComp.Header;
+        QStringList officials;
+        PointsListChoices found;
+        DiscoverWithInnerRuns(header, officials, found);
+        CurrentPointsListChoices() = found;
+        if (PointsListChoicesChanged())
+            PointsListChoicesChanged()(CurrentPointsListChoices());
+    }
+    LOG_CATCH(Unit, 103)
+}
+
+// ---------------------------------------------------------------- file choices
+
+QString NationalListChoice(const SexType& half, int sex)
+{
+    const HeaderDataType& h = half.NonComp.Header;
+    const FFactorsDataType& f = half.NonComp.FFactors;
+    const int i = sex == 2 ? 2 : 1;
+    if (IsAlpineRace(h))
+        return f.SeedListUsed[i];
+    if (h.XC)
+        return f.XCSeedListUsed[i];
+    if (h.Snowboard)
+        return f.SBSeedListUsed[i];
+    if (h.Masters)
+        return f.MastersSeedListUsed[1];
+    return PeopleFile;
+}
+
+QString FISListChoice(const SexType& half, int sex)
+{
+    const HeaderDataType& h = half.NonComp.Header;
+    const FFactorsDataType& f = half.NonComp.FFactors;
+    const int i = sex == 2 ? 4 : 3;
+    if (h.ParaEvent)
+        return f.ParaListUsed;
+    if (IsAlpineRace(h))
+        return f.SeedListUsed[i];
+    if (h.Snowboard)
+        return f.SBSeedListUsed[i];
+    if (h.XC)
+        return f.XCSeedListUsed[i];
+    if (h.Masters)
+        return f.MastersSeedListUsed[3];
+    return f.FreeskiSeedListUsed[i];
+}
+
+QString OfficialsListChoice(const SexType& half)
+{
+    const HeaderDataType& h = half.NonComp.Header;
+    const FFactorsDataType& f = half.NonComp.FFactors;
+    if (h.Masters)
+        return f.MastersSeedListUsed[5];
+    if (h.Snowboard)
+        return f.SBSeedListUsed[5];
+    if (h.Freestyle)
+        return PeopleFile;
+    return f.SeedListUsed[5];
+}
+
+QString OfficialsListFolder(const SexType& half)
+{
+    // A para race reads the officials list of the folder its officials
+    // choices came from: the folder of the race without the para option.
+    HeaderDataType header = half.NonComp.Header;
+    header.ParaEvent = false;
+    const QString folder = PointsListFolder(header);
+    const QFileInfo info(folder);
+    if (info.fileName() == QLatin1String("Masters") || info.fileName() == QLatin1String("Snowboard"))
+        return QDir::toNativeSeparators(info.path());
+    return folder;
+}
+
+// ---------------------------------------------------------------- files
+
+QString ResolveFileIgnoringCase(const QString& folder, const QString& name)
+{
+    try {
+        if (TrimText(name).isEmpty() || folder.isEmpty())
+            return QString();
+        const QString exact = JoinPath(folder, name);
+        if (QFileInfo(exact).isFile())
+            return exact;
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& entry : names)
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return JoinPath(folder, entry);
+    }
+    LOG_CATCH(Unit, 104)
+    return QString();
+}
+
+QStringList ReadListFileLines(const QString& path, bool utf8)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EReadError(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
+    if (!utf8)
+        return SplitTextLines(DecodeCp1252(bytes));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return SplitTextLines(QString::fromUtf8(bytes));
+}
+
+// ---------------------------------------------------------------- line formats
+
+bool ParseNationalLine(const QString& line, const QString& fileName, const HeaderDataType& header, int sex,
+                       USSACompType& entry)
+{
+    entry = USSACompType();
+    if (IsBlank(line))
+        return false;
+    const NationalFields c(line);
+    const int n = c.Count();
+    const int32_t noPoints = DefaultPointsFor(header);
+
+    if (IsAlpineRace(header)) {
+        if (IsNATFileName(fileName)) {
+            if (!SexMatches(c(9), sex, "F"))
+                return false;
+            entry.CompClass = c(1);
+            entry.ParaClass = c(2);
+            entry.Name = NameOf(c(3), c(4));
+            entry.ClubQuota = c(5);
+            entry.Team = c(6);
+            entry.USSANumber = c(7);
+            entry.YearOfBirth = YearOf(c(8));
+            entry.Points[2] = StrToHundredths(c(10));
+            entry.Points[3] = StrToHundredths(c(11));
+            entry.Points[4] = StrToHundredths(c(12));
+            entry.Points[1] = StrToHundredths(c(13));
+            entry.Points[5] = StrToHundredths(c(14));
+            entry.Points[6] = noPoints;
+            return true;
+        }
+        entry.Name = NameOf(c(2), c(3));
+        entry.NumberPrefix = PrefixOf(c(4));
+        entry.USSANumber = c(5);
+        entry.YearOfBirth = YearOf(c(7));
+        for (int i = 1; i <= 4; ++i)
+            entry.Points[i] = StrToHundredths(c(7 + i));
+        entry.Points[5] = n >= 12 ? StrToHundredths(c(12)) : noPoints;
+        entry.Points[6] = noPoints;
+        if (n >= 14)
+            entry.ClubQuota = c(14);
+        return true;
+    }
+
+    // Cross country, snowboard, masters and freestyle share columns 2 to 7.
+    auto common = [&] {
+        entry.Name = NameOf(c(2), c(3));
+        entry.NumberPrefix = PrefixOf(c(4));
+        entry.USSANumber = c(5);
+        entry.YearOfBirth = YearOf(c(7));
+    };
+    if (header.XC) {
+        if (n < 10)
+            return false;
+        common();
+        for (int i = 1; i <= 3; ++i)
+            entry.Points[i] = StrToHundredths(c(7 + i));
+        if (n > 10)
+            entry.FISNumber = c(11);
+        return true;
+    }
+    if (header.Snowboard) {
+        if (n < 10)
+            return false;
+        common();
+        entry.Points[5] = StrToHundredths(c(8));
+        const int32_t technical = StrToHundredths(c(9));
+        entry.Points[2] = entry.Points[3] = entry.Points[4] = entry.Points[7] = technical;
+        entry.Points[6] = StrToHundredths(c(10));
+        entry.Points[1] = StrToHundredths(c(11));
+        return true;
+    }
+    if (header.Masters) {
+        if (n < 7)
+            return false;
+        common();
+        entry.Sex = c(6);
+        return true;
+    }
+    // Freestyle: every line after the first.
+    if (n < 15 || !SexMatches(c(6), sex, "F"))
+        return false;
+    bool anyPoints = false;
+    for (int col = 12; col <= 15; ++col)
+        anyPoints = anyPoints || StrToHundredths(c(col)) > 0;
+    if (c(1) != QLatin1String("C") && !anyPoints)
+        return false;
+    common();
+    entry.Points[1] = StrToHundredths(c(12));
+    entry.Points[2] = StrToHundredths(c(14));
+    entry.Points[3] = StrToHundredths(c(15));
+    entry.Points[4] = StrToHundredths(c(13));
+    return true;
+}
+
+bool ParseFISLine(const QString& line, const QString& fileName, const HeaderDataType& header, int sex,
+                  FISCompType& entry)
+{
+    entry = FISCompType();
+    if (IsBlank(line))
+        return false;
+    const FISFields c(line);
+    const int n = c.Count();
+    const int32_t noPoints = DefaultPointsFor(header);
+
+    if (header.ParaEvent) {
+        if (!fileName.startsWith(ParaListStart) || n < 31 || !SexMatches(c(12), sex, "FLW"))
+            return false;
+        entry.FISCode = c(8);
+        entry.Name = NameOf(c(9), c(10));
+        entry.Nation = c(11);
+        entry.YearOfBirth = YearOf(c(17));
+        entry.Points[1] = StrToHundredths(c(20));
+        entry.Points[2] = StrToHundredths(c(32));
+        entry.Points[3] = StrToHundredths(c(29));
+        entry.Points[4] = StrToHundredths(c(23));
+        entry.Points[5] = StrToHundredths(c(26));
+        return true;
+    }
+    // Alpine and masters lists: both sexes in one list.
+    auto alpine = [&] {
+        entry.Name = NameOf(c(1), c(2));
+        entry.Nation = c(3);
+        entry.FISCode = DecimalCode(c(4));
+        entry.YearOfBirth = YearOf(c(6));
+        for (int i = 1; i <= 5; ++i)
+            entry.Points[i] = StrToHundredths(c(6 + i));
+        entry.Points[6] = noPoints;
+        entry.USSANumber = c(12);
+    };
+    if (IsAlpineRace(header)) {
+        if (n < 14)
+            return false;
+        alpine();
+        return true;
+    }
+    if (header.Snowboard) {
+        if (fileName.startsWith(SnowboardFISListStart, Qt::CaseInsensitive)) {
+            if (n < 31 || !SexMatches(c(12), sex, "FLW"))
+                return false;
+            entry.FISCode = c(8);
+            entry.Name = NameOf(c(9), c(10));
+            entry.Nation = c(11);
+            entry.USSANumber = c(15);
+            entry.YearOfBirth = YearOf(c(17));
+            const int32_t technical = StrToHundredths(c(19));
+            entry.Points[2] = entry.Points[3] = entry.Points[4] = entry.Points[7] = technical;
+            entry.Points[6] = StrToHundredths(c(22));
+            entry.Points[5] = StrToHundredths(c(25));
+            entry.Points[8] = StrToHundredths(c(31));
+            return true;
+        }
+        if (n < 11 || !SexMatches(c(5), sex, "FLW"))
+            return false;
+        entry.Name = NameOf(c(1), c(2));
+        entry.Nation = c(3);
+        entry.FISCode = c(4);
+        entry.YearOfBirth = YearOf(c(6));
+        entry.Points[5] = StrToHundredths(c(7));
+        const int32_t technical = StrToHundredths(c(8));
+        entry.Points[2] = entry.Points[3] = entry.Points[4] = entry.Points[7] = technical;
+        entry.Points[6] = StrToHundredths(c(9));
+        entry.Points[8] = StrToHundredths(c(10));
+        entry.USSANumber = c(12);
+        return true;
+    }
+    if (header.XC) {
+        if (n < 6 || !SexMatches(c(1), sex, "L"))
+            return false;
+        entry.FISCode = c(2);
+        entry.Name = NameOf(c(3), c(4));
+        entry.Nation = c(5);
+        entry.YearOfBirth = YearOf(c(6).right(4));
+        entry.Points[1] = StrToHundredths(c(7));
+        entry.Points[2] = StrToHundredths(c(8));
+        return true;
+    }
+    if (header.Masters) {
+        if (n < 11)
+            return false;
+        alpine();
+        entry.Sex = c(5);
+        return true;
+    }
+    // Freestyle.
+    if (n < 20 || !SexMatches(c(1), sex, "FW"))
+        return false;
+    entry.FISCode = c(2);
+    entry.Name = NameOf(c(3), c(4));
+    entry.YearOfBirth = YearOf(c(5));
+    entry.Nation = c(6);
+    entry.USSANumber = c(7);
+    entry.Points[1] = StrToHundredths(c(18));
+    entry.Points[2] = StrToHundredths(c(15));
+    entry.Points[3] = StrToHundredths(c(21));
+    entry.Points[4] = StrToHundredths(c(24));
+    return true;
+}
+
+// ---------------------------------------------------------------- loaders
+
+void LoadUSSAList(USSAListType& list)
+{
+    QString path;
+    try {
+        list.Entries.clear();
+        list.Reindex();
+        const int sex = CurrentSexOrMen();
+        const SexType& half = Race().Sexes[sex];
+        const HeaderDataType& header = half.NonComp.Header;
+        const QString choice = NationalListChoice(half, sex);
+        if (IsNoList(choice))
+            return;
+        path = ResolveFileIgnoringCase(PointsListFolder(header), choice);
+        if (path.isEmpty())
+            return;
+        ShowStatus(QStringLiteral("Loading USSA List"));
+        const QStringList lines = ReadListFileLines(path, true);
+        const bool freestyle = !IsAlpineRace(header) && !header.XC && !header.Snowboard && !header.Masters;
+        list.Entries.reserve(lines.size());
+        USSACompType entry;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString& line = lines[i];
+            if (freestyle && i == 0) {
+                // The first line is the list's date, never an entry.
+                const qsizetype created = line.indexOf(QLatin1String("Created"));
+                if (created >= 0 && FreeskiPointsLabelText())
+                    FreeskiPointsLabelText()(QStringLiteral("USSA Current List (used automatically): ") +
+                                             line.mid(created + 8, 99));
+                continue;
+            }
+            if (ParseNationalLine(line, choice, header, sex, entry))
+                list.Entries.append(std::move(entry));
+        }
+        list.Reindex();
+        ShowStatus(QString());
+    } catch (const std::exception& e) {
+        list.Reindex();
+        LogError(Unit, 110, ExceptionClassName(e), &e);
+        if (!path.isEmpty())
+            Prompt().Error(QStringLiteral("File Error reading National Points List\r\r") + path);
+    }
+}
+
+void LoadFISList(FISListType& list)
+{
+    QString path;
+    try {
+        list.Entries.clear();
+        list.Reindex();
+        const int sex = CurrentSexOrMen();
+        const SexType& half = Race().Sexes[sex];
+        const HeaderDataType& header = half.NonComp.Header;
+        const QString choice = FISListChoice(half, sex);
+        if (IsNoList(choice))
+            return;
+        // A para race takes only a para list.
+        if (header.ParaEvent && !choice.startsWith(ParaListStart))
+            return;
+        path = ResolveFileIgnoringCase(PointsListFolder(header), choice);
+        if (path.isEmpty())
+            return;
+        ShowStatus(QStringLiteral("Loading FIS List"));
+        const QStringList lines = ReadListFileLines(path, false);
+        list.Entries.reserve(lines.size());
+        FISCompType entry;
+        for (const QString& line : lines)
+            if (ParseFISLine(line, choice, header, sex, entry))
+                list.Entries.append(std::move(entry));
+        list.Reindex();
+        ShowStatus(QString());
+    } catch (const std::exception& e) {
+        list.Reindex();
+        LogError(Unit, 111, ExceptionClassName(e), &e);
+        if (!path.isEmpty())
+            Prompt().Error(QStringLiteral("File Error reading FIS Points List\r\r") + path);
+    }
+}
+
+void LoadOfficialsList(OfficialsListType& list)
+{
+    QString path;
+    try {
+        list.Entries.clear();
+        const SexType& half = Race().Sexes[CurrentSexOrMen()];
+        const QString choice = OfficialsListChoice(half);
+        if (IsNoList(choice))
+            return;
+        path = ResolveFileIgnoringCase(OfficialsListFolder(half), choice);
+        if (path.isEmpty())
+            return;
+        ShowStatus(QStringLiteral("Loading Officials"));
+        const QStringList lines = ReadListFileLines(path, false);
+        const HeaderDataType& header = half.NonComp.Header;
+        const bool freestyle = !IsAlpineRace(header) && !header.Masters && !header.Snowboard && header.Freestyle;
+        list.Entries.reserve(lines.size());
+        const QString* previous = nullptr;
+        for (const QString& line : lines) {
+            if (IsBlank(line))
+                continue;
+            // A line repeating the one before it (both read from their second
+            // character on) is passed over.
+            const bool repeat = previous && QStringView(line).mid(1) == QStringView(*previous).mid(1);
+            previous = &line;
+            if (repeat)
+                continue;
+            const NationalFields c(line);
+            OfficialType official;
+            if (freestyle) {
+                if (c(1) != QLatin1String("O") && c(1) != QLatin1String("CO"))
+                    continue;
+            } else {
+                official.MemberType = c(1);
+            }
+            official.Name = NameOf(c(2), c(3));
+            official.USSANum = c(5);
+            list.Entries.append(std::move(official));
+        }
+        ShowStatus(QString());
+    } catch (const std::exception& e) {
+        LogError(Unit, 112, ExceptionClassName(e), &e);
+        if (!path.isEmpty())
+            Prompt().Error(QStringLiteral("Unable to read Officials List\r\r") + path);
+    }
+}
+
+// ---------------------------------------------------------------- look-ups
+
+bool FindUSSACompetitor(const USSAListType& list, const QString& number, USSACompType& found)
+{
+    try {
+        QString n = TrimText(number);
+        if (n.size() < 2)
+            return false;
+        if (!IsAsciiDigit(n[0]))
+            n.remove(0, 1);
+        EnsureIndex(list);
+        const auto it = list.Index.ByNumber.constFind(n);
+        if (it == list.Index.ByNumber.constEnd())
+            return false;
+        found = list.Entries[it.value()];
+        return true;
+    }
+    LOG_CATCH(Unit, 120)
+    return false;
+}
+
+bool FindFISCompetitor(const FISListType& list, const QString& code, FISCompType& found)
+{
+    try {
+        const QString c = TrimText(code);
+        if (c.size() < 2)
+            return false;
+        EnsureIndex(list);
+        const auto it = list.Index.ByNumber.constFind(c);
+        if (it == list.Index.ByNumber.constEnd())
+            return false;
+        found = list.Entries[it.value()];
+        return true;
+    }
+    LOG_CATCH(Unit, 121)
+    return false;
+}
+
+bool FindFISCompetitorByUSSANumber(const FISListType& list, const QString& number, FISCompType& found)
+{
+    try {
+        QString n = TrimText(number);
+        if (n.size() < 2)
+            return false;
+        if (!IsAsciiDigit(n[0]))
+            n.remove(0, 1);
+        EnsureIndex(list);
+        const auto it = list.Index.ByUSSANumber.constFind(n);
+        if (it == list.Index.ByUSSANumber.constEnd())
+            return false;
+        found = list.Entries[it.value()];
+        return true;
+    }
+    LOG_CATCH(Unit, 122)
+    return false;
+}
+
+QString FoldAccents(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        switch (c.unicode()) {
+        case 0xC0:  // À
+        case 0xC2:  // Â
+        case 0xC4:  // Ä
+            c = QLatin1Char('A');
+            break;
+        case 0xC7:  // Ç
+            c = QLatin1Char('C');
+            break;
+        case 0xC8:  // È
+        case 0xC9:  // É
+        case 0xCA:  // Ê
+        case 0xCB:  // Ë
+            c = QLatin1Char('E');
+            break;
+        case 0xCE:  // Î
+        case 0xCF:  // Ï
+            c = QLatin1Char('I');
+            break;
+        case 0xD4:  // Ô
+            c = QLatin1Char('O');
+            break;
+        case 0xD9:  // Ù
+        case 0xDB:  // Û
+        case 0xDC:  // Ü
+            c = QLatin1Char('U');
+            break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+QString NameSearchKey(const QString& text, bool foldAccents)
+{
+    const QString upper = AsciiUpper(text);
+    return foldAccents ? FoldAccents(upper) : upper;
+}
+
+QVector<int> FindUSSAByNamePrefix(const USSAListType& list, const QString& typed)
+{
+    try {
+        if (typed.size() < 2)
+            return {};
+        EnsureIndex(list);
+        return PrefixMatches(list.Index, NameSearchKey(typed, true));
+    }
+    LOG_CATCH(Unit, 123)
+    return {};
+}
+
+QVector<int> FindFISByNamePrefix(const FISListType& list, const QString& typed)
+{
+    try {
+        if (typed.size() < 2)
+            return {};
+        EnsureIndex(list);
+        return PrefixMatches(list.Index, NameSearchKey(typed, false));
+    }
+    LOG_CATCH(Unit, 124)
+    return {};
 }

@@ -9,6 +9,8 @@
 // cannot read with its error box and keeps what it read before.
 
 #include <QChar>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -47,13 +49,29 @@ struct FISCompType {
     bool operator==(const FISCompType&) const = default;
 };
 
+// The look-up index of a list, made by the loaders once the file is read
+// (and again by a look-up that finds it made for another number of entries;
+// after changing entries in place call Reindex). Every look-up through it
+// gives exactly the entry the straight pass over the list would give first.
+struct PointsListIndex {
+    int BuiltFor = -1;                // number of entries indexed; -1 none
+    QHash<QString, int> ByNumber;     // national number / joined FIS code -> first entry (0-based)
+    QHash<QString, int> ByUSSANumber; // FIS list: national number -> first entry
+    // (name search key, entry) sorted by key, then entry.
+    QVector<QPair<QString, int>> ByName;
+};
+
 struct USSAListType {
     QVector<USSACompType> Entries;
     int Count() const { return Entries.size(); }
+    void Reindex() const;
+    mutable PointsListIndex Index;
 };
 struct FISListType {
     QVector<FISCompType> Entries;
     int Count() const { return Entries.size(); }
+    void Reindex() const;
+    mutable PointsListIndex Index;
 };
 struct OfficialsListType {
     QVector<OfficialType> Entries;
@@ -103,9 +121,16 @@ void LoadOfficialsList(OfficialsListType& list);
 // The status text the loaders show while they read (the main window installs
 // it; it paints the status bar at once).
 std::function<void(const QString&)>& PointsListStatusText();
+// The freeski national loader's text for the main window's label
+// FreeskiPointsLabelTwo ("USSA Current List (used automatically): " + date),
+// given when the list's first line holds "Created" (the main window installs
+// it).
+std::function<void(const QString&)>& FreeskiPointsLabelText();
 
 // Entries from one line of a file, by format (the loaders' rules; tests and
-// benchmarks use them directly). False: the line is not taken.
+// benchmarks use them directly). False: the line is not taken. Raises
+// EConvertError for a year of birth that does not fit an Integer (the loader
+// then stops with its error box).
 bool ParseNationalLine(const QString& line, const QString& fileName, const HeaderDataType& header, int sex,
                        USSACompType& entry);
 bool ParseFISLine(const QString& line, const QString& fileName, const HeaderDataType& header, int sex,
@@ -118,12 +143,23 @@ bool FindUSSACompetitor(const USSAListType& list, const QString& number, USSACom
 bool FindFISCompetitor(const FISListType& list, const QString& code, FISCompType& found);
 bool FindFISCompetitorByUSSANumber(const FISListType& list, const QString& number, FISCompType& found);
 
+// Name search of the competitor editor. The key of a text: the letters a to
+// z upper-cased (nothing else), and for the national list the accents of
+// À Â Ä Ç È É Ê Ë Î Ï Ô Ù Û Ü folded (FoldAccents). The entries (0-based, in
+// list order) whose name key begins with the typed text's key; nothing for
+// fewer than 2 typed characters.
+QString NameSearchKey(const QString& text, bool foldAccents);
+QString FoldAccents(const QString& text);
+QVector<int> FindUSSAByNamePrefix(const USSAListType& list, const QString& typed);
+QVector<int> FindFISByNamePrefix(const FISListType& list, const QString& typed);
+
 // ---------------------------------------------------------------- files
 // The file of that name in the folder, whatever the case of its letters on
 // disk; empty when there is none.
 QString ResolveFileIgnoringCase(const QString& folder, const QString& name);
-// Lines of a text file: the national list as UTF-8 (byte-order mark
-// recognised), the others as Windows-1252.
+// Lines of a text file, ended by CR LF or LF alike: the national list as
+// UTF-8 (byte-order mark recognised), the others as Windows-1252. Raises
+// EReadError when the file cannot be read.
 QStringList ReadListFileLines(const QString& path, bool utf8);
 
 // ---------------------------------------------------------------- reload
@@ -133,7 +169,8 @@ enum class ReloadMode { AllData, OnlyPoints };
 // stamped changed. A list without entries is passed over (its points are not
 // reset) and named in NotLoaded. Misses: the bibs whose points were not
 // found, in slot order (national misses in a national race, FIS misses at a
-// FIS level).
+// FIS level). With neither list loaded nothing changes. A fault (a slot
+// outside the half) raises; the competitors reloaded by then keep their data.
 struct ReloadOutcome {
     QStringList Misses;
     bool NationalNotLoaded = false;
