@@ -592,8 +592,10 @@ void TMainForm::CheckClassAges()
 void TMainForm::CheckNewSeason()
 {
     try {
-        if (NewSeasonDue(AboutBox()->Season, Defaults().FactorsUpdated2627x))
+        if (NewSeasonDue(AboutBox()->Season, Defaults().FactorsUpdated2627x)) {
+            NewSeasonForm()->SeasonText = SeasonLabelText(AboutBox()->Season);
             NewSeasonForm()->ShowModal();
+        }
     }
     LOG_CATCH(unit, 1625)
 }

@@ -107,3 +107,14 @@ bool QtPrompt::SaveFileName(const QString& title, const QString& folder, const Q
         filterIndex = chosen + 1;
     return true;
 }
+
+bool QtPrompt::ChooseFolder(const QString& title, QString& folder)
+{
+    // The dialog's own button makes a new folder, asking for its name.
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder,
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return false;
+    folder = chosen;
+    return true;
+}

@@ -26,6 +26,7 @@ public:
     void Beep() override;
     bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName,
                       int& filterIndex) override;
+    bool ChooseFolder(const QString& title, QString& folder) override;
 
 private:
     static QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text,

@@ -15,6 +15,7 @@
 #include "core/DataFolder.h"
 #include "core/DropDownLists.h"
 #include "core/ErrorLog.h"
+#include "core/Https.h"
 #include "core/Paths.h"
 #include "core/Prompt.h"
 #include "core/RaceFileReader.h"
@@ -1069,6 +1070,7 @@ void AddRecentRace(DefaultsType& d, const QString& fileName)
 void ApplyProxySettings(const OptionsType& options)
 {
     try {
+        SetWebProxy({options.ProxyServer, options.ProxyPort, options.ProxyUserName, options.ProxyPassword});
         if (hooks.ApplyProxySettings)
             hooks.ApplyProxySettings(options);
     }

@@ -98,8 +98,8 @@ struct DefaultsFileHooksType {
 
 DefaultsFileHooksType& DefaultsFileHooks();
 
-// Hands the proxy settings of the options to the HTTP clients (errors logged,
-// unit "DORODaz").
+// Hands the proxy settings of the options to the web requests (core/Https)
+// and to the hook (errors logged, unit "DORODaz").
 void ApplyProxySettings(const OptionsType& options);
 
 // Puts the file at the top of the recent races (an equal entry further down

@@ -15,6 +15,13 @@ constexpr long ConnectTimeoutMs = 10000;
 constexpr int ReplyBoundSeconds = 15;
 
 std::mutex overridesLock;
+std::mutex proxyLock;
+
+WebProxySettings& Proxy()
+{
+    static auto* proxy = new WebProxySettings();
+    return *proxy;
+}
 
 // Never destroyed: a post abandoned by its caller may still read it while
 // the program ends.
@@ -145,6 +152,22 @@ HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol,
         caFile = limits.CaFile.toLocal8Bit();
         SetOption(h, CURLOPT_CAINFO, caFile.constData());
     }
+    const WebProxySettings proxy = WebProxy();
+    QByteArray proxyHost, proxyUser, proxyPassword;
+    if (!proxy.Server.trimmed().isEmpty()) {
+        proxyHost = proxy.Server.trimmed().toUtf8();
+        SetOption(h, CURLOPT_PROXY, proxyHost.constData());
+        SetOption(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+        SetOption(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        if (proxy.Port > 0 && proxy.Port <= 65535)
+            SetOption(h, CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
+        if (!proxy.UserName.isEmpty()) {
+            proxyUser = proxy.UserName.toUtf8();
+            proxyPassword = proxy.Password.toUtf8();
+            SetOption(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            SetOption(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+        }
+    }
     SetOption(h, CURLOPT_WRITEFUNCTION, &AppendToBuffer);
     SetOption(h, CURLOPT_WRITEDATA, static_cast<void*>(&result.Body));
 
@@ -218,3 +241,15 @@ void SetHttpsTestOverrides(const HttpsTestOverrides& value)
 }
 
 void ClearHttpsTestOverrides() { SetHttpsTestOverrides(HttpsTestOverrides()); }
+
+void SetWebProxy(const WebProxySettings& proxy)
+{
+    std::lock_guard<std::mutex> guard(proxyLock);
+    Proxy() = proxy;
+}
+
+WebProxySettings WebProxy()
+{
+    std::lock_guard<std::mutex> guard(proxyLock);
+    return Proxy();
+}

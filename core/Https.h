@@ -61,6 +61,20 @@ struct HttpTransferResult {
 // the transfer fails; any status is returned.
 HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body);
 
+// The proxy every transfer above goes through: the options' proxy, handed
+// over by ApplyProxySettings. No proxy while the server is empty; the port
+// is used when it is 1..65535, the login when a user name is given. HTTPS
+// and plain HTTP alike are tunnelled (CONNECT). Nothing here logs it.
+struct WebProxySettings {
+    QString Server;
+    int Port = 0;
+    QString UserName;
+    QString Password;
+    bool operator==(const WebProxySettings&) const = default;
+};
+void SetWebProxy(const WebProxySettings& proxy);
+WebProxySettings WebProxy();
+
 // The body of an answer as text by the rule of HTTPSRequest.
 QString DecodeResponseBody(const QByteArray& Body, const QByteArray& ContentType);
 

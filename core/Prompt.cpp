@@ -6,6 +6,7 @@ UserPrompt* current = nullptr;
 }  // namespace
 
 bool UserPrompt::SaveFileName(const QString&, const QString&, const QStringList&, QString&, int&) { return false; }
+bool UserPrompt::ChooseFolder(const QString&, QString&) { return false; }
 
 UserPrompt& Prompt() { return current ? *current : silentPrompt; }
 

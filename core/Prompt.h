@@ -40,6 +40,11 @@ public:
     // answers Cancel.
     virtual bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters,
                               QString& fileName, int& filterIndex);
+    // Folder chooser titled title, opening in folder, in which the user may
+    // also make a new folder. True for OK, with folder the one chosen;
+    // Cancel leaves it as it was. A prompt that shows no dialogs answers
+    // Cancel.
+    virtual bool ChooseFolder(const QString& title, QString& folder);
 };
 
 // Shows nothing and answers No/Cancel to every question: the prompt in use

@@ -248,7 +248,9 @@ void SaveListSafely(const QStringList& lines, const QString& fileName, int purpo
     mode_t originalMode = 0;
     try {
         // A new file only: an existing file of that name is never reused.
-        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // The defaults file holds the proxy password: readable by its user only.
+        const mode_t mode = purpose == FileSavePurposeDefaults ? 0600 : 0666;
+        const int fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0)
             RaiseOSError(errno);
         createdTemp = true;

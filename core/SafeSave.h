@@ -37,7 +37,8 @@ void ResetFileSaveBusy();
 // message CR LF "Save did not complete. A temporary file (possibly
 // incomplete) is at:" CR LF and its full name.
 // A read-only target (no write permission bits) is replaced and the new file
-// gets the old mode back, so it is read-only again.
+// gets the old mode back, so it is read-only again. The defaults file is
+// written readable and writable by its user only (it holds a password).
 void SaveListSafely(const QStringList& lines, const QString& fileName, int purpose);
 
 // ---------------------------------------------------------------- stale temporary files

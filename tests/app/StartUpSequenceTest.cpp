@@ -16,6 +16,8 @@
 #include "app/ProgramStart.h"
 #include "app/TindrelApplication.h"
 #include "app/UpdateCheck.h"
+#include "competitors/NewSeasonForm.h"
+#include "competitors/OfficialsDBForm.h"
 #include "core/ChangeQueue.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
@@ -59,10 +61,16 @@ protected:
             SettingsWriteString(ProgramSettingsKey, setting, QString());
         ResetDefaultsFileState();
         TMainForm::OnStartUpStep = nullptr;
+        // The season's first start offers the new-season window: cancelled.
+        TNewSeasonForm::ModalStandIn = [this](TNewSeasonForm& form) {
+            newSeasonOffered = form.SeasonText;
+            return static_cast<int>(QDialog::Rejected);
+        };
     }
     void TearDown() override
     {
         DestroyLongLivedWindows();
+        TNewSeasonForm::ModalStandIn = nullptr;
         TMainForm::OnStartUpStep = nullptr;
         SetFreeDiskSpaceFunction(nullptr);
         SetApplicationExceptionHandler(nullptr);
@@ -119,6 +127,7 @@ protected:
 
     QTemporaryDir tmp;
     QString home;
+    QString newSeasonOffered;
     struct Saved {
         const char* name;
         QByteArray value;
@@ -136,6 +145,7 @@ TEST_F(StartUpTest, FirstStartWritesTheFoldersAndTheDefaultsFileAndComesUpWithAC
 
     EXPECT_EQ(DataPath(), dataFolder());
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
+    EXPECT_EQ(newSeasonOffered, QStringLiteral("2026 / 27"));
     EXPECT_TRUE(QFileInfo(DigitalScoreboardLogosFolder()).isDir());
     ASSERT_TRUE(QFileInfo(DefaultsFileName()).isFile());
     // Written from the built-in values, then read back.
@@ -235,14 +245,14 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     expected.CodiFreezeIntervalTime = 7;
     EXPECT_EQ(CodiForm()->Settings, expected);
     EXPECT_FALSE(MainForm()->DakControlButton->isHidden());
-    // The Dak and CODI outputs and the officials database are not there yet:
-    // each says so once rather than passing for done.
+    // The Dak and CODI outputs are not there yet: each says so once rather
+    // than passing for done. The officials database is open.
     const QStringList logged = NotThereYetMessages();
     for (const char* message : {"TDakForm is not there yet: DakPortBoxChange did nothing",
                                 "TCodiForm is not there yet: CodiPortBoxChange did nothing",
-                                "TCodiForm is not there yet: ResetButtonClick did nothing",
-                                "TOfficialsDBForm is not there yet: InitOfficialsDB did nothing"})
+                                "TCodiForm is not there yet: ResetButtonClick did nothing"})
         EXPECT_TRUE(logged.contains(QString::fromLatin1(message))) << message;
+    EXPECT_TRUE(OfficialsDBForm()->IsFDConnReady());
 }
 
 TEST_F(StartUpTest, LowDiskSpaceAnsweredYesRunsEveryStepAndEndsWithoutSaving)

@@ -13,6 +13,7 @@
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
+#include "core/Https.h"
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
@@ -334,6 +335,27 @@ TEST_F(DefaultsFileTest, EveryElementComesBackAndASecondSaveIsTheSame)
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KRB_USSA_FIS_Defaults>\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("</KRB_USSA_FIS_Defaults>\r\n")));
+}
+
+// The file holds the proxy password: it is written for its user only, and
+// the proxy read from it reaches the web requests.
+TEST_F(DefaultsFileTest, TheFileIsForItsUserOnlyAndItsProxyReachesTheWebRequests)
+{
+    SetBuiltInDefaults();
+    Defaults().Options.ProxyServer = QStringLiteral("proxy.local");
+    Defaults().Options.ProxyPort = 3128;
+    Defaults().Options.ProxyUserName = QStringLiteral("pat");
+    Defaults().Options.ProxyPassword = QStringLiteral("s3cret");
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(SaveDefaultsFile());
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(DefaultsFileName()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(::chmod(QFile::encodeName(DefaultsFileName()).constData(), 0644), 0);
+    }
+    LoadOverBuiltIns();
+    EXPECT_EQ(WebProxy(), (WebProxySettings{"proxy.local", 3128, "pat", "s3cret"}));
+    EXPECT_FALSE(ErrorLogText().contains(QStringLiteral("s3cret")));
 }
 
 TEST_F(DefaultsFileTest, RecentRacesAreWrittenOldestFirstAndComeBackInOrder)

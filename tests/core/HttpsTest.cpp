@@ -36,7 +36,11 @@ protected:
         overrides.ReplyBoundSeconds = 1;
         SetHttpsTestOverrides(overrides);
     }
-    void TearDown() override { ClearHttpsTestOverrides(); }
+    void TearDown() override
+    {
+        ClearHttpsTestOverrides();
+        SetWebProxy(WebProxySettings());
+    }
 };
 
 LoopbackHttpServer::Handler Always(const QByteArray& answer)
@@ -221,6 +225,31 @@ TEST(HttpsFormEncodeTest, EveryNameAndValueIsPercentEncoded)
               QStringLiteral("k-._~=%3F%23%2F%25%0D%0A"));
     EXPECT_EQ(FormEncode({{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("2")}}),
               QStringLiteral("a=1&b=2"));
+}
+
+}  // namespace
+
+namespace {
+
+// With the options' proxy set, a request goes to the proxy as a tunnel
+// request with the proxy login; without it, straight to its address.
+TEST_F(HttpsTest, TheWebProxyIsUsedWhileSet)
+{
+    LoopbackHttpServer proxy(LoopbackHttpServer::Mode::Plain, Always(LoopbackHttpServer::Reply(403, "")));
+    ASSERT_TRUE(proxy.Listening());
+    SetWebProxy({QStringLiteral("127.0.0.1"), proxy.Port(), QStringLiteral("pat"), QStringLiteral("s3cret")});
+    QString text;
+    const Failure failed = FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.1:9/x?y=1"), text); });
+    EXPECT_EQ(failed.Kind, QStringLiteral("EHTTPClientError"));
+    ASSERT_EQ(proxy.Requests().size(), 1);
+    EXPECT_EQ(proxy.Requests()[0].Method, "CONNECT");
+    EXPECT_EQ(proxy.Requests()[0].Target, "127.0.0.1:9");
+    EXPECT_EQ(proxy.Requests()[0].Header("Proxy-Authorization"), "Basic " + QByteArray("pat:s3cret").toBase64());
+    EXPECT_FALSE(failed.Message.contains(QStringLiteral("s3cret")));
+
+    SetWebProxy(WebProxySettings());
+    FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.1:9/x"), text); });
+    EXPECT_EQ(proxy.Requests().size(), 1);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ void ResetAllGlobals()
     ResetNotThereYet();
     SetMainWindowViews(nullptr);
     ClearHttpsTestOverrides();
+    SetWebProxy(WebProxySettings());
 #ifdef TINDREL_TEST_TIMING_INPUT
     ResetTimingQueue();
     ResetWorkingTimingData();

@@ -14,8 +14,8 @@ class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
         // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
-        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile" (the text is the
-        // title)
+        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile" and "folder" (the
+        // text is the title)
         QString kind;
         QString text;
     };
@@ -92,7 +92,24 @@ public:
         return true;
     }
 
+    // Gives the next queued folder; none queued is Cancel.
+    bool ChooseFolder(const QString& title, QString& folder) override
+    {
+        shown.push_back({QStringLiteral("folder"), title});
+        folderStarts << folder;
+        if (folders.empty())
+            return false;
+        const std::optional<QString> chosen = folders.front();
+        folders.pop_front();
+        if (!chosen)
+            return false;
+        folder = *chosen;
+        return true;
+    }
+
     void QueueAnswer(bool yes) { answers.push_back(yes); }
+    // The folder chosen at the next folder chooser; std::nullopt is Cancel.
+    void QueueFolder(std::optional<QString> chosen) { folders.push_back(std::move(chosen)); }
     void QueueThreeWay(PromptAnswer a) { threeWay.push_back(a); }
     // The text typed at the next input box; std::nullopt is Cancel.
     void QueueInput(std::optional<QString> typed) { inputs.push_back(std::move(typed)); }
@@ -116,6 +133,9 @@ public:
     std::deque<std::optional<std::pair<QString, int>>> saveFiles;
     // The folder and the filters ("|"-joined) of each save-file dialog.
     QStringList saveFolders, saveFilters;
+    std::deque<std::optional<QString>> folders;
+    // The folder each folder chooser opened in.
+    QStringList folderStarts;
 
 private:
     bool next()
