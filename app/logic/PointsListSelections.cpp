@@ -133,3 +133,16 @@ bool ReloadQuestionNeeded(int numberComps, int sex, const QString& menText, cons
         return false;
     return true;
 }
+
+QString ReloadFinishedText(const QStringList& misses, bool nationalNotLoaded, bool fisNotLoaded)
+{
+    QString text = QStringLiteral("Finished");
+    if (!misses.isEmpty())
+        text += QStringLiteral("\r\rbut points could not be found for the following bibs:\r") +
+                misses.join(QStringLiteral(", "));
+    if (nationalNotLoaded)
+        text += QStringLiteral("\r\rNo national points list is loaded: national points were left as they were.");
+    if (fisNotLoaded)
+        text += QStringLiteral("\r\rNo FIS points list is loaded: FIS points were left as they were.");
+    return text;
+}

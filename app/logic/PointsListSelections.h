@@ -2,9 +2,10 @@
 // The main window's points-list selectors and the race half's choices: which
 // of the half's list arrays a race kind uses, which selectors show and store
 // which entries, when a new choice asks about reloading the competitors, and
-// when the lists must be read again.
+// what reloading tells the user.
 
 #include <QString>
+#include <QStringList>
 
 #include "core/RaceRecords.h"
 
@@ -46,13 +47,11 @@ inline const QString ReloadFromPointsListsQuestion = QStringLiteral(
     "the points from the\rnewly selected list you may take the option to\r'Reload from Points Lists' from the "
     "'Other\rOptions' menu on the Competitors Tab, or click\r'Yes' below to do it now...");
 
-// What the national and FIS lists in memory were read for: the half, its
-// points-list folder (sport and para option) and the files it chose. The
-// lists are read again only when this changes.
-struct PointsListLoadKey {
-    int Sex = 0;
-    QString Folder;
-    QString National;
-    QString FIS;
-    bool operator==(const PointsListLoadKey&) const = default;
-};
+// "Reload Points from Points Lists": its message when neither list holds
+// entries (nothing is changed then), and its closing box: "Finished", the
+// list that was not loaded (its points were left as they were), and the bibs
+// whose points were not found.
+inline const QString NoPointsListLoadedText = QStringLiteral(
+    "Neither the national nor the FIS points list is loaded.\r\rChoose the points lists for this race on the "
+    "'Factors / Lists...' tab; nothing was changed.");
+QString ReloadFinishedText(const QStringList& misses, bool nationalNotLoaded, bool fisNotLoaded);
