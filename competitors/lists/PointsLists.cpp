@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "core/CodeTables.h"
@@ -70,6 +72,49 @@ int YearOf(const QString& text)
     return static_cast<int>(value);
 }
 
+// Plain digits (at most nine) read at once; anything else by the full rule.
+int YearOf(QStringView text)
+{
+    if (!text.isEmpty() && text.size() <= 9) {
+        int value = 0;
+        for (QChar c : text) {
+            if (!IsAsciiDigit(c))
+                return YearOf(text.toString());
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value;
+    }
+    return YearOf(text.toString());
+}
+
+// Points in hundredths as StrToHundredths reads them; plain "ddd.dd" texts
+// (the lists' usual form) at once, anything else by StrToHundredths itself.
+int32_t Hundredths(QStringView text)
+{
+    qsizetype i = 0;
+    int32_t whole = 0;
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+        if (i >= 7)
+            return StrToHundredths(text.toString());
+        whole = whole * 10 + (text[i].unicode() - '0');
+    }
+    int32_t fraction = 0;
+    int decimals = 0;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        for (++i; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+            if (decimals < 2) {
+                fraction = fraction * 10 + (text[i].unicode() - '0');
+                ++decimals;
+            }
+        }
+    }
+    if (i != text.size())
+        return StrToHundredths(text.toString());
+    for (; decimals < 2; ++decimals)
+        fraction *= 10;
+    return whole * 100 + fraction;
+}
+
 void ShowStatus(const QString& text)
 {
     if (PointsListStatusText())
@@ -78,54 +123,76 @@ void ShowStatus(const QString& text)
 
 // ---------------------------------------------------------------- splitting
 
+QStringView TrimView(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
 // National and officials lines: at most 20 fields, trimmed (a trailing empty
-// field does not count); column n of the line, empty beyond the last.
+// field does not count; the rest after a comma is cut at 999 characters);
+// column n of the line, empty beyond the last. The fields are views into
+// the line.
 struct NationalFields {
-    CommaFieldsType f;
-    explicit NationalFields(const QString& line) : f(SplitCommaFields(line)) {}
-    int Count() const { return f.Count; }
-    const QString& operator()(int n) const
+    QStringView f[21];
+    int n = 0;
+    explicit NationalFields(const QString& line)
     {
-        static const QString empty;
-        return n >= 1 && n <= f.Count ? f.Field[n] : empty;
+        QStringView rest(line);
+        while (!rest.isEmpty() && n < 20) {
+            const qsizetype p = rest.indexOf(QLatin1Char(','));
+            if (p < 0) {
+                f[++n] = TrimView(rest);
+                rest = QStringView();
+            } else {
+                f[++n] = TrimView(rest.left(p));
+                rest = TrimView(rest.mid(p + 1).left(999));
+            }
+        }
     }
+    int Count() const { return n; }
+    QStringView View(int c) const { return c >= 1 && c <= n ? f[c] : QStringView(); }
+    QString operator()(int c) const { return View(c).toString(); }
 };
 
 // FIS lines: at most 50 fields, untrimmed, every double quote removed; a
-// comma inside quotes still splits.
+// comma inside quotes still splits. Fields without quotes are views into
+// the line.
 struct FISFields {
-    QStringList f;
+    QVarLengthArray<QStringView, 50> f;
+    QStringList unquoted;  // the texts of fields that held quotes
     explicit FISFields(const QString& line)
     {
         QStringView rest(line);
-        QString appended;
         while (f.size() < 50 && !IsBlank(rest)) {
-            qsizetype p = rest.indexOf(QLatin1Char(','));
-            if (p < 0) {
-                appended = rest.toString() + QLatin1Char(',');
-                rest = QStringView(appended);
-                p = rest.size() - 1;
+            // A rest without a comma is the last field.
+            const qsizetype p = rest.indexOf(QLatin1Char(','));
+            const QStringView field = p < 0 ? rest : rest.left(p);
+            if (field.contains(QLatin1Char('"'))) {
+                unquoted.append(field.toString().remove(QLatin1Char('"')));
+                f.append(QStringView(unquoted.last()));
+            } else {
+                f.append(field);
             }
-            QString field = rest.left(p).toString();
-            field.remove(QLatin1Char('"'));
-            f.append(std::move(field));
-            rest = rest.mid(p + 1).left(9999);
+            rest = p < 0 ? QStringView() : rest.mid(p + 1).left(9999);
         }
     }
     int Count() const { return static_cast<int>(f.size()); }
-    const QString& operator()(int n) const
-    {
-        static const QString empty;
-        return n >= 1 && n <= f.size() ? f[n - 1] : empty;
-    }
+    QStringView View(int c) const { return c >= 1 && c <= f.size() ? f[c - 1] : QStringView(); }
+    QString operator()(int c) const { return View(c).toString(); }
 };
 
 // The sex column of a line matches the half: "M" men; for the women any of
 // the letters given.
-bool SexMatches(const QString& column, int sex, const char* womenLetters)
+bool SexMatches(QStringView column, int sex, const char* womenLetters)
 {
     if (sex == 1)
-        return column == QLatin1String("M");
+        return column == u"M";
     if (column.size() != 1)
         return false;
     for (const char* l = womenLetters; *l; ++l)
@@ -137,7 +204,7 @@ bool SexMatches(const QString& column, int sex, const char* womenLetters)
 QString NameOf(const QString& last, const QString& first) { return last + QStringLiteral(", ") + first; }
 
 // A prefix column: its first character, a blank when it is empty.
-QChar PrefixOf(const QString& column) { return column.isEmpty() ? QLatin1Char(' ') : column[0]; }
+QChar PrefixOf(QStringView column) { return column.isEmpty() ? QLatin1Char(' ') : column[0]; }
 
 bool IsNATFileName(const QString& fileName)
 {
@@ -147,7 +214,7 @@ bool IsNATFileName(const QString& fileName)
 
 // A FIS code as the decimal of its number: leading zeros dropped, "0" for a
 // text that is not a number.
-QString DecimalCode(const QString& column) { return QString::number(StrToInt64Safe(TrimText(column))); }
+QString DecimalCode(QStringView column) { return QString::number(StrToInt64Safe(column.toString())); }
 
 // ---------------------------------------------------------------- discovery
 
@@ -245,25 +312,106 @@ void DiscoverWithInnerRuns(HeaderDataType header, QStringList& officials, Points
 
 // ---------------------------------------------------------------- index
 
-void IndexInto(PointsListIndex& index, int count, const std::function<QString(int)>& number,
-               const std::function<QString(int)>& usNumber, const std::function<QString(int)>& nameKey)
+// The name search key of one character: a to z upper-cased, then (national
+// list) the accents folded.
+char16_t KeyChar(QChar c, bool fold)
 {
-    index = PointsListIndex();
-    index.ByNumber.reserve(count);
-    if (usNumber)
-        index.ByUSSANumber.reserve(count);
-    index.ByName.reserve(count);
-    // From the last entry to the first, so the first of equal keys stays.
-    for (int i = count - 1; i >= 0; --i) {
-        index.ByNumber.insert(number(i), i);
-        if (usNumber)
-            index.ByUSSANumber.insert(usNumber(i), i);
+    char16_t u = c.unicode();
+    if (u >= 'a' && u <= 'z')
+        return static_cast<char16_t>(u - 32);
+    if (!fold || u < 0xC0 || u > 0xDC)
+        return u;
+    switch (u) {
+    case 0xC0:  // À
+    case 0xC2:  // Â
+    case 0xC4:  // Ä
+        return 'A';
+    case 0xC7:  // Ç
+        return 'C';
+    case 0xC8:  // È
+    case 0xC9:  // É
+    case 0xCA:  // Ê
+    case 0xCB:  // Ë
+        return 'E';
+    case 0xCE:  // Î
+    case 0xCF:  // Ï
+        return 'I';
+    case 0xD4:  // Ô
+        return 'O';
+    case 0xD9:  // Ù
+    case 0xDB:  // Û
+    case 0xDC:  // Ü
+        return 'U';
+    default: return u;
     }
-    for (int i = 0; i < count; ++i)
-        index.ByName.append(qMakePair(nameKey(i), i));
-    std::sort(index.ByName.begin(), index.ByName.end());
-    index.BuiltFor = count;
 }
+
+// FNV-1a over the UTF-16 units: quick for the short numbers of a list.
+size_t KeyHash(QStringView key)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (QChar c : key) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// An open-addressing table of entry numbers for count entries whose keys
+// keyOf gives: each key keeps the first entry that has it.
+template <typename KeyOf>
+void FillTable(QVector<int>& table, int count, KeyOf keyOf)
+{
+    qsizetype size = 16;
+    while (size < 2 * static_cast<qsizetype>(count))
+        size *= 2;
+    table.fill(-1, size);
+    const size_t mask = static_cast<size_t>(size - 1);
+    QString scratch;
+    QString other;
+    for (int i = 0; i < count; ++i) {
+        const QStringView key = keyOf(i, scratch);
+        for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
+            const int held = table[static_cast<qsizetype>(slot)];
+            if (held < 0) {
+                table[static_cast<qsizetype>(slot)] = i;
+                break;
+            }
+            if (keyOf(held, other) == key)
+                break;
+        }
+    }
+}
+
+template <typename KeyOf>
+int FindInTable(const QVector<int>& table, QStringView key, KeyOf keyOf)
+{
+    if (table.isEmpty())
+        return -1;
+    const size_t mask = static_cast<size_t>(table.size() - 1);
+    QString scratch;
+    for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
+        const int held = table[static_cast<qsizetype>(slot)];
+        if (held < 0)
+            return -1;
+        if (keyOf(held, scratch) == key)
+            return held;
+    }
+}
+
+QStringView NationalNumberKey(const USSAListType& list, int i, QString&) { return list.Entries[i].USSANumber; }
+
+// The trimmed join of FISCode and FISCode2.
+QStringView FISCodeKey(const FISListType& list, int i, QString& scratch)
+{
+    const FISCompType& e = list.Entries[i];
+    if (e.FISCode2.isEmpty())
+        return TrimView(e.FISCode);
+    scratch = e.FISCode + e.FISCode2;
+    return TrimView(scratch);
+}
+
+QStringView FISNationalNumberKey(const FISListType& list, int i, QString&) { return list.Entries[i].USSANumber; }
 
 template <typename List>
 void EnsureIndex(const List& list)
@@ -272,13 +420,44 @@ void EnsureIndex(const List& list)
         list.Reindex();
 }
 
-QVector<int> PrefixMatches(const PointsListIndex& index, const QString& key)
+// The entries (in list order) whose name key begins with the typed text's.
+template <typename List>
+QVector<int> NameMatches(const List& list, const QString& typed, bool fold)
 {
+    EnsureIndex(list);
+    PointsListIndex& index = list.Index;
+    if (!index.NameOrderMade) {
+        // The keys once, then the entries sorted by key (the first four
+        // characters packed in a number decide most comparisons), then by
+        // entry.
+        const int count = list.Count();
+        index.NameKeys.resize(count);
+        QVector<std::pair<uint64_t, int>> order(count);
+        for (int i = 0; i < count; ++i) {
+            index.NameKeys[i] = NameSearchKey(list.Entries[i].Name, fold);
+            uint64_t packed = 0;
+            for (int k = 0; k < 4; ++k)
+                packed = packed << 16 | (k < index.NameKeys[i].size() ? index.NameKeys[i][k].unicode() : 0u);
+            order[i] = {packed, i};
+        }
+        std::sort(order.begin(), order.end(), [&](const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            const int c = QStringView(index.NameKeys[a.second]).compare(index.NameKeys[b.second]);
+            return c != 0 ? c < 0 : a.second < b.second;
+        });
+        index.ByName.resize(count);
+        for (int i = 0; i < count; ++i)
+            index.ByName[i] = order[i].second;
+        index.NameOrderMade = true;
+    }
+    const QString key = NameSearchKey(typed, fold);
+    const QVector<QString>& keys = index.NameKeys;
+    auto first = std::lower_bound(index.ByName.cbegin(), index.ByName.cend(), key,
+                                  [&](int e, const QString& k) { return QStringView(keys[e]).compare(k) < 0; });
     QVector<int> matches;
-    auto it = std::lower_bound(index.ByName.begin(), index.ByName.end(), key,
-                               [](const QPair<QString, int>& e, const QString& k) { return e.first < k; });
-    for (; it != index.ByName.end() && it->first.startsWith(key); ++it)
-        matches.append(it->second);
+    for (auto it = first; it != index.ByName.cend() && keys[*it].startsWith(key); ++it)
+        matches.append(*it);
     std::sort(matches.begin(), matches.end());
     return matches;
 }
@@ -307,16 +486,17 @@ OfficialsListType& OfficialsList()
 
 void USSAListType::Reindex() const
 {
-    IndexInto(
-        Index, Count(), [this](int i) { return Entries[i].USSANumber; }, nullptr,
-        [this](int i) { return NameSearchKey(Entries[i].Name, true); });
+    Index = PointsListIndex();
+    FillTable(Index.ByNumber, Count(), [this](int i, QString& s) { return NationalNumberKey(*this, i, s); });
+    Index.BuiltFor = Count();
 }
 
 void FISListType::Reindex() const
 {
-    IndexInto(
-        Index, Count(), [this](int i) { return TrimText(Entries[i].FISCode + Entries[i].FISCode2); },
-        [this](int i) { return Entries[i].USSANumber; }, [this](int i) { return NameSearchKey(Entries[i].Name, false); });
+    Index = PointsListIndex();
+    FillTable(Index.ByNumber, Count(), [this](int i, QString& s) { return FISCodeKey(*this, i, s); });
+    FillTable(Index.ByUSSANumber, Count(), [this](int i, QString& s) { return FISNationalNumberKey(*this, i, s); });
+    Index.BuiltFor = Count();
 }
 
 PointsListChoices& CurrentPointsListChoices()
@@ -489,7 +669,7 @@ bool ParseNationalLine(const QString& line, const QString& fileName, const Heade
 
     if (IsAlpineRace(header)) {
         if (IsNATFileName(fileName)) {
-            if (!SexMatches(c(9), sex, "F"))
+            if (!SexMatches(c.View(9), sex, "F"))
                 return false;
             entry.CompClass = c(1);
             entry.ParaClass = c(2);
@@ -497,22 +677,22 @@ bool ParseNationalLine(const QString& line, const QString& fileName, const Heade
             entry.ClubQuota = c(5);
             entry.Team = c(6);
             entry.USSANumber = c(7);
-            entry.YearOfBirth = YearOf(c(8));
-            entry.Points[2] = StrToHundredths(c(10));
-            entry.Points[3] = StrToHundredths(c(11));
-            entry.Points[4] = StrToHundredths(c(12));
-            entry.Points[1] = StrToHundredths(c(13));
-            entry.Points[5] = StrToHundredths(c(14));
+            entry.YearOfBirth = YearOf(c.View(8));
+            entry.Points[2] = Hundredths(c.View(10));
+            entry.Points[3] = Hundredths(c.View(11));
+            entry.Points[4] = Hundredths(c.View(12));
+            entry.Points[1] = Hundredths(c.View(13));
+            entry.Points[5] = Hundredths(c.View(14));
             entry.Points[6] = noPoints;
             return true;
         }
         entry.Name = NameOf(c(2), c(3));
-        entry.NumberPrefix = PrefixOf(c(4));
+        entry.NumberPrefix = PrefixOf(c.View(4));
         entry.USSANumber = c(5);
-        entry.YearOfBirth = YearOf(c(7));
+        entry.YearOfBirth = YearOf(c.View(7));
         for (int i = 1; i <= 4; ++i)
-            entry.Points[i] = StrToHundredths(c(7 + i));
-        entry.Points[5] = n >= 12 ? StrToHundredths(c(12)) : noPoints;
+            entry.Points[i] = Hundredths(c.View(7 + i));
+        entry.Points[5] = n >= 12 ? Hundredths(c.View(12)) : noPoints;
         entry.Points[6] = noPoints;
         if (n >= 14)
             entry.ClubQuota = c(14);
@@ -522,16 +702,16 @@ bool ParseNationalLine(const QString& line, const QString& fileName, const Heade
     // Cross country, snowboard, masters and freestyle share columns 2 to 7.
     auto common = [&] {
         entry.Name = NameOf(c(2), c(3));
-        entry.NumberPrefix = PrefixOf(c(4));
+        entry.NumberPrefix = PrefixOf(c.View(4));
         entry.USSANumber = c(5);
-        entry.YearOfBirth = YearOf(c(7));
+        entry.YearOfBirth = YearOf(c.View(7));
     };
     if (header.XC) {
         if (n < 10)
             return false;
         common();
         for (int i = 1; i <= 3; ++i)
-            entry.Points[i] = StrToHundredths(c(7 + i));
+            entry.Points[i] = Hundredths(c.View(7 + i));
         if (n > 10)
             entry.FISNumber = c(11);
         return true;
@@ -540,11 +720,11 @@ bool ParseNationalLine(const QString& line, const QString& fileName, const Heade
         if (n < 10)
             return false;
         common();
-        entry.Points[5] = StrToHundredths(c(8));
-        const int32_t technical = StrToHundredths(c(9));
+        entry.Points[5] = Hundredths(c.View(8));
+        const int32_t technical = Hundredths(c.View(9));
         entry.Points[2] = entry.Points[3] = entry.Points[4] = entry.Points[7] = technical;
-        entry.Points[6] = StrToHundredths(c(10));
-        entry.Points[1] = StrToHundredths(c(11));
+        entry.Points[6] = Hundredths(c.View(10));
+        entry.Points[1] = Hundredths(c.View(11));
         return true;
     }
     if (header.Masters) {
@@ -555,18 +735,18 @@ bool ParseNationalLine(const QString& line, const QString& fileName, const Heade
         return true;
     }
     // Freestyle: every line after the first.
-    if (n < 15 || !SexMatches(c(6), sex, "F"))
+    if (n < 15 || !SexMatches(c.View(6), sex, "F"))
         return false;
     bool anyPoints = false;
     for (int col = 12; col <= 15; ++col)
-        anyPoints = anyPoints || StrToHundredths(c(col)) > 0;
-    if (c(1) != QLatin1String("C") && !anyPoints)
+        anyPoints = anyPoints || Hundredths(c.View(col)) > 0;
+    if (c.View(1) != u"C" && !anyPoints)
         return false;
     common();
-    entry.Points[1] = StrToHundredths(c(12));
-    entry.Points[2] = StrToHundredths(c(14));
-    entry.Points[3] = StrToHundredths(c(15));
-    entry.Points[4] = StrToHundredths(c(13));
+    entry.Points[1] = Hundredths(c.View(12));
+    entry.Points[2] = Hundredths(c.View(14));
+    entry.Points[3] = Hundredths(c.View(15));
+    entry.Points[4] = Hundredths(c.View(13));
     return true;
 }
 
@@ -581,27 +761,27 @@ bool ParseFISLine(const QString& line, const QString& fileName, const HeaderData
     const int32_t noPoints = DefaultPointsFor(header);
 
     if (header.ParaEvent) {
-        if (!fileName.startsWith(ParaListStart) || n < 31 || !SexMatches(c(12), sex, "FLW"))
+        if (!fileName.startsWith(ParaListStart) || n < 31 || !SexMatches(c.View(12), sex, "FLW"))
             return false;
         entry.FISCode = c(8);
         entry.Name = NameOf(c(9), c(10));
         entry.Nation = c(11);
-        entry.YearOfBirth = YearOf(c(17));
-        entry.Points[1] = StrToHundredths(c(20));
-        entry.Points[2] = StrToHundredths(c(32));
-        entry.Points[3] = StrToHundredths(c(29));
-        entry.Points[4] = StrToHundredths(c(23));
-        entry.Points[5] = StrToHundredths(c(26));
+        entry.YearOfBirth = YearOf(c.View(17));
+        entry.Points[1] = Hundredths(c.View(20));
+        entry.Points[2] = Hundredths(c.View(32));
+        entry.Points[3] = Hundredths(c.View(29));
+        entry.Points[4] = Hundredths(c.View(23));
+        entry.Points[5] = Hundredths(c.View(26));
         return true;
     }
     // Alpine and masters lists: both sexes in one list.
     auto alpine = [&] {
         entry.Name = NameOf(c(1), c(2));
         entry.Nation = c(3);
-        entry.FISCode = DecimalCode(c(4));
-        entry.YearOfBirth = YearOf(c(6));
+        entry.FISCode = DecimalCode(c.View(4));
+        entry.YearOfBirth = YearOf(c.View(6));
         for (int i = 1; i <= 5; ++i)
-            entry.Points[i] = StrToHundredths(c(6 + i));
+            entry.Points[i] = Hundredths(c.View(6 + i));
         entry.Points[6] = noPoints;
         entry.USSANumber = c(12);
     };
@@ -613,43 +793,43 @@ bool ParseFISLine(const QString& line, const QString& fileName, const HeaderData
     }
     if (header.Snowboard) {
         if (fileName.startsWith(SnowboardFISListStart, Qt::CaseInsensitive)) {
-            if (n < 31 || !SexMatches(c(12), sex, "FLW"))
+            if (n < 31 || !SexMatches(c.View(12), sex, "FLW"))
                 return false;
             entry.FISCode = c(8);
             entry.Name = NameOf(c(9), c(10));
             entry.Nation = c(11);
             entry.USSANumber = c(15);
-            entry.YearOfBirth = YearOf(c(17));
-            const int32_t technical = StrToHundredths(c(19));
+            entry.YearOfBirth = YearOf(c.View(17));
+            const int32_t technical = Hundredths(c.View(19));
             entry.Points[2] = entry.Points[3] = entry.Points[4] = entry.Points[7] = technical;
-            entry.Points[6] = StrToHundredths(c(22));
-            entry.Points[5] = StrToHundredths(c(25));
-            entry.Points[8] = StrToHundredths(c(31));
+            entry.Points[6] = Hundredths(c.View(22));
+            entry.Points[5] = Hundredths(c.View(25));
+            entry.Points[8] = Hundredths(c.View(31));
             return true;
         }
-        if (n < 11 || !SexMatches(c(5), sex, "FLW"))
+        if (n < 11 || !SexMatches(c.View(5), sex, "FLW"))
             return false;
         entry.Name = NameOf(c(1), c(2));
         entry.Nation = c(3);
         entry.FISCode = c(4);
-        entry.YearOfBirth = YearOf(c(6));
-        entry.Points[5] = StrToHundredths(c(7));
-        const int32_t technical = StrToHundredths(c(8));
+        entry.YearOfBirth = YearOf(c.View(6));
+        entry.Points[5] = Hundredths(c.View(7));
+        const int32_t technical = Hundredths(c.View(8));
         entry.Points[2] = entry.Points[3] = entry.Points[4] = entry.Points[7] = technical;
-        entry.Points[6] = StrToHundredths(c(9));
-        entry.Points[8] = StrToHundredths(c(10));
+        entry.Points[6] = Hundredths(c.View(9));
+        entry.Points[8] = Hundredths(c.View(10));
         entry.USSANumber = c(12);
         return true;
     }
     if (header.XC) {
-        if (n < 6 || !SexMatches(c(1), sex, "L"))
+        if (n < 6 || !SexMatches(c.View(1), sex, "L"))
             return false;
         entry.FISCode = c(2);
         entry.Name = NameOf(c(3), c(4));
         entry.Nation = c(5);
-        entry.YearOfBirth = YearOf(c(6).right(4));
-        entry.Points[1] = StrToHundredths(c(7));
-        entry.Points[2] = StrToHundredths(c(8));
+        entry.YearOfBirth = YearOf(c.View(6).right(4));
+        entry.Points[1] = Hundredths(c.View(7));
+        entry.Points[2] = Hundredths(c.View(8));
         return true;
     }
     if (header.Masters) {
@@ -660,17 +840,17 @@ bool ParseFISLine(const QString& line, const QString& fileName, const HeaderData
         return true;
     }
     // Freestyle.
-    if (n < 20 || !SexMatches(c(1), sex, "FW"))
+    if (n < 20 || !SexMatches(c.View(1), sex, "FW"))
         return false;
     entry.FISCode = c(2);
     entry.Name = NameOf(c(3), c(4));
-    entry.YearOfBirth = YearOf(c(5));
+    entry.YearOfBirth = YearOf(c.View(5));
     entry.Nation = c(6);
     entry.USSANumber = c(7);
-    entry.Points[1] = StrToHundredths(c(18));
-    entry.Points[2] = StrToHundredths(c(15));
-    entry.Points[3] = StrToHundredths(c(21));
-    entry.Points[4] = StrToHundredths(c(24));
+    entry.Points[1] = Hundredths(c.View(18));
+    entry.Points[2] = Hundredths(c.View(15));
+    entry.Points[3] = Hundredths(c.View(21));
+    entry.Points[4] = Hundredths(c.View(24));
     return true;
 }
 
@@ -784,7 +964,7 @@ void LoadOfficialsList(OfficialsListType& list)
             const NationalFields c(line);
             OfficialType official;
             if (freestyle) {
-                if (c(1) != QLatin1String("O") && c(1) != QLatin1String("CO"))
+                if (c.View(1) != u"O" && c.View(1) != u"CO")
                     continue;
             } else {
                 official.MemberType = c(1);
@@ -812,10 +992,11 @@ bool FindUSSACompetitor(const USSAListType& list, const QString& number, USSACom
         if (!IsAsciiDigit(n[0]))
             n.remove(0, 1);
         EnsureIndex(list);
-        const auto it = list.Index.ByNumber.constFind(n);
-        if (it == list.Index.ByNumber.constEnd())
+        const int i = FindInTable(list.Index.ByNumber, n,
+                                  [&list](int e, QString& s) { return NationalNumberKey(list, e, s); });
+        if (i < 0)
             return false;
-        found = list.Entries[it.value()];
+        found = list.Entries[i];
         return true;
     }
     LOG_CATCH(Unit, 120)
@@ -829,10 +1010,11 @@ bool FindFISCompetitor(const FISListType& list, const QString& code, FISCompType
         if (c.size() < 2)
             return false;
         EnsureIndex(list);
-        const auto it = list.Index.ByNumber.constFind(c);
-        if (it == list.Index.ByNumber.constEnd())
+        const int i =
+            FindInTable(list.Index.ByNumber, c, [&list](int e, QString& s) { return FISCodeKey(list, e, s); });
+        if (i < 0)
             return false;
-        found = list.Entries[it.value()];
+        found = list.Entries[i];
         return true;
     }
     LOG_CATCH(Unit, 121)
@@ -848,10 +1030,11 @@ bool FindFISCompetitorByUSSANumber(const FISListType& list, const QString& numbe
         if (!IsAsciiDigit(n[0]))
             n.remove(0, 1);
         EnsureIndex(list);
-        const auto it = list.Index.ByUSSANumber.constFind(n);
-        if (it == list.Index.ByUSSANumber.constEnd())
+        const int i = FindInTable(list.Index.ByUSSANumber, n,
+                                  [&list](int e, QString& s) { return FISNationalNumberKey(list, e, s); });
+        if (i < 0)
             return false;
-        found = list.Entries[it.value()];
+        found = list.Entries[i];
         return true;
     }
     LOG_CATCH(Unit, 122)
@@ -860,45 +1043,21 @@ bool FindFISCompetitorByUSSANumber(const FISListType& list, const QString& numbe
 
 QString FoldAccents(const QString& text)
 {
-    QString out = text;
-    for (QChar& c : out) {
-        switch (c.unicode()) {
-        case 0xC0:  // À
-        case 0xC2:  // Â
-        case 0xC4:  // Ä
-            c = QLatin1Char('A');
-            break;
-        case 0xC7:  // Ç
-            c = QLatin1Char('C');
-            break;
-        case 0xC8:  // È
-        case 0xC9:  // É
-        case 0xCA:  // Ê
-        case 0xCB:  // Ë
-            c = QLatin1Char('E');
-            break;
-        case 0xCE:  // Î
-        case 0xCF:  // Ï
-            c = QLatin1Char('I');
-            break;
-        case 0xD4:  // Ô
-            c = QLatin1Char('O');
-            break;
-        case 0xD9:  // Ù
-        case 0xDB:  // Û
-        case 0xDC:  // Ü
-            c = QLatin1Char('U');
-            break;
-        default: break;
-        }
+    QString out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        // Only the capitals that the key folds; a to z stay as they are.
+        out[i] = QChar(u >= 'a' && u <= 'z' ? u : KeyChar(text[i], true));
     }
     return out;
 }
 
 QString NameSearchKey(const QString& text, bool foldAccents)
 {
-    const QString upper = AsciiUpper(text);
-    return foldAccents ? FoldAccents(upper) : upper;
+    QString key(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        key[i] = QChar(KeyChar(text[i], foldAccents));
+    return key;
 }
 
 QVector<int> FindUSSAByNamePrefix(const USSAListType& list, const QString& typed)
@@ -906,8 +1065,7 @@ QVector<int> FindUSSAByNamePrefix(const USSAListType& list, const QString& typed
     try {
         if (typed.size() < 2)
             return {};
-        EnsureIndex(list);
-        return PrefixMatches(list.Index, NameSearchKey(typed, true));
+        return NameMatches(list, typed, true);
     }
     LOG_CATCH(Unit, 123)
     return {};
@@ -918,8 +1076,7 @@ QVector<int> FindFISByNamePrefix(const FISListType& list, const QString& typed)
     try {
         if (typed.size() < 2)
             return {};
-        EnsureIndex(list);
-        return PrefixMatches(list.Index, NameSearchKey(typed, false));
+        return NameMatches(list, typed, false);
     }
     LOG_CATCH(Unit, 124)
     return {};

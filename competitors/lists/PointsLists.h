@@ -9,8 +9,6 @@
 // cannot read with its error box and keeps what it read before.
 
 #include <QChar>
-#include <QHash>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -54,11 +52,16 @@ struct FISCompType {
 // after changing entries in place call Reindex). Every look-up through it
 // gives exactly the entry the straight pass over the list would give first.
 struct PointsListIndex {
-    int BuiltFor = -1;                // number of entries indexed; -1 none
-    QHash<QString, int> ByNumber;     // national number / joined FIS code -> first entry (0-based)
-    QHash<QString, int> ByUSSANumber; // FIS list: national number -> first entry
-    // (name search key, entry) sorted by key, then entry.
-    QVector<QPair<QString, int>> ByName;
+    int BuiltFor = -1;  // number of entries indexed; -1 none
+    // Open-addressing tables of entry numbers (0-based, -1 free): the
+    // national number / joined FIS code, and the FIS list's national number.
+    QVector<int> ByNumber;
+    QVector<int> ByUSSANumber;
+    // The entries' name search keys and the entries in the order of their
+    // keys, made by the first name search.
+    QVector<QString> NameKeys;
+    QVector<int> ByName;
+    bool NameOrderMade = false;
 };
 
 struct USSAListType {

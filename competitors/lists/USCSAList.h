@@ -25,6 +25,13 @@ int USCSAListCount();
 
 QString USCSAListFolder();
 QString USCSAListFile();
+// The setting (program settings store) naming the association's results
+// server: a host ("results.example.org", plain HTTP on port 8080), a host and
+// port, or an address beginning "http://" or "https://". There is no
+// built-in server.
+inline const QString USCSAServerSetting = QStringLiteral("USCSA Server Address");
+// The list's address from that setting; empty when none is set.
+QString USCSAListURL(const QString& setting);
 // "List Downloaded: " + the file's local date and time, or
 // "List Downloaded: File Not Found".
 QString USCSAListDateText();
