@@ -118,3 +118,16 @@ bool QtPrompt::ChooseFolder(const QString& title, QString& folder)
     folder = chosen;
     return true;
 }
+
+bool QtPrompt::OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
+                            QString& fileName)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}

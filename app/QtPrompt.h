@@ -27,6 +27,8 @@ public:
     bool SaveFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName,
                       int& filterIndex) override;
     bool ChooseFolder(const QString& title, QString& folder) override;
+    bool OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
+                      QString& fileName) override;
 
 private:
     static QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text,

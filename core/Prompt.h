@@ -45,6 +45,11 @@ public:
     // Cancel leaves it as it was. A prompt that shows no dialogs answers
     // Cancel.
     virtual bool ChooseFolder(const QString& title, QString& folder);
+    // Open-file dialog titled title, opening in folder, offering filters.
+    // True for Open, with fileName the existing file picked; Cancel leaves
+    // it as it was. A prompt that shows no dialogs answers Cancel.
+    virtual bool OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
+                              QString& fileName);
 };
 
 // Shows nothing and answers No/Cancel to every question: the prompt in use

@@ -14,8 +14,8 @@ class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
         // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
-        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile" and "folder" (the
-        // text is the title)
+        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile", "folder" and
+        // "openfile" (the text is the title)
         QString kind;
         QString text;
     };
@@ -107,6 +107,23 @@ public:
         return true;
     }
 
+    // Gives the next queued file; none queued is Cancel.
+    bool OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
+                      QString& fileName) override
+    {
+        shown.push_back({QStringLiteral("openfile"), title});
+        openFolders << folder;
+        openFilters << filters.join(QLatin1Char('|'));
+        if (openFiles.empty())
+            return false;
+        const std::optional<QString> chosen = openFiles.front();
+        openFiles.pop_front();
+        if (!chosen)
+            return false;
+        fileName = *chosen;
+        return true;
+    }
+
     void QueueAnswer(bool yes) { answers.push_back(yes); }
     // The folder chosen at the next folder chooser; std::nullopt is Cancel.
     void QueueFolder(std::optional<QString> chosen) { folders.push_back(std::move(chosen)); }
@@ -116,6 +133,8 @@ public:
     // The name typed and the filter (1-based) chosen at the next save-file
     // dialog; std::nullopt is Cancel.
     void QueueSaveFile(std::optional<std::pair<QString, int>> chosen) { saveFiles.push_back(std::move(chosen)); }
+    // The file picked at the next open-file dialog; std::nullopt is Cancel.
+    void QueueOpenFile(std::optional<QString> chosen) { openFiles.push_back(std::move(chosen)); }
     QStringList Texts() const
     {
         QStringList out;
@@ -136,6 +155,9 @@ public:
     std::deque<std::optional<QString>> folders;
     // The folder each folder chooser opened in.
     QStringList folderStarts;
+    std::deque<std::optional<QString>> openFiles;
+    // The folder and the filters ("|"-joined) of each open-file dialog.
+    QStringList openFolders, openFilters;
 
 private:
     bool next()
