@@ -232,23 +232,25 @@ TEST(HttpsFormEncodeTest, EveryNameAndValueIsPercentEncoded)
 namespace {
 
 // With the options' proxy set, a request goes to the proxy as a tunnel
-// request with the proxy login; without it, straight to its address.
+// request with the proxy login; without it, straight to its address. The
+// target is a loopback address other than 127.0.0.1, which libcurl never
+// sends through a proxy.
 TEST_F(HttpsTest, TheWebProxyIsUsedWhileSet)
 {
     LoopbackHttpServer proxy(LoopbackHttpServer::Mode::Plain, Always(LoopbackHttpServer::Reply(403, "")));
     ASSERT_TRUE(proxy.Listening());
     SetWebProxy({QStringLiteral("127.0.0.1"), proxy.Port(), QStringLiteral("pat"), QStringLiteral("s3cret")});
     QString text;
-    const Failure failed = FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.1:9/x?y=1"), text); });
-    EXPECT_EQ(failed.Kind, QStringLiteral("EHTTPClientError"));
-    ASSERT_EQ(proxy.Requests().size(), 1);
+    const Failure failed = FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.2:9/x?y=1"), text); });
+    EXPECT_EQ(failed.Kind, QStringLiteral("EHTTPClientError")) << failed.Message.toStdString();
+    ASSERT_EQ(proxy.Requests().size(), 1) << failed.Message.toStdString();
     EXPECT_EQ(proxy.Requests()[0].Method, "CONNECT");
-    EXPECT_EQ(proxy.Requests()[0].Target, "127.0.0.1:9");
+    EXPECT_EQ(proxy.Requests()[0].Target, "127.0.0.2:9");
     EXPECT_EQ(proxy.Requests()[0].Header("Proxy-Authorization"), "Basic " + QByteArray("pat:s3cret").toBase64());
     EXPECT_FALSE(failed.Message.contains(QStringLiteral("s3cret")));
 
     SetWebProxy(WebProxySettings());
-    FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.1:9/x"), text); });
+    FailureOf([&] { HTTPSGet(QStringLiteral("https://127.0.0.2:9/x"), text); });
     EXPECT_EQ(proxy.Requests().size(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "competitors/lists/OfficialsDatabase.h"
 #include "core/DataFolder.h"
 #include "core/ErrorLog.h"
+#include "core/TextHelpers.h"
 #include "tests/support/GlobalsFixture.h"
 
 namespace {
@@ -20,8 +21,9 @@ protected:
         GlobalsTest::SetUp();
         ASSERT_TRUE(tmp.isValid());
         AssignDataPath(tmp.path());
+        SetErrorLoggingOn(true);
     }
-    // Last names of the rows, in order.
+    // Last/First/ACA of the rows, in order.
     static QStringList Lasts(const QVector<TOfficial>& rows)
     {
         QStringList out;
@@ -30,6 +32,13 @@ protected:
         return out;
     }
     QVector<TOfficial> All() const { return db.Search(QString(), QString()); }
+    // The same, sorted: rows of one name come in no set order.
+    QStringList Sorted() const
+    {
+        QStringList rows = Lasts(All());
+        rows.sort();
+        return rows;
+    }
     QTemporaryDir tmp;
     OfficialsDatabase db;
 };
@@ -70,12 +79,12 @@ TEST_F(OfficialsDatabaseTest, AddOfficialMakesAtMostOneChangeAndKeepsPeopleApart
     struct Case {
         const char* what;
         QString last, first, aca;
-        QStringList after;  // Last/First/ACA ordered by name
+        QStringList after;  // Last/First/ACA, sorted
     };
     const QStringList start = {"BROWN/Lee/", "SMITH/Ann/111", "SMITH/Jo/"};
     const Case cases[] = {
         {"new name, no number: added", "O'BRIEN", "Pat", "", {"BROWN/Lee/", "O'BRIEN/Pat/", "SMITH/Ann/111", "SMITH/Jo/"}},
-        {"known number: that row renamed", "SMYTHE", "Ann", "111", {"BROWN/Lee/", "SMYTHE/Ann/111", "SMITH/Jo/"}},
+        {"known number: that row renamed", "SMYTHE", "Ann", "111", {"BROWN/Lee/", "SMITH/Jo/", "SMYTHE/Ann/111"}},
         {"same name, empty stored number: gets the number", "BROWN", "Lee", "222", {"BROWN/Lee/222", "SMITH/Ann/111", "SMITH/Jo/"}},
         {"same name, another number: another person", "SMITH", "Ann", "333",
          {"BROWN/Lee/", "SMITH/Ann/111", "SMITH/Ann/333", "SMITH/Jo/"}},
@@ -93,13 +102,15 @@ TEST_F(OfficialsDatabaseTest, AddOfficialMakesAtMostOneChangeAndKeepsPeopleApart
         ASSERT_TRUE(db.AddOfficial("BROWN", "Lee", "CAN", "", "COURSE CREW"));
         ASSERT_TRUE(db.AddOfficial("SMITH", "Ann", "CAN", "111", "HAND TIMING"));
         ASSERT_TRUE(db.AddOfficial("SMITH", "Jo", "USA", "", "FINISH CONTROL"));
-        ASSERT_EQ(Lasts(All()), start);
+        ASSERT_EQ(Sorted(), start);
 
         ASSERT_TRUE(db.AddOfficial(c.last, c.first, "GER", c.aca, "RACE CHAIRMAN"));
-        EXPECT_EQ(Lasts(All()), c.after);
-        for (const TOfficial& o : All())
-            if (o.Last == c.last && o.First == c.first && (o.ACA == c.aca || o.ACA.isEmpty()))
+        EXPECT_EQ(Sorted(), c.after);
+        for (const TOfficial& o : All()) {
+            if (o.Last == c.last && o.First == c.first && (o.ACA == c.aca || o.ACA.isEmpty())) {
                 EXPECT_EQ(o.Nation + o.Role, QStringLiteral("GERRACE CHAIRMAN"));
+            }
+        }
     }
     EXPECT_EQ(ErrorCount(), 0);
 }
@@ -118,8 +129,8 @@ TEST_F(OfficialsDatabaseTest, SearchIsAPrefixOfEitherNameInAnyCaseOrderedByName)
     EXPECT_EQ(Lasts(db.Search("", "AM")), QStringList({"SMALL/Amy/", "SMITH/Amy/"}));
     EXPECT_EQ(Lasts(db.Search("o'b", "")), QStringList({"O'BRIEN/Pat/"}));
     // The wildcards stay wildcards: harmless, they only widen the search.
-    EXPECT_EQ(Lasts(db.Search("SM_TH", "")).size(), 2);
-    EXPECT_EQ(Lasts(db.Search("%e", "")).size(), 2);
+    EXPECT_EQ(Lasts(db.Search("SM_TH", "")), QStringList({"SMITH/Amy/", "SMITH/Zed/", "Smythe/Bo/"}));
+    EXPECT_EQ(Lasts(db.Search("%e", "")), QStringList({"JONES/Sam/", "O'BRIEN/Pat/", "Smythe/Bo/"}));
     EXPECT_EQ(All().size(), 6);
     EXPECT_EQ(MatchesText(0), QStringLiteral("0 matches"));
     EXPECT_EQ(MatchesText(1), QStringLiteral("1 match"));
@@ -170,12 +181,12 @@ TEST(OfficialsListMatchTest, ListMatchesAndMatchWindowRules)
     EXPECT_EQ(names(MatchOfficialsList(list, "", "s")), QStringList({"JONES,Sam,CAN,2"}));
     EXPECT_TRUE(MatchOfficialsList(list, " ", "").isEmpty());
 
-    const QStringList choices = OfficialsMatchChoices(list, "smith, an           (CAN)");
+    const QStringList choices = OfficialsMatchChoices(list, AppendCountryCode("smith, an", "CAN"));
     ASSERT_EQ(choices.size(), 2);
     EXPECT_EQ(choices[0].size(), 55);
     EXPECT_EQ(OfficialsMatchNumber(choices[0]), QStringLiteral("6588888"));
     EXPECT_EQ(OfficialsMatchNumber(choices[1]), QStringLiteral("3"));
-    EXPECT_EQ(OfficialsMatchName("  smith, an           (CAN)"), QStringLiteral("SMITH, AN"));
+    EXPECT_EQ(OfficialsMatchName(" " + AppendCountryCode("smith, an", "CAN")), QStringLiteral("SMITH, AN"));
 
     EXPECT_EQ(OfficialsMatchFormHeight(15), 330);
     EXPECT_EQ(OfficialsMatchFormHeight(14), 525);
