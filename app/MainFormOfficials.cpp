@@ -150,7 +150,7 @@ QLineEdit* NumberFieldOf(const TMainForm& form, const NameField* f)
 void TMainForm::ConnectOfficialsLookup()
 {
     // The look-up list, over the officials sheet.
-    if (QWidget* sheet = HeaderControl(QStringLiteral("OfficialsPanel"))) {
+    if (auto* sheet = findChild<QWidget*>(QStringLiteral("OfficialsPanel"))) {
         OfficialLookupPanel = new QFrame(sheet);
         OfficialLookupPanel->setObjectName(QStringLiteral("OfficialLookupPanel"));
         OfficialLookupPanel->setFrameShape(QFrame::Panel);
@@ -361,6 +361,8 @@ void TMainForm::RefreshACAOfficialsGrid()
             return;
         const QList<QStringList> rows = ACAGridRows(CurrentHalf().NonComp.Header);
         ACARoleStringGrid->setUpdatesEnabled(false);
+        if (ACARoleStringGrid->columnCount() < 6)
+            ACARoleStringGrid->setColumnCount(6);
         ACARoleStringGrid->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < 6; ++c) {
