@@ -1,6 +1,8 @@
 #include "app/AboutBox.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,10 +11,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/CaptureDiagnosticsForm.h"
+#include "app/MainForm.h"
 #include "app/UpdateCheck.h"
 #include "app/WindowHelpers.h"
 #include "core/ErrorLog.h"
-#include "core/NotThereYet.h"
+#include "core/DefaultsFile.h"
 
 namespace {
 const QString unit = QStringLiteral("About");
@@ -167,7 +171,27 @@ QString TAboutBox::RevisionString() const
 
 void TAboutBox::SaveInitialDiagnostics()
 {
-    LogNotThereYet(QStringLiteral("TCaptureDiagnosticsForm"), QStringLiteral("SaveInitialDiagnostics"));
+    try {
+        TCaptureDiagnosticsForm* capture = CaptureDiagnosticsForm();
+        if (!capture || !PeripheralSettings().CaptureDiagnostics)
+            return;
+        // The header's division, club, ski area, timing equipment and race
+        // name as they stand.
+        QStringList texts;
+        for (const char* name : {"ComboBox23", "ComboBox24", "ComboBox25", "ComboBox26", "Edit3"}) {
+            QWidget* w = MainForm() ? MainForm()->HeaderControl(QLatin1String(name)) : nullptr;
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                texts << combo->currentText();
+            else if (auto* edit = qobject_cast<QLineEdit*>(w))
+                texts << edit->text();
+            else
+                texts << QString();
+        }
+        capture->Capture.Capturing = true;
+        capture->Capture.AddSnapshot(
+            InitialDiagnosticsLines(VersionNumber, RevisionNumber, texts, SystemMemoryFigures()));
+    }
+    LOG_CATCH(unit, 190)
 }
 
 TAboutBox* AboutBox() { return instance; }

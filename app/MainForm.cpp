@@ -89,6 +89,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     CreateSortPopUp(*this);
     // The Report button and its pop-up (which holds AuditReport).
     CreatePrintPopUp(*this);
+    // The settings commands, the points-list selectors, the officials
+    // look-up and the copy buttons (the EET items before the views look
+    // them up).
+    BuildSettingsCommands();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

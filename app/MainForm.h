@@ -10,7 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "app/logic/PointsListSelections.h"
 #include "core/RaceRecords.h"
+
+struct PointsListChoices;
 
 class QAction;
 class QCheckBox;
@@ -589,6 +592,106 @@ public:
     void PortButtonClick();
 
     // (end of block)
+
+public:
+    // ---- settings commands, points lists, officials look-up and the copies
+    // from the other half (MainFormSettingsCommands.cpp, MainFormPointsLists.cpp,
+    // MainFormOfficials.cpp, MainFormCopyCommands.cpp); built once by the
+    // constructor after the sheets' handlers.
+    void BuildSettingsCommands();
+    class QMenu* Activities1 = nullptr;
+    QAction* LoadPointsLists1 = nullptr;
+    QAction* Defaults1 = nullptr;
+    QAction* Options1 = nullptr;
+    QAction* Classes1 = nullptr;
+    QAction* CaptureDiagnostics1 = nullptr;
+    QAction* ReloadFromSeedList1 = nullptr;
+    class QMenu* EETElectronicEquivTimes1 = nullptr;
+
+    // "&Defaults" (Ctrl+D): the defaults window modally, read back on OK.
+    void Defaults1Click();
+    // "&Options" and "&Classes": the window created, shown modally, freed.
+    void Options1Click();
+    void Classes1Click();
+    // "&Capture Diagnostics": the capture window, the defaults file saved,
+    // then the snapshot (checked) or the captured text emptied (unchecked).
+    void CaptureDiagnostics1Click();
+    // "&Load Points Lists" and "Download Points Lists": the points-list
+    // window modally.
+    void LoadPointsLists1Click();
+    void LoadPointsListButtonClick();
+    // The EET window on slot n (1..10), then the EET captions and the grid.
+    void OpenEETWindow(int n);
+
+    // Points-list selectors.
+    PointsListSelectorTexts SelectorTexts() const;
+    void ShowPointsListSelections(const NonCompType& nonComp);
+    void StorePointsListChoices();
+    // The selectors' items from discovery (the texts shown stay).
+    void FillPointsListSelectors(const PointsListChoices& choices);
+    void PointsListUSSAMenComboChange();
+    void PointsListFISMenComboChange();
+    void PointsListOfficialsComboChange();
+    void ParaPointsListDropDownChange();
+    // The national and FIS lists of the current half, read again only when
+    // the half, its points-list folder or its chosen files changed since
+    // they were last read; the choices found again when the folder or the
+    // race kind changed.
+    void LoadPointsLists();
+    // "Reload Points from Points Lists".
+    void ReloadFromSeedList1Click();
+    // The collegiate list's download button and labels.
+    class QPushButton* USCSADownloadButton = nullptr;
+    class QLabel* USCSALabel2 = nullptr;
+    class QLabel* USCSADownloadingLabel = nullptr;
+    void USCSADownloadButtonClick();
+
+    // Officials look-up of the name fields.
+    class QFrame* OfficialLookupPanel = nullptr;
+    class QListWidget* OfficialsListBox = nullptr;
+    class QComboBox* LookupCombo = nullptr;
+    class QLineEdit* LookupNumberEdit = nullptr;
+    QString OfficialNameHold;
+    class QPushButton* ExpandACARolesButton = nullptr;
+    void NameFieldEnter(class QComboBox* field);
+    void ComboBox6Change();
+    void ComboBox6Exit(class QComboBox* field);
+    void ShowOfficialMatches(const QString& text);
+    void AcceptOfficialMatch();
+    void OfficialsListBoxClick();
+    // Up and Down in the look-up list; false when the panel is hidden.
+    bool MoveOfficialMatch(int step);
+    void RefreshACAOfficialsGrid();
+    void ACARoleStringGridClickCell(int row, int column);
+    void ExpandACARolesButtonClick();
+
+    // Copies from the other half.
+    void PersonCopyButtonClick(const QString& button);
+    void CopyHeaderFromOtherGenderButtonClick();
+    void CopyFactorsListsButtonClick();
+    void CopyOfficialsButtonClick();
+    void SpeedButton35Click();
+    void CopyRunDataButtonClick();
+    void CopyIntervalSpeedDataButtonClick();
+    void CopyLTFromOtherGenderButtonClick();
+
+private:
+    void ConnectPointsListSelectors();
+    void ConnectOfficialsLookup();
+    void ConnectCopyButtons();
+    void PointsListSelectorChosen(class QComboBox* selector);
+    // The refresh after the header and live results copies.
+    void RefreshAfterHeaderCopy();
+    // Replaces a sheet field's exit handler.
+    void SetFieldExit(QWidget* field, std::function<void()> handler);
+    bool nationalListRead_ = false;
+    bool fisListRead_ = false;
+    QString nationalListKey_;
+    QString fisListKey_;
+    QString choicesKey_;
+
+public:
+    // (settings and look-ups: end)
 };
 
 // The main window of the run; nullptr before it is created and after it is

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/AboutBox.h"
+#include "app/CaptureDiagnosticsForm.h"
 #include "app/MainForm.h"
 #include "app/UpdateCheck.h"
 #include "app/logic/ThreadedPost.h"
@@ -189,7 +190,11 @@ public:
         SaveDefaults();
     }
     void StopFISLive() override {}
-    void SendDiagnostics() override {}
+    void SendDiagnostics() override
+    {
+        if (TCaptureDiagnosticsForm* capture = CaptureDiagnosticsForm())
+            capture->SendDiagnostics(QStringLiteral("Tindrel"));
+    }
     void PostErrorReport() override
     {
         if (ErrorLogText().isEmpty())

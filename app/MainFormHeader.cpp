@@ -240,6 +240,9 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
                 break;
             }
         }
+        // The points-list choices and the additional ACA officials.
+        ShowPointsListSelections(nonComp);
+        RefreshACAOfficialsGrid();
         if (complete)
             SetupMainWindowForRaceType();
     }

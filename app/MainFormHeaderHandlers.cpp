@@ -555,6 +555,12 @@ TMainForm::HeaderHandlerConnections::~HeaderHandlerConnections()
         Filter->Detach();
 }
 
+void TMainForm::SetFieldExit(QWidget* field, std::function<void()> handler)
+{
+    if (headerHandlerConnections_.Filter)
+        headerHandlerConnections_.Filter->SetExit(field, std::move(handler));
+}
+
 // ================================================================ common exit and text fields
 
 void TMainForm::Edit43Exit()

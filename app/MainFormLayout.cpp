@@ -239,6 +239,8 @@ void TMainForm::UpdateEETMenuCaptions() { ::UpdateEETMenuCaptions(Race()); }
 
 void MainFormViews::HeaderToScreen(NonCompType& nonComp) { form_.HeaderToScreen(nonComp); }
 
+void MainFormViews::LoadPointsLists() { form_.LoadPointsLists(); }
+
 QString MainFormViews::SportItemText() const { return CheckedButtonText(form_, "SportGroup"); }
 
 QString MainFormViews::RaceKindItemText() const { return CheckedButtonText(form_, "RaceTypeGroup"); }

@@ -2,6 +2,8 @@
 // whole program), activation and resize.
 
 #include "app/MainFormStartup.h"
+#include "app/ModalDialogs.h"
+#include "competitors/lists/PointsLists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,15 +445,16 @@ void TMainForm::RunStartUpStep(int step)
             ClearRace();
         break;
     case 15: {
-        // The officials list and the points-list choices come with the
-        // points lists; the folder of the sport is made now.
+        LoadOfficialsList(OfficialsList());
         const QString folder = PointsListFolder();
         if (!folder.isEmpty() && !QDir(folder).exists())
             QDir().mkpath(folder);
+        FindPointsListFiles();
         break;
     }
     case 16:
-        // The officials look-up and the competitor search hold nothing yet.
+        LookupCombo = nullptr;
+        FindText.clear();
         break;
     case 17: LoadHeaderDropDownLists(); break;
     case 18: TimingTestForm()->TimingData = Defaults().TimingData; break;
@@ -694,8 +697,11 @@ void TMainForm::ListofImprovements1Click()
 
 void TMainForm::About1Click()
 {
-    if (AboutBox())
-        AboutBox()->exec();
+    try {
+        if (AboutBox())
+            ShowModal(*AboutBox());
+    }
+    LOG_CATCH(unit, 3758)
 }
 
 void TMainForm::CanadianPointsHelpButtonClick()

@@ -15,6 +15,7 @@ public:
     QString SportItemText() const override;
     QString RaceKindItemText() const override;
     void SetEETMenuCaption(int n, const QString& caption) override;
+    void LoadPointsLists() override;
 
 private:
     bool eetItemsFound_ = false;

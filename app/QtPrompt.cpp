@@ -119,7 +119,8 @@ bool QtPrompt::ChooseFolder(const QString& title, QString& folder)
     return true;
 }
 
-bool QtPrompt::OpenFileName(const QString& title, const QString& folder, const QStringList& filters, QString& fileName)
+bool QtPrompt::OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
+                            QString& fileName)
 {
     QFileDialog dialog(QApplication::activeWindow(), title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

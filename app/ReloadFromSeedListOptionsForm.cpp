@@ -1,5 +1,13 @@
 #include "app/ReloadFromSeedListOptionsForm.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
 namespace {
 TReloadFromSeedListOptionsForm* instance = nullptr;
 }
@@ -8,6 +16,33 @@ TReloadFromSeedListOptionsForm::TReloadFromSeedListOptionsForm(QWidget* parent) 
 {
     setObjectName(QStringLiteral("ReloadFromSeedListOptionsForm"));
     setWindowTitle(QStringLiteral("Reload From Points List"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Reload for all competitors"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+    ReloadOptionsRadio = new QGroupBox(this);
+    ReloadOptionsRadio->setObjectName(QStringLiteral("ReloadOptionsRadio"));
+    auto* radios = new QVBoxLayout(ReloadOptionsRadio);
+    group_ = new QButtonGroup(this);
+    int id = 0;
+    for (const QString& caption : {QStringLiteral("Reload all data"), QStringLiteral("Reload only points")}) {
+        auto* b = new QRadioButton(caption, ReloadOptionsRadio);
+        group_->addButton(b, id++);
+        radios->addWidget(b);
+    }
+    layout->addWidget(ReloadOptionsRadio);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    SetItemIndex(0);
     instance = this;
 }
 
@@ -15,6 +50,21 @@ TReloadFromSeedListOptionsForm::~TReloadFromSeedListOptionsForm()
 {
     if (instance == this)
         instance = nullptr;
+}
+
+void TReloadFromSeedListOptionsForm::SetRange(bool block, int count)
+{
+    Label1->setText(QStringLiteral("Reload for ") +
+                    (block ? QStringLiteral("the %1 selected competitors").arg(count)
+                           : QStringLiteral("all competitors")));
+}
+
+int TReloadFromSeedListOptionsForm::ItemIndex() const { return group_->checkedId(); }
+
+void TReloadFromSeedListOptionsForm::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = group_->button(index))
+        b->setChecked(true);
 }
 
 TReloadFromSeedListOptionsForm* ReloadFromSeedListOptionsForm() { return instance; }
