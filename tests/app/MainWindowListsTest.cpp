@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,10 +33,12 @@
 #include "app/logic/OfficialsLookup.h"
 #include "app/logic/ThreadedPost.h"
 #include "competitors/DefaultsForm.h"
+#include "competitors/LoadPointsListForm.h"
 #include "competitors/OfficialsDBForm.h"
 #include "competitors/OfficialsMatchForm.h"
 #include "competitors/OptionsForm.h"
 #include "competitors/lists/PointsLists.h"
+#include "competitors/lists/USCSAList.h"
 #include "core/CompetitorLists.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
@@ -596,3 +599,54 @@ TEST_F(MainWindowDiagnosticsTest, TheSentCommentArrivesSanitisedAndEncodedAndThe
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- collegiate list and the load window
+
+TEST_F(MainWindowListsTest, TheCollegiateButtonSaysWhatTheDownloadDidAndShowsTheDate)
+{
+    const QByteArray body = "ID,USSAID,Last,First,Gender,School,Abbrev,Conf,Div\r\n7,X12345,Smith,Ann,F,School,scn,C,D";
+    bool fail = true;
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Plain, [&](const LoopbackRequest&) {
+        return fail ? LoopbackHttpServer::Reply(500, "oops") : LoopbackHttpServer::Reply(200, body);
+    });
+    ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, USCSAServerSetting,
+                                    QStringLiteral("127.0.0.1:%1").arg(server.Port())));
+    form->USCSALabel2->setText(QStringLiteral("List Downloaded: File Not Found"));
+    form->USCSADownloadButtonClick();
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown.back().kind, "error");
+    EXPECT_EQ(prompt.shown.back().text, "Sorry, unable to download USCSA Competitor List");
+    EXPECT_EQ(form->USCSALabel2->text(), "List Downloaded: File Not Found");
+    EXPECT_FALSE(form->USCSADownloadingLabel->isVisible());
+
+    fail = false;
+    form->USCSADownloadButtonClick();
+    EXPECT_EQ(prompt.shown.back().kind, "information");
+    EXPECT_EQ(prompt.shown.back().text, "USCSA Competitor List Downloaded");
+    EXPECT_EQ(form->USCSALabel2->text(), USCSAListDateText());
+    EXPECT_NE(form->USCSALabel2->text(), "List Downloaded: File Not Found");
+    QString id;
+    EXPECT_TRUE(FindUSCSAIDByName(QStringLiteral("SMITH, Ann"), QStringLiteral("SCN"), id));
+    EXPECT_EQ(id, "7");
+    EXPECT_FALSE(form->USCSADownloadingLabel->isVisible());
+}
+
+TEST_F(MainWindowListsTest, TheMenuItemAndTheButtonOpenTheLoadWindow)
+{
+    TLoadPointsListForm load;
+    int opened = 0;
+    ModalDialogHook() = [&](QDialog& d) -> int {
+        EXPECT_EQ(&d, static_cast<QDialog*>(&load));
+        ++opened;
+        return QDialog::Rejected;
+    };
+    auto* item = form->findChild<QAction*>(QStringLiteral("LoadPointsLists1"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(opened, 1);
+    auto* button = W<QPushButton>("LoadPointsListButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Download Points Lists");
+    button->click();
+    EXPECT_EQ(opened, 2);
+}
