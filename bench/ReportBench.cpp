@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
@@ -21,8 +23,9 @@
 
 namespace {
 
-// A two-run national giant slalom of 500 competitors in reverse start order.
-void FillStartListRace()
+// A fresh race whose current half is a two-run giant slalom of the given
+// level with 500 competitors to fill.
+SexType& TwoRunGiantSlalom(QChar level)
 {
     ResetRaceStore();
     RaceType& race = Race();
@@ -31,12 +34,35 @@ void FillStartListRace()
     HeaderDataType& h = half.NonComp.Header;
     h.NumRuns = 2;
     h.RaceType = 3;
-    h.RaceLevel = QLatin1Char('U');
+    h.RaceLevel = level;
     h.RaceName = QStringLiteral("Benchmark Cup");
     h.ClubName = QStringLiteral("Harrowmeade Ski Club");
     h.SkiAreaName = QStringLiteral("Mount Bench");
     h.LGB = QStringLiteral("USSA");
     half.NumberComps = 500;
+    return half;
+}
+
+// The graphic report that fill makes, laid out and written to file as a PDF
+// titled title; pages is its page count.
+bool WriteGraphicReport(const std::function<bool()>& fill, const QString& file, const QString& title, int& pages)
+{
+    bool ok = false;
+    {
+        const DoingGraphicsReportScope graphics(true);
+        ok = fill();
+    }
+    GraphicRenderInput input = RenderInputFromModel(GraphicReport(), true);
+    ApplyReportGraphics(input, CurrentHalf().NonComp.Header);
+    const PreparedReport report = PrepareReport(input);
+    pages = static_cast<int>(report.Pages.size());
+    return ok && WriteReportPdf(report, file, ReportDocumentInfo(CurrentHalf().NonComp.Header, title));
+}
+
+// A two-run national giant slalom of 500 competitors in reverse start order.
+void FillStartListRace()
+{
+    SexType& half = TwoRunGiantSlalom(QLatin1Char('U'));
     for (int i = 1; i <= 500; ++i) {
         CompetitorType& c = half.Comps[i];
         c.Bib = QString::number(501 - i);
@@ -58,16 +84,8 @@ void BM_GraphicFirstRunStartListToPdf(benchmark::State& state)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("start list.pdf"));
     int pages = 0;
     for (auto _ : state) {
-        bool ok = false;
-        {
-            const DoingGraphicsReportScope graphics(true);
-            ok = TheReportEngine().FirstRunStartList(1, 500, true, false);
-        }
-        GraphicRenderInput input = RenderInputFromModel(GraphicReport(), true);
-        ApplyReportGraphics(input, CurrentHalf().NonComp.Header);
-        const PreparedReport report = PrepareReport(input);
-        pages = static_cast<int>(report.Pages.size());
-        ok = ok && WriteReportPdf(report, file, ReportDocumentInfo(CurrentHalf().NonComp.Header, "Run 1 Start List"));
+        const bool ok = WriteGraphicReport([] { return TheReportEngine().FirstRunStartList(1, 500, true, false); },
+                                           file, QStringLiteral("Run 1 Start List"), pages);
         if (!ok)
             state.SkipWithError("the start list was not written");
     }
@@ -102,18 +120,8 @@ BENCHMARK(BM_TextFirstRunStartList)->Unit(benchmark::kMillisecond);
 // most with both runs, some DNF, DSQ or DNS in a run.
 void FillFISRaceResultsRace()
 {
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
+    SexType& half = TwoRunGiantSlalom(QLatin1Char('F'));
     HeaderDataType& h = half.NonComp.Header;
-    h.NumRuns = 2;
-    h.RaceType = 3;
-    h.RaceLevel = QLatin1Char('F');
-    h.RaceName = QStringLiteral("Benchmark Cup");
-    h.ClubName = QStringLiteral("Harrowmeade Ski Club");
-    h.SkiAreaName = QStringLiteral("Mount Bench");
-    h.LGB = QStringLiteral("USSA");
     h.Country = QStringLiteral("USA");
     FFactorsDataType& f = half.NonComp.FFactors;
     f.FNumber[3] = 1010;
@@ -121,7 +129,6 @@ void FillFISRaceResultsRace()
     f.USSAMaxSeed[3] = 330;
     f.CategoryAdder[3] = 15;
     half.NonComp.Officials.TD.Name = QStringLiteral("Tess Delegate");
-    half.NumberComps = 500;
     constexpr int64_t tenOClock = 36000LL * 1000000;
     for (int i = 1; i <= 500; ++i) {
         CompetitorType& c = half.Comps[i];
@@ -191,16 +198,8 @@ void BM_GraphicRaceResultsToPdf(benchmark::State& state)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("race results.pdf"));
     int pages = 0;
     for (auto _ : state) {
-        bool ok = false;
-        {
-            const DoingGraphicsReportScope graphics(true);
-            ok = TheReportEngine().RaceResults(1, 500, true, false, false);
-        }
-        GraphicRenderInput input = RenderInputFromModel(GraphicReport(), true);
-        ApplyReportGraphics(input, CurrentHalf().NonComp.Header);
-        const PreparedReport report = PrepareReport(input);
-        pages = static_cast<int>(report.Pages.size());
-        ok = ok && WriteReportPdf(report, file, ReportDocumentInfo(CurrentHalf().NonComp.Header, "Race Results"));
+        const bool ok = WriteGraphicReport([] { return TheReportEngine().RaceResults(1, 500, true, false, false); },
+                                           file, QStringLiteral("Race Results"), pages);
         if (!ok)
             state.SkipWithError("the race results were not written");
     }

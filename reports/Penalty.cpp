@@ -206,19 +206,7 @@ void PrintReport::DoPenaltyReport(bool sortFirst, bool createTheReport, int& pen
         // ---------------------------------------------------------- title
         if (frame)
             AddPageTitle();
-        QString d = SportHeading(h);
-        if (IsHalfPipe(h))
-            d += QStringLiteral(" HALFPIPE");
-        else if (IsSlopestyle(h))
-            d += QStringLiteral(" SLOPESTYLE");
-        else if (IsBigAir(h))
-            d += QStringLiteral(" BIG AIR");
-        else if (h.Freestyle && IsCrossEvent(h))
-            d += QStringLiteral(" SKI CROSS");
-        else if (h.Snowboard && IsCrossEvent(h))
-            d += QStringLiteral(" SNOWBOARDCROSS");
-        else
-            d += L(EventName(h.RaceType).trimmed());
+        const QString d = EventDescription(h, L(EventName(h.RaceType).trimmed()));
         DescriptionHold = d;
         AddReportLine(CenterText(
             SpreadLetters((d.trimmed() + QStringLiteral("  ") + L(SexNameUpper(Race().CurrentSex))).toUpper()), 80));

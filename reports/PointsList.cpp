@@ -71,19 +71,7 @@ bool PrintReport::PointsList(int start, int fini, bool sortFirst)
             SortByListPoints(start, fini, !h.Snowboard);
         AddPageTitle();
         AddReportLine(QString());
-        QString d = SportHeading(h);
-        if (IsHalfPipe(h))
-            d += QStringLiteral(" HALFPIPE");
-        else if (IsSlopestyle(h))
-            d += QStringLiteral(" SLOPESTYLE");
-        else if (IsBigAir(h))
-            d += QStringLiteral(" BIG AIR");
-        else if (h.Freestyle && IsCrossEvent(h))
-            d += QStringLiteral(" SKI CROSS");
-        else if (h.Snowboard && IsCrossEvent(h))
-            d += QStringLiteral(" SNOWBOARDCROSS");
-        else
-            d += EventName(h.RaceType);
+        const QString d = EventDescription(h, EventName(h.RaceType));
         DescriptionHold = d;
         AddReportLine(CenterText(
             SpreadLetters((d.trimmed() + QStringLiteral("  ") + SexNameUpper(Race().CurrentSex)).toUpper()), 80));

@@ -23,6 +23,9 @@
 // A race penalty in hundredths that was not calculated.
 inline constexpr int NoPenalty = 2147483647;
 
+struct CompetitorType;
+struct SexType;
+
 // 35 "~", " NEW PAGE ", 35 "~".
 extern const QString PageMarker;
 inline const QString LeftOffLine = QStringLiteral("$LeftOff");
@@ -148,6 +151,41 @@ private:
     void AddFirstRunColumnHeader(bool includeClub, bool forHandTimers);
     void AddRunResultsGraphicColumns(int start, int fini);
     void GraphicsCondensedStartListRun1Columns(int start, int fini, bool sortFirst, int columns);
+    void GraphicsCondensedStartListRun2Columns(int start, int fini, bool sortFirst, int columns);
+
+    // What the start lists share.
+    // A line more on a full text start list: beyond 42 the page ends (a
+    // blank line more on the first) with the footer of footerCode, and the
+    // next begins with the title and the column heads.
+    void NextStartListLine(int& linesOnPage, int& pageNumber, int footerCode, const std::function<void()>& columnHeads);
+    // The last page filled to 42 lines and its footer.
+    void EndStartListPages(int linesOnPage, int pageNumber, int footerCode);
+    // The condensed text entry: the team column is 6 wide when a team of
+    // start..fini is longer than 4, else 5; the name takes what the chosen
+    // fields leave of fullNameWidth.
+    static int CondensedTeamWidth(const SexType& half, int start, int fini);
+    static int CondensedNameWidth(const CondensedOptionsChoices& o, int fullNameWidth, int teamWidth);
+    // The chosen class, year, team, club and seed points of an entry.
+    static QString CondensedFields(const CondensedOptionsChoices& o, const CompetitorType& c, int teamWidth);
+    // One column group's heads of a condensed graphic list: St # (when
+    // chosen), Bib and Name in the widths given, then the chosen YB, Club,
+    // NAT, Class and Points.
+    void SetCondensedHeads(int& item, int& left, int startWidth, int bibWidth, int nameWidth, int namePadding);
+    // The chosen YB, Club, NAT, Class and Points cells of an entry, from cell on.
+    void SetCondensedCells(int row, int& cell, const CompetitorType& c);
+    // The rows of a condensed graphic list filled down its columns: 41 rows
+    // on a first page under the top graphic, else 45; column group g starts
+    // at cell firsts[g] + 1; only entries kept are written.
+    void FillCondensedColumns(int start, int fini, int columns, const QList<int>& firsts,
+                              const std::function<bool(int)>& kept,
+                              const std::function<void(int row, int firstCell, int k)>& entry);
+    // The para group rows and guide rows of a graphic start list: their
+    // styles, a category's group row when it differs from the last one
+    // written (after an empty row between groups), a guide's row under a
+    // vision-impaired competitor.
+    void SaveParaStyles();
+    void ParaGroupRows(const CompetitorType& c, int& lastGroup);
+    void GuideRow(const CompetitorType& c);
     friend class ReportRaceChange;
     void EndRaceChange();
     ReportContext& ctx_;

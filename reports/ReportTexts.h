@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "core/CodeTables.h"
+#include "core/RaceKinds.h"
 #include "core/RaceRecords.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
@@ -12,3 +14,20 @@ inline QString Dashes(int count) { return RepeatChar(QLatin1Char('-'), count); }
 inline int RaceDateCode(const HeaderDataType& h) { return DateToYYYYMMDD(h.RaceDate); }
 // A run's start time as "h:nn".
 inline QString StartTimeText(double startTime) { return FormatHourMinutes(startTime); }
+// The sport heading and the discipline of a judged or cross event, else
+// the heading and eventText.
+inline QString EventDescription(const HeaderDataType& h, const QString& eventText)
+{
+    const QString d = SportHeading(h);
+    if (IsHalfPipe(h))
+        return d + QStringLiteral(" HALFPIPE");
+    if (IsSlopestyle(h))
+        return d + QStringLiteral(" SLOPESTYLE");
+    if (IsBigAir(h))
+        return d + QStringLiteral(" BIG AIR");
+    if (h.Freestyle && IsCrossEvent(h))
+        return d + QStringLiteral(" SKI CROSS");
+    if (h.Snowboard && IsCrossEvent(h))
+        return d + QStringLiteral(" SNOWBOARDCROSS");
+    return d + eventText;
+}

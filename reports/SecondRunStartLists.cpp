@@ -162,137 +162,32 @@ int PutInSecondRunOrder(PrintReport& engine, int start, int& fini, const SecondR
     return reversed;
 }
 
-// The styles of the para group and guide rows.
-void SaveParaStyles(GraphicReportModel& model)
+// The heads both full graphic lists begin with.
+void StartListHeads(GraphicReportModel& model, int& item, int& left, int nameWidth, bool para)
 {
-    model.SaveStyleItem(2, 1, 60, 500, true, QLatin1Char('L'));
-    model.SaveStyleItem(3, 1, 200, 250, false, QLatin1Char('L'));
-    for (int i = 2; i <= 16; ++i) {
-        model.SaveStyleItem(2, i, 600, 1, true, QLatin1Char('L'));
-        model.SaveStyleItem(3, i, 600, 1, true, QLatin1Char('L'));
-    }
+    model.SetField(item, left, 20, 20, false, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("St #")));
+    model.SetField(item, left, 20, 10, true, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("Bib")));
+    model.SetField(item, left, nameWidth, 5, true, QLatin1Char('L'), L(QStringLiteral("Name")));
+    model.SetField(item, left, 30, 20, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
+    model.SetField(item, left, 50, 10, false, QLatin1Char('L'),
+                   L(para ? QStringLiteral("SpCl") : QStringLiteral("Club")));
+    model.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
 }
 
-// A para category's group row when it differs from the last one written,
-// after an empty row between groups.
-void ParaGroupRows(GraphicReportModel& model, const CompetitorType& c, int& lastGroup)
+// The cells 1 to 6 of a row of both full graphic lists: the slot as the
+// start number, bib, name, year, club (para class in a para race), nation.
+void StartListCells(GraphicReportModel& model, int row, int k, const CompetitorType& c, bool para)
 {
-    const int group = ParaCategoryOf(c);
-    if (lastGroup != -1 && group == lastGroup)
-        return;
-    if (lastGroup != -1)
-        model.NewRow(1);
-    const int row = model.NewRow(2);
-    model.SetCell(row, 1, SexName(Race().CurrentSex) + QStringLiteral(" / ") + ParaCategoryDescription(c.ParaClass));
-    lastGroup = group;
-}
-
-void GuideRow(GraphicReportModel& model, const CompetitorType& c)
-{
-    if (ParaCategoryOf(c) != ParaVisionImpaired)
-        return;
-    const int guide = model.NewRow(3);
-    model.SetCell(guide, 1, QStringLiteral("Guide: ") + c.ParaGuide);
+    model.SetCell(row, 1, QString::number(k));
+    model.SetCell(row, 2, c.Bib);
+    model.SetCell(row, 3, c.Name);
+    model.SetCell(row, 4, IntRightOrBlank(c.YearOfBirth, 0));
+    model.SetCell(row, 5, para ? c.ParaClass : c.ClubQuota);
+    model.SetCell(row, 6, c.Team);
 }
 
 QString StartListLegend() { return L(QStringLiteral("ST #     Start Number          YB     Year of Birth")); }
 
-// The condensed graphic list of run 2 in two or three columns.
-void CondensedRunTwo(PrintReport& engine, int start, int fini, bool sortFirst, int columns)
-{
-    GraphicReportModel& model = engine.Model();
-    const GraphicWindowChoices& g = engine.Context().GraphicWindow;
-    const Included in = GraphicIncludes(g);
-    const bool teamMode = AskTeamSeeding(sortFirst);
-    engine.GraphicsReportType = g.CondensedStartListTitle;
-    model.ClearReportStyles();
-    model.ClearReportData();
-    model.SetHeaderField(QStringLiteral("RunNumEdit"), L(QStringLiteral("RUN 2")), true);
-    model.SetJuryBandVisible(false);
-    model.SetBottomBands(false, false);
-    engine.AddPageTitle();
-    const bool two = columns == 2;
-    const bool result = RunResultBox(g);
-    const bool withRank = RunResultWithRankBox(g);
-    const QList<int> lefts = two ? QList<int>{40, 370} : QList<int>{40, 260, 480};
-    const QList<int> firsts = two ? QList<int>{0, 5} : QList<int>{0, 3, 6};
-    for (int group = 0; group < columns; ++group) {
-        int item = firsts[group];
-        int left = lefts[group];
-        if (g.Condensed[1])
-            model.SetField(item, left, 30, 10, false, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("St #")));
-        model.SetField(item, left, two ? 25 : 20, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
-        model.SetField(item, left, two ? 140 : 125, two ? 5 : 0, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-        if (g.Condensed[2])
-            model.SetField(item, left, 30, 10, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
-        if (g.Condensed[3])
-            model.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Club")));
-        if (g.Condensed[4])
-            model.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
-        if (g.Condensed[5])
-            model.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Class")));
-        if (g.Condensed[8])
-            model.SetField(item, left, 35, 5, false, QLatin1Char('R'), L(QStringLiteral("Points")));
-        if (two ? result || withRank : result)
-            model.SetField(item, left, 40, 0, false, QLatin1Char('R'), L(QStringLiteral("Run 1")));
-        if (two && withRank)
-            model.SetField(item, left, 40, 0, false, QLatin1Char('L'), QString());
-    }
-    model.SetReportStyle(1);
-    SexType& half = CurrentHalf();
-    if (sortFirst) {
-        SecondRunOrdering o;
-        o.NonFinishers = in.Any();
-        o.Keep = in;
-        o.TeamSeeding = teamMode;
-        PutInSecondRunOrder(engine, start, fini, o);
-        // The list begins with its first run-1 finisher unless DNFs are
-        // included, which also renumbers "Start #" from there.
-        if (!in.DNF)
-            while (start < fini && RunStatus(half.Comps[start], 1) != StatusTime)
-                ++start;
-    }
-    auto entry = [&](int row, int firstCell, int k) {
-        const CompetitorType& c = half.Comps[k];
-        int cell = firstCell;
-        if (g.Condensed[1])
-            model.SetCell(row, cell++, QString::number(k - start + 1));
-        model.SetCell(row, cell++, c.Bib);
-        model.SetCell(row, cell++, c.Name);
-        if (g.Condensed[2])
-            model.SetCell(row, cell++, IntRightOrBlank(c.YearOfBirth, 0));
-        if (g.Condensed[3])
-            model.SetCell(row, cell++, c.ClubQuota);
-        if (g.Condensed[4])
-            model.SetCell(row, cell++, c.Team);
-        if (g.Condensed[5])
-            model.SetCell(row, cell++, c.CompClass);
-        if (g.Condensed[8])
-            model.SetCell(row, cell++, FixedToStr(CompetitorSeedPoints(c), 0, 2));
-        if (result || withRank)
-            model.SetCell(row, cell++, RunResultText(c, 1).trimmed());
-        if (two && withRank) {
-            const int rank = RankInRun(c, k, 1);
-            model.SetCell(row, cell++,
-                          rank >= 1 ? QStringLiteral(" (") + QString::number(rank) + QLatin1Char(')') : QString());
-        }
-    };
-    auto kept = [&](int k) { return k <= fini && KeptForRunTwo(half.Comps[k], in); };
-    for (int k = start; k <= fini;) {
-        const int rows = g.TopGraphic && k == start ? 41 : 45;
-        for (int i = 0; i < rows; ++i) {
-            const int row = model.NewRow(1);
-            if (kept(k))
-                entry(row, 1, k);
-            for (int group = 1; group < columns; ++group)
-                if (kept(k + group * rows))
-                    entry(row, firsts[group] + 1, k + group * rows);
-            ++k;
-        }
-        k += (columns - 1) * rows;
-    }
-    engine.AddReportFooter(9, 9);
-}
 }  // namespace
 
 int CondensedRowsNeeded(int entries, int columns, int firstPageRows)
@@ -395,15 +290,7 @@ bool PrintReport::SecondRunStartList(int start, int fini, bool sortFirst, bool i
             const CompetitorType& c = half.Comps[k];
             if (!KeptForRunTwo(c, in))
                 continue;
-            if (++linesOnPage > 42) {
-                if (pageNumber == 1)
-                    AddBlankLines(1);
-                AddReportFooter(5, pageNumber);
-                ++pageNumber;
-                AddPageTitle();
-                columnHeader();
-                linesOnPage = 1;
-            }
+            NextStartListLine(linesOnPage, pageNumber, 5, columnHeader);
             QString line = IntRight(k, 3) + PadLeft(c.Bib, 5) + QStringLiteral("  ");
             if (national) {
                 line += PadRight(c.Name, includeClub ? 27 : 33) + QLatin1Char(' ') + PadRight(ClassText(c), 3) +
@@ -424,11 +311,7 @@ bool PrintReport::SecondRunStartList(int start, int fini, bool sortFirst, bool i
             }
             AddReportLine(line);
         }
-        while (linesOnPage < 42) {
-            AddReportLine(QString());
-            ++linesOnPage;
-        }
-        AddReportFooter(5, pageNumber);
+        EndStartListPages(linesOnPage, pageNumber, 5);
     }
     LOG_CATCH(Unit, 1401)
     return true;
@@ -449,21 +332,8 @@ bool PrintReport::SecondRunStartListCondensed(int start, int fini, bool sortFirs
         }
         ClearPreview();
         const SexType& half = CurrentHalf();
-        int teamWidth = 5;
-        for (int k = start; k <= fini; ++k)
-            if (half.Comps[k].Team.size() > 4)
-                teamWidth = 6;
-        int nameWidth = 23;
-        if (o.Class)
-            nameWidth -= 4;
-        if (o.YearOfBirth)
-            nameWidth -= 5;
-        if (o.Team)
-            nameWidth -= teamWidth;
-        if (o.ClubQuota)
-            nameWidth -= 6;
-        if (o.SeedPoints)
-            nameWidth -= 7;
+        const int teamWidth = CondensedTeamWidth(half, start, fini);
+        const int nameWidth = CondensedNameWidth(o, 23, teamWidth);
         // Without the run-1 failures the list ends with the last finisher;
         // this also leaves off DNS competitors at the end of the list, with
         // or without includeDNS.
@@ -477,17 +347,7 @@ bool PrintReport::SecondRunStartListCondensed(int start, int fini, bool sortFirs
         // room cut it, so the right entry stays in column 41.
         auto entry = [&](int k, bool right) {
             const CompetitorType& c = half.Comps[k];
-            QString e = IntRight(k, 3) + PadLeft(c.Bib, 4) + SnowSeedMark(c);
-            if (o.Class)
-                e += PadRight(ClassText(c), 4);
-            if (o.YearOfBirth)
-                e += IntRight(c.YearOfBirth, 4) + QLatin1Char(' ');
-            if (o.Team)
-                e += PadRight(c.Team, teamWidth);
-            if (o.ClubQuota)
-                e += PadRight(c.ClubQuota, 6);
-            if (o.SeedPoints)
-                e += FixedToStr(CompetitorSeedPoints(c), 6, 2) + QLatin1Char(' ');
+            QString e = IntRight(k, 3) + PadLeft(c.Bib, 4) + SnowSeedMark(c) + CondensedFields(o, c, teamWidth);
             const QString r = RunResultText(c, 1).trimmed();
             const int len = int(r.size());
             const QString tail = right ? QLatin1Char(' ') + r : QLatin1Char(' ') + r + QLatin1Char(' ');
@@ -537,19 +397,13 @@ void PrintReport::GraphicsStartListRun2(int start, int fini, bool sortFirst)
         MakeReportHeader(QString());
         int item = 0;
         int left = 40;
-        model_.SetField(item, left, 20, 20, false, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("St #")));
-        model_.SetField(item, left, 20, 10, true, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("Bib")));
-        model_.SetField(item, left, 210, 5, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-        model_.SetField(item, left, 30, 20, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
-        model_.SetField(item, left, 50, 10, false, QLatin1Char('L'),
-                        L(para ? QStringLiteral("SpCl") : QStringLiteral("Club")));
-        model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
+        StartListHeads(model_, item, left, 210, para);
         model_.SetField(item, left, 50, 40, false, QLatin1Char('R'), L(QStringLiteral("1st Run")));
         model_.SetField(item, left, 50, 0, false, QLatin1Char('R'), L(QStringLiteral("2nd Run")));
         model_.SetField(item, left, 50, 0, false, QLatin1Char('R'), L(QStringLiteral("Total")));
         model_.SetReportStyle(1);
         if (para)
-            SaveParaStyles(model_);
+            SaveParaStyles();
         GraphicsSetForerunnersAndCourseConditions();
         model_.SetHeaderField(QStringLiteral("LegendEdit"), StartListLegend(), true);
         if (sortFirst) {
@@ -567,14 +421,9 @@ void PrintReport::GraphicsStartListRun2(int start, int fini, bool sortFirst)
             if (!KeptForRunTwo(c, in))
                 continue;
             if (para)
-                ParaGroupRows(model_, c, lastGroup);
+                ParaGroupRows(c, lastGroup);
             const int row = model_.NewRow(1);
-            model_.SetCell(row, 1, QString::number(k));
-            model_.SetCell(row, 2, c.Bib);
-            model_.SetCell(row, 3, c.Name);
-            model_.SetCell(row, 4, IntRightOrBlank(c.YearOfBirth, 0));
-            model_.SetCell(row, 5, para ? c.ParaClass : c.ClubQuota);
-            model_.SetCell(row, 6, c.Team);
+            StartListCells(model_, row, k, c, para);
             if (RunStatus(c, 1) == StatusTime)
                 model_.SetCell(row, 7, TrimmedTime(GetRunTime(c, 1)));
             if (teamMode && c.TeamTimeValid == 1 && c.Team != lastTeam) {
@@ -582,7 +431,7 @@ void PrintReport::GraphicsStartListRun2(int start, int fini, bool sortFirst)
                 model_.SetCell(row, 9, FormatMilliseconds(c.TeamTime, 7).trimmed());
             }
             if (para)
-                GuideRow(model_, c);
+                GuideRow(c);
         }
         AddReportFooter(9, 9);
     }
@@ -607,20 +456,14 @@ void PrintReport::GraphicsStartListRun3(int start, int fini, bool sortFirst)
         SetThreeRunInformationBlock();
         int item = 0;
         int left = 40;
-        model_.SetField(item, left, 20, 20, false, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("St #")));
-        model_.SetField(item, left, 20, 10, true, QLatin1Char('R'), QLatin1Char(' ') + L(QStringLiteral("Bib")));
-        model_.SetField(item, left, 180, 5, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-        model_.SetField(item, left, 30, 20, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
-        model_.SetField(item, left, 50, 10, false, QLatin1Char('L'),
-                        L(para ? QStringLiteral("SpCl") : QStringLiteral("Club")));
-        model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
+        StartListHeads(model_, item, left, 180, para);
         model_.SetField(item, left, 50, 5, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Run 1")));
         model_.SetField(item, left, 50, 5, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Run 2")));
         model_.SetField(item, left, 60, 0, false, QLatin1Char('R'), Spaces(6) + QStringLiteral("R1 + R2"));
         model_.SetField(item, left, 50, 0, false, QLatin1Char('R'), Spaces(6) + L(QStringLiteral("Run 3")));
         model_.SetReportStyle(1);
         if (para)
-            SaveParaStyles(model_);
+            SaveParaStyles();
         model_.SetHeaderField(QStringLiteral("LegendEdit"), StartListLegend(), true);
         if (start >= 1 && start <= fini && fini <= MaxCompetitors && fini <= half.NumberComps) {
             if (sortFirst)
@@ -631,19 +474,14 @@ void PrintReport::GraphicsStartListRun3(int start, int fini, bool sortFirst)
                 if (!KeptForRunThree(c, in))
                     continue;
                 if (para)
-                    ParaGroupRows(model_, c, lastGroup);
+                    ParaGroupRows(c, lastGroup);
                 const int row = model_.NewRow(1);
-                model_.SetCell(row, 1, QString::number(k));
-                model_.SetCell(row, 2, c.Bib);
-                model_.SetCell(row, 3, c.Name);
-                model_.SetCell(row, 4, IntRightOrBlank(c.YearOfBirth, 0));
-                model_.SetCell(row, 5, para ? c.ParaClass : c.ClubQuota);
-                model_.SetCell(row, 6, c.Team);
+                StartListCells(model_, row, k, c, para);
                 model_.SetCell(row, 7, RunCell(c, 1));
                 model_.SetCell(row, 8, RunCell(c, 2));
                 model_.SetCell(row, 9, RunsOneAndTwoTime(c, 1));
                 if (para)
-                    GuideRow(model_, c);
+                    GuideRow(c);
             }
         }
         AddReportFooter(9, 9);
@@ -651,10 +489,72 @@ void PrintReport::GraphicsStartListRun3(int start, int fini, bool sortFirst)
     LOG_CATCH(Unit, 1404)
 }
 
+// The condensed graphic list of run 2 in two or three columns.
+void PrintReport::GraphicsCondensedStartListRun2Columns(int start, int fini, bool sortFirst, int columns)
+{
+    const GraphicWindowChoices& g = ctx_.GraphicWindow;
+    const Included in = GraphicIncludes(g);
+    const bool teamMode = AskTeamSeeding(sortFirst);
+    GraphicsReportType = g.CondensedStartListTitle;
+    model_.ClearReportStyles();
+    model_.ClearReportData();
+    model_.SetHeaderField(QStringLiteral("RunNumEdit"), L(QStringLiteral("RUN 2")), true);
+    model_.SetJuryBandVisible(false);
+    model_.SetBottomBands(false, false);
+    AddPageTitle();
+    const bool two = columns == 2;
+    const bool result = RunResultBox(g);
+    const bool withRank = RunResultWithRankBox(g);
+    const QList<int> lefts = two ? QList<int>{40, 370} : QList<int>{40, 260, 480};
+    const QList<int> firsts = two ? QList<int>{0, 5} : QList<int>{0, 3, 6};
+    for (int group = 0; group < columns; ++group) {
+        int item = firsts[group];
+        int left = lefts[group];
+        SetCondensedHeads(item, left, 30, two ? 25 : 20, two ? 140 : 125, two ? 5 : 0);
+        if (two ? result || withRank : result)
+            model_.SetField(item, left, 40, 0, false, QLatin1Char('R'), L(QStringLiteral("Run 1")));
+        if (two && withRank)
+            model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), QString());
+    }
+    model_.SetReportStyle(1);
+    SexType& half = CurrentHalf();
+    if (sortFirst) {
+        SecondRunOrdering o;
+        o.NonFinishers = in.Any();
+        o.Keep = in;
+        o.TeamSeeding = teamMode;
+        PutInSecondRunOrder(*this, start, fini, o);
+        // The list begins with its first run-1 finisher unless DNFs are
+        // included, which also renumbers "Start #" from there.
+        if (!in.DNF)
+            while (start < fini && RunStatus(half.Comps[start], 1) != StatusTime)
+                ++start;
+    }
+    auto entry = [&](int row, int firstCell, int k) {
+        const CompetitorType& c = half.Comps[k];
+        int cell = firstCell;
+        if (g.Condensed[1])
+            model_.SetCell(row, cell++, QString::number(k - start + 1));
+        model_.SetCell(row, cell++, c.Bib);
+        model_.SetCell(row, cell++, c.Name);
+        SetCondensedCells(row, cell, c);
+        if (result || withRank)
+            model_.SetCell(row, cell++, RunResultText(c, 1).trimmed());
+        if (two && withRank) {
+            const int rank = RankInRun(c, k, 1);
+            model_.SetCell(row, cell++,
+                           rank >= 1 ? QStringLiteral(" (") + QString::number(rank) + QLatin1Char(')') : QString());
+        }
+    };
+    auto kept = [&](int k) { return k <= fini && KeptForRunTwo(half.Comps[k], in); };
+    FillCondensedColumns(start, fini, columns, firsts, kept, entry);
+    AddReportFooter(9, 9);
+}
+
 void PrintReport::GraphicsCondensedStartListRun2(int start, int fini, bool sortFirst)
 {
     try {
-        CondensedRunTwo(*this, start, fini, sortFirst, 2);
+        GraphicsCondensedStartListRun2Columns(start, fini, sortFirst, 2);
     }
     LOG_CATCH(Unit, 1405)
 }
@@ -662,7 +562,7 @@ void PrintReport::GraphicsCondensedStartListRun2(int start, int fini, bool sortF
 void PrintReport::GraphicsCondensedStartListRun2_3column(int start, int fini, bool sortFirst)
 {
     try {
-        CondensedRunTwo(*this, start, fini, sortFirst, 3);
+        GraphicsCondensedStartListRun2Columns(start, fini, sortFirst, 3);
     }
     LOG_CATCH(Unit, 1406)
 }
@@ -702,22 +602,7 @@ void PrintReport::GraphicsCondensedStartListRun3(int start, int fini, bool sortF
         for (int t = 0; t < columns; ++t) {
             int left = two ? 330 * t + 40 : 220 * t + 40;
             const int nameWidth = (two ? 140 : 125) - (result ? 15 : 0);
-            if (g.Condensed[1])
-                model_.SetField(item, left, 30, 10, false, QLatin1Char('R'),
-                                QLatin1Char(' ') + L(QStringLiteral("St #")));
-            model_.SetField(item, left, two ? 25 : 20, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
-            model_.SetField(item, left, nameWidth, two ? 5 : 0, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-            if (g.Condensed[2])
-                model_.SetField(item, left, 30, 10, false, QLatin1Char('R'),
-                                QStringLiteral("  ") + L(QStringLiteral("YB")));
-            if (g.Condensed[3])
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Club")));
-            if (g.Condensed[4])
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
-            if (g.Condensed[5])
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Class")));
-            if (g.Condensed[8])
-                model_.SetField(item, left, 35, 5, false, QLatin1Char('R'), L(QStringLiteral("Points")));
+            SetCondensedHeads(item, left, 30, two ? 25 : 20, nameWidth, two ? 5 : 0);
             if (result)
                 model_.SetField(item, left, 55, 0, false, QLatin1Char('R'), QStringLiteral("  R1+R2"));
         }
@@ -743,16 +628,7 @@ void PrintReport::GraphicsCondensedStartListRun3(int start, int fini, bool sortF
                     addNextCondensedCell(QString::number(k - start + 1));
                 addNextCondensedCell(c.Bib);
                 addNextCondensedCell(c.Name);
-                if (g.Condensed[2])
-                    addNextCondensedCell(IntRightOrBlank(c.YearOfBirth, 0));
-                if (g.Condensed[3])
-                    addNextCondensedCell(c.ClubQuota);
-                if (g.Condensed[4])
-                    addNextCondensedCell(c.Team);
-                if (g.Condensed[5])
-                    addNextCondensedCell(c.CompClass);
-                if (g.Condensed[8])
-                    addNextCondensedCell(FixedToStr(CompetitorSeedPoints(c), 0, 2));
+                SetCondensedCells(row, cell, c);
                 if (result) {
                     QString text = RunsOneAndTwoTime(c, 1);
                     if (text.isEmpty()) {

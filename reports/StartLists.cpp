@@ -28,6 +28,159 @@ void SetRunNumField(GraphicReportModel& model, const HeaderDataType& h)
 }
 }  // namespace
 
+// ---------------------------------------------------------------- shared by the start lists
+
+void PrintReport::NextStartListLine(int& linesOnPage, int& pageNumber, int footerCode,
+                                    const std::function<void()>& columnHeads)
+{
+    if (++linesOnPage <= 42)
+        return;
+    if (pageNumber == 1)
+        AddBlankLines(1);
+    AddReportFooter(footerCode, pageNumber);
+    ++pageNumber;
+    AddPageTitle();
+    columnHeads();
+    linesOnPage = 1;
+}
+
+void PrintReport::EndStartListPages(int linesOnPage, int pageNumber, int footerCode)
+{
+    while (linesOnPage < 42) {
+        AddReportLine(QString());
+        ++linesOnPage;
+    }
+    AddReportFooter(footerCode, pageNumber);
+}
+
+int PrintReport::CondensedTeamWidth(const SexType& half, int start, int fini)
+{
+    int teamWidth = 5;
+    for (int k = start; k <= fini; ++k)
+        if (half.Comps[k].Team.size() > 4)
+            teamWidth = 6;
+    return teamWidth;
+}
+
+int PrintReport::CondensedNameWidth(const CondensedOptionsChoices& o, int fullNameWidth, int teamWidth)
+{
+    int nameWidth = fullNameWidth;
+    if (o.Class)
+        nameWidth -= 4;
+    if (o.YearOfBirth)
+        nameWidth -= 5;
+    if (o.Team)
+        nameWidth -= teamWidth;
+    if (o.ClubQuota)
+        nameWidth -= 6;
+    if (o.SeedPoints)
+        nameWidth -= 7;
+    return nameWidth;
+}
+
+QString PrintReport::CondensedFields(const CondensedOptionsChoices& o, const CompetitorType& c, int teamWidth)
+{
+    QString e;
+    if (o.Class)
+        e += PadRight(ClassText(c), 4);
+    if (o.YearOfBirth)
+        e += IntRight(c.YearOfBirth, 4) + QLatin1Char(' ');
+    if (o.Team)
+        e += PadRight(c.Team, teamWidth);
+    if (o.ClubQuota)
+        e += PadRight(c.ClubQuota, 6);
+    if (o.SeedPoints)
+        e += FixedToStr(CompetitorSeedPoints(c), 6, 2) + QLatin1Char(' ');
+    return e;
+}
+
+void PrintReport::SetCondensedHeads(int& item, int& left, int startWidth, int bibWidth, int nameWidth, int namePadding)
+{
+    const GraphicWindowChoices& g = ctx_.GraphicWindow;
+    if (g.Condensed[1])
+        model_.SetField(item, left, startWidth, 10, false, QLatin1Char('R'),
+                        QLatin1Char(' ') + L(QStringLiteral("St #")));
+    model_.SetField(item, left, bibWidth, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
+    model_.SetField(item, left, nameWidth, namePadding, true, QLatin1Char('L'), L(QStringLiteral("Name")));
+    if (g.Condensed[2])
+        model_.SetField(item, left, 30, 10, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
+    if (g.Condensed[3])
+        model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Club")));
+    if (g.Condensed[4])
+        model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
+    if (g.Condensed[5])
+        model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Class")));
+    if (g.Condensed[8])
+        model_.SetField(item, left, 35, 5, false, QLatin1Char('R'), L(QStringLiteral("Points")));
+}
+
+void PrintReport::SetCondensedCells(int row, int& cell, const CompetitorType& c)
+{
+    const GraphicWindowChoices& g = ctx_.GraphicWindow;
+    if (g.Condensed[2])
+        model_.SetCell(row, cell++, IntRightOrBlank(c.YearOfBirth, 0));
+    if (g.Condensed[3])
+        model_.SetCell(row, cell++, c.ClubQuota);
+    if (g.Condensed[4])
+        model_.SetCell(row, cell++, c.Team);
+    if (g.Condensed[5])
+        model_.SetCell(row, cell++, c.CompClass);
+    if (g.Condensed[8])
+        model_.SetCell(row, cell++, FixedToStr(CompetitorSeedPoints(c), 0, 2));
+}
+
+void PrintReport::FillCondensedColumns(int start, int fini, int columns, const QList<int>& firsts,
+                                       const std::function<bool(int)>& kept,
+                                       const std::function<void(int row, int firstCell, int k)>& entry)
+{
+    const bool topGraphic = ctx_.GraphicWindow.TopGraphic;
+    for (int k = start; k <= fini;) {
+        const int rows = topGraphic && k == start ? 41 : 45;
+        for (int i = 0; i < rows; ++i) {
+            const int row = model_.NewRow(1);
+            if (kept(k))
+                entry(row, 1, k);
+            for (int group = 1; group < columns; ++group)
+                if (kept(k + group * rows))
+                    entry(row, firsts[group] + 1, k + group * rows);
+            ++k;
+        }
+        k += (columns - 1) * rows;
+    }
+}
+
+void PrintReport::SaveParaStyles()
+{
+    model_.SaveStyleItem(2, 1, 60, 500, true, QLatin1Char('L'));
+    model_.SaveStyleItem(3, 1, 200, 250, false, QLatin1Char('L'));
+    for (int i = 2; i <= 16; ++i) {
+        model_.SaveStyleItem(2, i, 600, 1, true, QLatin1Char('L'));
+        model_.SaveStyleItem(3, i, 600, 1, true, QLatin1Char('L'));
+    }
+}
+
+void PrintReport::ParaGroupRows(const CompetitorType& c, int& lastGroup)
+{
+    const int group = ParaCategoryOf(c);
+    if (lastGroup != -1 && group == lastGroup)
+        return;
+    if (lastGroup != -1)
+        model_.NewRow(1);
+    const int row = model_.NewRow(2);
+    model_.SetCell(row, 1, SexName(Race().CurrentSex) + QStringLiteral(" / ") + ParaCategoryDescription(c.ParaClass));
+    lastGroup = group;
+}
+
+void PrintReport::GuideRow(const CompetitorType& c)
+{
+    if (ParaCategoryOf(c) != ParaVisionImpaired)
+        return;
+    const int guide = model_.NewRow(3);
+    model_.SetCell(guide, 1, QStringLiteral("Guide: ") + c.ParaGuide);
+}
+
+// ---------------------------------------------------------------- first run
+
 void PrintReport::AddFirstRunColumnHeader(bool includeClub, bool forHandTimers)
 {
     const HeaderDataType& h = CurrentHalf().NonComp.Header;
@@ -50,14 +203,8 @@ void PrintReport::AddFirstRunColumnHeader(bool includeClub, bool forHandTimers)
         model_.SetField(item, left, 50, 40, false, QLatin1Char('R'), L(QStringLiteral("Seed Points")));
         model_.SetField(item, left, 40, 0, false, QLatin1Char('R'), L(QStringLiteral("Notes")));
         model_.SetReportStyle(1);
-        if (para) {
-            model_.SaveStyleItem(2, 1, 60, 500, true, QLatin1Char('L'));
-            model_.SaveStyleItem(3, 1, 200, 250, false, QLatin1Char('L'));
-            for (int i = 2; i <= 16; ++i) {
-                model_.SaveStyleItem(2, i, 600, 1, true, QLatin1Char('L'));
-                model_.SaveStyleItem(3, i, 600, 1, true, QLatin1Char('L'));
-            }
-        }
+        if (para)
+            SaveParaStyles();
         return;
     }
     AddReportLine(Spaces(71) + (forHandTimers ? QString() : L(QStringLiteral("  SEED"))));
@@ -144,19 +291,8 @@ bool PrintReport::FirstRunStartList(int start, int fini, bool sortFirst, bool fo
         for (int k = start; k <= fini; ++k) {
             const CompetitorType& c = half.Comps[k];
             if (graphic) {
-                if (para) {
-                    // Group rows compare with the last group row written.
-                    const int group = ParaCategoryOf(c);
-                    if (lastGroup == -1 || group != lastGroup) {
-                        if (lastGroup != -1)
-                            model_.NewRow(1);
-                        const int row = model_.NewRow(2);
-                        model_.SetCell(row, 1,
-                                       SexName(Race().CurrentSex) + QStringLiteral(" / ") +
-                                           ParaCategoryDescription(c.ParaClass));
-                        lastGroup = group;
-                    }
-                }
+                if (para)
+                    ParaGroupRows(c, lastGroup);
                 const int row = model_.NewRow(1);
                 const QString points = PointsToStr(CompetitorSeedPoints(c), 0, 2);
                 model_.SetCell(row, 1, c.StartNumber);
@@ -176,21 +312,11 @@ bool PrintReport::FirstRunStartList(int start, int fini, bool sortFirst, bool fo
                     model_.SetCell(row, 7, c.Team);
                     model_.SetCell(row, 8, points);
                 }
-                if (para && ParaCategoryOf(c) == ParaVisionImpaired) {
-                    const int guide = model_.NewRow(3);
-                    model_.SetCell(guide, 1, QStringLiteral("Guide: ") + c.ParaGuide);
-                }
+                if (para)
+                    GuideRow(c);
                 continue;
             }
-            if (++linesOnPage > 42) {
-                if (pageNumber == 1)
-                    AddBlankLines(1);
-                AddReportFooter(3, pageNumber);
-                ++pageNumber;
-                AddPageTitle();
-                AddFirstRunColumnHeader(includeClub, forHandTimers);
-                linesOnPage = 1;
-            }
+            NextStartListLine(linesOnPage, pageNumber, 3, [&] { AddFirstRunColumnHeader(includeClub, forHandTimers); });
             QString line = (judged ? IntRight(k, 8) : PadLeft(c.StartNumber, 8)) + PadLeft(c.Bib, 6) + SnowSeedMark(c) +
                            QLatin1Char(' ') + PadRight(c.Name, 28);
             if (national)
@@ -207,11 +333,7 @@ bool PrintReport::FirstRunStartList(int start, int fini, bool sortFirst, bool fo
                                   : PointsToStr(national ? NATPointsForRace(c) : FISPointsForRace(c), 17, 2);
             AddReportLine(line);
         }
-        while (linesOnPage < 42) {
-            AddReportLine(QString());
-            ++linesOnPage;
-        }
-        AddReportFooter(3, pageNumber);
+        EndStartListPages(linesOnPage, pageNumber, 3);
     }
     LOG_CATCH(Unit, 50)
     return result;
@@ -228,34 +350,12 @@ bool PrintReport::FirstRunStartListCondensed(int start, int fini, bool sortFirst
             SortByStartNumber(start, fini, true);
         ClearPreview();
         const SexType& half = CurrentHalf();
-        int teamWidth = 5;
-        for (int k = start; k <= fini; ++k)
-            if (half.Comps[k].Team.size() > 4)
-                teamWidth = 6;
-        int nameWidth = 31;
-        if (o.Class)
-            nameWidth -= 4;
-        if (o.YearOfBirth)
-            nameWidth -= 5;
-        if (o.Team)
-            nameWidth -= teamWidth;
-        if (o.ClubQuota)
-            nameWidth -= 6;
-        if (o.SeedPoints)
-            nameWidth -= 7;
+        const int teamWidth = CondensedTeamWidth(half, start, fini);
+        const int nameWidth = CondensedNameWidth(o, 31, teamWidth);
         auto entry = [&](int k, bool right) {
             const CompetitorType& c = half.Comps[k];
-            QString e = PadLeft(c.StartNumber, 3) + PadLeft(c.Bib, 4) + SnowSeedMark(c);
-            if (o.Class)
-                e += PadRight(ClassText(c), 4);
-            if (o.YearOfBirth)
-                e += IntRight(c.YearOfBirth, 4) + QLatin1Char(' ');
-            if (o.Team)
-                e += PadRight(c.Team, teamWidth);
-            if (o.ClubQuota)
-                e += PadRight(c.ClubQuota, 6);
-            if (o.SeedPoints)
-                e += FixedToStr(CompetitorSeedPoints(c), 6, 2) + QLatin1Char(' ');
+            const QString e =
+                PadLeft(c.StartNumber, 3) + PadLeft(c.Bib, 4) + SnowSeedMark(c) + CondensedFields(o, c, teamWidth);
             return right ? e + PadRight(c.Name, nameWidth + 1) : e + PadRight(c.Name, nameWidth) + QLatin1Char(' ');
         };
         for (int k = start; k <= fini; k += 55) {
@@ -305,21 +405,7 @@ void PrintReport::GraphicsCondensedStartListRun1Columns(int start, int fini, boo
         for (int group = 0; group < columns; ++group) {
             int item = firsts[group];
             int left = lefts[group];
-            if (g.Condensed[1])
-                model_.SetField(item, left, two ? 30 : 20, 10, false, QLatin1Char('R'),
-                                QLatin1Char(' ') + L(QStringLiteral("St #")));
-            model_.SetField(item, left, two ? 25 : 20, 10, true, QLatin1Char('R'), L(QStringLiteral("Bib")));
-            model_.SetField(item, left, two ? 150 : 135, two ? 5 : 0, true, QLatin1Char('L'), L(QStringLiteral("Name")));
-            if (g.Condensed[2])
-                model_.SetField(item, left, 30, 10, false, QLatin1Char('R'), QStringLiteral("  ") + L(QStringLiteral("YB")));
-            if (g.Condensed[3])
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Club")));
-            if (g.Condensed[4])
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("NAT")));
-            if (g.Condensed[5])
-                model_.SetField(item, left, 40, 0, false, QLatin1Char('L'), L(QStringLiteral("Class")));
-            if (g.Condensed[8])
-                model_.SetField(item, left, 35, 5, false, QLatin1Char('R'), L(QStringLiteral("Points")));
+            SetCondensedHeads(item, left, two ? 30 : 20, two ? 25 : 20, two ? 150 : 135, two ? 5 : 0);
         }
         model_.SetReportStyle(1);
         if (sortFirst)
@@ -331,30 +417,10 @@ void PrintReport::GraphicsCondensedStartListRun1Columns(int start, int fini, boo
                 model_.SetCell(row, cell++, c.StartNumber);
             model_.SetCell(row, cell++, SnowSeedMark(c) + c.Bib);
             model_.SetCell(row, cell++, c.Name);
-            if (g.Condensed[2])
-                model_.SetCell(row, cell++, IntRightOrBlank(c.YearOfBirth, 0));
-            if (g.Condensed[3])
-                model_.SetCell(row, cell++, c.ClubQuota);
-            if (g.Condensed[4])
-                model_.SetCell(row, cell++, c.Team);
-            if (g.Condensed[5])
-                model_.SetCell(row, cell++, c.CompClass);
-            if (g.Condensed[8])
-                model_.SetCell(row, cell++, FixedToStr(CompetitorSeedPoints(c), 0, 2));
+            SetCondensedCells(row, cell, c);
         };
-        for (int k = start; k <= fini;) {
-            const int rows = g.TopGraphic && k == start ? 41 : 45;
-            for (int i = 0; i < rows; ++i) {
-                const int row = model_.NewRow(1);
-                if (k <= fini)
-                    entry(row, 1, k);
-                for (int group = 1; group < columns; ++group)
-                    if (k + group * rows <= fini)
-                        entry(row, firsts[group] + 1, k + group * rows);
-                ++k;
-            }
-            k += (columns - 1) * rows;
-        }
+        auto inRange = [fini](int k) { return k <= fini; };
+        FillCondensedColumns(start, fini, columns, firsts, inRange, entry);
         AddReportFooter(9, 9);
     }
     LOG_CATCH(Unit, 52)

@@ -16,14 +16,6 @@
 #include "tests/reports/ReportFixture.h"
 
 namespace {
-QString r(const QString& s, int w) { return s.rightJustified(w); }
-QString l(const QString& s, int w) { return s.leftJustified(w); }
-QString c80(const QString& s)
-{
-    const int left = (80 - int(s.size())) / 2;
-    return QString(left, QLatin1Char(' ')) + s + QString(80 - left - int(s.size()), QLatin1Char(' '));
-}
-
 const QString ManualWarning = QStringLiteral("Penalty must be calculated manually because\rless than 10 competitors finished");
 
 // One competitor of a table race: bib (also the start number), total time in
@@ -37,6 +29,32 @@ struct Racer {
 
 class PenaltyTest : public ReportTest {
 protected:
+    // The lines of SixOfANationalRace() that a block in either language shows:
+    // the three finishers among the best 10 at the finish (place, race points,
+    // best 5, race points), and the best 5 at the start.
+    static QString SixPerson(const QString& bib, const QString& code, const QString& name)
+    {
+        return r(bib, 7) + r(code, 9) + "  " + l(name, 29);
+    }
+    static QStringList SixFinishersInTheBestTen()
+    {
+        return {
+            r("1", 6) + SixPerson("1", "E100", "ADAMS, Al") + " 30.00" + "    30.00" + "      0.00",
+            r("2", 6) + SixPerson("2", "E200", "BAKER, Bo") + " 25.00" + "    25.00" + "      5.00",
+            r("3", 6) + SixPerson("3", "E300", "CRANE, Cy") + " 40.00" + "    40.00" + "     10.00",
+        };
+    }
+    static QStringList SixBestFiveAtStart()
+    {
+        return {
+            "  DNF1" + SixPerson("4", "E400", "DOYLE, Di") + " 10.00",
+            "  DNF1" + SixPerson("5", "E500", "EVANS, Ed") + " 15.00",
+            r("2", 6) + SixPerson("2", "E200", "BAKER, Bo") + " 25.00",
+            r("1", 6) + SixPerson("1", "E100", "ADAMS, Al") + " 30.00",
+            r("3", 6) + SixPerson("3", "E300", "CRANE, Cy") + " 40.00",
+        };
+    }
+
     void SetUp() override
     {
         ReportTest::SetUp();
@@ -466,10 +484,7 @@ TEST_F(PenaltyTest, NationalBlockLineByLine)
     National();
     SixOfANationalRace();
     ASSERT_TRUE(engine.PenaltyReport(false, 1, 6));
-    const QString person1 = r("1", 7) + r("E100", 9) + "  " + l("ADAMS, Al", 29);
-    const QString person2 = r("2", 7) + r("E200", 9) + "  " + l("BAKER, Bo", 29);
-    const QString person3 = r("3", 7) + r("E300", 9) + "  " + l("CRANE, Cy", 29);
-    const QStringList expected = {
+    QStringList expected = {
         c80("U.S. SKI & SNOWBOARD"),
         "",
         c80("Test Cup"),
@@ -486,19 +501,17 @@ TEST_F(PenaltyTest, NationalBlockLineByLine)
         "  RACE    BIB    CODE   COMPETITOR" + sp(21) + "USSA" + "   BEST 5      RACE",
         " RESULT   NR.           SURNAME+NAME                 POINTS             POINTS",
         "",
-        r("1", 6) + person1 + " 30.00" + "    30.00" + "      0.00",
-        r("2", 6) + person2 + " 25.00" + "    25.00" + "      5.00",
-        r("3", 6) + person3 + " 40.00" + "    40.00" + "     10.00",
+    };
+    expected += SixFinishersInTheBestTen();
+    expected += QStringList{
         sp(24) + "-" + sp(28) + "         200.00" + "     10.00",
         sp(24) + "-" + sp(28) + "         200.00" + "     10.00",
         "",
         " THE BEST 5 AT START:",
         "",
-        "  DNF1" + r("4", 7) + r("E400", 9) + "  " + l("DOYLE, Di", 29) + " 10.00",
-        "  DNF1" + r("5", 7) + r("E500", 9) + "  " + l("EVANS, Ed", 29) + " 15.00",
-        r("2", 6) + person2 + " 25.00",
-        r("1", 6) + person1 + " 30.00",
-        r("3", 6) + person3 + " 40.00",
+    };
+    expected += SixBestFiveAtStart();
+    expected += QStringList{
         "",
         "TOTALS" + sp(46) + "--------",
         "(B) USSA POINTS OF BEST 5 AT START" + sp(16) + "   120.00" + "  --------",
@@ -539,10 +552,7 @@ TEST_F(PenaltyTest, CanadianBlockInFrench)
     Half().NonComp.Officials.TDFISNumber = "77";
     SixOfANationalRace();
     ASSERT_TRUE(engine.PenaltyReport(false, 1, 6));
-    const QString person1 = r("1", 7) + r("E100", 9) + "  " + l("ADAMS, Al", 29);
-    const QString person2 = r("2", 7) + r("E200", 9) + "  " + l("BAKER, Bo", 29);
-    const QString person3 = r("3", 7) + r("E300", 9) + "  " + l("CRANE, Cy", 29);
-    const QStringList expected = {
+    QStringList expected = {
         c80("ALPINE CANADA"),
         "",
         c80("Test Cup"),
@@ -559,19 +569,17 @@ TEST_F(PenaltyTest, CanadianBlockInFrench)
         QStringLiteral("RÉSULTAT   No    CODE   CONCURRENTS                  POINTS      5      POINTS"),
         QStringLiteral(" COURSE   BIB           NOM et PRÉNOM") + sp(17) + " ACA" + "   MEILLEURS  COURSE",
         "",
-        r("1", 6) + person1 + " 30.00" + "    30.00" + "      0.00",
-        r("2", 6) + person2 + " 25.00" + "    25.00" + "      5.00",
-        r("3", 6) + person3 + " 40.00" + "    40.00" + "     10.00",
+    };
+    expected += SixFinishersInTheBestTen();
+    expected += QStringList{
         sp(24) + "-" + sp(28) + "         200.00" + "      0.00",
         sp(24) + "-" + sp(28) + "         200.00" + "      0.00",
         "",
         QStringLiteral(" LES 5 MEILLEURS AU DÉPART:"),
         "",
-        "  DNF1" + r("4", 7) + r("E400", 9) + "  " + l("DOYLE, Di", 29) + " 10.00",
-        "  DNF1" + r("5", 7) + r("E500", 9) + "  " + l("EVANS, Ed", 29) + " 15.00",
-        r("2", 6) + person2 + " 25.00",
-        r("1", 6) + person1 + " 30.00",
-        r("3", 6) + person3 + " 40.00",
+    };
+    expected += SixBestFiveAtStart();
+    expected += QStringList{
         "",
         "TOTAUX" + sp(46) + "--------",
         QStringLiteral("(B)  POINTSACA DES 5 MEILLEURS AU DÉPART") + sp(10) + "   120.00" + "  --------",

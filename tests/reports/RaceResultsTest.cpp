@@ -17,14 +17,6 @@
 namespace {
 class RaceResultsTest : public ReportTest {
 protected:
-    static QString c80(const QString& s)
-    {
-        const int free = 80 - int(s.size());
-        return sp(free / 2) + s + sp(free - free / 2);
-    }
-    static QString l(const QString& s, int n) { return s + sp(n - int(s.size())); }
-    static QString r(const QString& s, int n) { return sp(n - int(s.size())) + s; }
-
     CompetitorType& Racer(const QString& bib, const QString& name, const QString& team, int year, int run1,
                           int run2 = 0, int status1 = 1, int status2 = 1)
     {

@@ -21,6 +21,15 @@ protected:
     // n blanks.
     static QString sp(int n) { return QString(n, QLatin1Char(' ')); }
     static QString dash(int n) { return QString(n, QLatin1Char('-')); }
+    // Padded on the right / on the left to n; centred in 80, an odd blank to
+    // the right.
+    static QString l(const QString& s, int n) { return s + sp(n - int(s.size())); }
+    static QString r(const QString& s, int n) { return sp(n - int(s.size())) + s; }
+    static QString c80(const QString& s)
+    {
+        const int free = 80 - int(s.size());
+        return sp(free / 2) + s + sp(free - free / 2);
+    }
     // A competitor appended with bib, start number, name, team, club, year.
     static CompetitorType& Person(const QString& bib, const QString& name, const QString& team,
                                   const QString& club = QString(), int year = 0);

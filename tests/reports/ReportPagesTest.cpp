@@ -11,16 +11,6 @@
 namespace {
 class ReportPagesTest : public ReportTest {
 protected:
-    // Centred in 80, an odd blank to the right.
-    static QString c80(const QString& s)
-    {
-        const int free = 80 - int(s.size());
-        return sp(free / 2) + s + sp(free - free / 2);
-    }
-    // Padded on the right / on the left to n.
-    static QString l(const QString& s, int n) { return s + sp(n - int(s.size())); }
-    static QString r(const QString& s, int n) { return sp(n - int(s.size())) + s; }
-
     // A second run, course data, setters and forerunners for every header.
     void Courses()
     {

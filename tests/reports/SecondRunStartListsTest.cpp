@@ -12,10 +12,24 @@
 #include "tests/reports/ReportFixture.h"
 
 namespace {
+// The graphic window's Include boxes (all shown or all hidden) and the bibs
+// a list then shows.
+struct IncludeCase {
+    const char* what;
+    bool dsq, dnf, dns, shown;
+    QStringList listed;
+};
+
 class SecondRunListsTest : public ReportTest {
 protected:
-    static QString l(const QString& s, int n) { return s + sp(n - int(s.size())); }
-    static QString r(const QString& s, int n) { return sp(n - int(s.size())) + s; }
+    void SetIncludeBoxes(const IncludeCase& c)
+    {
+        GraphicWindowChoices& g = ctx.GraphicWindow;
+        g.IncludeDSQs = c.dsq;
+        g.IncludeDNFs = c.dnf;
+        g.IncludeDNSs = c.dns;
+        g.IncludeDSQsVisible = g.IncludeDNFsVisible = g.IncludeDNSsVisible = c.shown;
+    }
 
     // A competitor with a run-1 result: a time of ms, or ms 0 and a status.
     static CompetitorType& Racer(int bib, int ms, int status = 1, const QString& team = QStringLiteral("QC"))
@@ -418,12 +432,7 @@ TEST_F(SecondRunListsTest, GraphicRunTwoTakesOnlyTheShownIncludeBoxes)
     Racer(4, 0, 0);  // DNS
     SetRunMsOrUntimed(Racer(5, 51000), 2, 0, 5);
     Racer(6, 0, 6);  // NPS
-    struct Case {
-        const char* what;
-        bool dsq, dnf, dns, shown;
-        QStringList listed;
-    };
-    const Case cases[] = {
+    const IncludeCase cases[] = {
         {"no box", false, false, false, true, Numbers({1})},
         {"DSQs", true, false, false, true, Numbers({1, 2})},
         {"DNFs", false, true, false, true, Numbers({1, 3})},
@@ -432,13 +441,9 @@ TEST_F(SecondRunListsTest, GraphicRunTwoTakesOnlyTheShownIncludeBoxes)
         {"all ticked but hidden", true, true, true, false, Numbers({1})},
     };
     DoingGraphicsReportScope graphic;
-    for (const Case& c : cases) {
+    for (const IncludeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GraphicWindowChoices& g = ctx.GraphicWindow;
-        g.IncludeDSQs = c.dsq;
-        g.IncludeDNFs = c.dnf;
-        g.IncludeDNSs = c.dns;
-        g.IncludeDSQsVisible = g.IncludeDNFsVisible = g.IncludeDNSsVisible = c.shown;
+        SetIncludeBoxes(c);
         engine.GraphicsStartListRun2(1, 6, false);
         EXPECT_EQ(CellOfRows(1), c.listed);
         EXPECT_EQ(CellOfRows(7).value(0), "50.00");
@@ -474,24 +479,15 @@ TEST_F(SecondRunListsTest, GraphicRunThreeDecidesByTheFirstFailedRun)
     dnq.Time[3].Status = 5;
     both(Racer(6, 50000), 0, 1);     // a run-2 TIME without a time: no sum
     both(Racer(7, 0, 4), 51000, 1);  // J is run 1's DSQ
-    struct Case {
-        const char* what;
-        bool dsq, dnf, dns, shown;
-        QStringList listed;
-    };
-    const Case cases[] = {
+    const IncludeCase cases[] = {
         {"no box", false, false, false, true, Numbers({1})}, {"DSQs", true, false, false, true, Numbers({1, 2, 7})},
         {"DNFs", false, true, false, true, Numbers({1, 3})}, {"DNSs", false, false, true, true, Numbers({1, 4})},
         {"hidden", true, true, true, false, Numbers({1})},   {"all", true, true, true, true, Numbers({1, 2, 3, 4, 7})},
     };
     DoingGraphicsReportScope graphic;
-    for (const Case& c : cases) {
+    for (const IncludeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GraphicWindowChoices& g = ctx.GraphicWindow;
-        g.IncludeDSQs = c.dsq;
-        g.IncludeDNFs = c.dnf;
-        g.IncludeDNSs = c.dns;
-        g.IncludeDSQsVisible = g.IncludeDNFsVisible = g.IncludeDNSsVisible = c.shown;
+        SetIncludeBoxes(c);
         engine.GraphicsStartListRun3(1, 7, false);
         EXPECT_EQ(CellOfRows(1), c.listed);
     }

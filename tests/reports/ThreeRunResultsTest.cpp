@@ -37,14 +37,6 @@ protected:
         ReportTest::TearDown();
     }
 
-    static QString l(const QString& s, int n) { return s + sp(n - int(s.size())); }
-    static QString r(const QString& s, int n) { return sp(n - int(s.size())) + s; }
-    static QString c80(const QString& s)
-    {
-        const int free = 80 - int(s.size());
-        return sp(free / 2) + s + sp(free - free / 2);
-    }
-
     // A competitor with its three runs: a time in hundredths, or a status
     // (negative: -2 DNF, -4 DSQ at the gate, 0 DNS).
     static CompetitorType& Racer(const QString& bib, const QString& name, const QString& team, const QString& code,
