@@ -25,6 +25,13 @@ bool paraRace(const HeaderDataType& h) { return IsAlpineRace(h) && h.ParaEvent; 
 
 QString points(int32_t value) { return FixedToStr(value, 0, 2); }
 
+// The points of a list line, right-aligned in 6; blank for an entry the
+// lists do not have (no discipline chosen yet, or one past the eight).
+QString linePoints(const FixedArray<int32_t, 8>& p, int index)
+{
+    return index >= 1 && index <= 8 ? FixedToStr(p[index], 6, 2) : QString(6, QLatin1Char(' '));
+}
+
 // A list without prefixes gives a blank one: the number alone.
 QString nationalNumberOf(const USSACompType& e)
 {
@@ -69,14 +76,14 @@ int FISPointsIndex(const HeaderDataType& h)
 QString NationalListLine(const USSACompType& e, int entryNumber, const HeaderDataType& h)
 {
     const QString shown =
-        PadRight(e.Name, 20) + FixedToStr(e.Points[NationalPointsIndex(h)], 6, 2) + IntRight(e.YearOfBirth, 6);
+        PadRight(e.Name, 20) + linePoints(e.Points, NationalPointsIndex(h)) + IntRight(e.YearOfBirth, 6);
     return PadRight(shown, DisplayWidth) + QString::number(entryNumber);
 }
 
 QString FISListLine(const FISCompType& e, int entryNumber, const HeaderDataType& h)
 {
     const int index = FISPointsIndex(h);
-    const QString value = index == 0 ? PadLeft(e.ParaClass, 6) : FixedToStr(e.Points[index], 6, 2);
+    const QString value = index == 0 && h.ParaEvent ? PadLeft(e.ParaClass, 6) : linePoints(e.Points, index);
     const QString shown = PadRight(e.Name, 20) + value + QStringLiteral("  ") + e.Nation;
     return PadRight(shown, DisplayWidth) + QString::number(entryNumber);
 }
