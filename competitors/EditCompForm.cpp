@@ -616,11 +616,12 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event)
                         CompListBox->setCurrentRow(row + 1);
                     return true;
                 }
-                // Enter and Ctrl+Enter (line feed) pick the line; Enter then
-                // moves on as in every field.
+                // Enter and Ctrl+Enter (line feed) pick the line; a pick
+                // then moves on as in every field, a line without an entry
+                // keeps the list open and the focus here.
                 if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                    PickListEntry();
-                    focusNextChild();
+                    if (PickListEntry())
+                        focusNextChild();
                     return true;
                 }
             }
@@ -879,20 +880,22 @@ void TEditCompForm::Edit5Change()
     LOG_CATCH(Unit, 25)
 }
 
-void TEditCompForm::PickListEntry()
+bool TEditCompForm::PickListEntry()
 {
     try {
         const QListWidgetItem* item = CompListBox->currentItem();
         if (item == nullptr)
-            return;
+            return false;
         EditorLookupFields f = lookupFields();
         if (!::PickListEntry(item->data(Qt::UserRole).toString(), header(), USSAList(), FISList(), f))
-            return;
+            return false;
         showLookupFields(f);
         CompLookupPanel->hide();
         checkNumberDuplicates();
+        return true;
     }
     LOG_CATCH(Unit, 26)
+    return false;
 }
 
 void TEditCompForm::QVIDButtonClick()

@@ -59,7 +59,9 @@ public:
 
     // Look-ups and para fields.
     void Edit5Change();
-    void PickListEntry();
+    // The current line's entry into the fields; false when nothing was
+    // picked (no line, or a line without an entry).
+    bool PickListEntry();
     void QVIDButtonClick();
     void ParaClassComboChange();
     void USCSAClassComboChange();
