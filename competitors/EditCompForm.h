@@ -115,6 +115,10 @@ private:
     void yearOfBirthExit();
     EditorLookupFields lookupFields() const;
     void showLookupFields(const EditorLookupFields& fields);
+    // A number look-up over the loaded lists, its finds shown.
+    using NumberLookup = bool (*)(const HeaderDataType&, const USSAListType&, const FISListType&,
+                                  EditorLookupFields&);
+    void numberLookup(NumberLookup lookUp);
     void nationalNumberLookup();
     void fisNumberLookup();
     void checkNumberDuplicates();

@@ -196,6 +196,34 @@ void FillUSCSAFromNationalNumber(const HeaderDataType& h, EditorLookupFields& f)
     LOG_CATCH(Unit, 823)
 }
 
+namespace {
+
+// A national entry into the fields, then the FIS entry behind its number.
+void ShowNationalEntryAndFISBehind(const USSACompType& entry, const HeaderDataType& h, const FISListType& fis,
+                                   EditorLookupFields& f)
+{
+    ShowNationalListEntry(entry, ListSource::Primary, h, f);
+    FillUSCSAFromNationalNumber(h, f);
+    FISCompType behind;
+    if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
+        ShowFISListEntry(behind, ListSource::FollowUp, h, f);
+}
+
+// A FIS entry into the fields, then the national entry behind its national
+// number.
+void ShowFISEntryAndNationalBehind(const FISCompType& entry, const HeaderDataType& h, const USSAListType& national,
+                                   EditorLookupFields& f)
+{
+    ShowFISListEntry(entry, ListSource::Primary, h, f);
+    USSACompType behind;
+    if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {
+        ShowNationalListEntry(behind, ListSource::FollowUp, h, f);
+        FillUSCSAFromNationalNumber(h, f);
+    }
+}
+
+}  // namespace
+
 bool LookUpNationalNumber(const HeaderDataType& h, const USSAListType& national, const FISListType& fis,
                           EditorLookupFields& f)
 {
@@ -203,11 +231,7 @@ bool LookUpNationalNumber(const HeaderDataType& h, const USSAListType& national,
         USSACompType entry;
         if (!FindUSSACompetitor(national, f.USSANumber, entry))
             return false;
-        ShowNationalListEntry(entry, ListSource::Primary, h, f);
-        FillUSCSAFromNationalNumber(h, f);
-        FISCompType behind;
-        if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
-            ShowFISListEntry(behind, ListSource::FollowUp, h, f);
+        ShowNationalEntryAndFISBehind(entry, h, fis, f);
         return true;
     }
     LOG_CATCH(Unit, 824)
@@ -221,12 +245,7 @@ bool LookUpFISNumber(const HeaderDataType& h, const USSAListType& national, cons
         FISCompType entry;
         if (!FindFISCompetitor(fis, f.FISNumber, entry))
             return false;
-        ShowFISListEntry(entry, ListSource::Primary, h, f);
-        USSACompType behind;
-        if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {
-            ShowNationalListEntry(behind, ListSource::FollowUp, h, f);
-            FillUSCSAFromNationalNumber(h, f);
-        }
+        ShowFISEntryAndNationalBehind(entry, h, national, f);
         return true;
     }
     LOG_CATCH(Unit, 825)
@@ -241,21 +260,10 @@ bool PickListEntry(const QString& line, const HeaderDataType& h, const USSAListT
         const int count = nationalLevel(h) ? national.Count() : fis.Count();
         if (n < 1 || n > count)
             return false;
-        if (nationalLevel(h)) {
-            ShowNationalListEntry(national.Entries[n - 1], ListSource::Primary, h, f);
-            FillUSCSAFromNationalNumber(h, f);
-            FISCompType behind;
-            if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
-                ShowFISListEntry(behind, ListSource::FollowUp, h, f);
-        } else {
-            const FISCompType& entry = fis.Entries[n - 1];
-            ShowFISListEntry(entry, ListSource::Primary, h, f);
-            USSACompType behind;
-            if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {
-                ShowNationalListEntry(behind, ListSource::FollowUp, h, f);
-                FillUSCSAFromNationalNumber(h, f);
-            }
-        }
+        if (nationalLevel(h))
+            ShowNationalEntryAndFISBehind(national.Entries[n - 1], h, fis, f);
+        else
+            ShowFISEntryAndNationalBehind(fis.Entries[n - 1], h, national, f);
         return true;
     }
     LOG_CATCH(Unit, 826)
