@@ -112,7 +112,7 @@ void TCaptureDiagnosticsForm::SendDiagnostics(const QString& software)
         for (QLineEdit* edit : {send->NameEdit, send->EmailEdit, send->CommentsEdit})
             edit->setText(SanitiseDiagnosticsField(edit->text()));
         const QString body = DiagnosticsPostBody(software, send->NameEdit->text(), send->EmailEdit->text(),
-                                                 send->CommentsEdit->text(), Capture.Text());
+                                                 send->CommentsEdit->text(), Capture);
         QString reply;
         const QString address = MakerAddress(DiagnosticsEndpointSetting, QString());
         if (address.isEmpty())

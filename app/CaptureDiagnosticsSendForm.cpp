@@ -1,11 +1,12 @@
 #include "app/CaptureDiagnosticsSendForm.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "app/WindowHelpers.h"
 
 namespace {
 TCaptureDiagnosticsSendForm* instance = nullptr;
@@ -32,17 +33,8 @@ TCaptureDiagnosticsSendForm::TCaptureDiagnosticsSendForm(QWidget* parent) : QDia
     EmailEdit = edit("EmailEdit", QStringLiteral("EMail"));
     CommentsEdit = edit("CommentsEdit", QStringLiteral("Comments"));
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    SendButton = new QPushButton(QStringLiteral("Send"), this);
-    SendButton->setObjectName(QStringLiteral("SendButton"));
-    DontSendButton = new QPushButton(QStringLiteral("Don't Send"), this);
-    DontSendButton->setObjectName(QStringLiteral("DontSendButton"));
-    buttons->addWidget(SendButton);
-    buttons->addWidget(DontSendButton);
-    layout->addLayout(buttons);
-    connect(SendButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(DontSendButton, &QPushButton::clicked, this, &QDialog::reject);
+    AddAcceptRejectRow(this, layout, {QStringLiteral("Send"), QStringLiteral("SendButton")},
+                       {QStringLiteral("Don't Send"), QStringLiteral("DontSendButton")}, SendButton, DontSendButton);
     instance = this;
 }
 

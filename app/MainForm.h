@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/logic/PointsListSelections.h"
@@ -684,10 +685,13 @@ private:
     void RefreshAfterHeaderCopy();
     // Replaces a sheet field's exit handler.
     void SetFieldExit(QWidget* field, std::function<void()> handler);
-    bool nationalListRead_ = false;
-    bool fisListRead_ = false;
-    QString nationalListKey_;
-    QString fisListKey_;
+    // The national and FIS lists read again; onlyWhenChanged: only when what
+    // they were read for changed.
+    void ReadNationalList(bool onlyWhenChanged);
+    void ReadFISList(bool onlyWhenChanged);
+    // What each list was read for last; unset: to be read again.
+    std::optional<QString> nationalListReadFor_;
+    std::optional<QString> fisListReadFor_;
     QString choicesKey_;
 
 public:

@@ -37,6 +37,17 @@ void SetComboIndex(QWidget* w, int index)
         combo->setCurrentIndex(index < combo->count() ? index : -1);
 }
 
+// A part of the set-up copied from the other half, then the sheets shown
+// again; a failure is logged under the command's site.
+void CopyFromOtherHalfAndShow(void (*copy)(NonCompType&, const NonCompType&), int site)
+{
+    try {
+        copy(CurrentHalf().NonComp, OtherHalf());
+        RefreshMainWindow(CurrentHalf());
+    }
+    LOG_CATCH(unit, site)
+}
+
 }  // namespace
 
 void TMainForm::ConnectCopyButtons()
@@ -118,23 +129,9 @@ void TMainForm::CopyHeaderFromOtherGenderButtonClick()
     LOG_CATCH(unit, 12541)
 }
 
-void TMainForm::CopyFactorsListsButtonClick()
-{
-    try {
-        CopyFactorsFromOtherHalf(CurrentHalf().NonComp, OtherHalf());
-        RefreshMainWindow(CurrentHalf());
-    }
-    LOG_CATCH(unit, 12542)
-}
+void TMainForm::CopyFactorsListsButtonClick() { CopyFromOtherHalfAndShow(CopyFactorsFromOtherHalf, 12542); }
 
-void TMainForm::CopyOfficialsButtonClick()
-{
-    try {
-        CopyOfficialsFromOtherHalf(CurrentHalf().NonComp, OtherHalf());
-        RefreshMainWindow(CurrentHalf());
-    }
-    LOG_CATCH(unit, 12543)
-}
+void TMainForm::CopyOfficialsButtonClick() { CopyFromOtherHalfAndShow(CopyOfficialsFromOtherHalf, 12543); }
 
 void TMainForm::SpeedButton35Click()
 {
@@ -145,14 +142,7 @@ void TMainForm::SpeedButton35Click()
     LOG_CATCH(unit, 12544)
 }
 
-void TMainForm::CopyRunDataButtonClick()
-{
-    try {
-        CopyRunDataFromOtherHalf(CurrentHalf().NonComp, OtherHalf());
-        RefreshMainWindow(CurrentHalf());
-    }
-    LOG_CATCH(unit, 12545)
-}
+void TMainForm::CopyRunDataButtonClick() { CopyFromOtherHalfAndShow(CopyRunDataFromOtherHalf, 12545); }
 
 void TMainForm::CopyIntervalSpeedDataButtonClick()
 {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
+#include <optional>
 
 #include "app/CompetitorGrid.h"
 #include "app/MainForm.h"
@@ -19,6 +21,7 @@
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
+#include "core/RaceContext.h"
 #include "core/RaceFileState.h"
 #include "core/RaceStore.h"
 
@@ -46,9 +49,43 @@ const char* const ShownChoice = "shownChoice";
 
 int CurrentSexOrMen() { return Race().CurrentSex == 2 ? 2 : 1; }
 
-QString ListKey(const SexType& half, int sex, const QString& file)
+// What a list of the current half was read for: the race in memory (its
+// context version goes up whenever the race is replaced or the sex switched),
+// the sex, the folder and file, and what the loaders' line rules and default
+// points depend on (the race kind flags and the country).
+QString ListKey(const QString& file)
 {
-    return QStringLiteral("%1|%2|%3").arg(sex).arg(PointsListFolder(half.NonComp.Header), file);
+    const int sex = CurrentSexOrMen();
+    const HeaderDataType& h = Race().Sexes[sex].NonComp.Header;
+    QString flags;
+    for (const bool on : {h.ParaEvent, h.Snowboard, h.XC, h.Masters, h.Freestyle})
+        flags += on ? QLatin1Char('1') : QLatin1Char('0');
+    return QStringList{QString::number(RaceContextVersion()), QString::number(sex), PointsListFolder(h), file,
+                       h.Country, flags}
+        .join(QLatin1Char('|'));
+}
+
+QString NationalListKey()
+{
+    const int sex = CurrentSexOrMen();
+    return ListKey(NationalListChoice(Race().Sexes[sex], sex));
+}
+
+QString FISListKey()
+{
+    const int sex = CurrentSexOrMen();
+    return ListKey(FISListChoice(Race().Sexes[sex], sex));
+}
+
+// Reads a list with its loader, or, when only a change calls for it, only
+// when it was not read yet for what it is needed for now.
+void ReadList(std::optional<QString>& readFor, const QString& key, bool onlyWhenChanged,
+              const std::function<void()>& load)
+{
+    if (onlyWhenChanged && readFor == key)
+        return;
+    load();
+    readFor = key;
 }
 
 }  // namespace
@@ -72,8 +109,13 @@ void TMainForm::ConnectPointsListSelectors()
     PointsListChoicesChanged() = [self, previousChoices](const PointsListChoices& c) {
         if (previousChoices)
             previousChoices(c);
-        if (self)
-            self->FillPointsListSelectors(c);
+        if (!self)
+            return;
+        // Discovery runs again after a download or an import: a file of the
+        // same name may hold other entries now.
+        self->nationalListReadFor_.reset();
+        self->fisListReadFor_.reset();
+        self->FillPointsListSelectors(c);
     };
     // The loaders' status text, painted at once (no event pump, so no other
     // load can start meanwhile).
@@ -187,14 +229,21 @@ void AskAboutReload(TMainForm& form, const QString& men, const QString& women)
 
 }  // namespace
 
+void TMainForm::ReadNationalList(bool onlyWhenChanged)
+{
+    ReadList(nationalListReadFor_, NationalListKey(), onlyWhenChanged, [] { LoadUSSAList(USSAList()); });
+}
+
+void TMainForm::ReadFISList(bool onlyWhenChanged)
+{
+    ReadList(fisListReadFor_, FISListKey(), onlyWhenChanged, [] { LoadFISList(FISList()); });
+}
+
 void TMainForm::PointsListUSSAMenComboChange()
 {
     try {
         StorePointsListChoices();
-        LoadUSSAList(USSAList());
-        const int sex = CurrentSexOrMen();
-        nationalListKey_ = ListKey(CurrentHalf(), sex, NationalListChoice(CurrentHalf(), sex));
-        nationalListRead_ = true;
+        ReadNationalList(false);
         const PointsListSelectorTexts texts = SelectorTexts();
         AskAboutReload(*this, texts.NationalMen, texts.NationalWomen);
     }
@@ -205,10 +254,7 @@ void TMainForm::PointsListFISMenComboChange()
 {
     try {
         StorePointsListChoices();
-        LoadFISList(FISList());
-        const int sex = CurrentSexOrMen();
-        fisListKey_ = ListKey(CurrentHalf(), sex, FISListChoice(CurrentHalf(), sex));
-        fisListRead_ = true;
+        ReadFISList(false);
         const PointsListSelectorTexts texts = SelectorTexts();
         AskAboutReload(*this, texts.FISMen, texts.FISWomen);
     }
@@ -219,10 +265,7 @@ void TMainForm::ParaPointsListDropDownChange()
 {
     try {
         StorePointsListChoices();
-        LoadFISList(FISList());
-        const int sex = CurrentSexOrMen();
-        fisListKey_ = ListKey(CurrentHalf(), sex, FISListChoice(CurrentHalf(), sex));
-        fisListRead_ = true;
+        ReadFISList(false);
     }
     LOG_CATCH(unit, 12378)
 }
@@ -241,28 +284,17 @@ void TMainForm::PointsListOfficialsComboChange()
 void TMainForm::LoadPointsLists()
 {
     try {
-        const int sex = CurrentSexOrMen();
-        const SexType& half = Race().Sexes[sex];
+        const HeaderDataType& header = Race().Sexes[CurrentSexOrMen()].NonComp.Header;
         // The choices of another folder or race kind.
-        const QString choicesKey = QStringLiteral("%1|%2").arg(PointsListFolder(half.NonComp.Header)).arg(
-            static_cast<int>(PointsListKindOf(half.NonComp.Header)));
+        const QString choicesKey = QStringLiteral("%1|%2").arg(PointsListFolder(header)).arg(
+            static_cast<int>(PointsListKindOf(header)));
         if (choicesKey != choicesKey_) {
             choicesKey_ = choicesKey;
             FindPointsListFiles();
         }
         // A refresh that only re-selects the sport reads nothing again.
-        const QString national = ListKey(half, sex, NationalListChoice(half, sex));
-        if (!nationalListRead_ || national != nationalListKey_) {
-            LoadUSSAList(USSAList());
-            nationalListKey_ = national;
-            nationalListRead_ = true;
-        }
-        const QString fis = ListKey(half, sex, FISListChoice(half, sex));
-        if (!fisListRead_ || fis != fisListKey_) {
-            LoadFISList(FISList());
-            fisListKey_ = fis;
-            fisListRead_ = true;
-        }
+        ReadNationalList(true);
+        ReadFISList(true);
     }
     LOG_CATCH(unit, 12380)
 }

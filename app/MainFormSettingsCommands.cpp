@@ -54,6 +54,18 @@ private:
     T* window_;
     T** global_;
 };
+
+// The points-list download window, from the menu item or the header tab's
+// button; a failure is logged under the caller's site.
+void ShowLoadPointsListWindow(int site)
+{
+    try {
+        if (TLoadPointsListForm* form = LoadPointsListForm())
+            ShowModal(*form);
+    }
+    LOG_CATCH(unit, site)
+}
+
 }  // namespace
 
 TEditClassesForm* EditClassesForm() { return classesInstance; }
@@ -178,23 +190,9 @@ void TMainForm::CaptureDiagnostics1Click()
     LOG_CATCH(unit, 11994)
 }
 
-void TMainForm::LoadPointsLists1Click()
-{
-    try {
-        if (TLoadPointsListForm* form = LoadPointsListForm())
-            ShowModal(*form);
-    }
-    LOG_CATCH(unit, 12601)
-}
+void TMainForm::LoadPointsLists1Click() { ShowLoadPointsListWindow(12601); }
 
-void TMainForm::LoadPointsListButtonClick()
-{
-    try {
-        if (TLoadPointsListForm* form = LoadPointsListForm())
-            ShowModal(*form);
-    }
-    LOG_CATCH(unit, 12602)
-}
+void TMainForm::LoadPointsListButtonClick() { ShowLoadPointsListWindow(12602); }
 
 void TMainForm::OpenEETWindow(int n)
 {

@@ -2,11 +2,12 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "app/WindowHelpers.h"
 
 namespace {
 TReloadFromSeedListOptionsForm* instance = nullptr;
@@ -31,17 +32,8 @@ TReloadFromSeedListOptionsForm::TReloadFromSeedListOptionsForm(QWidget* parent) 
         radios->addWidget(b);
     }
     layout->addWidget(ReloadOptionsRadio);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    AddAcceptRejectRow(this, layout, {QStringLiteral("OK"), QStringLiteral("OKButton")},
+                       {QStringLiteral("Cancel"), QStringLiteral("CancelButton")}, OKButton, CancelButton);
     SetItemIndex(0);
     instance = this;
 }

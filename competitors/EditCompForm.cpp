@@ -616,11 +616,12 @@ bool TEditCompForm::eventFilter(QObject* watched, QEvent* event)
                         CompListBox->setCurrentRow(row + 1);
                     return true;
                 }
-                // Enter and Ctrl+Enter (line feed) pick the line; Enter then
-                // moves on as in every field.
+                // Enter and Ctrl+Enter (line feed) pick the line; a pick
+                // then moves on as in every field, a line without an entry
+                // keeps the list open and the focus here.
                 if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                    PickListEntry();
-                    focusNextChild();
+                    if (PickListEntry())
+                        focusNextChild();
                     return true;
                 }
             }
@@ -774,18 +775,32 @@ void TEditCompForm::yearOfBirthExit()
 
 // ---------------------------------------------------------------- look-ups
 
+namespace {
+
+// The editor's fields that the look-ups read and fill, in the order they
+// are filled.
+const struct {
+    QLineEdit* TEditCompForm::* Edit;
+    QString EditorLookupFields::* Field;
+} LookupEdits[] = {
+    {&TEditCompForm::Edit5, &EditorLookupFields::Name},
+    {&TEditCompForm::Edit6, &EditorLookupFields::YearOfBirth},
+    {&TEditCompForm::Edit9, &EditorLookupFields::Class},
+    {&TEditCompForm::Edit7, &EditorLookupFields::Team},
+    {&TEditCompForm::Edit8, &EditorLookupFields::Club},
+    {&TEditCompForm::Edit3, &EditorLookupFields::USSANumber},
+    {&TEditCompForm::Edit4, &EditorLookupFields::FISNumber},
+    {&TEditCompForm::USCSANumberEdit, &EditorLookupFields::USCSANumber},
+    {&TEditCompForm::Edit34, &EditorLookupFields::Gender},
+};
+
+}  // namespace
+
 EditorLookupFields TEditCompForm::lookupFields() const
 {
     EditorLookupFields f;
-    f.Name = Edit5->text();
-    f.YearOfBirth = Edit6->text();
-    f.Class = Edit9->text();
-    f.Team = Edit7->text();
-    f.Club = Edit8->text();
-    f.USSANumber = Edit3->text();
-    f.FISNumber = Edit4->text();
-    f.USCSANumber = USCSANumberEdit->text();
-    f.Gender = Edit34->text();
+    for (const auto& e : LookupEdits)
+        f.*e.Field = (this->*e.Edit)->text();
     f.ParaClass = ParaClassCombo->currentText();
     for (int r = 1; r <= PointsRows; ++r) {
         f.NationalPoints[r] = NationalPoints[r]->text();
@@ -797,15 +812,8 @@ EditorLookupFields TEditCompForm::lookupFields() const
 void TEditCompForm::showLookupFields(const EditorLookupFields& f)
 {
     try {
-        Edit5->setText(f.Name);
-        Edit6->setText(f.YearOfBirth);
-        Edit9->setText(f.Class);
-        Edit7->setText(f.Team);
-        Edit8->setText(f.Club);
-        Edit3->setText(f.USSANumber);
-        Edit4->setText(f.FISNumber);
-        USCSANumberEdit->setText(f.USCSANumber);
-        Edit34->setText(f.Gender);
+        for (const auto& e : LookupEdits)
+            (this->*e.Edit)->setText(f.*e.Field);
         for (int r = 1; r <= PointsRows; ++r) {
             NationalPoints[r]->setText(f.NationalPoints[r]);
             FISPoints[r]->setText(f.FISPoints[r]);
@@ -818,12 +826,17 @@ void TEditCompForm::showLookupFields(const EditorLookupFields& f)
     LOG_CATCH(Unit, 21)
 }
 
+void TEditCompForm::numberLookup(NumberLookup lookUp)
+{
+    EditorLookupFields f = lookupFields();
+    if (lookUp(header(), USSAList(), FISList(), f))
+        showLookupFields(f);
+}
+
 void TEditCompForm::nationalNumberLookup()
 {
     try {
-        EditorLookupFields f = lookupFields();
-        if (LookUpNationalNumber(header(), USSAList(), FISList(), f))
-            showLookupFields(f);
+        numberLookup(LookUpNationalNumber);
     }
     LOG_CATCH(Unit, 22)
 }
@@ -831,9 +844,7 @@ void TEditCompForm::nationalNumberLookup()
 void TEditCompForm::fisNumberLookup()
 {
     try {
-        EditorLookupFields f = lookupFields();
-        if (LookUpFISNumber(header(), USSAList(), FISList(), f))
-            showLookupFields(f);
+        numberLookup(LookUpFISNumber);
     }
     LOG_CATCH(Unit, 23)
 }
@@ -879,20 +890,22 @@ void TEditCompForm::Edit5Change()
     LOG_CATCH(Unit, 25)
 }
 
-void TEditCompForm::PickListEntry()
+bool TEditCompForm::PickListEntry()
 {
     try {
         const QListWidgetItem* item = CompListBox->currentItem();
         if (item == nullptr)
-            return;
+            return false;
         EditorLookupFields f = lookupFields();
         if (!::PickListEntry(item->data(Qt::UserRole).toString(), header(), USSAList(), FISList(), f))
-            return;
+            return false;
         showLookupFields(f);
         CompLookupPanel->hide();
         checkNumberDuplicates();
+        return true;
     }
     LOG_CATCH(Unit, 26)
+    return false;
 }
 
 void TEditCompForm::QVIDButtonClick()

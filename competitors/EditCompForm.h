@@ -59,7 +59,9 @@ public:
 
     // Look-ups and para fields.
     void Edit5Change();
-    void PickListEntry();
+    // The current line's entry into the fields; false when nothing was
+    // picked (no line, or a line without an entry).
+    bool PickListEntry();
     void QVIDButtonClick();
     void ParaClassComboChange();
     void USCSAClassComboChange();
@@ -113,6 +115,10 @@ private:
     void yearOfBirthExit();
     EditorLookupFields lookupFields() const;
     void showLookupFields(const EditorLookupFields& fields);
+    // A number look-up over the loaded lists, its finds shown.
+    using NumberLookup = bool (*)(const HeaderDataType&, const USSAListType&, const FISListType&,
+                                  EditorLookupFields&);
+    void numberLookup(NumberLookup lookUp);
     void nationalNumberLookup();
     void fisNumberLookup();
     void checkNumberDuplicates();

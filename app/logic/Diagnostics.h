@@ -4,14 +4,16 @@
 // processed, a snapshot of the computer at start), and the form that posts
 // them to the maker at exit.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <deque>
 
 // The captured text: the start-up snapshot and the newest lines, each ended
-// by CR. A chatty timer cannot exhaust memory: beyond Cap characters the
-// oldest lines (never the snapshot) are dropped.
+// by CR, held as UTF-8 in two buffers. A chatty timer cannot exhaust memory:
+// beyond Cap bytes the oldest whole lines (never the snapshot) are dropped,
+// a slice at a time, and the lines' buffer keeps the one allocation it
+// reserved.
 class DiagnosticsCapture {
 public:
     static constexpr qsizetype DefaultCap = 8 * 1024 * 1024;
@@ -23,17 +25,19 @@ public:
     // captured yet.
     void AddSnapshot(const QStringList& lines);
     void Clear();
-    bool IsEmpty() const { return snapshot_.isEmpty() && lines_.empty(); }
+    bool IsEmpty() const { return snapshot_.isEmpty() && lines_.isEmpty(); }
     QString Text() const;
-    qsizetype Size() const { return snapshot_.size() + linesSize_; }
+    // Bytes of captured text.
+    qsizetype Size() const { return snapshot_.size() + lines_.size(); }
 
     bool Capturing = false;
 
 private:
+    friend QString DiagnosticsPostBody(const QString&, const QString&, const QString&, const QString&,
+                                       const DiagnosticsCapture&);
     qsizetype cap_;
-    QString snapshot_;
-    std::deque<QString> lines_;
-    qsizetype linesSize_ = 0;
+    QByteArray snapshot_;
+    QByteArray lines_;
 };
 
 // The computer's memory in bytes from the kernel's figures (the text of
@@ -54,9 +58,12 @@ QStringList InitialDiagnosticsLines(const QString& version, const QString& revis
 // A send-window field as it is sent: "," becomes " -" and "'" becomes "`".
 QString SanitiseDiagnosticsField(const QString& text);
 // "&software=...&name=...&email=...&comment=...&data=...", every value
-// percent-encoded.
+// percent-encoded; the second form takes the captured text as it is held,
+// without a copy of it as text first.
 QString DiagnosticsPostBody(const QString& software, const QString& name, const QString& email,
                             const QString& comment, const QString& data);
+QString DiagnosticsPostBody(const QString& software, const QString& name, const QString& email,
+                            const QString& comment, const DiagnosticsCapture& data);
 // The setting that holds the address of the maker's diagnostics endpoint; it
 // has no built-in value, so nothing is posted until it is set.
 inline const QString DiagnosticsEndpointSetting = QStringLiteral("Diagnostics Endpoint");

@@ -25,6 +25,13 @@ bool paraRace(const HeaderDataType& h) { return IsAlpineRace(h) && h.ParaEvent; 
 
 QString points(int32_t value) { return FixedToStr(value, 0, 2); }
 
+// The points of a list line, right-aligned in 6; blank for an entry the
+// lists do not have (no discipline chosen yet, or one past the eight).
+QString linePoints(const FixedArray<int32_t, 8>& p, int index)
+{
+    return index >= 1 && index <= 8 ? FixedToStr(p[index], 6, 2) : QString(6, QLatin1Char(' '));
+}
+
 // A list without prefixes gives a blank one: the number alone.
 QString nationalNumberOf(const USSACompType& e)
 {
@@ -69,14 +76,14 @@ int FISPointsIndex(const HeaderDataType& h)
 QString NationalListLine(const USSACompType& e, int entryNumber, const HeaderDataType& h)
 {
     const QString shown =
-        PadRight(e.Name, 20) + FixedToStr(e.Points[NationalPointsIndex(h)], 6, 2) + IntRight(e.YearOfBirth, 6);
+        PadRight(e.Name, 20) + linePoints(e.Points, NationalPointsIndex(h)) + IntRight(e.YearOfBirth, 6);
     return PadRight(shown, DisplayWidth) + QString::number(entryNumber);
 }
 
 QString FISListLine(const FISCompType& e, int entryNumber, const HeaderDataType& h)
 {
     const int index = FISPointsIndex(h);
-    const QString value = index == 0 ? PadLeft(e.ParaClass, 6) : FixedToStr(e.Points[index], 6, 2);
+    const QString value = index == 0 && h.ParaEvent ? PadLeft(e.ParaClass, 6) : linePoints(e.Points, index);
     const QString shown = PadRight(e.Name, 20) + value + QStringLiteral("  ") + e.Nation;
     return PadRight(shown, DisplayWidth) + QString::number(entryNumber);
 }
@@ -189,6 +196,34 @@ void FillUSCSAFromNationalNumber(const HeaderDataType& h, EditorLookupFields& f)
     LOG_CATCH(Unit, 823)
 }
 
+namespace {
+
+// A national entry into the fields, then the FIS entry behind its number.
+void ShowNationalEntryAndFISBehind(const USSACompType& entry, const HeaderDataType& h, const FISListType& fis,
+                                   EditorLookupFields& f)
+{
+    ShowNationalListEntry(entry, ListSource::Primary, h, f);
+    FillUSCSAFromNationalNumber(h, f);
+    FISCompType behind;
+    if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
+        ShowFISListEntry(behind, ListSource::FollowUp, h, f);
+}
+
+// A FIS entry into the fields, then the national entry behind its national
+// number.
+void ShowFISEntryAndNationalBehind(const FISCompType& entry, const HeaderDataType& h, const USSAListType& national,
+                                   EditorLookupFields& f)
+{
+    ShowFISListEntry(entry, ListSource::Primary, h, f);
+    USSACompType behind;
+    if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {
+        ShowNationalListEntry(behind, ListSource::FollowUp, h, f);
+        FillUSCSAFromNationalNumber(h, f);
+    }
+}
+
+}  // namespace
+
 bool LookUpNationalNumber(const HeaderDataType& h, const USSAListType& national, const FISListType& fis,
                           EditorLookupFields& f)
 {
@@ -196,11 +231,7 @@ bool LookUpNationalNumber(const HeaderDataType& h, const USSAListType& national,
         USSACompType entry;
         if (!FindUSSACompetitor(national, f.USSANumber, entry))
             return false;
-        ShowNationalListEntry(entry, ListSource::Primary, h, f);
-        FillUSCSAFromNationalNumber(h, f);
-        FISCompType behind;
-        if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
-            ShowFISListEntry(behind, ListSource::FollowUp, h, f);
+        ShowNationalEntryAndFISBehind(entry, h, fis, f);
         return true;
     }
     LOG_CATCH(Unit, 824)
@@ -214,12 +245,7 @@ bool LookUpFISNumber(const HeaderDataType& h, const USSAListType& national, cons
         FISCompType entry;
         if (!FindFISCompetitor(fis, f.FISNumber, entry))
             return false;
-        ShowFISListEntry(entry, ListSource::Primary, h, f);
-        USSACompType behind;
-        if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {
-            ShowNationalListEntry(behind, ListSource::FollowUp, h, f);
-            FillUSCSAFromNationalNumber(h, f);
-        }
+        ShowFISEntryAndNationalBehind(entry, h, national, f);
         return true;
     }
     LOG_CATCH(Unit, 825)
@@ -234,21 +260,10 @@ bool PickListEntry(const QString& line, const HeaderDataType& h, const USSAListT
         const int count = nationalLevel(h) ? national.Count() : fis.Count();
         if (n < 1 || n > count)
             return false;
-        if (nationalLevel(h)) {
-            ShowNationalListEntry(national.Entries[n - 1], ListSource::Primary, h, f);
-            FillUSCSAFromNationalNumber(h, f);
-            FISCompType behind;
-            if (FindFISCompetitorByUSSANumber(fis, f.USSANumber, behind))
-                ShowFISListEntry(behind, ListSource::FollowUp, h, f);
-        } else {
-            const FISCompType& entry = fis.Entries[n - 1];
-            ShowFISListEntry(entry, ListSource::Primary, h, f);
-            USSACompType behind;
-            if (!entry.USSANumber.isEmpty() && FindUSSACompetitor(national, entry.USSANumber, behind)) {
-                ShowNationalListEntry(behind, ListSource::FollowUp, h, f);
-                FillUSCSAFromNationalNumber(h, f);
-            }
-        }
+        if (nationalLevel(h))
+            ShowNationalEntryAndFISBehind(national.Entries[n - 1], h, fis, f);
+        else
+            ShowFISEntryAndNationalBehind(fis.Entries[n - 1], h, national, f);
         return true;
     }
     LOG_CATCH(Unit, 826)

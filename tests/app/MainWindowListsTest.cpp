@@ -414,6 +414,43 @@ TEST_F(MainWindowPointsListsTest, ListsAreReadAgainOnlyWhenWhatTheyWereReadForCh
     EXPECT_EQ(USSAList().Count(), 1);
 }
 
+TEST_F(MainWindowPointsListsTest, ListsAreReadAgainAfterARaceLoadADownloadOrAHeaderChangeThatTheyDependOn)
+{
+    const QString file = JoinPath(DataPath(), QStringLiteral("same.Tindrel"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int32_t defaultPoints;
+    } cases[] = {
+        // The same race loaded again: another race with the same choices.
+        {"race loaded", [&] { ASSERT_TRUE(LoadRaceFile(file)); }, 99999},
+        // The download and import windows run discovery after a new file.
+        {"list downloaded", [] { FindPointsListFiles(); }, 99999},
+        // The country sets the default points of every entry.
+        {"country", [] { Half().NonComp.Header.Country = QStringLiteral("CAN"); }, 99900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Half().NonComp.FFactors.SeedListUsed[1] = QStringLiteral("N1M.TXT");
+        Half().NonComp.Header.Country = QStringLiteral("USA");
+        ASSERT_TRUE(SaveRaceFile(file, Race(), false));
+        WriteList(QStringLiteral("N1M.TXT"), {QStringLiteral("1,ONE,One,E,6599998,x,2007,1,2,3,4,5,y,RMR"),
+                                              QStringLiteral("1,TWO,Two,E,6599999,x,2007,1,2,3,4,5,y,RMR")});
+        // Read once for the men's half after the women's.
+        Race().CurrentSex = 2;
+        ReloadPointsLists();
+        Race().CurrentSex = 1;
+        ReloadPointsLists();
+        ASSERT_EQ(USSAList().Count(), 2);
+        // The same name on disk now holds one entry.
+        WriteList(QStringLiteral("N1M.TXT"), {QStringLiteral("1,ONLY,One,E,6599999,x,2007,1,2,3,4,5,y,RMR")});
+        c.change();
+        ReloadPointsLists();
+        ASSERT_EQ(USSAList().Count(), 1);
+        EXPECT_EQ(USSAList().Entries[0].Points[6], c.defaultPoints);
+    }
+}
+
 TEST_F(MainWindowPointsListsTest, AnOfficialsChoiceInCrossCountryReloadsAndSavesButStoresNowhere)
 {
     WriteList(QStringLiteral("N1O.TXT"), {QStringLiteral("O,SMITH,John,x,6512345")});

@@ -92,6 +92,28 @@ TEST_F(EditCompLookupFormTest, TypedNameOffersBothSpellingsAndAPickFillsTheEdito
     EXPECT_EQ(form.EditComp.USSANumber, QStringLiteral("6500001"));
 }
 
+TEST_F(EditCompLookupFormTest, EnterOnALineWithoutAnEntryKeepsTheListOpenAndTheFocus)
+{
+    TEditCompForm form;
+    form.ClearEditComp();
+    form.show();
+    form.Edit5->setFocus();
+    form.Edit5->setText(QStringLiteral("MÜL"));
+    ASSERT_TRUE(form.CompLookupPanel->isVisible());
+    QListWidgetItem* line = form.CompListBox->item(0);
+    const QString full = line->data(Qt::UserRole).toString();
+    line->setData(Qt::UserRole, full.left(60));
+    QTest::keyClick(form.Edit5, Qt::Key_Return);
+    EXPECT_TRUE(form.CompLookupPanel->isVisible());
+    EXPECT_EQ(form.focusWidget(), form.Edit5);
+    EXPECT_EQ(form.Edit5->text(), QStringLiteral("MÜL"));
+
+    line->setData(Qt::UserRole, full);
+    QTest::keyClick(form.Edit5, Qt::Key_Return);
+    EXPECT_FALSE(form.CompLookupPanel->isVisible());
+    EXPECT_NE(form.focusWidget(), form.Edit5);
+}
+
 TEST_F(EditCompLookupFormTest, NumberFieldLooksUpOnlyAChangedNumberAndAlwaysChecksDuplicates)
 {
     CompetitorType& edited = Append();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QUrlQuery>
+#include <malloc.h>
 
 #include "app/logic/Diagnostics.h"
 
@@ -33,6 +34,36 @@ TEST(DiagnosticsCapture, KeepsTheSnapshotAndTheNewestLinesWithinItsCap)
     EXPECT_LE(c.Size(), 40);
     EXPECT_EQ(c.Text(), QStringLiteral("SNAPSHOT\rline 097\rline 098\rline 099\r"));
     EXPECT_EQ(DiagnosticsCapture::DefaultCap, 8 * 1024 * 1024);
+}
+
+TEST(DiagnosticsCapture, AFullCaptureHoldsAboutItsCapInMemoryAndDropsWholeLines)
+{
+    // The heap in use, as the C library counts it (blocks given out and
+    // mapped regions).
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<qsizetype>(info.uordblks + info.hblkhd);
+    };
+    const qsizetype heapBefore = heapInUse();
+    DiagnosticsCapture c;
+    c.Capturing = true;
+    c.AddSnapshot({QStringLiteral("Ver 1")});
+    // Two lines per received character, the timer's CR among them: about
+    // twice the cap passes through.
+    const QString characters = QStringLiteral("0123456789\r");
+    const qsizetype lines = 2 * DiagnosticsCapture::DefaultCap / 7;
+    for (qsizetype i = 0; i < lines; ++i)
+        c.Add((i % 2 ? QStringLiteral("Rx E ") : QStringLiteral("Rx B ")) + characters[(i / 2) % characters.size()]);
+    EXPECT_LE(c.Size(), DiagnosticsCapture::DefaultCap);
+    EXPECT_GE(c.Size(), DiagnosticsCapture::DefaultCap * 7 / 8);
+    EXPECT_LE(heapInUse() - heapBefore, DiagnosticsCapture::DefaultCap + 256 * 1024);
+    const QString text = c.Text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Ver 1\rRx ")));
+    const QString last = (lines - 1) % 2 ? QStringLiteral("Rx E ") : QStringLiteral("Rx B ");
+    EXPECT_TRUE(text.endsWith(last + characters[((lines - 1) / 2) % characters.size()] + QLatin1Char('\r')));
+    // Sent as it is held: the same body as from the text.
+    EXPECT_EQ(DiagnosticsPostBody(QStringLiteral("Tindrel"), QStringLiteral("Ann"), QString(), QString(), c),
+              DiagnosticsPostBody(QStringLiteral("Tindrel"), QStringLiteral("Ann"), QString(), QString(), text));
 }
 
 TEST(Diagnostics, MemoryFromTheKernelFigures)

@@ -140,6 +140,29 @@ TEST_F(EditCompLookupsTest, ListLinesAndHeadersHaveTheirLayout)
     EXPECT_EQ(CompLookupHeaderText(H()), QStringLiteral("FIS Competitors                            Class   NAT"));
 }
 
+TEST_F(EditCompLookupsTest, ADisciplineWithoutAPointsEntryListsTheNamesWithBlankPoints)
+{
+    const struct {
+        const char* kind;
+        QChar level;
+        bool snowboard;
+        int raceType;
+        const char* line;
+    } cases[] = {
+        {"no discipline, national", QLatin1Char('U'), false, 0, "MULLER, Jo                  2007"},
+        {"no discipline, FIS", QLatin1Char('F'), false, 0, "MULLER, Jo                  SUI"},
+        {"snowboard race type 8, FIS", QLatin1Char('F'), true, 8, "MULLER, Jo                  SUI"},
+    };
+    for (const auto& c : cases) {
+        H().RaceLevel = c.level;
+        H().Snowboard = c.snowboard;
+        H().RaceType = c.raceType;
+        const QStringList lines = NameLookupLines(QStringLiteral("MULLER"), H(), nationalList, fisList);
+        ASSERT_FALSE(lines.isEmpty()) << c.kind;
+        EXPECT_EQ(lines.back(), PadRight(QString::fromUtf8(c.line), 60) + QStringLiteral("2")) << c.kind;
+    }
+}
+
 TEST_F(EditCompLookupsTest, PointsShownFollowTheRaceKind)
 {
     struct Case {
