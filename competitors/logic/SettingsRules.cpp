@@ -19,16 +19,6 @@ namespace {
 const QString optionsUnit = QStringLiteral("Options.pas");
 const QString seasonUnit = QStringLiteral("NewSeason.pas");
 
-bool IsThreeLetterCode(const QString& text)
-{
-    if (text.size() != 3)
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
-            return false;
-    return true;
-}
-
 int32_t NumberOf(const QString& text)
 {
     const int64_t value = StrToInt64Safe(text.trimmed());
@@ -78,8 +68,11 @@ DefaultsOfficialPick AcceptDefaultsOfficialLine(const QString& line, bool number
 {
     DefaultsOfficialPick pick;
     const QString name = line.left(30).trimmed();
+    // The list's last column is the official's nation; "*" or nothing means
+    // the race's own.
     const QString code = line.mid(80, 5).trimmed();
-    pick.Name = AppendCountryCode(name, IsThreeLetterCode(code) ? code : defaultsCountry);
+    const bool ownNation = code.isEmpty() || code == QLatin1String("*");
+    pick.Name = AppendCountryCode(name, ownNation ? defaultsCountry : code);
     pick.SetsNumber = !numberFieldIsPhone;
     if (pick.SetsNumber)
         pick.Number = line.mid(60, 20).trimmed();

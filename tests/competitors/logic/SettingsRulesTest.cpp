@@ -57,7 +57,7 @@ protected:
     QByteArray oldHome, oldConfig;
 };
 
-TEST(DefaultsPickLineTest, TakesNameNumberAndOnlyARealNationCode)
+TEST(DefaultsPickLineTest, TakesNameNumberAndTheNationColumn)
 {
     OfficialsListType list;
     list.Entries = {{"SMITH, Ann", "O", "6588888"}, {"BROWN, Lee", "CO", "12"}, {"SMALL, Bo", "GER", "7"}};
@@ -78,9 +78,9 @@ TEST(DefaultsPickLineTest, TakesNameNumberAndOnlyARealNationCode)
         bool setsNumber;
     };
     const Case cases[] = {
-        {"O", false, "CAN", "6588888", true},  {"CO", false, "CAN", "6588888", true},
+        {"O", false, "O", "6588888", true},    {"CO", false, "CO", "6588888", true},
         {"*", false, "CAN", "6588888", true},  {"", false, "CAN", "6588888", true},
-        {"GER", false, "GER", "6588888", true}, {"O", true, "CAN", "", false},
+        {"GER", false, "GER", "6588888", true}, {"O", true, "O", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type.toStdString());
