@@ -953,13 +953,12 @@ void LoadOfficialsList(OfficialsListType& list)
         list.Entries.reserve(lines.size());
         const QString* previous = nullptr;
         for (const QString& line : lines) {
-            if (IsBlank(line))
-                continue;
             // A line repeating the one before it (both read from their second
-            // character on) is passed over.
+            // character on) is passed over; a blank line is no entry but is
+            // still the line before the next.
             const bool repeat = previous && QStringView(line).mid(1) == QStringView(*previous).mid(1);
             previous = &line;
-            if (repeat)
+            if (repeat || IsBlank(line))
                 continue;
             const NationalFields c(line);
             OfficialType official;
