@@ -143,7 +143,8 @@ void OptionsFormOK(const OptionsFormValues& form, const QString& folderShown)
             const QString source = DefaultsFileName();
             if (QFileInfo::exists(source)) {
                 const QString target = JoinPath(folderShown, QFileInfo(source).fileName());
-                if (CopyFileLogged(source, target))
+                // The defaults file holds the proxy password.
+                if (CopyFileLogged(source, target, CopiedFileAccess::OwnerOnly))
                     Prompt().Information(
                         QStringLiteral("Defaults file has been copied to the new data location\r\r"
                                        "Change will take effect once software is restarted"));
