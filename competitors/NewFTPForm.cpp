@@ -215,8 +215,14 @@ void TNewFTPForm::DoIt()
         QStringList lines;
         try {
             lines = client_->List();
+        } catch (const std::exception& e) {
+            // The connection was lost or timed out: the server's files are
+            // unknown, which an empty list would hide.
+            LogError(Unit, 17, ExceptionMessage(e), &e);
+            Prompt().Error(QStringLiteral("Not on-line or otherwise unable to connect to download site"));
+            close();
+            return;
         }
-        LOG_CATCH(Unit, 17)
         for (const FTPListEntry& entry : ListingEntries(lines, context_)) {
             auto* item = new QListWidgetItem(entry.Text, FileListBox);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -268,11 +274,11 @@ void TNewFTPForm::OKButtonClick()
                 AddStatus(QStringLiteral("downloading ") + name + QStringLiteral(", please wait . ."));
                 AddStatus(QString());
                 DownloadingFile = true;
+                const bool archive = IsArchiveEntry(entry, context_);
                 const QString saved =
-                    FetchPointsListFile(*client_, name, folder, [this](qint64 bytes) { FTPWork(bytes); });
+                    FetchPointsListFile(*client_, name, folder, archive, [this](qint64 bytes) { FTPWork(bytes); });
                 DownloadingFile = false;
-                // Only an archive is unzipped: a plain list is kept as fetched.
-                if (MayBeArchive(entry, context_) && IsZipArchive(JoinPath(folder, saved)))
+                if (archive)
                     UNZipFile(saved);
             }
             AddStatus(QStringLiteral("finished"));
