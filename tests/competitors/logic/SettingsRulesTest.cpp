@@ -79,8 +79,8 @@ TEST(DefaultsPickLineTest, TakesNameNumberAndTheNationColumn)
         bool setsNumber;
     };
     const Case cases[] = {
-        {"O", false, "O", "6588888", true},    {"CO", false, "CO", "6588888", true},
-        {"*", false, "CAN", "6588888", true},  {"", false, "CAN", "6588888", true},
+        {"O", false, "O", "6588888", true},     {"CO", false, "CO", "6588888", true},
+        {"*", false, "CAN", "6588888", true},   {"", false, "CAN", "6588888", true},
         {"GER", false, "GER", "6588888", true}, {"O", true, "O", "", false},
     };
     for (const Case& c : cases) {
@@ -166,8 +166,8 @@ TEST_F(SettingsRulesTest, ChangingTheDataFolderCopiesTheDefaultsFileAndStoresThe
     SetPrompt(&prompt);
     prompt.shown = watching.shown;
     // The copy holds the proxy password: its user's only from the start.
-    EXPECT_EQ(watching.seen, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                 QFileDevice::WriteUser);
+    EXPECT_EQ(watching.seen,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     EXPECT_TRUE(Shown("confirmokcancel", "Change the data folder from:\r\r" + data + "/\r\rto:\r\r" + target + "\r\rAre you sure?"));
     EXPECT_TRUE(Shown("information", "Defaults file has been copied to the new data location"));
