@@ -30,6 +30,8 @@ const HeaderDataType& CurrentHeader()
     const int sex = Race().CurrentSex == 0 ? 1 : Race().CurrentSex;
     return Race().Sexes[sex].NonComp.Header;
 }
+
+const QString ConnectFailedText = QStringLiteral("Not on-line or otherwise unable to connect to download site");
 }  // namespace
 
 TNewFTPForm::TNewFTPForm(QWidget* parent) : QDialog(parent)
@@ -153,14 +155,19 @@ void TNewFTPForm::FormShow()
     LOG_CATCH(Unit, 12)
 }
 
+void TNewFTPForm::ShowFresh(PointsListSite site)
+{
+    site_ = site;
+    CloseConnection();
+    show();
+    raise();
+    FormShow();
+}
+
 void TNewFTPForm::StartDownload(PointsListSite site)
 {
     try {
-        site_ = site;
-        CloseConnection();
-        show();
-        raise();
-        FormShow();
+        ShowFresh(site);
         DoIt();
     }
     LOG_CATCH(Unit, 13)
@@ -169,13 +176,16 @@ void TNewFTPForm::StartDownload(PointsListSite site)
 void TNewFTPForm::ShowForImport()
 {
     try {
-        site_ = PointsListSite::National;
-        CloseConnection();
-        show();
-        raise();
-        FormShow();
+        ShowFresh(PointsListSite::National);
     }
     LOG_CATCH(Unit, 14)
+}
+
+void TNewFTPForm::FailConnection(int site, const std::exception& e, const QString& message)
+{
+    LogError(Unit, site, ExceptionMessage(e), &e);
+    Prompt().Error(message);
+    close();
 }
 
 void TNewFTPForm::DoIt()
@@ -188,9 +198,7 @@ void TNewFTPForm::DoIt()
         try {
             client_->Connect();
         } catch (const std::exception& e) {
-            LogError(Unit, 15, ExceptionMessage(e), &e);
-            Prompt().Error(QStringLiteral("Not on-line or otherwise unable to connect to download site"));
-            close();
+            FailConnection(15, e, ConnectFailedText);
             return;
         }
         AddStatus(QStringLiteral("Connected"));
@@ -198,15 +206,11 @@ void TNewFTPForm::DoIt()
         try {
             client_->ChangeFolder(PointsListSiteFolders(site_, header));
         } catch (const EFTPFolderError& e) {
-            LogError(Unit, 16, ExceptionMessage(e), &e);
-            Prompt().Error(QStringLiteral("Unable to connect to /Public/Athletics/CompServices/Points/*Sport*"));
-            close();
+            FailConnection(16, e, QStringLiteral("Unable to connect to /Public/Athletics/CompServices/Points/*Sport*"));
             return;
         } catch (const std::exception& e) {
             // The connection was lost on the way.
-            LogError(Unit, 24, ExceptionMessage(e), &e);
-            Prompt().Error(QStringLiteral("Not on-line or otherwise unable to connect to download site"));
-            close();
+            FailConnection(24, e, ConnectFailedText);
             return;
         }
         AddStatus(QStringLiteral("Reading file names"));
@@ -215,8 +219,12 @@ void TNewFTPForm::DoIt()
         QStringList lines;
         try {
             lines = client_->List();
+        } catch (const std::exception& e) {
+            // The connection was lost or timed out: the server's files are
+            // unknown, which an empty list would hide.
+            FailConnection(17, e, ConnectFailedText);
+            return;
         }
-        LOG_CATCH(Unit, 17)
         for (const FTPListEntry& entry : ListingEntries(lines, context_)) {
             auto* item = new QListWidgetItem(entry.Text, FileListBox);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -268,11 +276,11 @@ void TNewFTPForm::OKButtonClick()
                 AddStatus(QStringLiteral("downloading ") + name + QStringLiteral(", please wait . ."));
                 AddStatus(QString());
                 DownloadingFile = true;
+                const bool archive = IsArchiveEntry(entry, context_);
                 const QString saved =
-                    FetchPointsListFile(*client_, name, folder, [this](qint64 bytes) { FTPWork(bytes); });
+                    FetchPointsListFile(*client_, name, folder, archive, [this](qint64 bytes) { FTPWork(bytes); });
                 DownloadingFile = false;
-                // Only an archive is unzipped: a plain list is kept as fetched.
-                if (MayBeArchive(entry, context_) && IsZipArchive(JoinPath(folder, saved)))
+                if (archive)
                     UNZipFile(saved);
             }
             AddStatus(QStringLiteral("finished"));

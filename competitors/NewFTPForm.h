@@ -11,6 +11,7 @@
 // each status line.
 
 #include <QDialog>
+#include <exception>
 #include <memory>
 
 #include "competitors/lists/PointsListDownload.h"
@@ -64,6 +65,11 @@ protected:
 private:
     void CloseConnection();
     void SetStatusLines(const QStringList& lines);
+    // Shown afresh for the site, without a connection.
+    void ShowFresh(PointsListSite site);
+    // A connection that failed or was lost: logged (at that site), the error
+    // box, and the window closes.
+    void FailConnection(int site, const std::exception& e, const QString& message);
 
     PointsListSite site_ = PointsListSite::National;
     FTPListContext context_;

@@ -262,16 +262,21 @@ void TOfficialsDBForm::NameEditChange()
     OfficialsGrid->setUpdatesEnabled(true);
 }
 
+void TOfficialsDBForm::TakePerson(const QTableWidget* grid, int row)
+{
+    LastEdit->setText(Cell(grid, row, 1));
+    FirstEdit->setText(Cell(grid, row, 2));
+    NationEdit->setText(Cell(grid, row, 3));
+    ACAEdit->setText(Cell(grid, row, 4));
+}
+
 void TOfficialsDBForm::OfficialsGridClickCell(int row, int)
 {
     try {
         if (row < 1 || Cell(OfficialsGrid, row, 1).isEmpty())
             return;
         DoingSelect = true;
-        LastEdit->setText(Cell(OfficialsGrid, row, 1));
-        FirstEdit->setText(Cell(OfficialsGrid, row, 2));
-        NationEdit->setText(Cell(OfficialsGrid, row, 3));
-        ACAEdit->setText(Cell(OfficialsGrid, row, 4));
+        TakePerson(OfficialsGrid, row);
     }
     LOG_CATCH(unit, 14)
     DoingSelect = false;
@@ -296,10 +301,7 @@ void TOfficialsDBForm::LocalDBGridClickCell(int row, int column)
             return;
         }
         DoingSelect = true;
-        LastEdit->setText(Cell(LocalDBGrid, row, 1));
-        FirstEdit->setText(Cell(LocalDBGrid, row, 2));
-        NationEdit->setText(Cell(LocalDBGrid, row, 3));
-        ACAEdit->setText(Cell(LocalDBGrid, row, 4));
+        TakePerson(LocalDBGrid, row);
         RoleComboBox->setEditText(Cell(LocalDBGrid, row, 5));
     }
     LOG_CATCH(unit, 15)

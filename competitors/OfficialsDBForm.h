@@ -74,6 +74,9 @@ protected:
 private:
     void SetCell(QTableWidget* grid, int row, int column, const QString& text);
     QString Cell(const QTableWidget* grid, int row, int column) const;
+    // The name, nation and number of a grid row into the edits (both grids
+    // hold them in columns 1 to 4).
+    void TakePerson(const QTableWidget* grid, int row);
     void ColourDeleteColumn(QTableWidget* grid);
 
     std::unique_ptr<OfficialsDatabase> FDConn;

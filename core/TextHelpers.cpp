@@ -643,7 +643,7 @@ CommaFieldsType SplitCommaFields(const QString& line)
 
 // ============================================================== files
 
-bool CopyFileLogged(const QString& source, const QString& target)
+bool CopyFileLogged(const QString& source, const QString& target, CopiedFileAccess access)
 {
     QString src = TrimText(source);
     QString tgt = TrimText(target);
@@ -697,6 +697,12 @@ bool CopyFileLogged(const QString& source, const QString& target)
         try {
             if (!out.open(QIODevice::WriteOnly))
                 throw EWriteError(out.errorString());
+            // Set on the temporary file before a byte is written.
+            if (access == CopiedFileAccess::OwnerOnly &&
+                !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                out.cancelWriting();
+                throw EWriteError(out.errorString());
+            }
         } catch (const std::exception& e) {
             LogError(Unit(), 1046, QStringLiteral("Cannot create target file: ") + Describe(e), &e);
             return false;

@@ -65,6 +65,10 @@ struct CommaFieldsType {
 CommaFieldsType SplitCommaFields(const QString& line);
 
 // ---------------------------------------------------------------- files
+// Who may read the copy: as a new file is made (or as the target was), or
+// its user only, from the moment the copy exists (a file holding a password).
+enum class CopiedFileAccess { AsCreated, OwnerOnly };
 // Copies source to target, reporting only to the error log. True when the
 // target now holds a complete copy.
-bool CopyFileLogged(const QString& source, const QString& target);
+bool CopyFileLogged(const QString& source, const QString& target,
+                    CopiedFileAccess access = CopiedFileAccess::AsCreated);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "competitors/lists/PointsLists.h"
 #include "core/CodeTables.h"
@@ -25,6 +27,7 @@
 namespace {
 
 const QString Unit = QStringLiteral("NewFTP");
+const QByteArray ZipSignature("PK\x03\x04", 4);
 constexpr int MaxOrderedEntries = 1000;
 
 // Characters from..from+count-1 (1-based), as the listing rules count them.
@@ -396,11 +399,14 @@ QString ServerFileName(const FTPListEntry& entry, const FTPListContext& c)
     return entry.ServerName.isEmpty() ? ServerNameFromEntry(entry.Text, c) : entry.ServerName;
 }
 
-bool MayBeArchive(const FTPListEntry& entry, const FTPListContext& c)
+bool IsArchiveEntry(const FTPListEntry& entry, const FTPListContext& c)
 {
     if (c.Site == PointsListSite::Canadian)
         return false;
-    if (ServerFileName(entry, c).compare(QLatin1String("PEOPLE.TXT"), Qt::CaseInsensitive) == 0)
+    const QString name = ServerFileName(entry, c);
+    if (name.compare(QLatin1String("PEOPLE.TXT"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (StartsWithIgnoringCase(name, "FSFIS") && name.endsWith(QLatin1String("CSV"), Qt::CaseInsensitive))
         return false;
     return !entry.Text.startsWith(QLatin1String("...SB"));
 }
@@ -419,7 +425,7 @@ bool IsSafePointsListName(const QString& name)
 bool IsZipArchive(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\x03\x04", 4);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == ZipSignature;
 }
 
 void EnsurePointsListFolder(const QString& folder)
@@ -429,13 +435,18 @@ void EnsurePointsListFolder(const QString& folder)
                                        QDir::toNativeSeparators(folder));
 }
 
-QString FetchPointsListFile(FtpClient& client, const QString& serverName, const QString& folder,
+QString FetchPointsListFile(FtpClient& client, const QString& serverName, const QString& folder, bool archive,
                             const std::function<void(qint64)>& progress)
 {
     RefuseUnsafe(serverName, QStringLiteral("server file"));
     const QString saved = UpperAscii(serverName);
-    WriteThroughTemporary(JoinPath(folder, saved),
-                          [&](QIODevice& file) { client.Retrieve(serverName, file, progress); });
+    WriteThroughTemporary(JoinPath(folder, saved), [&](QIODevice& file) {
+        client.Retrieve(serverName, file, progress);
+        // Checked before the rename, so what is not an archive never
+        // replaces the old copy.
+        if (archive && !(file.seek(0) && file.read(4) == ZipSignature))
+            throw EPointsListTransferError(QStringLiteral("%1 is not a zip archive").arg(serverName));
+    });
     return saved;
 }
 
@@ -501,11 +512,12 @@ QString CopyArchiveIntoFolder(const QString& picked, const QString& folder)
     if (target.isEmpty())
         target = JoinPath(folder, source.fileName());
     const QFileInfo targetInfo(target);
-    // Copying a file onto itself would empty it.
-    const bool same =
-        targetInfo.absoluteFilePath().compare(source.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
-        (targetInfo.exists() && source.exists() && targetInfo.canonicalFilePath() == source.canonicalFilePath());
-    if (same)
+    // Copying a file onto itself would empty it. The same file is the same
+    // file on disk: on a case-sensitive file system names that differ only
+    // in case are two files.
+    std::error_code error;
+    if (std::filesystem::equivalent(QFile::encodeName(picked).toStdString(), QFile::encodeName(target).toStdString(),
+                                    error))
         return targetInfo.fileName();
     if (!source.isFile())
         throw EPointsListTransferError(QStringLiteral("Cannot find %1").arg(QDir::toNativeSeparators(picked)));

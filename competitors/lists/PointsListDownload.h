@@ -98,9 +98,10 @@ bool UsesNationalAndFISOrder(const FTPListContext& context);
 // entry without its listed name; that name wins when it is there).
 QString ServerNameFromEntry(const QString& text, const FTPListContext& context);
 QString ServerFileName(const FTPListEntry& entry, const FTPListContext& context);
-// A fetched file that is never an archive: PEOPLE.TXT and the snowboard FIS
-// lists; nothing from the Canadian server is unzipped.
-bool MayBeArchive(const FTPListEntry& entry, const FTPListContext& context);
+// True for an entry whose file is a zip archive: every file of the national
+// server but PEOPLE.TXT, the snowboard FIS lists ("...SB") and the freestyle
+// FSFIS csv files. Nothing from the Canadian server is unzipped.
+bool IsArchiveEntry(const FTPListEntry& entry, const FTPListContext& context);
 
 // ---------------------------------------------------------------- files
 // False for a name with "..", a leading "/" or "\", or a drive ("C:").
@@ -112,8 +113,10 @@ bool IsZipArchive(const QString& path);
 void EnsurePointsListFolder(const QString& folder);
 // Fetches a file of the client's current folder into the folder under its
 // name upper-cased (a-z only), replacing a file of that name once complete.
+// An archive that arrives without the zip signature (an error page, a cut-off
+// file) raises "<name> is not a zip archive" and keeps the old copy.
 // Returns the name saved.
-QString FetchPointsListFile(FtpClient& client, const QString& serverName, const QString& folder,
+QString FetchPointsListFile(FtpClient& client, const QString& serverName, const QString& folder, bool archive,
                             const std::function<void(qint64)>& progress = {});
 // Extracts every member of the folder's archive of that name into the folder
 // (member names as stored; a file whose name differs only in case is

@@ -856,7 +856,16 @@ bool ParseFISLine(const QString& line, const QString& fileName, const HeaderData
 
 // ---------------------------------------------------------------- loaders
 
-void LoadUSSAList(USSAListType& list)
+namespace {
+
+// The course the national and FIS loaders share: the list emptied; the half's
+// choice (choiceOf; empty or "none": no list) found in its points-list folder
+// and read line by line, take(lines, i, choice, header, sex) adding the
+// entries of line i; the look-up index rebuilt. A failure is logged at
+// logSite and, once a file was found, reported as failureText + its path.
+template <typename List, typename ChoiceOf, typename Take>
+void LoadPointsListFile(List& list, const ChoiceOf& choiceOf, const QString& statusText, bool utf8, const Take& take,
+                        int logSite, const QString& failureText)
 {
     QString path;
     try {
@@ -865,73 +874,70 @@ void LoadUSSAList(USSAListType& list)
         const int sex = CurrentSexOrMen();
         const SexType& half = Race().Sexes[sex];
         const HeaderDataType& header = half.NonComp.Header;
-        const QString choice = NationalListChoice(half, sex);
+        const QString choice = choiceOf(half, sex);
         if (IsNoList(choice))
             return;
         path = ResolveFileIgnoringCase(PointsListFolder(header), choice);
         if (path.isEmpty())
             return;
-        ShowStatus(QStringLiteral("Loading USSA List"));
-        const QStringList lines = ReadListFileLines(path, true);
-        const bool freestyle = !IsAlpineRace(header) && !header.XC && !header.Snowboard && !header.Masters;
+        ShowStatus(statusText);
+        const QStringList lines = ReadListFileLines(path, utf8);
         list.Entries.reserve(lines.size());
-        USSACompType entry;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            take(lines, i, choice, header, sex);
+        list.Reindex();
+        ShowStatus(QString());
+    } catch (const std::exception& e) {
+        list.Reindex();
+        LogError(Unit, logSite, ExceptionClassName(e), &e);
+        if (!path.isEmpty())
+            Prompt().Error(failureText + path);
+    }
+}
+
+}  // namespace
+
+void LoadUSSAList(USSAListType& list)
+{
+    USSACompType entry;
+    LoadPointsListFile(
+        list, [](const SexType& half, int sex) { return NationalListChoice(half, sex); },
+        QStringLiteral("Loading USSA List"), true,
+        [&](const QStringList& lines, qsizetype i, const QString& choice, const HeaderDataType& header, int sex) {
             const QString& line = lines[i];
+            const bool freestyle = !IsAlpineRace(header) && !header.XC && !header.Snowboard && !header.Masters;
             if (freestyle && i == 0) {
                 // The first line is the list's date, never an entry.
                 const qsizetype created = line.indexOf(QLatin1String("Created"));
                 if (created >= 0 && FreeskiPointsLabelText())
                     FreeskiPointsLabelText()(QStringLiteral("USSA Current List (used automatically): ") +
                                              line.mid(created + 8, 99));
-                continue;
+                return;
             }
             if (ParseNationalLine(line, choice, header, sex, entry))
                 list.Entries.append(std::move(entry));
-        }
-        list.Reindex();
-        ShowStatus(QString());
-    } catch (const std::exception& e) {
-        list.Reindex();
-        LogError(Unit, 110, ExceptionClassName(e), &e);
-        if (!path.isEmpty())
-            Prompt().Error(QStringLiteral("File Error reading National Points List\r\r") + path);
-    }
+        },
+        110, QStringLiteral("File Error reading National Points List\r\r"));
 }
 
 void LoadFISList(FISListType& list)
 {
-    QString path;
-    try {
-        list.Entries.clear();
-        list.Reindex();
-        const int sex = CurrentSexOrMen();
-        const SexType& half = Race().Sexes[sex];
-        const HeaderDataType& header = half.NonComp.Header;
-        const QString choice = FISListChoice(half, sex);
-        if (IsNoList(choice))
-            return;
-        // A para race takes only a para list.
-        if (header.ParaEvent && !choice.startsWith(ParaListStart))
-            return;
-        path = ResolveFileIgnoringCase(PointsListFolder(header), choice);
-        if (path.isEmpty())
-            return;
-        ShowStatus(QStringLiteral("Loading FIS List"));
-        const QStringList lines = ReadListFileLines(path, false);
-        list.Entries.reserve(lines.size());
-        FISCompType entry;
-        for (const QString& line : lines)
-            if (ParseFISLine(line, choice, header, sex, entry))
+    FISCompType entry;
+    LoadPointsListFile(
+        list,
+        [](const SexType& half, int sex) {
+            const QString choice = FISListChoice(half, sex);
+            // A para race takes only a para list.
+            if (half.NonComp.Header.ParaEvent && !IsNoList(choice) && !choice.startsWith(ParaListStart))
+                return QString();
+            return choice;
+        },
+        QStringLiteral("Loading FIS List"), false,
+        [&](const QStringList& lines, qsizetype i, const QString& choice, const HeaderDataType& header, int sex) {
+            if (ParseFISLine(lines[i], choice, header, sex, entry))
                 list.Entries.append(std::move(entry));
-        list.Reindex();
-        ShowStatus(QString());
-    } catch (const std::exception& e) {
-        list.Reindex();
-        LogError(Unit, 111, ExceptionClassName(e), &e);
-        if (!path.isEmpty())
-            Prompt().Error(QStringLiteral("File Error reading FIS Points List\r\r") + path);
-    }
+        },
+        111, QStringLiteral("File Error reading FIS Points List\r\r"));
 }
 
 void LoadOfficialsList(OfficialsListType& list)
@@ -953,13 +959,12 @@ void LoadOfficialsList(OfficialsListType& list)
         list.Entries.reserve(lines.size());
         const QString* previous = nullptr;
         for (const QString& line : lines) {
-            if (IsBlank(line))
-                continue;
             // A line repeating the one before it (both read from their second
-            // character on) is passed over.
+            // character on) is passed over; a blank line is no entry but is
+            // still the line before the next.
             const bool repeat = previous && QStringView(line).mid(1) == QStringView(*previous).mid(1);
             previous = &line;
-            if (repeat)
+            if (repeat || IsBlank(line))
                 continue;
             const NationalFields c(line);
             OfficialType official;
@@ -983,21 +988,38 @@ void LoadOfficialsList(OfficialsListType& list)
 
 // ---------------------------------------------------------------- look-ups
 
+namespace {
+
+// The shared course of the look-ups by number: a key of fewer than 2
+// characters finds nothing; a national number loses a first character that
+// is not a digit (its prefix, so X12345 finds 12345). The first entry, in
+// list order, whose key (keyOf) equals it is copied out. table is a member
+// of list.Index, valid across the rebuild.
+template <typename List, typename KeyOf>
+bool FindEntryByKey(const List& list, const QVector<int>& table, const QString& key, bool dropsPrefix,
+                    const KeyOf& keyOf, typename decltype(List::Entries)::value_type& found)
+{
+    QString k = TrimText(key);
+    if (k.size() < 2)
+        return false;
+    if (dropsPrefix && !IsAsciiDigit(k[0]))
+        k.remove(0, 1);
+    EnsureIndex(list);
+    const int i = FindInTable(table, k, keyOf);
+    if (i < 0)
+        return false;
+    found = list.Entries[i];
+    return true;
+}
+
+}  // namespace
+
 bool FindUSSACompetitor(const USSAListType& list, const QString& number, USSACompType& found)
 {
     try {
-        QString n = TrimText(number);
-        if (n.size() < 2)
-            return false;
-        if (!IsAsciiDigit(n[0]))
-            n.remove(0, 1);
-        EnsureIndex(list);
-        const int i = FindInTable(list.Index.ByNumber, n,
-                                  [&list](int e, QString& s) { return NationalNumberKey(list, e, s); });
-        if (i < 0)
-            return false;
-        found = list.Entries[i];
-        return true;
+        return FindEntryByKey(
+            list, list.Index.ByNumber, number, true,
+            [&list](int e, QString& s) { return NationalNumberKey(list, e, s); }, found);
     }
     LOG_CATCH(Unit, 120)
     return false;
@@ -1006,16 +1028,9 @@ bool FindUSSACompetitor(const USSAListType& list, const QString& number, USSACom
 bool FindFISCompetitor(const FISListType& list, const QString& code, FISCompType& found)
 {
     try {
-        const QString c = TrimText(code);
-        if (c.size() < 2)
-            return false;
-        EnsureIndex(list);
-        const int i =
-            FindInTable(list.Index.ByNumber, c, [&list](int e, QString& s) { return FISCodeKey(list, e, s); });
-        if (i < 0)
-            return false;
-        found = list.Entries[i];
-        return true;
+        return FindEntryByKey(
+            list, list.Index.ByNumber, code, false, [&list](int e, QString& s) { return FISCodeKey(list, e, s); },
+            found);
     }
     LOG_CATCH(Unit, 121)
     return false;
@@ -1024,18 +1039,9 @@ bool FindFISCompetitor(const FISListType& list, const QString& code, FISCompType
 bool FindFISCompetitorByUSSANumber(const FISListType& list, const QString& number, FISCompType& found)
 {
     try {
-        QString n = TrimText(number);
-        if (n.size() < 2)
-            return false;
-        if (!IsAsciiDigit(n[0]))
-            n.remove(0, 1);
-        EnsureIndex(list);
-        const int i = FindInTable(list.Index.ByUSSANumber, n,
-                                  [&list](int e, QString& s) { return FISNationalNumberKey(list, e, s); });
-        if (i < 0)
-            return false;
-        found = list.Entries[i];
-        return true;
+        return FindEntryByKey(
+            list, list.Index.ByUSSANumber, number, true,
+            [&list](int e, QString& s) { return FISNationalNumberKey(list, e, s); }, found);
     }
     LOG_CATCH(Unit, 122)
     return false;

@@ -21,14 +21,30 @@ const QString NumberPlaceholder = QStringLiteral("X0000000");
 
 bool IsCanadian(const HeaderDataType& header) { return header.Country == QLatin1String("CAN"); }
 
+// The name, and the year of birth when the list gives one.
+template <typename Entry>
+void TakeNameAndBirthYear(CompetitorType& c, const Entry& entry)
+{
+    c.Name = entry.Name;
+    if (entry.YearOfBirth > 0)
+        c.YearOfBirth = entry.YearOfBirth;
+}
+
+// A list's snowboard points: entries 2..7 in place, entry 8 into slot 1.
+template <typename Target, typename Points>
+void TakeSnowboardPoints(Target& target, const Points& points)
+{
+    for (int i = 2; i <= 7; ++i)
+        target[i] = points[i];
+    target[1] = points[8];
+}
+
 void TakeNationalEntry(SexType& half, int slot, const USSACompType& entry, ReloadMode mode)
 {
     CompetitorType& c = half.Comps[slot];
     const HeaderDataType& header = half.NonComp.Header;
     if (mode == ReloadMode::AllData) {
-        c.Name = entry.Name;
-        if (entry.YearOfBirth > 0)
-            c.YearOfBirth = entry.YearOfBirth;
+        TakeNameAndBirthYear(c, entry);
         c.CompClass = IsCanadian(header) ? entry.CompClass : AgeClassForBirthYear(entry.YearOfBirth);
         if (entry.NumberPrefix != QLatin1Char('X'))
             c.Team = header.Country;
@@ -46,9 +62,7 @@ void TakeNationalEntry(SexType& half, int slot, const USSACompType& entry, Reloa
         for (int i = 1; i <= 3; ++i)
             c.XCPoints[i] = entry.Points[i];
     } else if (header.Snowboard) {
-        for (int i = 2; i <= 7; ++i)
-            c.SBPoints[i] = entry.Points[i];
-        c.SBPoints[1] = entry.Points[8];
+        TakeSnowboardPoints(c.SBPoints, entry.Points);
     }
     StampCompetitorChange(c);
 }
@@ -58,9 +72,7 @@ void TakeFISEntry(SexType& half, int slot, const FISCompType& entry, ReloadMode 
     CompetitorType& c = half.Comps[slot];
     const HeaderDataType& header = half.NonComp.Header;
     if (mode == ReloadMode::AllData) {
-        c.Name = entry.Name;
-        if (entry.YearOfBirth > 0)
-            c.YearOfBirth = entry.YearOfBirth;
+        TakeNameAndBirthYear(c, entry);
         if (!IsCanadian(header))
             c.CompClass = AgeClassForBirthYear(entry.YearOfBirth);
         c.Team = entry.Nation;
@@ -73,9 +85,7 @@ void TakeFISEntry(SexType& half, int slot, const FISCompType& entry, ReloadMode 
         for (int i = 1; i <= 5; ++i)
             c.FisPoints[i] = entry.Points[i];
     } else if (header.Snowboard) {
-        for (int i = 2; i <= 7; ++i)
-            c.SBFISPoints[i] = entry.Points[i];
-        c.SBFISPoints[1] = entry.Points[8];
+        TakeSnowboardPoints(c.SBFISPoints, entry.Points);
     }
     StampCompetitorChange(c);
 }

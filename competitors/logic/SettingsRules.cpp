@@ -19,16 +19,6 @@ namespace {
 const QString optionsUnit = QStringLiteral("Options.pas");
 const QString seasonUnit = QStringLiteral("NewSeason.pas");
 
-bool IsThreeLetterCode(const QString& text)
-{
-    if (text.size() != 3)
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
-            return false;
-    return true;
-}
-
 int32_t NumberOf(const QString& text)
 {
     const int64_t value = StrToInt64Safe(text.trimmed());
@@ -78,8 +68,11 @@ DefaultsOfficialPick AcceptDefaultsOfficialLine(const QString& line, bool number
 {
     DefaultsOfficialPick pick;
     const QString name = line.left(30).trimmed();
+    // The list's last column is the official's nation; "*" or nothing means
+    // the race's own.
     const QString code = line.mid(80, 5).trimmed();
-    pick.Name = AppendCountryCode(name, IsThreeLetterCode(code) ? code : defaultsCountry);
+    const bool ownNation = code.isEmpty() || code == QLatin1String("*");
+    pick.Name = AppendCountryCode(name, ownNation ? defaultsCountry : code);
     pick.SetsNumber = !numberFieldIsPhone;
     if (pick.SetsNumber)
         pick.Number = line.mid(60, 20).trimmed();
@@ -150,7 +143,8 @@ void OptionsFormOK(const OptionsFormValues& form, const QString& folderShown)
             const QString source = DefaultsFileName();
             if (QFileInfo::exists(source)) {
                 const QString target = JoinPath(folderShown, QFileInfo(source).fileName());
-                if (CopyFileLogged(source, target))
+                // The defaults file holds the proxy password.
+                if (CopyFileLogged(source, target, CopiedFileAccess::OwnerOnly))
                     Prompt().Information(
                         QStringLiteral("Defaults file has been copied to the new data location\r\r"
                                        "Change will take effect once software is restarted"));

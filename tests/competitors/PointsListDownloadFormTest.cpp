@@ -21,6 +21,7 @@
 #include "competitors/NewFTPForm.h"
 #include "competitors/lists/PointsListDownload.h"
 #include "competitors/lists/PointsLists.h"
+#include "core/CodeTables.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/DelphiDateTime.h"
@@ -240,23 +241,81 @@ TEST_F(PointsListDownloadFormTest, AFileGoneBeforeItsDownloadKeepsTheOldCopy)
     ftp->StartDownload(PointsListSite::National);
     ASSERT_EQ(ftp->FileListBox->count(), 3);
     Check(0);
-    ASSERT_TRUE(QFile::remove(server.AnonymousHome() + "/CompServices/Points/Alpine/NAT1025.zip"));
-    ftp->OKButtonClick();
-    ASSERT_EQ(prompt.shown.size(), 1u);
-    EXPECT_EQ(prompt.shown[0].kind, "error");
-    EXPECT_TRUE(prompt.shown[0].text.startsWith("Points-list download failed: ")) << prompt.shown[0].text.toStdString();
-    EXPECT_TRUE(prompt.shown[0].text.endsWith(Retry));
-    EXPECT_EQ(ReadAll(Lists() + "/NAT1025.ZIP"), "the old copy");
-    EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"NAT1025.ZIP"}));
-    // The window stays, ready for another try.
-    EXPECT_TRUE(ftp->isVisible());
-    EXPECT_FALSE(ftp->OKButton->isHidden());
-    EXPECT_FALSE(ftp->DownloadingFile);
+    const QString alpine = QStringLiteral("CompServices/Points/Alpine/NAT1025.zip");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QString message;  // empty: the transfer's own
+    };
+    const Case cases[] = {
+        {"removed between the listing and the download",
+         [&] { ASSERT_TRUE(QFile::remove(server.AnonymousHome() + "/" + alpine)); }, QString()},
+        {"an error page in place of the archive",
+         [&] { LoopbackFtpServer::Put(server.AnonymousHome(), alpine, "<html>Not found</html>\r\n"); },
+         "NAT1025.zip is not a zip archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.shown.clear();
+        c.arrange();
+        ftp->OKButtonClick();
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.shown[0].kind, "error");
+        EXPECT_TRUE(prompt.shown[0].text.startsWith("Points-list download failed: " + c.message))
+            << prompt.shown[0].text.toStdString();
+        EXPECT_TRUE(prompt.shown[0].text.endsWith(Retry));
+        EXPECT_EQ(ReadAll(Lists() + "/NAT1025.ZIP"), "the old copy");
+        EXPECT_EQ(QDir(Lists()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"NAT1025.ZIP"}));
+        // The window stays, ready for another try.
+        EXPECT_TRUE(ftp->isVisible());
+        EXPECT_FALSE(ftp->OKButton->isHidden());
+        EXPECT_FALSE(ftp->DownloadingFile);
+    }
     ftp->FileListBox->item(0)->setCheckState(Qt::Unchecked);
     Check(2);
     prompt.shown.clear();
     ftp->OKButtonClick();
     EXPECT_EQ(Boxes(), QStringList({"information: Download successful"}));
+}
+
+TEST_F(PointsListDownloadFormTest, ALostListingIsAFailedConnection)
+{
+    SetFtpTestOverrides({2, 2});
+    // Through a relay that lets the session in but no data connection: the
+    // folder change works, the listing fails.
+    LoopbackConnectRelay relay;
+    ASSERT_GT(relay.Port(), 0);
+    relay.RefuseConnectsAfter(1);
+    Defaults().FTPProxyIP = "127.0.0.1";
+    Defaults().FTPProxyPort = relay.Port();
+    ftp->StartDownload(PointsListSite::National);
+    EXPECT_EQ(Memo().last(), "Reading file names");
+    EXPECT_EQ(Boxes(), QStringList({"error: " + ConnectFailed}));
+    EXPECT_FALSE(ftp->isVisible());
+    EXPECT_EQ(relay.Targets().size(), 2);
+    ExpectNoSecretShown();
+}
+
+TEST_F(PointsListDownloadFormTest, FreestyleListsArriveAsTheyAreAndArchivesAreUnzipped)
+{
+    const QString freestyle = QStringLiteral("CompServices/Points/Freestyle/");
+    const QByteArray csv("M,FRA,DUPONT,Luc,2004,FRA,2530001\r\n");
+    LoopbackFtpServer::Put(server.AnonymousHome(), freestyle + "FSFIS2025.csv", csv);
+    LoopbackFtpServer::Put(server.AnonymousHome(), freestyle + "FSFIS2026.zip", Zip({{"FSFIS2026.CSV", csv}}));
+    Header() = HeaderDataType();
+    Header().RaceDate = DateToDelphi(QDate(2025, 12, 14));
+    Header().Freestyle = true;
+    ftp->StartDownload(PointsListSite::National);
+    ASSERT_EQ(ftp->FileListBox->count(), 3);
+    for (int row = 0; row < 3; ++row)
+        Check(row);
+    ftp->OKButtonClick();
+    EXPECT_EQ(Boxes(), QStringList({"information: Download successful"}));
+    const QString folder = PointsListFolder();
+    EXPECT_EQ(ReadAll(folder + "/FSFIS2025.CSV"), csv);
+    EXPECT_EQ(ReadAll(folder + "/PEOPLE.TXT"), "Created 12/01/2025\r\n");
+    EXPECT_EQ(ReadAll(folder + "/FSFIS2026.CSV"), csv);
+    EXPECT_EQ(Memo().filter("unzipping").size(), 1);
 }
 
 TEST_F(PointsListDownloadFormTest, ImportsAnArchiveFromDisk)

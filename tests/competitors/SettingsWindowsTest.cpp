@@ -79,8 +79,8 @@ TEST_F(SettingsWindowsTest, DefaultsPickListFillsNameNumberAndCountry)
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("sm"));
 
     QTest::keyClick(form.Edit1, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(form.Edit1->text(), AppendCountryCode(QStringLiteral("SMITH, Ann"), QStringLiteral("CAN")));
-    EXPECT_TRUE(form.Edit1->text().endsWith(QStringLiteral("(CAN)")));
+    EXPECT_EQ(form.Edit1->text(), AppendCountryCode(QStringLiteral("SMITH, Ann"), QStringLiteral("O")));
+    EXPECT_TRUE(form.Edit1->text().endsWith(QStringLiteral("(O)")));
     EXPECT_EQ(form.Edit14->text(), QStringLiteral("6588888"));
     EXPECT_TRUE(form.OfficialLookupPanel->isHidden());
 
@@ -88,13 +88,14 @@ TEST_F(SettingsWindowsTest, DefaultsPickListFillsNameNumberAndCountry)
     form.Edit1->setText(QStringLiteral("SMITH, An"));
     EXPECT_TRUE(form.OfficialLookupPanel->isHidden());
 
-    // The member type "CO" is no country; the "Phone #" field stays.
+    // The list's last column is taken as the country, whatever it holds; the
+    // "Phone #" field stays.
     form.NameFieldEnter(form.Edit13);
     form.Edit26->setText(QStringLiteral("555-0100"));
     form.Edit13->setText(QStringLiteral("sma"));
     ASSERT_EQ(form.DefOfficialsListBox->count(), 1);
     form.AcceptDefaultsOfficial();
-    EXPECT_EQ(form.Edit13->text(), AppendCountryCode(QStringLiteral("SMALL, Bob"), QStringLiteral("CAN")));
+    EXPECT_EQ(form.Edit13->text(), AppendCountryCode(QStringLiteral("SMALL, Bob"), QStringLiteral("CO")));
     EXPECT_EQ(form.Edit26->text(), QStringLiteral("555-0100"));
 
     // Leaving a name field completes a short name and keeps a long one.

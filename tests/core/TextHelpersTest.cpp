@@ -409,6 +409,24 @@ TEST_F(CopyFileLoggedTest, ReplacesAnExistingTarget)
     EXPECT_EQ(Leftovers().size(), 2);
 }
 
+TEST_F(CopyFileLoggedTest, AnOwnerOnlyCopyIsItsUsersNewOrReplacing)
+{
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    Write(Path(QStringLiteral("a.txt")), "secret");
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("a.txt")), everyone));
+    Write(Path(QStringLiteral("old.txt")), "older");
+    ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("old.txt")), everyone));
+    for (const char* target : {"new.txt", "old.txt"}) {
+        EXPECT_TRUE(CopyFileLogged(Path(QStringLiteral("a.txt")), Path(target), CopiedFileAccess::OwnerOnly));
+        EXPECT_EQ(Read(Path(target)), QByteArray("secret")) << target;
+        EXPECT_EQ(QFile::permissions(Path(target)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                  QFileDevice::Permissions())
+            << target;
+    }
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 TEST_F(CopyFileLoggedTest, RefusesToCopyAFileOntoItself)
 {
     const QString a = Path(QStringLiteral("a.txt"));

@@ -55,6 +55,10 @@ public:
     LoopbackConnectRelay& operator=(const LoopbackConnectRelay&) = delete;
 
     int Port() const { return port_; }
+    // From the (count+1)th CONNECT on, every one is answered 502: a link that
+    // fails after the first connections (an FTP session whose data
+    // connections cannot be made).
+    void RefuseConnectsAfter(int count) { allowed_ = count; }
     // The "host:port" of every CONNECT received, in order.
     QList<QByteArray> Targets() const
     {
@@ -99,13 +103,15 @@ private:
         const qsizetype colon = target.lastIndexOf(':');
         const int port = colon > 0 ? target.mid(colon + 1).toInt() : 0;
         const QByteArray host = colon > 0 ? target.left(colon) : QByteArray();
+        bool refused = false;
         {
             std::lock_guard<std::mutex> guard(lock_);
             targets_ << target;
+            refused = allowed_ >= 0 && targets_.size() > allowed_;
         }
         const int server = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = Loopback(port);
-        if (words.value(0) != "CONNECT" || host != "127.0.0.1" || server < 0 ||
+        if (refused || words.value(0) != "CONNECT" || host != "127.0.0.1" || server < 0 ||
             connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             const char refused[] = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n";
             (void)!write(client, refused, sizeof refused - 1);
@@ -140,6 +146,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> allowed_{-1};
     std::thread acceptor_;
     mutable std::mutex lock_;
     std::vector<std::thread> relays_;

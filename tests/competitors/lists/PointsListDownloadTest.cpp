@@ -253,10 +253,27 @@ TEST_F(PointsListDownloadTest, ImportDoesNotCopyTheFolderArchiveOntoItself)
 {
     ASSERT_TRUE(MakeZip(Folder() + "/NAT1025.ZIP", {{"N1M.TXT", "in the folder"}}));
     const QByteArray archive = ReadAll(Folder() + "/NAT1025.ZIP");
-    for (const QString& picked : {Folder() + "/NAT1025.ZIP", Folder() + "/nat1025.zip"}) {
+    // Picked by its own path, or by a path differing in case that leads to
+    // the same file on disk (here through a link to the folder).
+    const QFileInfo folder(Folder());
+    const QString sameFolder = folder.absolutePath() + "/" + folder.fileName().toUpper();
+    ASSERT_NE(sameFolder, Folder());
+    ASSERT_TRUE(QFile::link(Folder(), sameFolder));
+    for (const QString& picked : {Folder() + "/NAT1025.ZIP", sameFolder + "/NAT1025.ZIP"}) {
         EXPECT_EQ(CopyArchiveIntoFolder(picked, Folder()), "NAT1025.ZIP");
         EXPECT_EQ(ReadAll(Folder() + "/NAT1025.ZIP"), archive);
     }
+    ASSERT_TRUE(QFile::remove(sameFolder));
+
+    // Folders whose names differ only in case are two folders here: the
+    // archive is copied.
+    QTemporaryDir lists;
+    const QString upper = lists.path() + "/Points Lists", lower = lists.path() + "/points lists";
+    ASSERT_TRUE(QDir().mkpath(upper) && QDir().mkpath(lower));
+    ASSERT_TRUE(MakeZip(upper + "/NAT.zip", {{"N1M.TXT", "older"}}));
+    ASSERT_TRUE(MakeZip(lower + "/NAT.zip", {{"N1M.TXT", "picked"}}));
+    EXPECT_EQ(CopyArchiveIntoFolder(lower + "/NAT.zip", upper), "NAT.zip");
+    EXPECT_EQ(ReadAll(upper + "/NAT.zip"), ReadAll(lower + "/NAT.zip"));
 
     // From elsewhere: the folder's file of that name is replaced, whatever its case.
     QTemporaryDir elsewhere;

@@ -397,11 +397,13 @@ TEST_F(FormatsTest, OfficialsListPassesOverRepeatedLines)
 {
     F().SeedListUsed[5] = QStringLiteral("N1O.TXT");
     WriteLines(ListFolder(), QStringLiteral("n1o.txt"),
-               {"O,SMITH,Jane,x,6588888", "X,SMITH,Jane,x,6588888", "", "CO,BROWN,Lée,x, 6599999 ",
-                "O,SMITH,Jane,x,6588888", "O"},
+               {"O,SMITH,Jane,x,6588888", "X,SMITH,Jane,x,6588888", "", "X,SMITH,Jane,x,6588888",
+                "CO,BROWN,Lée,x, 6599999 ", "O,SMITH,Jane,x,6588888", "O"},
                false);
     LoadOfficialsList(OfficialsList());
+    // A blank line is no entry, yet it is the line before the next one.
     const QVector<OfficialType> expected = {{"SMITH, Jane", "O", "6588888"},
+                                            {"SMITH, Jane", "X", "6588888"},
                                             {"BROWN, Lée", "CO", "6599999"},
                                             {"SMITH, Jane", "O", "6588888"},
                                             {", ", "O", ""}};

@@ -7,6 +7,7 @@
 #include "competitors/logic/SettingsRules.h"
 #include "core/DataFolder.h"
 #include "core/DefaultsFile.h"
+#include "core/Prompt.h"
 #include "core/TextHelpers.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
@@ -57,7 +58,7 @@ protected:
     QByteArray oldHome, oldConfig;
 };
 
-TEST(DefaultsPickLineTest, TakesNameNumberAndOnlyARealNationCode)
+TEST(DefaultsPickLineTest, TakesNameNumberAndTheNationColumn)
 {
     OfficialsListType list;
     list.Entries = {{"SMITH, Ann", "O", "6588888"}, {"BROWN, Lee", "CO", "12"}, {"SMALL, Bo", "GER", "7"}};
@@ -78,9 +79,9 @@ TEST(DefaultsPickLineTest, TakesNameNumberAndOnlyARealNationCode)
         bool setsNumber;
     };
     const Case cases[] = {
-        {"O", false, "CAN", "6588888", true},  {"CO", false, "CAN", "6588888", true},
-        {"*", false, "CAN", "6588888", true},  {"", false, "CAN", "6588888", true},
-        {"GER", false, "GER", "6588888", true}, {"O", true, "CAN", "", false},
+        {"O", false, "O", "6588888", true},     {"CO", false, "CO", "6588888", true},
+        {"*", false, "CAN", "6588888", true},   {"", false, "CAN", "6588888", true},
+        {"GER", false, "GER", "6588888", true}, {"O", true, "O", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type.toStdString());
@@ -138,6 +139,17 @@ TEST(OptionsMappingTest, ChoicesShowAndReadBackByTheirRules)
     EXPECT_EQ(DataFolderSettingValue("/home/u/documents/Races", "/home/u/Documents"), "/home/u/documents/Races");
 }
 
+// Notes who may read a file at the moment the success box is shown.
+struct PermissionsAtInformation : ScriptedPrompt {
+    QString file;
+    QFileDevice::Permissions seen;
+    void Information(const QString& text) override
+    {
+        seen = QFile(file).permissions();
+        ScriptedPrompt::Information(text);
+    }
+};
+
 TEST_F(SettingsRulesTest, ChangingTheDataFolderCopiesTheDefaultsFileAndStoresThePlaceholder)
 {
     ASSERT_TRUE(SaveDefaultsFile());
@@ -146,8 +158,16 @@ TEST_F(SettingsRulesTest, ChangingTheDataFolderCopiesTheDefaultsFileAndStoresThe
     OptionsFormValues form;
     ShowOptionsInForm(Defaults().Options, form);
     form.ComboBox2 = "20";
-    prompt.QueueAnswer(true);
+    PermissionsAtInformation watching;
+    watching.file = target + "/Tindrel Defaults.Tindrel";
+    watching.QueueAnswer(true);
+    SetPrompt(&watching);
     OptionsFormOK(form, target);
+    SetPrompt(&prompt);
+    prompt.shown = watching.shown;
+    // The copy holds the proxy password: its user's only from the start.
+    EXPECT_EQ(watching.seen,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     EXPECT_TRUE(Shown("confirmokcancel", "Change the data folder from:\r\r" + data + "/\r\rto:\r\r" + target + "\r\rAre you sure?"));
     EXPECT_TRUE(Shown("information", "Defaults file has been copied to the new data location"));
