@@ -27,6 +27,7 @@
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/ReportOptionsForm.h"
 #include "scoring/Points.h"
+#include "tests/support/ProgramOutput.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -144,10 +145,7 @@ protected:
     }
     static QString Run(const QString& program, const QStringList& arguments)
     {
-        QProcess p;
-        p.start(program, arguments);
-        EXPECT_TRUE(p.waitForFinished(20000)) << program.toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return ProgramOutput(program, arguments, 20000);
     }
     static QString PdfText(const QString& pdf) { return Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
     // The options window answered OK with the FIS and national sets and the

@@ -16,16 +16,11 @@
 #include "reports/windows/ReportLayout.h"
 #include "reports/windows/ReportPainter.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/ProgramOutput.h"
 
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString run(const QString& program, const QStringList& args) { return ProgramOutput(program, args); }
 
 QString pageText(const QString& pdf, int page)
 {

@@ -11,15 +11,10 @@
 #include "reports/PrintReport.h"
 #include "reports/windows/GraphicReportOutput.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/ProgramOutput.h"
 
 namespace {
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString run(const QString& program, const QStringList& args) { return ProgramOutput(program, args); }
 
 class ThreeRunResultsPdf : public HalfTest {
 protected:
