@@ -130,8 +130,11 @@ void ScoreboardEngine::startCounting(int b)
     const int type = Formats.Options.Type;
     if (type == SBType::SouthernCross || type == SBType::TwoSouthernCross)
         SendToScoreboard(ScoreboardFormats::SouthernCrossBibLine(b, CountingBib[b]));
-    else if (isMakers())
-        d.ToSend = ScoreboardFormats::MakersCountStartText(CountingBib[b]);
+    else if (isMakers()) {
+        const QString bibField = ScoreboardFormats::MakersCountStartText(CountingBib[b]);
+        if (!bibField.isEmpty())
+            d.ToSend = bibField;
+    }
 }
 
 void ScoreboardEngine::ScoreboardCountFrom(int boardNum, const QString& bib, int32_t startTime, int crs)

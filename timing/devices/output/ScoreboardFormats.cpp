@@ -573,7 +573,7 @@ QString ScoreboardFormats::MakersRunningText(const QString& toSend, int e)
 QString ScoreboardFormats::MakersCountStartText(const QString& bib)
 {
     const int64_t b = BibNumber(bib);
-    return (b >= 1 && b <= 999 ? R(b, 3) : Spaces(3)) + Spaces(7);
+    return b >= 1 && b <= 999 ? R(b, 3) + Spaces(7) : QString();
 }
 
 QByteArray ScoreboardFormats::MakersCharacterMessage(int board, int position, QChar c)

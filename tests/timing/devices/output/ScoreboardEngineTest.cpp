@@ -255,6 +255,26 @@ TEST_F(ScoreboardEngineTest, MakersBoardsChangeOneCharacterAtATime)
     EXPECT_EQ(engine.SBDisplays[1].ToSend, "  7       ");
 }
 
+// The text outputs repeat their line once a second while results show and
+// while idle; a blank board repeats the blank line.
+TEST_F(ScoreboardEngineTest, TextOutputRepeatsItsLineOnceASecond)
+{
+    engine.Formats.Options.Type = SBType::TextOutput2;
+    engine.ResultToScoreboard(1, "12", 1, 0, 1);
+    RunFor(2500);
+    ASSERT_EQ(line.writes.size(), 3u);
+    const std::string finish = line.writes[0].text;
+    EXPECT_EQ(finish.size(), 80u);
+    EXPECT_EQ(line.writes[1].text, finish);
+    EXPECT_EQ(line.writes[2].at - line.writes[1].at, 1100);
+    RunFor(10000);
+    const std::string blank = std::string(98, ' ') + "\r";
+    ASSERT_GE(line.writes.size(), 2u);
+    EXPECT_EQ(line.writes.back().text, blank);
+    EXPECT_EQ(line.writes[line.writes.size() - 2].text, blank);
+    EXPECT_EQ(engine.SBDisplays[1].CurrentMode, ScoreboardEngine::ModeIdle);
+}
+
 // Where a text goes: the board's own line, or the 1st timer's line it shares
 // (a printing timer box's display, nothing on a cross-country unit's line).
 TEST_F(ScoreboardEngineTest, SendToScoreboardRouting)

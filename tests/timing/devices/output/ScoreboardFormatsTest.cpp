@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CoreHooks.h"
 #include "core/TimeTexts.h"
 #include "tests/support/HalfFixture.h"
 #include "timing/devices/output/ScoreboardFormats.h"
@@ -167,7 +168,7 @@ TEST_F(ScoreboardFormatsTest, MakersBoardsTexts)
     EXPECT_EQ(ScoreboardFormats::MakersRunningText(" 12 310234", 65400), " 12 3105  ");
     EXPECT_EQ(ScoreboardFormats::MakersRunningText("  7       ", 5400), "  7    5  ");
     EXPECT_EQ(ScoreboardFormats::MakersCountStartText("7"), "  7       ");
-    EXPECT_EQ(ScoreboardFormats::MakersCountStartText("1000"), QString(10, ' '));
+    EXPECT_EQ(ScoreboardFormats::MakersCountStartText("1000"), QString());
 
     struct Message {
         int board;
@@ -244,6 +245,28 @@ TEST_F(ScoreboardFormatsTest, QuorvaneScrollingAndStatic)
     EXPECT_TRUE(formats.MicrotabScrolling[2]);
     EXPECT_EQ(Shown(formats.BlankTexts(2).value(0)), Shown(Hex("1B 43 52 03 33")));
     EXPECT_FALSE(formats.MicrotabScrolling[2]);
+}
+
+class SingleCourseShowing : public TimingScreenQuery {
+public:
+    bool Exists(TimingScreen screen) const override { return screen == TimingScreen::SingleCourse; }
+    bool Showing(TimingScreen screen) const override { return screen == TimingScreen::SingleCourse; }
+    void BringToFront(TimingScreen) override {}
+    int SingleCourseRunNumber() const override { return 2; }
+};
+
+// While a timing screen shows, board 2 of the two-high Micrograph (the
+// combined time on line 3) carries no bib and no name row.
+TEST_F(ScoreboardFormatsTest, Micrograph2HighBoard2DuringTiming)
+{
+    formats.Options.Type = SBType::Micrograph2High;
+    SingleCourseShowing screens;
+    SetTimingScreens(&screens);
+    EXPECT_EQ(Shown(formats.FinishText(2, "12", 3, 62345, 3)),
+              Shown(Hex("1B 40 53 00 00 20 00 00 02 20 20 20 03 33"
+                        "1B 40 53 28 00 20 00 00 02 31 3A 30 32 2E 33 34 03 5D"
+                        "1B 40 53 6B 00 20 00 00 02 20 33 03 11")));
+    SetTimingScreens(nullptr);
 }
 
 TEST_F(ScoreboardFormatsTest, TypeTable)
