@@ -263,8 +263,7 @@ void ScoreboardEngine::checkBoard(int b)
         if (isTextOutput())
             repeatTextOutput(b);
         break;
-    default:
-        break;
+    default: break;
     }
     if (isMakers())
         makersStep(b);

@@ -59,24 +59,24 @@ public:
 
 // The state of one board.
 struct SBDisplayType {
-    QString ToSend;  // what the maker's boards should show (10 characters)
-    QString Sent;    // what they show now
-    int64_t LastSend = 0;  // steady ms of the last character sent to them
-    QList<QByteArray> Queue;  // finish texts waiting, the oldest first (at most 20)
-    int32_t CurrentMode = 0;  // 2 counting, 3 showing results, 4 idle
+    QString ToSend;                            // what the maker's boards should show (10 characters)
+    QString Sent;                              // what they show now
+    int64_t LastSend = 0;                      // steady ms of the last character sent to them
+    QList<QByteArray> Queue;                   // finish texts waiting, the oldest first (at most 20)
+    int32_t CurrentMode = 0;                   // 2 counting, 3 showing results, 4 idle
     std::optional<int64_t> RunningStart;       // steady ms after which the count is announced
     std::optional<int64_t> TimeOfLastDisplay;  // steady ms the text now shown went up
     std::optional<int64_t> LastAlgeSend;       // steady ms the shown second began, or of the last repeat
-    int32_t RunningTime = 0;  // time of day (ms) the running time counts from; 0 none
+    int32_t RunningTime = 0;                   // time of day (ms) the running time counts from; 0 none
 };
 
 struct ScoreboardEngineSettings {
     int SBSerialPort = 0;
-    int Baud = 0;             // the baud list's choice
-    int FreezeSeconds = 10;   // the saved set-up's SBDisplayTime
+    int Baud = 0;            // the baud list's choice
+    int FreezeSeconds = 10;  // the saved set-up's SBDisplayTime
     // The scoreboard port list shows the same text as the 1st timer's.
     bool SharesTimerLine = false;
-    int TimerType = 0;        // the 1st timer's type
+    int TimerType = 0;  // the 1st timer's type
 };
 
 class ScoreboardEngine {

@@ -152,28 +152,36 @@ int NumberOfBoardsOfType(int type)
     case SBType::TwoAlge:
     case SBType::Quorvane2:
     case SBType::Micrograph2High:
-    case SBType::Micrograph2High2Wide:
-        return 2;
-    default:
-        return 1;
+    case SBType::Micrograph2High2Wide: return 2;
+    default: return 1;
     }
 }
 
 QList<int> ScoreboardBaudRates(int type)
 {
     switch (type) {
-    case 1: case 3: case 4:
-        return {1200, 2400, 9600};
-    case 2: case 7: case 11: case 12: case 14: case 15:
-        return {2400, 9600};
-    case 8: case 10: case 13: case 18: case 19: case 23:
-        return {9600};
-    case 9:
-        return {1200};
-    case 16: case 17: case 20: case 21: case 22:
-        return {1200, 2400, 4800, 9600};
-    default:
-        return {1200, 2400};
+    case 1:
+    case 3:
+    case 4: return {1200, 2400, 9600};
+    case 2:
+    case 7:
+    case 11:
+    case 12:
+    case 14:
+    case 15: return {2400, 9600};
+    case 8:
+    case 10:
+    case 13:
+    case 18:
+    case 19:
+    case 23: return {9600};
+    case 9: return {1200};
+    case 16:
+    case 17:
+    case 20:
+    case 21:
+    case 22: return {1200, 2400, 4800, 9600};
+    default: return {1200, 2400};
     }
 }
 
@@ -218,11 +226,11 @@ QByteArray MicroGraphResultRow(int type, int line, const QString& bib, const QSt
         line = 3;
     const int y = (line - 1) * 16;
     if (bib.isEmpty() && time.isEmpty() && place.isEmpty())
-        return MicroGraphGraphicalSBString(0, y, Sp(4)) + MicroGraphGraphicalSBString(40, y, Sp(8))
-               + MicroGraphGraphicalSBString(107, y, Sp(3));
-    return MicroGraphGraphicalSBString(0, y, A(PadRight(bib, 3)))
-           + MicroGraphGraphicalSBString(40, y, A(PadRight(time, 7)))
-           + MicroGraphGraphicalSBString(107, y, A(PadLeft(place, 2)));
+        return MicroGraphGraphicalSBString(0, y, Sp(4)) + MicroGraphGraphicalSBString(40, y, Sp(8)) +
+               MicroGraphGraphicalSBString(107, y, Sp(3));
+    return MicroGraphGraphicalSBString(0, y, A(PadRight(bib, 3))) +
+           MicroGraphGraphicalSBString(40, y, A(PadRight(time, 7))) +
+           MicroGraphGraphicalSBString(107, y, A(PadLeft(place, 2)));
 }
 
 QByteArray MicroGraphNameRow(int line, const QString& name)
@@ -275,13 +283,13 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
     const Split ts = SplitTime(t);
     const QString b3 = B3(bib);
     switch (Options.Type) {
-    case SBType::None:
-        return QByteArray();
+    case SBType::None: return QByteArray();
     case SBType::TagHeuer502: {
         const int64_t b = BibNumber(bib);
-        QByteArray out = Byte(Dark) + A((b == 0 ? QString("000") : Z(b, 3)) + "0" + (ts.m == 0 ? QString("00") : Z(ts.m, 2))
-                                        + Z(ts.s, 2) + Z(ts.h, 2) + R(place, 3))
-                         + Byte(CR);
+        QByteArray out = Byte(Dark) +
+                         A((b == 0 ? QString("000") : Z(b, 3)) + "0" + (ts.m == 0 ? QString("00") : Z(ts.m, 2)) +
+                           Z(ts.s, 2) + Z(ts.h, 2) + R(place, 3)) +
+                         Byte(CR);
         DarkenLeadingZeros(out, 2, 3);
         DarkenLeadingZeros(out, 6, 8);
         return out;
@@ -291,35 +299,31 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
             return A(b3 + Spaces(9) + TA1(ts) + "." + Z(ts.h, 2) + Spaces(3)) + Byte(CR);
         return Byte(CR) + A(b3 + "       :" + TA(ts) + "." + Z(ts.f, 3) + R(place, 2)) + Byte(CR);
     case SBType::Makers:
-    case SBType::TwoMakers:
-        return A(MakersFinishText(bib, place, t));
+    case SBType::TwoMakers: return A(MakersFinishText(bib, place, t));
     case SBType::SouthernCross:
     case SBType::TwoSouthernCross: {
         const int64_t b = BibNumber(bib);
-        return Byte(NUL)
-               + A("S" + R(board, 1) + (b == 0 ? Spaces(6) : R(b, 3) + Spaces(3)) + R(place, 3) + Spaces(6)
-                   + R(ts.m * 1000 + ts.s, 5) + "." + Z(ts.h, 2) + Spaces(2))
-               + Byte(LF) + Byte(NUL);
+        return Byte(NUL) +
+               A("S" + R(board, 1) + (b == 0 ? Spaces(6) : R(b, 3) + Spaces(3)) + R(place, 3) + Spaces(6) +
+                 R(ts.m * 1000 + ts.s, 5) + "." + Z(ts.h, 2) + Spaces(2)) +
+               Byte(LF) + Byte(NUL);
     }
-    case SBType::CP705Alge:
-        return A("A" + b3 + Spaces(8) + TA(ts) + "." + Z(ts.f, 3) + R(place, 2)) + Byte(CR);
+    case SBType::CP705Alge: return A("A" + b3 + Spaces(8) + TA(ts) + "." + Z(ts.f, 3) + R(place, 2)) + Byte(CR);
     case SBType::HL990:
-        return Byte(STX) + "L0" + Byte(TAB) + A("A" + b3) + Byte(TAB) + A(Spaces(3) + TA(ts) + "." + Z(ts.f, 3))
-               + Byte(TAB) + Byte(CR) + Byte(LF);
-    case SBType::Electronumerics:
-        return A("#" + b3 + TE(ts) + Z(ts.h, 2)) + Byte(CR);
+        return Byte(STX) + "L0" + Byte(TAB) + A("A" + b3) + Byte(TAB) + A(Spaces(3) + TA(ts) + "." + Z(ts.f, 3)) +
+               Byte(TAB) + Byte(CR) + Byte(LF);
+    case SBType::Electronumerics: return A("#" + b3 + TE(ts) + Z(ts.h, 2)) + Byte(CR);
     case SBType::TagMode000:
         return Byte(STX) + "L0" + Byte(TAB) + A("A" + b3 + " " + TE(ts) + Z(ts.h, 2)) + Byte(TAB) + Byte(CR) + Byte(LF);
     case SBType::PhoenixB: {
         const QString p = PadRight(QString::number(place), 3);
         const QString tens = ts.m == 0 ? " " + RB(ts.s / 10, 1) : R(ts.m % 10, 1) + R(ts.s / 10, 1);
-        return Byte(CR)
-               + A(Spaces(9) + p[0] + ":" + p[1] + p[2] + ":" + tens + "." + R(ts.s % 10, 1) + Z(ts.h, 2))
-               + Byte(CR);
+        return Byte(CR) + A(Spaces(9) + p[0] + ":" + p[1] + p[2] + ":" + tens + "." + R(ts.s % 10, 1) + Z(ts.h, 2)) +
+               Byte(CR);
     }
     case SBType::TwoAlge:
-        return Byte(CR) + A((board == 2 ? "D" : "B") + b3 + "       :" + TA(ts) + "." + Z(ts.f, 3) + R(place, 2))
-               + Byte(CR);
+        return Byte(CR) + A((board == 2 ? "D" : "B") + b3 + "       :" + TA(ts) + "." + Z(ts.f, 3) + R(place, 2)) +
+               Byte(CR);
     case SBType::HL980:
     case SBType::TwoHL980: {
         // At the race's own precision, whatever another text left set.
@@ -329,11 +333,10 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
         return out;
     }
     case SBType::TextOutput1:
-    case SBType::TextOutput2:
-        return TextOutputFinish(bib, crs);
+    case SBType::TextOutput2: return TextOutputFinish(bib, crs);
     case SBType::Quorvane: {
-        QString s = PadRight(bib, 4) + (ts.m == 0 ? Z(ts.s, 2) : QString::number(ts.m) + ":" + Z(ts.s, 2)) + "."
-                    + Z(ts.h, 2) + " (" + QString::number(place) + ")  ";
+        QString s = PadRight(bib, 4) + (ts.m == 0 ? Z(ts.s, 2) : QString::number(ts.m) + ":" + Z(ts.s, 2)) + "." +
+                    Z(ts.h, 2) + " (" + QString::number(place) + ")  ";
         int idx = 0;
         if (const CompetitorType* c = Found(bib, &idx)) {
             int code = 0;
@@ -349,8 +352,8 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
         return QuorvaneScrolling('A', s);
     }
     case SBType::Quorvane2: {
-        QString s = PadRight(bib, 4) + (ts.m == 0 ? QString::number(ts.s) : QString::number(ts.m) + ":" + Z(ts.s, 2))
-                    + "." + Z(ts.h, 2);
+        QString s = PadRight(bib, 4) + (ts.m == 0 ? QString::number(ts.s) : QString::number(ts.m) + ":" + Z(ts.s, 2)) +
+                    "." + Z(ts.h, 2);
         if (place > 0)
             s += " (" + QString::number(place) + ")  ";
         if (!Options.NumericOnly)
@@ -358,13 +361,12 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
                 s += Spaces(2) + c->Name;
         return QuorvaneScrolling(board == 2 ? 'C' : 'B', s);
     }
-    case SBType::Infomaster1:
-        return A(TI(ts) + "." + Z(ts.h, 2)) + Byte(CR);
+    case SBType::Infomaster1: return A(TI(ts) + "." + Z(ts.h, 2)) + Byte(CR);
     case SBType::Infomaster3: {
         const CompetitorType* c = Found(bib);
-        return A(TI(ts) + "." + Z(ts.h, 2) + "B" + PadLeft(bib, 3) + " R" + R(place, 2)
-                 + (c ? PadRight(LastNameOf(*c), 8) : Spaces(8)))
-               + Byte(CR);
+        return A(TI(ts) + "." + Z(ts.h, 2) + "B" + PadLeft(bib, 3) + " R" + R(place, 2) +
+                 (c ? PadRight(LastNameOf(*c), 8) : Spaces(8))) +
+               Byte(CR);
     }
     case SBType::Micrograph:
         return MicroGraphResultRow(Options.Type, board, bib, place > 0 ? R(place, 2) : QString(), MicroFinishTime(ts));
@@ -384,8 +386,7 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
         return MicroGraphRowString(Options.Type, 1, place, c->Bib, c->Name, Micro22Seconds(ts) + "." + Z(ts.h, 2),
                                    false);
     }
-    default:
-        return QByteArray();
+    default: return QByteArray();
     }
 }
 
@@ -410,25 +411,23 @@ QList<QByteArray> ScoreboardFormats::runningTexts(int board, const QString& bib,
             return {A(b3 + Spaces(9) + TA1(ts) + "." + Spaces(5)) + Byte(CR)};
         return {Byte(CR) + A(b3 + "       :" + TA(ts) + ".") + Byte(CR)};
     case SBType::TagHeuer502: {
-        QByteArray out = Byte(Dark) + A("???0" + (ts.m == 0 ? QString("00") : Z(ts.m, 2)) + Z(ts.s, 2) + "??000") + Byte(CR);
+        QByteArray out =
+            Byte(Dark) + A("???0" + (ts.m == 0 ? QString("00") : Z(ts.m, 2)) + Z(ts.s, 2) + "??000") + Byte(CR);
         DarkenLeadingZeros(out, 6, 8);
         return {out};
     }
-    case SBType::CP705Alge:
-        return {A("A" + b3 + Spaces(8) + TA(ts) + "." + Spaces(5)) + Byte(CR)};
+    case SBType::CP705Alge: return {A("A" + b3 + Spaces(8) + TA(ts) + "." + Spaces(5)) + Byte(CR)};
     case SBType::HL990:
-        return {Byte(STX) + "L0" + Byte(TAB) + A("A" + b3) + Byte(TAB) + A(Spaces(3) + TA(ts) + "." + Spaces(3))
-                + Byte(TAB) + Byte(CR) + Byte(LF)};
-    case SBType::Electronumerics:
-        return {A("#" + b3 + TE(ts) + Spaces(2)) + Byte(CR)};
+        return {Byte(STX) + "L0" + Byte(TAB) + A("A" + b3) + Byte(TAB) + A(Spaces(3) + TA(ts) + "." + Spaces(3)) +
+                Byte(TAB) + Byte(CR) + Byte(LF)};
+    case SBType::Electronumerics: return {A("#" + b3 + TE(ts) + Spaces(2)) + Byte(CR)};
     case SBType::PhoenixB: {
         const QString q = PadRight(RB(BibNumber(bib), 0), 3);
         const QString tens = ts.m == 0 ? " " + RB(ts.s / 10, 1) : R(ts.m % 10, 1) + R(ts.s / 10, 1);
-        return {Byte(CR) + A(Spaces(9) + q[0] + ":" + q[1] + q[2] + ":" + tens + "." + R(ts.s % 10, 1) + Spaces(2))
-                + Byte(CR)};
+        return {Byte(CR) + A(Spaces(9) + q[0] + ":" + q[1] + q[2] + ":" + tens + "." + R(ts.s % 10, 1) + Spaces(2)) +
+                Byte(CR)};
     }
-    case SBType::TwoAlge:
-        return {Byte(CR) + A((board == 2 ? "D" : "B") + b3 + "       :" + TA(ts) + ".") + Byte(CR)};
+    case SBType::TwoAlge: return {Byte(CR) + A((board == 2 ? "D" : "B") + b3 + "       :" + TA(ts) + ".") + Byte(CR)};
     case SBType::HL980:
     case SBType::TwoHL980: {
         QByteArray out = Byte(STX) + "1" + brightness() + A(FormatWholeSeconds(e / 1000, 5) + Spaces(3)) + Byte(LF);
@@ -455,12 +454,11 @@ QList<QByteArray> ScoreboardFormats::runningTexts(int board, const QString& bib,
         out << QuorvaneStatic(board == 2 ? 'C' : 'B', PadRight(bib, 4) + TQ(ts));
         return out;
     }
-    case SBType::Infomaster1:
-        return {A(TI(ts) + ".  ") + Byte(CR)};
+    case SBType::Infomaster1: return {A(TI(ts) + ".  ") + Byte(CR)};
     case SBType::Infomaster3: {
         const CompetitorType* c = Found(bib);
-        return {A(TI(ts) + ".  " + "B" + PadLeft(bib, 3) + Spaces(4) + (c ? PadRight(LastNameOf(*c), 8) : Spaces(8)))
-                + Byte(CR)};
+        return {A(TI(ts) + ".  " + "B" + PadLeft(bib, 3) + Spaces(4) + (c ? PadRight(LastNameOf(*c), 8) : Spaces(8))) +
+                Byte(CR)};
     }
     case SBType::Micrograph: {
         QList<QByteArray> out{MicroGraphResultRow(Options.Type, board, bib, QString(), MicroRunningTime(ts))};
@@ -492,27 +490,20 @@ QList<QByteArray> ScoreboardFormats::BlankTexts(int board)
         switch (Options.Type) {
         case SBType::None:
         case SBType::SouthernCross:
-        case SBType::TwoSouthernCross:
-            return {Byte(NUL) + A("S" + R(board, 1) + Spaces(25)) + Byte(LF) + Byte(NUL)};
-        case SBType::TagHeuer502:
-            return {Byte(Dark) + QByteArray(13, '?') + Byte(CR)};
+        case SBType::TwoSouthernCross: return {Byte(NUL) + A("S" + R(board, 1) + Spaces(25)) + Byte(LF) + Byte(NUL)};
+        case SBType::TagHeuer502: return {Byte(Dark) + QByteArray(13, '?') + Byte(CR)};
         case SBType::Alge:
             if (Options.AlgeFormat == 1)
                 return {QByteArray("             :  .     ") + Byte(CR)};
             return {QByteArray("          :  :  .   ") + Byte(CR)};
-        case SBType::PhoenixB:
-            return {QByteArray("          :  :  .   ") + Byte(CR)};
-        case SBType::CP705Alge:
-            return {"A" + Sp(22) + Byte(CR)};
+        case SBType::PhoenixB: return {QByteArray("          :  :  .   ") + Byte(CR)};
+        case SBType::CP705Alge: return {"A" + Sp(22) + Byte(CR)};
         case SBType::HL990:
-            return {Byte(STX) + "L0" + Byte(TAB) + "A" + Sp(3) + Byte(TAB) + "     :  .   " + Byte(TAB) + Byte(CR)
-                    + Byte(LF)};
-        case SBType::Electronumerics:
-            return {"#" + Sp(8) + Byte(CR)};
-        case SBType::TagMode000:
-            return {Byte(STX) + "L0" + Byte(TAB) + "A" + Sp(9) + Byte(TAB) + Byte(CR) + Byte(LF)};
-        case SBType::TwoAlge:
-            return {QByteArray(board == 2 ? "D" : "B") + "          :  :  .   " + Byte(CR)};
+            return {Byte(STX) + "L0" + Byte(TAB) + "A" + Sp(3) + Byte(TAB) + "     :  .   " + Byte(TAB) + Byte(CR) +
+                    Byte(LF)};
+        case SBType::Electronumerics: return {"#" + Sp(8) + Byte(CR)};
+        case SBType::TagMode000: return {Byte(STX) + "L0" + Byte(TAB) + "A" + Sp(9) + Byte(TAB) + Byte(CR) + Byte(LF)};
+        case SBType::TwoAlge: return {QByteArray(board == 2 ? "D" : "B") + "          :  :  .   " + Byte(CR)};
         case SBType::HL980:
         case SBType::TwoHL980: {
             QList<QByteArray> out;
@@ -521,26 +512,23 @@ QList<QByteArray> ScoreboardFormats::BlankTexts(int board)
             return out;
         }
         case SBType::TextOutput1:
-        case SBType::TextOutput2:
-            return {TextOutputBlank()};
-        case SBType::Quorvane:
-            return {QuorvaneStopScrolling()};
-        case SBType::Quorvane2:
-            return {QuorvaneClearLine(board == 2 ? 'C' : 'B')};
-        case SBType::Infomaster1:
-            return {Sp(8) + Byte(CR)};
-        case SBType::Infomaster3:
-            return {Sp(24) + Byte(CR)};
+        case SBType::TextOutput2: return {TextOutputBlank()};
+        case SBType::Quorvane: return {QuorvaneStopScrolling()};
+        case SBType::Quorvane2: return {QuorvaneClearLine(board == 2 ? 'C' : 'B')};
+        case SBType::Infomaster1: return {Sp(8) + Byte(CR)};
+        case SBType::Infomaster3: return {Sp(24) + Byte(CR)};
         case SBType::Micrograph:
-            return {MicroGraphSBString(1, QString()), MicroGraphSBString(2, QString()), MicroGraphSBString(3, QString()),
-                    MicroGraphSBString(4, QString())};
+            return {MicroGraphSBString(1, QString()), MicroGraphSBString(2, QString()),
+                    MicroGraphSBString(3, QString()), MicroGraphSBString(4, QString())};
         case SBType::Micrograph2High:
-            return {MicroGraphResultRow(Options.Type, 1, QString(), QString(), QString()), MicroGraphNameRow(1, QString()),
-                    MicroGraphResultRow(Options.Type, 2, QString(), QString(), QString()), MicroGraphNameRow(2, QString())};
+            return {
+                MicroGraphResultRow(Options.Type, 1, QString(), QString(), QString()), MicroGraphNameRow(1, QString()),
+                MicroGraphResultRow(Options.Type, 2, QString(), QString(), QString()), MicroGraphNameRow(2, QString())};
         case SBType::Micrograph2High2Wide: {
             QList<QByteArray> out{MicroGraphSBString(1, QString())};
             if (!IsTimingScreenShowing())
-                out << MicroGraphSBString(2, QString()) << MicroGraphSBString(3, QString()) << MicroGraphSBString(4, QString());
+                out << MicroGraphSBString(2, QString()) << MicroGraphSBString(3, QString())
+                    << MicroGraphSBString(4, QString());
             return out;
         }
         default:  // 3, 4: the engine blanks the wanted text
@@ -559,15 +547,15 @@ QString ScoreboardFormats::MakersFinishText(const QString& bib, int place, int t
     const int64_t b = BibNumber(bib);
     const QString bibField = b >= 1 && b <= 999 ? R(b, 3) : Spaces(3);
     const QString placeField = place == 0 ? Spaces(2) : place > 99 ? QString("99") : R(place, 2);
-    return bibField + placeField + (ts.m == 0 ? QString(" ") : R(ts.m % 10, 1))
-           + (ts.m == 0 && ts.s < 10 ? QString(" ") : R(ts.s / 10, 1)) + R(ts.s % 10, 1) + Z(ts.h, 2);
+    return bibField + placeField + (ts.m == 0 ? QString(" ") : R(ts.m % 10, 1)) +
+           (ts.m == 0 && ts.s < 10 ? QString(" ") : R(ts.s / 10, 1)) + R(ts.s % 10, 1) + Z(ts.h, 2);
 }
 
 QString ScoreboardFormats::MakersRunningText(const QString& toSend, int e)
 {
     const Split ts = SplitTime(e);
-    return PadRight(toSend, 5) + (ts.m == 0 ? QString(" ") : R(ts.m % 10, 1))
-           + (ts.m == 0 && ts.s < 10 ? QString(" ") : R(ts.s / 10, 1)) + R(ts.s % 10, 1) + Spaces(2);
+    return PadRight(toSend, 5) + (ts.m == 0 ? QString(" ") : R(ts.m % 10, 1)) +
+           (ts.m == 0 && ts.s < 10 ? QString(" ") : R(ts.s / 10, 1)) + R(ts.s % 10, 1) + Spaces(2);
 }
 
 QString ScoreboardFormats::MakersCountStartText(const QString& bib)
@@ -671,8 +659,8 @@ QByteArray ScoreboardFormats::TextOutputRunning(const QString& countingBib, int 
         const int fastest = FindFastestCompetitor(idx, 1, ParaCategoryOf(c));
         if (fastest > 0) {
             const CompetitorType& f = CurrentHalf().Comps[fastest];
-            line += Spaces(8) + Spaces(10) + PadRight(f.Name, 20)
-                    + PadLeft(Trimmed(FormatMilliseconds(GetRunTime(f, 1), 11)), 11);
+            line += Spaces(8) + Spaces(10) + PadRight(f.Name, 20) +
+                    PadLeft(Trimmed(FormatMilliseconds(GetRunTime(f, 1), 11)), 11);
         } else {
             line += Spaces(49);
         }

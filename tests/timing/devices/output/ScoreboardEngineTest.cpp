@@ -247,8 +247,8 @@ TEST_F(ScoreboardEngineTest, MakersBoardsChangeOneCharacterAtATime)
     line.writes.clear();
     engine.ResultToScoreboard(1, "12", 3, 62345, 1);  // " 12 310234"
     RunFor(4000);
-    EXPECT_EQ(line.Texts(), (std::vector<std::string>{"004\r", "013\r", "022\r", "030\r", "041\r", "053\r", "072\r",
-                                                      "081\r"}));
+    EXPECT_EQ(line.Texts(),
+              (std::vector<std::string>{"004\r", "013\r", "022\r", "030\r", "041\r", "053\r", "072\r", "081\r"}));
     // A count start on the maker's board: the bib and seven blanks.
     RunFor(10000);
     engine.ScoreboardCountFrom(1, "7", clock.tod, 1);
@@ -290,12 +290,12 @@ TEST_F(ScoreboardEngineTest, SendToScoreboardRouting)
         int free;
         size_t own, timer, box;
     };
-    for (const Case c : {Case{"own line", false, 0, true, 8, 1, 0, 0}, Case{"no room", false, 0, true, 7, 0, 0, 0},
-                         Case{"own line closed", false, 0, false, 4096, 0, 0, 0},
-                         Case{"timer's line", true, 1, true, 8, 0, 1, 0},
-                         Case{"timer's line without room", true, 1, true, 7, 0, 0, 0},
-                         Case{"printing timer box", true, 15, true, 4096, 0, 0, 1},
-                         Case{"cross-country units", true, 17, true, 4096, 0, 0, 0}}) {
+    for (const Case c :
+         {Case{"own line", false, 0, true, 8, 1, 0, 0}, Case{"no room", false, 0, true, 7, 0, 0, 0},
+          Case{"own line closed", false, 0, false, 4096, 0, 0, 0}, Case{"timer's line", true, 1, true, 8, 0, 1, 0},
+          Case{"timer's line without room", true, 1, true, 7, 0, 0, 0},
+          Case{"printing timer box", true, 15, true, 4096, 0, 0, 1},
+          Case{"cross-country units", true, 17, true, 4096, 0, 0, 0}}) {
         SCOPED_TRACE(c.label);
         line.writes.clear();
         timerLine.writes.clear();

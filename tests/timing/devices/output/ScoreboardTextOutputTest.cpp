@@ -54,7 +54,8 @@ TEST_F(ScoreboardTextOutputTest, FormatOneFinishLines)
               "  12SMITHSON, Anna      CAN      50.00   +2.00          FAST, Bo                  48.00   2WHI  \r");
     // The leader against the next: "-".
     EXPECT_EQ(Text(formats.TextOutputFinish("13", 1)),
-              "  13FAST, Bo" + std::string(12 + 3, ' ') + "      48.00   -2.00          SMITHSON, Anna            50.00   1     \r");
+              "  13FAST, Bo" + std::string(12 + 3, ' ') +
+                  "      48.00   -2.00          SMITHSON, Anna            50.00   1     \r");
     // A combined line has no club (91 + CR).
     GiveSecondRuns();
     EXPECT_EQ(Text(formats.TextOutputFinish("12", 3)),
