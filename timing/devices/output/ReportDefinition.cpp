@@ -291,10 +291,10 @@ Value Evaluate(const QString& source, const QString& alignment, const QString& l
                 return result;
             return FormatValue(Data(UnquoteText(sum)), alignment, length, start);
         }
-        const QStringList pieces = SplitTopLevel(text, QStringLiteral("+"));
-        if (pieces.size() > 1) {
+        const QStringList operands = SplitTopLevel(text, QStringLiteral("+"));
+        if (operands.size() > 1) {
             std::vector<Value> values;
-            if (!EvaluateOperands(pieces, compIndex, values))
+            if (!EvaluateOperands(operands, compIndex, values))
                 return result;
             Value joined{QString(), QByteArray(), true};
             for (const Value& v : values) {
