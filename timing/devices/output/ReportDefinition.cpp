@@ -62,6 +62,16 @@ int32_t FieldNumber(const QString& text)
     return n >= INT32_MIN && n <= INT32_MAX ? static_cast<int32_t>(n) : 0;
 }
 
+// Keywords and alignments ignore the case of ASCII letters alone.
+QString AsciiUpper(const QString& text)
+{
+    QString up = text;
+    for (QChar& c : up)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return up;
+}
+
 Value Blanks(const QString& length) { return Data(Spaces(FieldNumber(length))); }
 
 // Cut at start, then aligned in length: FormatLiteral on a value, its marks
@@ -81,7 +91,7 @@ Value FormatValue(Value v, const QString& alignment, const QString& length, cons
         ReportDefinitionError(QStringLiteral("Length of Text outside of range of 1 to 200"), detail);
         return {};
     }
-    const QString a = alignment.toUpper();
+    const QString a = AsciiUpper(alignment);
     int left = 0;
     if (a == QLatin1String("L"))
         left = 0;
@@ -143,17 +153,6 @@ struct NamedKeyword {
     Keyword kind;
     int code;
 };
-
-// Keywords are letters, digits and brackets only; case counts for ASCII
-// letters alone.
-QString AsciiUpper(const QString& text)
-{
-    QString up = text;
-    for (QChar& c : up)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return up;
-}
 
 bool FindKeyword(const QString& text, KeywordUse& use)
 {
