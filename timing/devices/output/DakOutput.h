@@ -18,7 +18,10 @@
 //
 // The series is paced on a steady clock: a page put up just before midnight
 // changes on time, although the time of day starts again at 0. The time of
-// day is read only for the "hh:nn:ss  " prefix.
+// day is read only for the "hh:nn:ss  " prefix. A page stays up for
+// SecondsPerPage seconds: at each step of the timer it is sent again, and the
+// step on which that time has passed puts up the next page (after the last,
+// the first). An empty list counts as one empty page.
 //
 // Every routine catches at its boundary and logs (unit "Dak").
 
@@ -147,7 +150,9 @@ public:
     // The "Page #" cell of a row: two blanks + the row number.
     static QString SeriesPageNumberText(int row);
     int SeriesFrameNum = 0;
-    int CurrentSeriesPage = 0;  // 1-based; 0 before the first
+    // The page shown, 1-based (0 before the first); the window selects its
+    // row in the list.
+    int CurrentSeriesPage = 0;
     QString SeriesFrameLabel;
     // "Seconds per page" (10 at start).
     int SecondsPerPage = 10;
@@ -181,10 +186,12 @@ public:
     // ---------------------------------------------------------------- text area
     // Line 3 (">>" + last text), line 4 (frame or "not active") and line 5
     // ("  Custom(" + frame + ")>" + text).
-    QString SentLine = QStringLiteral(">>");
+    QString SentLine;
     QString FrameLine;
     QString CustomLine;
 
+    // The change counter (0..9) of UDP target 1 and 2: the digit of its next
+    // datagram.
     int UDPChangeFlag1 = 0;
     int UDPChangeFlag2 = 0;
 

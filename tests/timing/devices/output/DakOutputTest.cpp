@@ -102,8 +102,8 @@ TEST_F(DakOutputTest, FramesOnTheSerialLineAndInDatagrams)
     };
     const QString x300(300, u'x');
     const Case cases[] = {
-        {"out of range frame, time prefix", DakDisplayTime, 12, QStringLiteral("ABC"), 9 * Hour + 5 * 60000 + 7999, 1,
-         "09:05:07  ABC"},
+        {"out of range frame, time prefix", DakDisplayTime, 12, QStringLiteral("ABC"), 21 * Hour + 5 * 60000 + 7999, 1,
+         "21:05:07  ABC"},
         {"frame 0", DakDisplayTime, 0, QStringLiteral("A"), 0, 1, "00:00:00  A"},
         {"brackets, blank has no prefix", DakDisplayBlank, 3, QStringLiteral("Bib (12)"), 12 * Hour, 3, "Bib  12 "},
         {"CR and LF", DakDisplayBlank, 9, QStringLiteral("A\rB\nC\r\n"), 0, 9, "A B C  "},
