@@ -1,6 +1,5 @@
 #include "timing/devices/output/DakOutput.h"
 
-#include <chrono>
 #include <limits>
 
 #include "core/Cp1252.h"
@@ -30,14 +29,6 @@ QByteArray Frame(QChar second, int frame, const QString& s, int width)
 }
 
 }  // namespace
-
-int64_t SystemDakClock::SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-int32_t SystemDakClock::TimeOfDayMs() { return ::TimeOfDayMs(); }
 
 QByteArray DakSerialFrame(int frame, const QString& s) { return Frame(QLatin1Char('0'), frame, s, DakSerialTextWidth); }
 

@@ -34,24 +34,14 @@
 
 #include "core/DefaultsFile.h"
 #include "core/FixedArray.h"
+#include "timing/devices/output/OutputClock.h"
 
 class SerialLineOut;
 
 // Steady milliseconds for the series' pace and the time of day for the
-// prefix.
-class DakClock {
-public:
-    virtual ~DakClock() = default;
-    virtual int64_t SteadyMs() = 0;
-    virtual int32_t TimeOfDayMs() = 0;
-};
-
-// The computer's clocks.
-class SystemDakClock : public DakClock {
-public:
-    int64_t SteadyMs() override;
-    int32_t TimeOfDayMs() override;
-};
+// prefix: the clocks of every board output.
+using DakClock = ScoreboardClock;
+using SystemDakClock = SystemScoreboardClock;
 
 // Sends one datagram to a UDP address and port (the window layer's
 // socket; tests record).

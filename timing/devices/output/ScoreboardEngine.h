@@ -21,28 +21,11 @@
 
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
+#include "timing/devices/output/OutputClock.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 
 class SerialLineOut;
 
-// Steady milliseconds for intervals and the time of day for what is shown.
-class ScoreboardClock {
-public:
-    virtual ~ScoreboardClock() = default;
-    virtual int64_t SteadyMs() = 0;
-    virtual int32_t TimeOfDayMs() = 0;
-};
-
-// The computer's clocks.
-class SystemScoreboardClock : public ScoreboardClock {
-public:
-    SystemScoreboardClock();
-    int64_t SteadyMs() override;
-    int32_t TimeOfDayMs() override;
-
-private:
-    int64_t origin;
-};
 
 // The template-driven custom scoreboard that the engine feeds beside the
 // board. The defaults are a feed that is not active.
