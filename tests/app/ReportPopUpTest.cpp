@@ -29,6 +29,7 @@
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/ReportOptionsForm.h"
+#include "tests/app/PopUpChoice.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -63,22 +64,7 @@ protected:
     QAction* Item(const char* name) const { return form->findChild<QAction*>(QLatin1String(name)); }
     // Chooses a pop-up item; the print preview, when it shows, is read and
     // closed.
-    void Choose(const char* name)
-    {
-        shownPreview.clear();
-        // The preview may come after other windows: watched until the
-        // command ends.
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, preview.get(), [this] {
-            if (preview->isVisible()) {
-                shownPreview = preview->PrintPreviewEdit->toPlainText();
-                preview->reject();
-            }
-        });
-        watch.start();
-        PrintPopUpItemClick(*form, QLatin1String(name));
-    }
+    void Choose(const char* name) { shownPreview = ChoosePopUpItem(*form, *preview, QLatin1String(name)); }
     QTemporaryDir dir;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TPrintForm> preview;

@@ -27,6 +27,7 @@
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/ReportOptionsForm.h"
 #include "scoring/Points.h"
+#include "tests/app/PopUpChoice.h"
 #include "tests/support/ProgramOutput.h"
 #include "tests/support/HalfFixture.h"
 
@@ -116,20 +117,7 @@ protected:
     }
     // Chooses a pop-up item; the print preview, when it shows, is read and
     // closed.
-    void Choose(const QString& name)
-    {
-        shownPreview.clear();
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, preview.get(), [this] {
-            if (preview->isVisible()) {
-                shownPreview = preview->PrintPreviewEdit->toPlainText();
-                preview->reject();
-            }
-        });
-        watch.start();
-        PrintPopUpItemClick(*form, name);
-    }
+    void Choose(const QString& name) { shownPreview = ChoosePopUpItem(*form, *preview, name); }
     // Chooses a graphic item and generates its report as the options window
     // comes; the PDF written, or empty.
     QString ChooseGraphic(const QString& name, TPrintGraphicsNewForm& window)

@@ -758,7 +758,7 @@ bool TimingSession::SetMinimumTimeText(const QString& text)
         int64_t minutes = 0, seconds = 0;
         if (colon >= 0) {
             readable = ReadWholeNumber(t.left(colon), minutes) && ReadWholeNumber(t.mid(colon + 1, 99), seconds);
-            // Parts beyond the Integer range are refused below, before any sum.
+            // Minutes or seconds beyond the 32-bit range are refused below, before any sum.
             if (minutes <= std::numeric_limits<int32_t>::max() && seconds <= std::numeric_limits<int32_t>::max())
                 ms = minutes * 60000 + seconds * 1000;
             else
