@@ -121,7 +121,11 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
         };
         PollPTB = []() {};
         PollSRT1000 = []() {};
-        CheckScoreboard = []() {};
+        scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+        CheckScoreboard = [this]() {
+            SyncScoreboardSettings();
+            scoreboard_->CheckScoreboard();
+        };
         buildWindow();
 
         // The timing log's port opens through the serial layer.
@@ -133,8 +137,11 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
         connect(&Ports, &TimerPortController::PortItemsChanged, this,
                 [this](const QStringList& items) { portItemsChanged(items); });
 
-        // Creation: the Timer page first, the line buffers empty.
+        // Creation: the Timer page first, the boards reset, the line buffers
+        // empty.
         PageControl->setCurrentWidget(TimerPage);
+        SyncScoreboardSettings();
+        scoreboard_->ResetScoreboardBoards();
         RTNMScoreboardString.clear();
         TimerParser(1).Clear();
         TimerParser(2).Clear();
@@ -916,3 +923,34 @@ bool KeyPadWindowOpen() { return keyPadWindowOpen; }
 void SetKeyPadWindowOpen(bool open) { keyPadWindowOpen = open; }
 
 TTimingTestForm* TimingTestForm() { return instance; }
+
+ScoreboardEngine* ScoreboardOutput() { return instance ? &instance->Scoreboard() : nullptr; }
+
+ScoreboardClock& TTimingTestForm::OutputClock() { return *scoreboardClock_; }
+
+ScoreboardEngine& TTimingTestForm::Scoreboard() { return *scoreboard_; }
+
+void TTimingTestForm::SetScoreboardClock(ScoreboardClock* clock)
+{
+    scoreboardClock_ = clock ? clock : &systemClock_;
+    // The engine keeps its clock; a new one starts from fresh board states.
+    scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+    SyncScoreboardSettings();
+    scoreboard_->ResetScoreboardBoards();
+}
+
+void TTimingTestForm::SyncScoreboardSettings()
+{
+    ScoreboardEngineSettings& s = scoreboard_->Settings;
+    s.SBSerialPort = TimingData.SBSerialPort;
+    s.Baud = TimingData.SBBaud;
+    // The freeze time is the saved set-up's: the field's edits count once
+    // the window has been closed.
+    s.FreezeSeconds = Defaults().TimingData.SBDisplayTime;
+    s.SharesTimerLine = Ports.SBPort == Ports.TimerPort;
+    s.TimerType = TimingData.TimerIndex;
+    ScoreboardOptions& o = scoreboard_->Formats.Options;
+    o.Type = TimingData.SBIndex;
+    o.AlgeFormat = TimingData.SBAlgeFormat;
+    o.TAG980intensity = TimingData.TAG980intensity;
+}

@@ -21,8 +21,12 @@
 #include <functional>
 #include <optional>
 
+#include <memory>
+
 #include "core/Defaults.h"
 #include "timing/devices/input/TimerPorts.h"
+#include "timing/devices/output/OutputClock.h"
+#include "timing/devices/output/ScoreboardEngine.h"
 
 class QCheckBox;
 class QComboBox;
@@ -119,6 +123,16 @@ public:
 
     TimerPortController Ports;
 
+    // The scoreboard output: the board states, the queue and the running
+    // time, written to Ports.SBSerial or, when the board shares it, the 1st
+    // timer's line. Its settings follow the working set-up at every tick
+    // (SyncScoreboardSettings).
+    ScoreboardClock& OutputClock();
+    ScoreboardEngine& Scoreboard();
+    void SyncScoreboardSettings();
+    // Tests put a scripted clock in (before the engine is used).
+    void SetScoreboardClock(ScoreboardClock* clock);
+
     // ---- controls
     QTabWidget* PageControl = nullptr;
     QWidget* TimerPage = nullptr;
@@ -195,6 +209,9 @@ private:
     void openMappingWindow(int timerNumber);
 
     bool showingValues_ = false;
+    SystemScoreboardClock systemClock_;
+    ScoreboardClock* scoreboardClock_ = &systemClock_;
+    std::unique_ptr<ScoreboardEngine> scoreboard_;
 };
 
 // Set while the judges' keypad scoring window is open; the tick then leaves
@@ -204,3 +221,5 @@ void SetKeyPadWindowOpen(bool open);
 
 // The window of the run; nullptr before it is created and after it is gone.
 TTimingTestForm* TimingTestForm();
+// Its scoreboard output; nullptr while the window does not exist.
+ScoreboardEngine* ScoreboardOutput();

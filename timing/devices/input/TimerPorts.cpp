@@ -225,7 +225,9 @@ TimerPortController::TimerPortController(TimingDataType& data, QObject* parent)
     : QObject(parent),
       TimingData(data),
       TimerSerial(QStringLiteral("TimerSerial")),
-      TimerSerial2(QStringLiteral("TimerSerial2"))
+      TimerSerial2(QStringLiteral("TimerSerial2")),
+      SBSerial(QStringLiteral("SBSerial")),
+      CustomSBSerial(QStringLiteral("CustomSBSerial"))
 {
     connect(&TimerSerial, &TimingSerialPort::RxChar, this, &TimerPortController::TimerSerialRxChar);
     connect(&TimerSerial2, &TimingSerialPort::RxChar, this, &TimerPortController::TimerSerial2RxChar);

@@ -173,6 +173,9 @@ public:
     TimingDataType& TimingData;
     TimingSerialPort TimerSerial;
     TimingSerialPort TimerSerial2;
+    // The scoreboard's and the custom scoreboard's ports (output only).
+    TimingSerialPort SBSerial;
+    TimingSerialPort CustomSBSerial;
 
     // ---- what the window shows
     QStringList PortItems{QStringLiteral("none")};  // items of every port list
