@@ -962,7 +962,9 @@ void TTimingTestForm::SyncScoreboardSettings()
     // The freeze time is the saved set-up's: the field's edits count once
     // the window has been closed.
     s.FreezeSeconds = Defaults().TimingData.SBDisplayTime;
-    s.SharesTimerLine = Ports.SBPort == Ports.TimerPort;
+    // A board whose type list shows "none" gets nothing: its own port is held
+    // closed, and it is not written through the timer's line.
+    s.SharesTimerLine = Ports.SBWrittenThroughTimerPort();
     s.TimerType = TimingData.TimerIndex;
     ScoreboardOptions& o = scoreboard_->Formats.Options;
     o.Type = TimingData.SBIndex;

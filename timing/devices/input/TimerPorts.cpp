@@ -641,6 +641,11 @@ void TimerPortController::applyScoreboardPort()
                     (SBPort != none && !sharesNow && SBType == 0);
 }
 
+bool TimerPortController::SBWrittenThroughTimerPort() const
+{
+    return SBType != 0 && SBPort != none && SBPort == TimerPort;
+}
+
 void TimerPortController::OpenScoreboardPort()
 {
     try {

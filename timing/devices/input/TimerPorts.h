@@ -218,6 +218,9 @@ public:
     // panel (types 14 and 15).
     bool SharesTimerNoteVisible = false;
     bool TextOutputPanelVisible = false;
+    // The board's texts go out on the 1st timer's line: the scoreboard's
+    // list shows the timer's port (not "none") and a type.
+    bool SBWrittenThroughTimerPort() const;
 
     // ---- the custom scoreboard's port: the texts its page shows.
     QString CustomSBBaudCombo = QStringLiteral("9600");
