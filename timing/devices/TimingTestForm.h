@@ -201,8 +201,8 @@ public:
     // writes to Ports.CustomSBSerial and, while "Send via UDP" is checked,
     // to the UDP target.
     CustomScoreboard& CustomSB();
-    // Initialize's last step for the page: the controls show the record and
-    // the port is set up.
+    // Initialize's step for the page (Ports.CustomScoreboardSetUp): the
+    // controls show the record, then the port is set up.
     void InitializeCustomScoreboard();
     void CustomSBRadioClick();
     void CustomSBTimerTimer();
@@ -248,6 +248,7 @@ public:
 
 private:
     void buildCustomScoreboardPage();
+    void showCustomScoreboardValues();
     void postDefinitionErrors();
     std::unique_ptr<UdpDatagramSender> customSBUdp_;
     std::unique_ptr<CustomScoreboard> customSB_;

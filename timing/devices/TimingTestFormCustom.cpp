@@ -56,14 +56,12 @@ QSpinBox* countEdit(const QString& name, int min, int max, int value, QWidget* p
     return s;
 }
 
-// Shows the list item with this text; false when there is none.
-bool showItem(QComboBox* combo, const QString& text)
+// Shows the list item with this text, when there is one.
+void showItem(QComboBox* combo, const QString& text)
 {
     const int i = combo->findText(text);
-    if (i < 0)
-        return false;
-    combo->setCurrentIndex(i);
-    return true;
+    if (i >= 0)
+        combo->setCurrentIndex(i);
 }
 
 }  // namespace
@@ -75,6 +73,9 @@ void TTimingTestForm::buildCustomScoreboardPage()
     customSBUdp_ = std::make_unique<UdpDatagramSender>(unit);
     customSB_ = std::make_unique<CustomScoreboard>(TimingData, &Ports.CustomSBSerial, customSBUdp_.get());
     customSB_->AfterOutput = [this]() { postDefinitionErrors(); };
+    // Start-up: the page shows the set-up, then the port is set up.
+    Ports.CustomScoreboardSetUp = [this]() { InitializeCustomScoreboard(); };
+    connect(&Ports, &TimerPortController::ViewChanged, this, [this]() { showCustomScoreboardValues(); });
 
     CustomScoreboardPage = new QWidget(PageControl);
     CustomScoreboardPage->setObjectName(QStringLiteral("CustomScoreboardPage"));
@@ -248,21 +249,34 @@ void TTimingTestForm::InitializeCustomScoreboard()
             CustomSBLNumEdit->setValue(TimingData.CustomSBLNum);
             CustomSBLFreezeEdit->setValue(TimingData.CustomSBLFreeze);
         }
-        if (!showItem(CustomSBBaudCombo, QString::number(TimingData.CustomSBBaud)))
-            CustomSBBaudCombo->setCurrentIndex(2);
-        if (!showItem(CustomSBParityCombo, TimingData.CustomSBParity))
-            CustomSBParityCombo->setCurrentIndex(0);
-        if (!showItem(CustomSBBitsCombo, QString::number(TimingData.CustomSBBits)))
-            CustomSBBitsCombo->setCurrentIndex(0);
-        if (!showItem(CustomSBStopBitsCombo, QString::number(TimingData.CustomSBStopBits)))
-            CustomSBStopBitsCombo->setCurrentIndex(0);
+        showCustomScoreboardValues();
         CustomSBWorldCupCheckBox->setChecked(TimingData.CustomSBWorldCupFormat);
         // A target restored checked is taken by the click's rule.
         UDPCheckBox1->setChecked(TimingData.CustomSBUDPChecked);
         if (TimingData.CustomSBUDPChecked)
             UDPCheckBox1Click();
+        // The port with the settings shown.
+        Ports.OpenCustomScoreboardPort();
     }
     LOG_CATCH(unit, 13201)
+}
+
+void TTimingTestForm::showCustomScoreboardValues()
+{
+    try {
+        // The port list itself is filled with the others.
+        const std::pair<QComboBox*, const QString*> lists[] = {
+            {CustomSBBaudCombo, &Ports.CustomSBBaudCombo},
+            {CustomSBParityCombo, &Ports.CustomSBParityCombo},
+            {CustomSBBitsCombo, &Ports.CustomSBBitsCombo},
+            {CustomSBStopBitsCombo, &Ports.CustomSBStopBitsCombo},
+        };
+        for (const auto& [combo, text] : lists) {
+            const QSignalBlocker b(combo);
+            showItem(combo, *text);
+        }
+    }
+    LOG_CATCH(unit, 13215)
 }
 
 void TTimingTestForm::postDefinitionErrors()
@@ -329,15 +343,19 @@ void TTimingTestForm::TestCustomSBClearButtonClick()
 void TTimingTestForm::CustomSBBaudComboChange()
 {
     try {
-        TimingData.CustomSBBaud = static_cast<int32_t>(StrToInt64Safe(CustomSBBaudCombo->currentText()));
+        Ports.CustomSBBaudCombo = CustomSBBaudCombo->currentText();
+        Ports.CustomSBBaudComboChange();
     }
     LOG_CATCH(unit, 13207)
 }
 
+// Parity, data bits and stop bits are stored at once and count from the
+// port's next set-up.
 void TTimingTestForm::CustomSBParityComboChange()
 {
     try {
-        TimingData.CustomSBParity = CustomSBParityCombo->currentText();
+        Ports.CustomSBParityCombo = CustomSBParityCombo->currentText();
+        TimingData.CustomSBParity = Ports.CustomSBParityCombo;
     }
     LOG_CATCH(unit, 13208)
 }
@@ -345,7 +363,8 @@ void TTimingTestForm::CustomSBParityComboChange()
 void TTimingTestForm::CustomSBBitsComboChange()
 {
     try {
-        TimingData.CustomSBBits = static_cast<int32_t>(StrToInt64Safe(CustomSBBitsCombo->currentText()));
+        Ports.CustomSBBitsCombo = CustomSBBitsCombo->currentText();
+        TimingData.CustomSBBits = static_cast<int32_t>(StrToInt64Safe(Ports.CustomSBBitsCombo));
     }
     LOG_CATCH(unit, 13209)
 }
@@ -353,7 +372,8 @@ void TTimingTestForm::CustomSBBitsComboChange()
 void TTimingTestForm::CustomSBStopBitsComboChange()
 {
     try {
-        TimingData.CustomSBStopBits = static_cast<int32_t>(StrToInt64Safe(CustomSBStopBitsCombo->currentText()));
+        Ports.CustomSBStopBitsCombo = CustomSBStopBitsCombo->currentText();
+        TimingData.CustomSBStopBits = static_cast<int32_t>(StrToInt64Safe(Ports.CustomSBStopBitsCombo));
     }
     LOG_CATCH(unit, 13210)
 }
