@@ -124,6 +124,9 @@ QString CustomScoreboard::TemplateOutput(const QString& text, int compIndex)
 void CustomScoreboard::SendText(const QString& text, bool leaderPage)
 {
     try {
+        // An empty text (a template in error among them) has nothing to show.
+        if (text.isEmpty())
+            return;
         const QByteArray bytes = EncodeCp1252(text);
         if (Serial && Serial->IsOpen()) {
             const int free = Serial->FreeWriteSpace();

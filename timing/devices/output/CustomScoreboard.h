@@ -22,6 +22,7 @@
 //   serial  when the port is open and has more than 200 bytes free (a leader
 //           page: when the whole page fits into the free space);
 //   UDP     one datagram per text whenever "Send via UDP" is checked.
+// An empty text (a bad template gives one) is sent nowhere.
 //
 // A bad template sets the language's error state and posts its box; the
 // window shows it after the tick or page timer (ShowPendingDefinitionErrors)
