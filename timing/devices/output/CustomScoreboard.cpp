@@ -287,7 +287,10 @@ void CustomScoreboard::PageTimerTick()
         if (CurrentHalf().NumberComps >= 1) {
             const int freeze = std::max(1, TimingData.CustomSBLFreeze);
             if (CustomPageTick % freeze == 0) {
-                SendText(BuildLeaderPage(), true);
+                // A page with a template in error would go out cut short.
+                const QString page = BuildLeaderPage();
+                if (!DefinitionError())
+                    SendText(page, true);
                 afterOutput();
             }
         } else if (!threeRun) {

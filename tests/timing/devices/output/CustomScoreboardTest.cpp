@@ -277,6 +277,13 @@ TEST_F(CustomScoreboardTest, BadTemplateBlanksUntilTheErrorIsCleared)
     EXPECT_EQ(line.Writes, QList<QByteArray>{"1"});
     EXPECT_EQ(udp.sent.size(), 1u);
     EXPECT_EQ(told, 2);
+    // A leader page whose row template is bad is not sent cut short.
+    line.Clear();
+    data.CustomSBLData = QStringLiteral("[BIB");
+    board.SetMode(CustomDisplayLeaders);
+    board.PageTimerTick();
+    EXPECT_TRUE(line.Writes.isEmpty());
+    EXPECT_EQ(told, 3);
 }
 
 // The engine feeds the board: a finish shows its time, a count the whole
