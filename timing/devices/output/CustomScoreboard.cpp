@@ -199,7 +199,9 @@ bool CustomScoreboard::UDPCheckBoxClick(bool checked)
     try {
         if (checked) {
             const int64_t port = StrToInt64Safe(TimingData.CustomSBUDPPort);
-            if (TrimText(TimingData.CustomSBUDPIP).isEmpty() || port == 0) {
+            // A number a UDP port cannot have counts as none, rather than
+            // sending to the port it would wrap to.
+            if (TrimText(TimingData.CustomSBUDPIP).isEmpty() || port < 1 || port > 65535) {
                 Prompt().Error(CustomScoreboardTexts::EnterIPAndPort);
                 checked = false;
             } else {

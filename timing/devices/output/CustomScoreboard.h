@@ -119,7 +119,7 @@ public:
     // The page timer's step (once a second).
     void PageTimerTick();
     // The "Send via UDP" click: checking it needs an IP and a port number
-    // other than 0 ("IP and Port number must be entered first!", the box
+    // from 1 to 65535 ("IP and Port number must be entered first!", the box
     // goes back). Returns the box's state, which the record keeps.
     bool UDPCheckBoxClick(bool checked);
 

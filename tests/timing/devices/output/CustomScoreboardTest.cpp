@@ -336,7 +336,8 @@ TEST_F(CustomScoreboardTest, SendViaUDPNeedsAnAddressAndAPort)
         bool accepted;
     } cases[] = {
         {"", "5001", false},      {"  ", "5001", false},        {"127.0.0.1", "0", false},
-        {"127.0.0.1", "x", false}, {"127.0.0.1", "", false}, {" 10.0.0.2 ", "5001", true},
+        {"127.0.0.1", "x", false}, {"127.0.0.1", "", false},    {"127.0.0.1", "70000", false},
+        {"127.0.0.1", "-5", false}, {" 10.0.0.2 ", "5001", true},
     };
     for (const auto& c : cases) {
         prompt.shown.clear();
