@@ -24,8 +24,8 @@
 #include <memory>
 
 #include "core/Defaults.h"
-#include "timing/devices/input/TimerPorts.h"
 #include "timing/devices/UdpDatagramSender.h"
+#include "timing/devices/input/TimerPorts.h"
 #include "timing/devices/output/CustomScoreboard.h"
 #include "timing/devices/output/OutputClock.h"
 #include "timing/devices/output/ScoreboardEngine.h"

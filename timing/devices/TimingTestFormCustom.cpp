@@ -91,7 +91,8 @@ void TTimingTestForm::buildCustomScoreboardPage()
     CustomSBBaudCombo->setCurrentIndex(2);
     CustomSBParityCombo = listCombo(QStringLiteral("CustomSBParityCombo"),
                                     {QStringLiteral("None"), QStringLiteral("Even"), QStringLiteral("Odd")}, outputs);
-    CustomSBBitsCombo = listCombo(QStringLiteral("CustomSBBitsCombo"), {QStringLiteral("8"), QStringLiteral("7")}, outputs);
+    CustomSBBitsCombo =
+        listCombo(QStringLiteral("CustomSBBitsCombo"), {QStringLiteral("8"), QStringLiteral("7")}, outputs);
     CustomSBStopBitsCombo =
         listCombo(QStringLiteral("CustomSBStopBitsCombo"), {QStringLiteral("1"), QStringLiteral("2")}, outputs);
     og->addWidget(new QLabel(QStringLiteral("Serial Port"), outputs), 0, 0);
@@ -205,8 +206,8 @@ void TTimingTestForm::buildCustomScoreboardPage()
     connect(CustomSBInstructionsButton, &QPushButton::clicked, this, [this]() { CustomSBInstructionsButtonClick(); });
     connect(TestCustomSBTimeButton, &QPushButton::clicked, this, [this]() { TestCustomSBTimeButtonClick(); });
     connect(TestCustomSBClearButton, &QPushButton::clicked, this, [this]() { TestCustomSBClearButtonClick(); });
-    for (QLineEdit* e :
-         {CustomSBTimeEdit, CustomSBClearEdit, CustomSBLStartEdit, CustomSBLDataEdit, CustomSBLAltEdit, CustomSBLEndEdit}) {
+    for (QLineEdit* e : {CustomSBTimeEdit, CustomSBClearEdit, CustomSBLStartEdit, CustomSBLDataEdit, CustomSBLAltEdit,
+                         CustomSBLEndEdit}) {
         connect(e, &QLineEdit::textChanged, this, [this, e]() { CustomSBTemplateChange(e); });
         connect(e, &QLineEdit::editingFinished, this, [this, e]() { CustomSBTemplateExit(e); });
     }

@@ -114,7 +114,8 @@ TEST_F(TimingTestFormCustomTest, TemplatesGoToThePortAndByUDPAsTheSameBytes)
     EXPECT_EQ(form->Scoreboard().CustomFeed, &form->CustomSB());
 
     // The test button: competitor 1 at 1:23:45.678.
-    const QByteArray test = QByteArray("\r7  " "      1:23:45.67");
+    // CR, the bib in 3, the time right-aligned in 16.
+    const QByteArray test = QByteArray("\r7        1:23:45.67");
     form->TestCustomSBTimeButton->click();
     EXPECT_EQ(Serial(test.size()), test);
     EXPECT_EQ(Datagram(), test);

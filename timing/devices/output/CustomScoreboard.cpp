@@ -8,10 +8,10 @@
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
+#include "scoring/RunTimes.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/output/DakOutput.h"
 #include "timing/devices/output/ReportDefinition.h"
-#include "scoring/RunTimes.h"
 
 namespace {
 
@@ -111,10 +111,7 @@ int CustomScoreboard::threeRunRun() const
     return ThreeRunTimingRun && IsThreeRunTimingShowing() ? ThreeRunTimingRun() : 0;
 }
 
-bool CustomScoreboard::indexInRange(int index) const
-{
-    return index >= 1 && index <= CurrentHalf().NumberComps;
-}
+bool CustomScoreboard::indexInRange(int index) const { return index >= 1 && index <= CurrentHalf().NumberComps; }
 
 QString CustomScoreboard::TemplateOutput(const QString& text, int compIndex)
 {

@@ -95,8 +95,8 @@ TEST_F(CustomScoreboardTest, LeaderPagesWalkTheLeadersWithoutSortingTheRace)
     const std::string before = Bibs();
     SortKeys()[1] = 4711;
     board.SetMode(CustomDisplayLeaders);
-    EXPECT_EQ(Pages(10), (std::vector<std::string>{"<12 11 10 9  8  >\r", "<7  6  5  4  3  >\r",
-                                                   "<2  1  ~1 ~1 ~1 >\r", "<12 11 10 9  8  >\r"}));
+    EXPECT_EQ(Pages(10), (std::vector<std::string>{"<12 11 10 9  8  >\r", "<7  6  5  4  3  >\r", "<2  1  ~1 ~1 ~1 >\r",
+                                                   "<12 11 10 9  8  >\r"}));
     EXPECT_EQ(Bibs(), before);
     EXPECT_EQ(SortKeys()[1], 4711);
     EXPECT_EQ(board.CustomPageStart, 6);
@@ -107,8 +107,8 @@ TEST_F(CustomScoreboardTest, WithoutTimesEveryCompetitorIsADataRow)
 {
     AddCompetitors(12);
     board.SetMode(CustomDisplayLeaders);
-    EXPECT_EQ(Pages(7), (std::vector<std::string>{"<1  2  3  4  5  >\r", "<6  7  8  9  10 >\r",
-                                                  "<11 12 ~1 ~1 ~1 >\r"}));
+    EXPECT_EQ(Pages(7),
+              (std::vector<std::string>{"<1  2  3  4  5  >\r", "<6  7  8  9  10 >\r", "<11 12 ~1 ~1 ~1 >\r"}));
     // A first time: only the competitors with a run 1 time are leaders.
     SetRunMs(Comp(9), 1, 30000);
     SetRunMs(Comp(4), 1, 31000);
@@ -181,7 +181,7 @@ TEST_F(CustomScoreboardTest, SendPolicy)
         bool udpChecked;
         bool serialSent;
     } cases[] = {
-        {true, 201, false, false, true}, {true, 200, false, false, false}, {true, 4, true, false, true},
+        {true, 201, false, false, true}, {true, 200, false, false, false},  {true, 4, true, false, true},
         {true, 3, true, true, false},    {false, 4096, false, true, false},
     };
     board.UDPHost = QStringLiteral("127.0.0.1");
@@ -222,7 +222,9 @@ TEST_F(CustomScoreboardTest, CompetitorOutputSendsDataAsTyped)
     board.TimeText = QStringLiteral("TEAM");
     ScoreboardCompIndex() = 1;
     board.SendCompetitorOutput();
-    EXPECT_EQ(line.Writes, (QList<QByteArray>{"\x02" "D'ARCY, Ann/Ski+Board    1:17.09\r", "#1."}));
+    EXPECT_EQ(line.Writes, (QList<QByteArray>{"\x02"
+                                              "D'ARCY, Ann/Ski+Board    1:17.09\r",
+                                              "#1."}));
     EXPECT_FALSE(DefinitionError());
 }
 
@@ -335,8 +337,8 @@ TEST_F(CustomScoreboardTest, SendViaUDPNeedsAnAddressAndAPort)
         const char* port;
         bool accepted;
     } cases[] = {
-        {"", "5001", false},      {"  ", "5001", false},        {"127.0.0.1", "0", false},
-        {"127.0.0.1", "x", false}, {"127.0.0.1", "", false},    {"127.0.0.1", "70000", false},
+        {"", "5001", false},        {"  ", "5001", false},        {"127.0.0.1", "0", false},
+        {"127.0.0.1", "x", false},  {"127.0.0.1", "", false},     {"127.0.0.1", "70000", false},
         {"127.0.0.1", "-5", false}, {" 10.0.0.2 ", "5001", true},
     };
     for (const auto& c : cases) {
