@@ -160,9 +160,14 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     SeriesGrid->setObjectName(QStringLiteral("SeriesGrid"));
     SeriesGrid->setHorizontalHeaderLabels({QStringLiteral("Page #"), QStringLiteral("      Page Text")});
     SeriesGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SeriesGrid->setColumnWidth(0, 40);
+    // Pages are laid out in columns: a fixed-pitch font shows them as the
+    // board does. The number column is as wide as its title.
+    SeriesGrid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    SeriesGrid->setColumnWidth(
+        0, SeriesGrid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Page #")) + 16);
     SeriesGrid->setColumnWidth(1, 4000);
     SeriesGrid->verticalHeader()->setVisible(false);
+    SeriesGrid->verticalHeader()->setDefaultSectionSize(SeriesGrid->fontMetrics().lineSpacing() + 6);
     SeriesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SeriesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     SeriesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,7 +181,7 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     Memo->setReadOnly(true);
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Memo->setMinimumHeight(Memo->fontMetrics().lineSpacing() * 6 + 12);
+    Memo->setFixedHeight(Memo->fontMetrics().lineSpacing() * 5 + 2 * Memo->frameWidth() + 30);
 
     CloseButton = new QPushButton(QStringLiteral("&Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
