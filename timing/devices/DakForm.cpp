@@ -235,7 +235,11 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     connect(DakTimer, &QTimer::timeout, this, &TDakForm::DakTimerTimer);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    SerialPortOwners().SetProvider(PortFunction::Dak, [this] { return static_cast<int>(DakPortNum); });
+    SerialPortOwners().SetProvider(
+        PortFunction::Dak, [this] { return static_cast<int>(DakPortNum); }, this);
+    // The list follows the set-up window's presence poll.
+    if (TTimingTestForm* setup = TimingTestForm())
+        connect(&setup->Ports, &TimerPortController::PortItemsChanged, this, &TDakForm::SetPortItems);
     FillPortBox();
     ShowSeries();
     ShowOutput();
@@ -245,10 +249,9 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
 
 TDakForm::~TDakForm()
 {
-    if (instance == this) {
+    SerialPortOwners().RemoveProvider(PortFunction::Dak, this);
+    if (instance == this)
         instance = nullptr;
-        SerialPortOwners().RemoveProvider(PortFunction::Dak);
-    }
 }
 
 // ---------------------------------------------------------------- port
@@ -264,8 +267,8 @@ void TDakForm::SetPortItems(const QStringList& items)
 
 void TDakForm::FillPortBox()
 {
-    // Until a list is handed over, the set-up window's list of the ports
-    // present.
+    // Until the presence poll hands a list over, the list the main window
+    // gave the set-up window at start-up.
     QStringList items = portItems_;
     if (items.isEmpty() && TimingTestForm())
         items = TimingTestForm()->TimerPortItems;
@@ -417,10 +420,6 @@ void TDakForm::DakTimerTimer()
     try {
         output_->DakTimerTimer();
         ShowOutput();
-        // Until the set-up window hands its list over as ports come and go,
-        // the box follows its list here.
-        if (portItems_.isEmpty())
-            FillPortBox();
     }
     LOG_CATCH(Unit, 16524)
 }
