@@ -92,7 +92,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        SerialPortOwners().RemoveProvider(PortFunction::Timer1);
         GlobalsTest::TearDown();
     }
     void OpenPort()
@@ -245,7 +244,9 @@ TEST_F(DakFormTest, TargetsNeedAnAddressAndAPortAndAreKeptWithTheDefaults)
 
 TEST_F(DakFormTest, PortHeldByTheFirstTimerIsRefused)
 {
-    SerialPortOwners().SetProvider(PortFunction::Timer1, [] { return 65; });
+    // The set-up window's 1st timer is on port 65.
+    TTimingTestForm setup;
+    setup.Ports.TimerPort = QStringLiteral("65");
     OpenPort();
     EXPECT_EQ(prompt.Texts(),
               QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the 1st Timer")});
@@ -255,8 +256,9 @@ TEST_F(DakFormTest, PortHeldByTheFirstTimerIsRefused)
     EXPECT_EQ(MemoLines()[3], QStringLiteral("Serial Port to Dak not Active"));
 
     // Held by the Dak board, the port is refused to the others.
-    SerialPortOwners().RemoveProvider(PortFunction::Timer1);
+    setup.Ports.TimerPort = QStringLiteral("none");
     OpenPort();
+    EXPECT_EQ(form->DakPortNum, 65);
     EXPECT_EQ(SerialPortOwners().Refusal(65, PortFunction::Timer2),
               QStringLiteral("Sorry, that serial port is already\rassigned to the Dak Scoreboard"));
 }
