@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -234,10 +236,16 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     Defaults().CodiPortNum = 4;
     Defaults().CodiFont = 2;
     Defaults().CodiFreezeIntervalTime = 7;
+    PeripheralSettings().DakUDP[2] = {QStringLiteral("127.0.0.1"), QStringLiteral("4002"), true};
     ASSERT_TRUE(SaveDefaultsFile());
     ResetDefaults();
     runStartUp();
     EXPECT_EQ(DakForm()->DakPortNum, 3);
+    // The Dak window's second UDP target, saved checked, is active again.
+    EXPECT_EQ(DakForm()->UDPIPEdit2->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(DakForm()->UDPCheckBox2->isChecked());
+    EXPECT_TRUE(DakForm()->Output().UDPTarget(2).Checked);
+    EXPECT_EQ(DakForm()->Output().UDPTarget(2).Port, 4002);
     ASSERT_NE(CodiForm(), nullptr);
     TCodiForm::CodiSettingsType expected;
     expected.CodiPortNum = 4;
@@ -245,11 +253,12 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     expected.CodiFreezeIntervalTime = 7;
     EXPECT_EQ(CodiForm()->Settings, expected);
     EXPECT_FALSE(MainForm()->DakControlButton->isHidden());
-    // The Dak and CODI outputs are not there yet: each says so once rather
-    // than passing for done. The officials database is open.
+    MainForm()->DakControlButton->click();
+    EXPECT_TRUE(DakForm()->isVisible());
+    // The CODI output is not there yet: it says so once rather than passing
+    // for done. The officials database is open.
     const QStringList logged = NotThereYetMessages();
-    for (const char* message : {"TDakForm is not there yet: DakPortBoxChange did nothing",
-                                "TCodiForm is not there yet: CodiPortBoxChange did nothing",
+    for (const char* message : {"TCodiForm is not there yet: CodiPortBoxChange did nothing",
                                 "TCodiForm is not there yet: ResetButtonClick did nothing"})
         EXPECT_TRUE(logged.contains(QString::fromLatin1(message))) << message;
     EXPECT_TRUE(OfficialsDBForm()->IsFDConnReady());
