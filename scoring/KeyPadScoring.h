@@ -187,10 +187,6 @@ public:
     void TimerStep();
     const QString& StatusClock() const { return statusClock_; }
 
-    // Called after the lines or the leaders changed (the window refreshes).
-    std::function<void()> LinesChanged;
-    std::function<void()> LeadersChanged;
-
 private:
     KeyPadLine& line(int line);
     void removeLine(int line);
@@ -198,7 +194,7 @@ private:
     void statusCellClick(int line);
     void dakCellClick(int line);
     void removeCellClick(int line);
-    void notifyLines() const;
+    void clearDakMarks();
 
     std::vector<KeyPadLine> lines_;
     std::vector<int> leaderIndex_;
