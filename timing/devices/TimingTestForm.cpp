@@ -378,16 +378,8 @@ void TTimingTestForm::buildWindow()
     sb->addWidget(SBPort);
     sb->addStretch();
     PageControl->addTab(ScoreboardPage, QStringLiteral("Scoreboard"));
-    CustomScoreboardPage = new QWidget(PageControl);
-    CustomScoreboardPage->setObjectName(QStringLiteral("CustomScoreboardPage"));
-    auto* csb = new QHBoxLayout(CustomScoreboardPage);
-    CustomSBPortCombo = portCombo(QStringLiteral("CustomSBPortCombo"), CustomScoreboardPage);
-    csb->addWidget(fixedLabel(QStringLiteral("Serial Port"), CustomScoreboardPage));
-    csb->addWidget(CustomSBPortCombo);
-    csb->addStretch();
-    PageControl->addTab(CustomScoreboardPage, QStringLiteral("Custom Scoreboard"));
+    buildCustomScoreboardPage();
     PageControl->setTabEnabled(PageControl->indexOf(ScoreboardPage), false);
-    PageControl->setTabEnabled(PageControl->indexOf(CustomScoreboardPage), false);
 
     // ---- the queue
     auto* right = new QVBoxLayout();
@@ -964,6 +956,7 @@ void TTimingTestForm::SyncScoreboardSettings()
     s.FreezeSeconds = Defaults().TimingData.SBDisplayTime;
     s.SharesTimerLine = Ports.SBPort == Ports.TimerPort;
     s.TimerType = TimingData.TimerIndex;
+    scoreboard_->CustomFeed = customSB_.get();
     ScoreboardOptions& o = scoreboard_->Formats.Options;
     o.Type = TimingData.SBIndex;
     o.AlgeFormat = TimingData.SBAlgeFormat;

@@ -25,6 +25,8 @@
 
 #include "core/Defaults.h"
 #include "timing/devices/input/TimerPorts.h"
+#include "timing/devices/UdpDatagramSender.h"
+#include "timing/devices/output/CustomScoreboard.h"
 #include "timing/devices/output/OutputClock.h"
 #include "timing/devices/output/ScoreboardEngine.h"
 
@@ -36,6 +38,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QTabWidget;
@@ -192,6 +195,64 @@ public:
     bool InTimerTimer = false;
     // Text-output scoreboard text.
     QString RTNMScoreboardString;
+
+    // ---- the "Custom Scoreboard" page (TimingTestFormCustom.cpp)
+    // The custom scoreboard, installed as the engine's custom feed; it
+    // writes to Ports.CustomSBSerial and, while "Send via UDP" is checked,
+    // to the UDP target.
+    CustomScoreboard& CustomSB();
+    // Initialize's step for the page (Ports.CustomScoreboardSetUp): the
+    // controls show the record, then the port is set up.
+    void InitializeCustomScoreboard();
+    void CustomSBRadioClick();
+    void CustomSBTimerTimer();
+    void UDPCheckBox1Click();
+    void TestCustomSBTimeButtonClick();
+    void TestCustomSBClearButtonClick();
+    void CustomSBBaudComboChange();
+    void CustomSBParityComboChange();
+    void CustomSBBitsComboChange();
+    void CustomSBStopBitsComboChange();
+    void CustomSBWorldCupCheckBoxClick();
+    void CustomSBInstructionsButtonClick();
+    // A template field's text changed (the language may evaluate again) /
+    // the field was left (the record takes the text).
+    void CustomSBTemplateChange(QLineEdit* edit);
+    void CustomSBTemplateExit(QLineEdit* edit);
+
+    QComboBox* CustomSBBaudCombo = nullptr;
+    QComboBox* CustomSBParityCombo = nullptr;
+    QComboBox* CustomSBBitsCombo = nullptr;
+    QComboBox* CustomSBStopBitsCombo = nullptr;
+    QLineEdit* CustomSBTimeEdit = nullptr;
+    QLineEdit* CustomSBClearEdit = nullptr;
+    QLineEdit* CustomSBLStartEdit = nullptr;
+    QLineEdit* CustomSBLDataEdit = nullptr;
+    QLineEdit* CustomSBLAltEdit = nullptr;
+    QLineEdit* CustomSBLEndEdit = nullptr;
+    QSpinBox* CustomSBLNumEdit = nullptr;
+    QSpinBox* CustomSBLFreezeEdit = nullptr;
+    QLineEdit* UDPIPEdit1 = nullptr;
+    QLineEdit* UDPPortEdit1 = nullptr;
+    QCheckBox* UDPCheckBox1 = nullptr;
+    QGroupBox* CustomSBRadio = nullptr;
+    QRadioButton* CustomSBCompetitorRadio = nullptr;
+    QRadioButton* CustomSBLeadersRadio = nullptr;
+    QCheckBox* CustomSBWorldCupCheckBox = nullptr;
+    QPushButton* TestCustomSBTimeButton = nullptr;
+    QPushButton* TestCustomSBClearButton = nullptr;
+    QPushButton* CustomSBInstructionsButton = nullptr;
+    // Pages the leaders once a second while "Display Leader Board Data" is
+    // chosen.
+    QTimer* CustomSBTimer = nullptr;
+
+private:
+    void buildCustomScoreboardPage();
+    void showCustomScoreboardValues();
+    void postDefinitionErrors();
+    std::unique_ptr<UdpDatagramSender> customSBUdp_;
+    std::unique_ptr<CustomScoreboard> customSB_;
+    bool definitionErrorsPosted_ = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
