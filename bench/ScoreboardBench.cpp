@@ -92,8 +92,7 @@ void BM_CustomLeaderPage100(benchmark::State& state)
     TimingDataType& data = WorkingTimingData();
     data.CustomSBLNum = 100;
     data.CustomSBLStart = QStringLiteral("'#2.LEADERS#13.'");
-    data.CustomSBLData =
-        QStringLiteral("[RANKTOTAL,R,3]+' '+[BIB,R,4]+' '+[FULLNAME,L,20]+[RESULTTOTAL,R,10]+'#13.'");
+    data.CustomSBLData = QStringLiteral("[RANKTOTAL,R,3]+' '+[BIB,R,4]+' '+[FULLNAME,L,20]+[RESULTTOTAL,R,10]+'#13.'");
     data.CustomSBLAlt = QStringLiteral("[,L,38]+'#13.'");
     data.CustomSBLEnd = QStringLiteral("'#3.'");
     SinkLine port;

@@ -74,9 +74,8 @@ protected:
         RefreshCompetitorGrid(Half());
         QAbstractItemModel* m = form->CompGrid->model();
         ASSERT_GE(m->rowCount(), row);
-        form->CompGrid->selectionModel()->setCurrentIndex(m->index(row - 1, 0),
-                                                          QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+        form->CompGrid->selectionModel()->setCurrentIndex(
+            m->index(row - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     QAction* Item(const char* name) const
     {

@@ -81,14 +81,14 @@ void ThreeRunFinishToScoreboard(ScoreboardTarget& target, const ScoreboardCaller
         target.ResultToScoreboard(CombinedBoard(target), bib, RankInRun(c, slot, code), cumulative, 3);
 }
 
-void CrossCountryFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot,
-                                    const QString& bib, int code)
+void CrossCountryFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot, const QString& bib,
+                                    int code)
 {
     target.ResultToScoreboard(1, bib, RankInRun(c, slot, code), GetRunTime(c, code), 0);
 }
 
-void DualCourseFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot,
-                                  const QString& bib, bool rightCourse)
+void DualCourseFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot, const QString& bib,
+                                  bool rightCourse)
 {
     const int board = rightCourse ? 2 : 1;
     const int run = rightCourse ? 2 : 1;

@@ -61,12 +61,12 @@ void SingleCourseFinishToScoreboard(ScoreboardTarget& target, const ScoreboardCa
 void ThreeRunFinishToScoreboard(ScoreboardTarget& target, const ScoreboardCallerOptions& options,
                                 const CompetitorType& c, int slot, const QString& bib, int run);
 // Cross-country screen: the result of the screen's result code.
-void CrossCountryFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot,
-                                    const QString& bib, int code);
+void CrossCountryFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot, const QString& bib,
+                                    int code);
 // Dual-course screen: a finish on the left course (run 1, board 1) or the
 // right course (run 2, board 2).
-void DualCourseFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot,
-                                  const QString& bib, bool rightCourse);
+void DualCourseFinishToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot, const QString& bib,
+                                  bool rightCourse);
 // Main window, "&1st/2nd/3rd Run to Scoreboard": run `run` of the competitor
 // to board 1.
 void MainWindowRunToScoreboard(ScoreboardTarget& target, const CompetitorType& c, int slot, int run);

@@ -207,34 +207,34 @@ TEST_P(ThreeRunCallersTest, FinishSendsTheRunAndTheCumulative)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ThreeRunCallersTest,
-    ::testing::Values(
-        FinishCase{"run1", 1, true, false, 2, 1, {"result 1 bib 12 place 2 ms 41000 crs 1"}},
-        FinishCase{"run2ThenRuns1And2",
-                   2,
-                   false,
-                   false,
-                   2,
-                   1,
-                   {"result 1 bib 12 place 1 ms 50000 crs 2", "result 1 bib 12 place 1 ms 91000 crs 3"}},
-        FinishCase{"run3IsCourse2ThenTheTotal",
-                   3,
-                   false,
-                   false,
-                   2,
-                   1,
-                   {"result 1 bib 12 place 2 ms 45000 crs 2", "result 1 bib 12 place 1 ms 136000 crs 3"}},
-        FinishCase{"twoBoards",
-                   3,
-                   false,
-                   false,
-                   4,
-                   2,
-                   {"result 1 bib 12 place 2 ms 45000 crs 2", "result 2 bib 12 place 1 ms 136000 crs 3"}},
-        FinishCase{"worldCupOnlyTheTotal", 3, true, false, 2, 1, {"result 1 bib 12 place 1 ms 136000 crs 3"}},
-        // Without a cumulative to go out, the World Cup choice keeps the run.
-        FinishCase{"worldCupOnly2nd", 3, true, true, 2, 1, {"result 1 bib 12 place 2 ms 45000 crs 2"}},
-        FinishCase{"worldCupText2", 2, true, false, 15, 1, {"result 1 bib 12 place 1 ms 50000 crs 2"}},
-        FinishCase{"quorvane", 2, false, false, 16, 1, {"result 1 bib 12 place 1 ms 50000 crs 2"}}),
+    ::testing::Values(FinishCase{"run1", 1, true, false, 2, 1, {"result 1 bib 12 place 2 ms 41000 crs 1"}},
+                      FinishCase{"run2ThenRuns1And2",
+                                 2,
+                                 false,
+                                 false,
+                                 2,
+                                 1,
+                                 {"result 1 bib 12 place 1 ms 50000 crs 2", "result 1 bib 12 place 1 ms 91000 crs 3"}},
+                      FinishCase{"run3IsCourse2ThenTheTotal",
+                                 3,
+                                 false,
+                                 false,
+                                 2,
+                                 1,
+                                 {"result 1 bib 12 place 2 ms 45000 crs 2", "result 1 bib 12 place 1 ms 136000 crs 3"}},
+                      FinishCase{"twoBoards",
+                                 3,
+                                 false,
+                                 false,
+                                 4,
+                                 2,
+                                 {"result 1 bib 12 place 2 ms 45000 crs 2", "result 2 bib 12 place 1 ms 136000 crs 3"}},
+                      FinishCase{
+                          "worldCupOnlyTheTotal", 3, true, false, 2, 1, {"result 1 bib 12 place 1 ms 136000 crs 3"}},
+                      // Without a cumulative to go out, the World Cup choice keeps the run.
+                      FinishCase{"worldCupOnly2nd", 3, true, true, 2, 1, {"result 1 bib 12 place 2 ms 45000 crs 2"}},
+                      FinishCase{"worldCupText2", 2, true, false, 15, 1, {"result 1 bib 12 place 1 ms 50000 crs 2"}},
+                      FinishCase{"quorvane", 2, false, false, 16, 1, {"result 1 bib 12 place 1 ms 50000 crs 2"}}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
 
 class ThreeRunCountTest : public CallersTest {
@@ -307,8 +307,9 @@ TEST_F(OtherCallersTest, CrossCountryAndTheMainWindowSendOneResultToBoard1)
     // Forerunners are the timing screens' concern: the main window sends.
     C().Bib = QStringLiteral("FB");
     CrossCountryFinishToScoreboard(target, C(), 2, QStringLiteral("FB"), 1);
-    EXPECT_EQ(target.calls, (Calls{"result 1 bib 12 place 1 ms 91000 crs 0", "result 1 bib 12 place 2 ms 41000 crs 1",
-                                   "result 1 bib 12 place 1 ms 50000 crs 2", "result 1 bib FB place 2 ms 41000 crs 0"}));
+    EXPECT_EQ(target.calls,
+              (Calls{"result 1 bib 12 place 1 ms 91000 crs 0", "result 1 bib 12 place 2 ms 41000 crs 1",
+                     "result 1 bib 12 place 1 ms 50000 crs 2", "result 1 bib FB place 2 ms 41000 crs 0"}));
 }
 
 TEST_F(OtherCallersTest, DualCourseFinishesAddTheTotalOnTwoBoards)
@@ -320,8 +321,9 @@ TEST_F(OtherCallersTest, DualCourseFinishesAddTheTotalOnTwoBoards)
     target.calls.clear();
     DualCourseFinishToScoreboard(target, C(), 2, QStringLiteral("12"), false);
     DualCourseFinishToScoreboard(target, C(), 2, QStringLiteral("12"), true);
-    EXPECT_EQ(target.calls, (Calls{"result 1 bib 12 place 2 ms 41000 crs 1", "result 1 bib 12 place 1 ms 91000 crs 1",
-                                   "result 2 bib 12 place 1 ms 50000 crs 2", "result 2 bib 12 place 1 ms 91000 crs 2"}));
+    EXPECT_EQ(target.calls,
+              (Calls{"result 1 bib 12 place 2 ms 41000 crs 1", "result 1 bib 12 place 1 ms 91000 crs 1",
+                     "result 2 bib 12 place 1 ms 50000 crs 2", "result 2 bib 12 place 1 ms 91000 crs 2"}));
 
     // No total yet: the course's own result only.
     C().Time[2].Status = 2;
