@@ -111,6 +111,9 @@ TEST_F(ScoreboardCommandsTest, TheFirstRunGoesOutOnTheEnginesNextTick)
     QAction* first = Item("N1stRuntoScoreboard1");
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isEnabled());
+    // Whatever the set-up sent the board when its port opened.
+    QCoreApplication::processEvents();
+    pty.ReadMaster();
     first->trigger();
     // Queued for the board: nothing on the line before the tick.
     QCoreApplication::processEvents();
