@@ -369,15 +369,8 @@ void TTimingTestForm::buildWindow()
     t2->addWidget(RawData2, 1);
     PageControl->addTab(Timer2Page, QStringLiteral("2nd Timer"));
 
-    // ---- scoreboard pages (not built yet: shown, not usable)
-    ScoreboardPage = new QWidget(PageControl);
-    ScoreboardPage->setObjectName(QStringLiteral("ScoreboardPage"));
-    auto* sb = new QHBoxLayout(ScoreboardPage);
-    SBPort = portCombo(QStringLiteral("SBPort"), ScoreboardPage);
-    sb->addWidget(fixedLabel(QStringLiteral("Serial Port"), ScoreboardPage));
-    sb->addWidget(SBPort);
-    sb->addStretch();
-    PageControl->addTab(ScoreboardPage, QStringLiteral("Scoreboard"));
+    // ---- scoreboard pages (the custom one not built yet: shown, not usable)
+    buildScoreboardPage();
     CustomScoreboardPage = new QWidget(PageControl);
     CustomScoreboardPage->setObjectName(QStringLiteral("CustomScoreboardPage"));
     auto* csb = new QHBoxLayout(CustomScoreboardPage);
@@ -386,7 +379,6 @@ void TTimingTestForm::buildWindow()
     csb->addWidget(CustomSBPortCombo);
     csb->addStretch();
     PageControl->addTab(CustomScoreboardPage, QStringLiteral("Custom Scoreboard"));
-    PageControl->setTabEnabled(PageControl->indexOf(ScoreboardPage), false);
     PageControl->setTabEnabled(PageControl->indexOf(CustomScoreboardPage), false);
 
     // ---- the queue
@@ -532,6 +524,8 @@ void TTimingTestForm::Initialize()
         } else {
             TimerSerialRadio->setChecked(true);
         }
+        // The scoreboard page and its type.
+        InitializeScoreboardPage();
         // The timer ports.
         Ports.ApplyTimerSettings();
         Ports.ApplyTimer2Settings();
@@ -578,6 +572,9 @@ void TTimingTestForm::showEvent(QShowEvent* event)
 
 void TTimingTestForm::hideEvent(QHideEvent* event)
 {
+    // Closing the window (close box, Esc) ends a scoreboard test.
+    if (TestingScoreboard)
+        StopTestButtonClick();
     Ports.Showing = false;
     QDialog::hideEvent(event);
 }
@@ -953,4 +950,5 @@ void TTimingTestForm::SyncScoreboardSettings()
     o.Type = TimingData.SBIndex;
     o.AlgeFormat = TimingData.SBAlgeFormat;
     o.TAG980intensity = TimingData.TAG980intensity;
+    syncScoreboardPageSettings();
 }
