@@ -359,7 +359,7 @@ void RTNMScreenSelect(int k, RTNMSelectHooks hooks)
         if (!hooks.Send)
             return;
         if (!hooks.Schedule)
-            hooks.Schedule = [](int ms, std::function<void()> then) { QTimer::singleShot(ms, std::move(then)); };
+            hooks.Schedule = [](int ms, std::function<void()> then) { QTimer::singleShot(ms, Qt::PreciseTimer, std::move(then)); };
         hooks.Send(RTNMSelect::CodeText(k));
         auto send = hooks.Send;
         auto lines = hooks.CustomLines;
