@@ -193,7 +193,8 @@ public:
     // ---- the "Scoreboard" page (TimingTestFormScoreboard.cpp): the type and
     // its options, the freeze time, the help and option windows, and the
     // scoreboard test, a timer-driven pattern with its preview. While the type
-    // list shows "none" nothing goes to the board; the stored SBIndex stays.
+    // list shows "none" (Ports.SBType 0) nothing goes to the board; the
+    // stored SBIndex stays.
     void SBTypeChange();
     void SBBaudChange();
     void SBOnly2ndRunCheckBoxClick();
@@ -208,11 +209,9 @@ public:
     void MicrotabSettingsChange();
     void TestSBClick();
     void StopTestButtonClick();
-    // Start-up: the page's controls from TimingData, the test flag cleared,
-    // then the type change.
+    // Start-up (the port controller's ScoreboardTypeSetUp): the page's
+    // controls from TimingData, the test flag cleared, then the type change.
     void InitializeScoreboardPage();
-    // The item the type list shows (0 "none"); -1 until it is first set.
-    int ScoreboardTypeShown = -1;
     // True while the scoreboard test runs.
     bool TestingScoreboard = false;
     // The running test's pattern; null while none runs.
@@ -281,6 +280,7 @@ private:
     void endScoreboardTest();
     void showScoreboardTypeView(const ScoreboardTypeView& view);
     void syncScoreboardPageSettings();
+    void showScoreboardPageValues();
     std::unique_ptr<ScoreboardTestPattern> sbTestPattern_;
 
     bool showingValues_ = false;

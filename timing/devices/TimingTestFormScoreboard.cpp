@@ -248,6 +248,10 @@ void TTimingTestForm::buildScoreboardPage()
     page->addStretch();
     PageControl->addTab(ScoreboardPage, QStringLiteral("Scoreboard"));
 
+    // The port controller runs the type change at start-up, before the ports
+    // open.
+    Ports.ScoreboardTypeSetUp = [this]() { InitializeScoreboardPage(); };
+
     SBTestTimer = new QTimer(this);
     SBTestTimer->setSingleShot(true);
     connect(SBTestTimer, &QTimer::timeout, this, [this]() { scoreboardTestStep(); });
@@ -293,11 +297,7 @@ void TTimingTestForm::InitializeScoreboardPage()
             if (TimingData.SBIndex < 0 || TimingData.SBIndex >= ScoreboardTypeCount)
                 TimingData.SBIndex = 0;
             SBType->setCurrentIndex(TimingData.SBIndex);
-            if (TimingData.SBBaud != 0) {
-                SBBaud->clear();
-                SBBaud->addItem(QString::number(TimingData.SBBaud));
-                SBBaud->setCurrentIndex(0);
-            }
+            Ports.SBBaud = TimingData.SBBaud != 0 ? QString::number(TimingData.SBBaud) : QString();
             WorldCupCheckBox->setChecked(TimingData.SBWorldCupFormat);
             SBOnly2ndRunCheckBox->setChecked(TimingData.SBOnly2ndRun);
             if (TimingData.SBAlgeFormat == 0)
@@ -341,25 +341,44 @@ void TTimingTestForm::showScoreboardTypeView(const ScoreboardTypeView& v)
     ALGEradio->setVisible(v.ALGEradioVisible);
     TAG980Button->setVisible(v.TAG980ButtonVisible);
     DefineRTNMButton->setVisible(v.DefineRTNMButtonVisible);
-    TextOutputPanel->setVisible(v.DefineRTNMButtonVisible);
     for (QWidget* w : {static_cast<QWidget*>(MicrotabSpeedLabel), static_cast<QWidget*>(MicrotabSBScrollSpeedCombo),
                        static_cast<QWidget*>(MicrotabBoardsLabel), static_cast<QWidget*>(MicrotabSBBoardsWide),
                        static_cast<QWidget*>(MicrotabSBNumericOnlyCheckBox), static_cast<QWidget*>(MicrotabButton)})
         w->setVisible(v.MicrotabControlsVisible);
 }
 
+void TTimingTestForm::showScoreboardPageValues()
+{
+    // What the port controller decided: the list's state, the baud it took,
+    // the shared-port note and the text-output panel.
+    SBType->setEnabled(Ports.SBTypeEnabled);
+    {
+        const QSignalBlocker b1(SBType);
+        if (Ports.SBType >= 0 && Ports.SBType < SBType->count())
+            SBType->setCurrentIndex(Ports.SBType);
+        const QSignalBlocker b2(SBBaud);
+        SBBaud->setCurrentIndex(SBBaud->findText(Ports.SBBaud));
+    }
+    SharesTimerNoteLabel->setVisible(Ports.SharesTimerNoteVisible);
+    TextOutputPanel->setVisible(Ports.TextOutputPanelVisible);
+}
+
 void TTimingTestForm::SBTypeChange()
 {
     try {
         const int item = SBType->currentIndex();
-        ScoreboardTypeShown = item;
-        const ScoreboardTypeView v = SBTypeChangeRule(item, SBBaud->currentText(), isVisible(), TimingData.SBIndex);
+        const ScoreboardTypeView v = SBTypeChangeRule(item, Ports.SBBaud, isVisible(), TimingData.SBIndex);
         TimingData.SBIndex = static_cast<int8_t>(v.SBIndex);
+        // What the port controller opens the port with; "none" holds it
+        // closed and nothing goes to the board.
+        Ports.SBType = item;
+        Ports.SBBaudItems = v.BaudItems;
+        Ports.SBBaud = v.Baud;
+        Ports.SBParityLabel = v.ParityLabel;
+        Ports.SBDataBits = v.DataBits;
         showScoreboardTypeView(v);
-        TimingData.SBBaud = static_cast<uint16_t>(StrToInt64Safe(v.Baud));
         SyncScoreboardSettings();
-        // The port follows: opened with the type's framing, closed for "none".
-        TimerPortChange(TimerPortController::ChangedList::SBPort);
+        TimerPortChange(TimerPortController::ChangedList::SBType);
     }
     LOG_CATCH(unit, 13131)
 }
@@ -367,8 +386,7 @@ void TTimingTestForm::SBTypeChange()
 void TTimingTestForm::SBBaudChange()
 {
     try {
-        TimingData.SBBaud = static_cast<uint16_t>(StrToInt64Safe(SBBaud->currentText()));
-        SyncScoreboardSettings();
+        Ports.SBBaud = SBBaud->currentText();
         TimerPortChange(TimerPortController::ChangedList::SBBaud);
     }
     LOG_CATCH(unit, 13132)
@@ -474,12 +492,10 @@ void TTimingTestForm::MicrotabButtonClick()
     LOG_CATCH(unit, 13142)
 }
 
-// The page's part of SyncScoreboardSettings: "none" shown, the Microgate
-// display settings.
+// The page's part of SyncScoreboardSettings: the Microgate display settings.
 void TTimingTestForm::syncScoreboardPageSettings()
 {
     ScoreboardEngine& engine = Scoreboard();
-    engine.Settings.OutputOff = ScoreboardTypeShown == SBType::None;
     const PeripheralSettingsType& ps = PeripheralSettings();
     ScoreboardOptions& o = engine.Formats.Options;
     o.ScrollSpeed = static_cast<int>(StrToInt64Safe(ps.MicrotabHundreds));

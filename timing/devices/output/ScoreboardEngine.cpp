@@ -310,8 +310,6 @@ void ScoreboardEngine::makersStep(int b)
 void ScoreboardEngine::SendToScoreboard(const QByteArray& s)
 {
     try {
-        if (Settings.OutputOff)
-            return;
         if (Settings.SharesTimerLine) {
             if (Settings.TimerType == TimerTypePrintingBox) {
                 if (PrintingTimerBoxLine) {

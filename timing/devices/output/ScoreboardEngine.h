@@ -60,9 +60,6 @@ struct ScoreboardEngineSettings {
     // The scoreboard port list shows the same text as the 1st timer's.
     bool SharesTimerLine = false;
     int TimerType = 0;  // the 1st timer's type
-    // The type list shows "none": nothing goes to the board (the stored
-    // type is kept for the next choice and the next start).
-    bool OutputOff = false;
 };
 
 class ScoreboardEngine {
