@@ -386,13 +386,13 @@ void TTimingTestForm::buildWindow()
     ViewGroup = new QGroupBox(QStringLiteral("View"), this);
     ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
     auto* vg = new QHBoxLayout(ViewGroup);
-    ViewTimesRadio = new QRadioButton(QStringLiteral("Single Course"), ViewGroup);
-    ViewDualRadio = new QRadioButton(QStringLiteral("Dual Course"), ViewGroup);
-    ViewSpeedRadio = new QRadioButton(QStringLiteral("Speed Traps"), ViewGroup);
+    ViewTimesRadio = new QRadioButton(QStringLiteral("Start / Fin / Int"), ViewGroup);
+    ViewDualRadio = new QRadioButton(QStringLiteral("Dual Timing"), ViewGroup);
+    ViewSpeedRadio = new QRadioButton(QStringLiteral("Speed Trap"), ViewGroup);
     ViewTimesRadio->setChecked(true);
     vg->addWidget(ViewTimesRadio);
-    vg->addWidget(ViewDualRadio);
     vg->addWidget(ViewSpeedRadio);
+    vg->addWidget(ViewDualRadio);
     right->addWidget(ViewGroup);
     // The three grids take one place; the View group chooses the one shown.
     GridStack = new QStackedWidget(this);
@@ -586,8 +586,9 @@ void TTimingTestForm::showEvent(QShowEvent* event)
 
 void TTimingTestForm::hideEvent(QHideEvent* event)
 {
-    // Closing the window (close box, Esc) ends a scoreboard test.
-    if (TestingScoreboard)
+    // Closing the window (close box, Esc) ends a scoreboard test; minimising
+    // it does not.
+    if (TestingScoreboard && !event->spontaneous())
         StopTestButtonClick();
     Ports.Showing = false;
     QDialog::hideEvent(event);

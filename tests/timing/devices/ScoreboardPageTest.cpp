@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -367,6 +368,33 @@ TEST_F(ScoreboardPageTest, RTNMCustomLinesTakeSixteenCharactersAndClear)
     EXPECT_EQ(custom.Lines(), (QStringList{"ABCDEFGHIJKLMNOP", "Two"}));
     custom.ClearButton->click();
     EXPECT_EQ(custom.Lines(), (QStringList{"", ""}));
+}
+
+TEST_F(ScoreboardPageTest, ViewShowsExactlyOneQueueGrid)
+{
+    StartUp(0, 0);
+    form->show();
+    // Items 0, 1, 2 in the group's order.
+    QStringList captions;
+    for (int i = 0; i < form->ViewGroup->layout()->count(); ++i)
+        if (auto* r = qobject_cast<QRadioButton*>(form->ViewGroup->layout()->itemAt(i)->widget()))
+            captions << r->text();
+    EXPECT_EQ(captions, (QStringList{"Start / Fin / Int", "Speed Trap", "Dual Timing"}));
+    const std::pair<QRadioButton*, QWidget*> cases[] = {
+        {form->ViewSpeedRadio, form->SpeedGrid},
+        {form->ViewDualRadio, form->DualGrid},
+        {form->ViewTimesRadio, form->TimesGrid},
+    };
+    for (const auto& [radio, grid] : cases) {
+        radio->click();
+        EXPECT_TRUE(grid->isVisible()) << radio->text().toStdString();
+        for (QWidget* other : {static_cast<QWidget*>(form->TimesGrid), static_cast<QWidget*>(form->SpeedGrid),
+                               static_cast<QWidget*>(form->DualGrid)}) {
+            if (other != grid) {
+                EXPECT_FALSE(other->isVisible()) << radio->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ScoreboardPageTest, Screenshot)
