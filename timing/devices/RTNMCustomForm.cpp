@@ -22,8 +22,8 @@ TRTNMCustomForm::TRTNMCustomForm(QWidget* parent) : QDialog(parent)
     instance = this;
     try {
         auto* layout = new QVBoxLayout(this);
-        Label1 = new QLabel(QStringLiteral("Enter the 2 lines of text to output, maximum of 16 characters per line"),
-                            this);
+        Label1 =
+            new QLabel(QStringLiteral("Enter the 2 lines of text to output, maximum of 16 characters per line"), this);
         Label1->setObjectName(QStringLiteral("Label1"));
         Label1->setWordWrap(true);
         layout->addWidget(Label1);

@@ -77,9 +77,9 @@ void TTimingTestForm::buildScoreboardPage()
     SBPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(new QLabel(QStringLiteral("Serial Port"), ScoreboardPage), 0, 0);
     grid->addWidget(SBPort, 0, 1, Qt::AlignLeft);
-    SharesTimerNoteLabel = new QLabel(
-        QStringLiteral("The scoreboard shares the timer's serial port: it uses the timer's line settings."),
-        ScoreboardPage);
+    SharesTimerNoteLabel =
+        new QLabel(QStringLiteral("The scoreboard shares the timer's serial port: it uses the timer's line settings."),
+                   ScoreboardPage);
     SharesTimerNoteLabel->setObjectName(QStringLiteral("SharesTimerNoteLabel"));
     SharesTimerNoteLabel->setVisible(false);
     grid->addWidget(SharesTimerNoteLabel, 0, 2);
@@ -482,8 +482,8 @@ void TTimingTestForm::MicrotabSettingsChange()
 void TTimingTestForm::MicrotabButtonClick()
 {
     try {
-        const std::optional<QString> message = MicrotabMessageBox(QStringLiteral("Microgate Quorvane Display"),
-                                                                  QStringLiteral("Message to send (leave empty to clear):"));
+        const std::optional<QString> message = MicrotabMessageBox(
+            QStringLiteral("Microgate Quorvane Display"), QStringLiteral("Message to send (leave empty to clear):"));
         if (!message)
             return;
         SyncScoreboardSettings();

@@ -43,10 +43,11 @@ QByteArray Hex(const char* hex) { return QByteArray::fromHex(QByteArray(hex).rep
 // The four blank texts of a Micrograph (lines A to D, 20 blanks each).
 QByteArray MicrographBlank()
 {
-    return Hex("1B 41 53 30 30 2020202020202020202020202020202020202020 03 12"
-               "1B 42 53 30 30 2020202020202020202020202020202020202020 03 13"
-               "1B 43 53 30 30 2020202020202020202020202020202020202020 03 14"
-               "1B 44 53 30 30 2020202020202020202020202020202020202020 03 15");
+    return Hex(
+        "1B 41 53 30 30 2020202020202020202020202020202020202020 03 12"
+        "1B 42 53 30 30 2020202020202020202020202020202020202020 03 13"
+        "1B 43 53 30 30 2020202020202020202020202020202020202020 03 14"
+        "1B 44 53 30 30 2020202020202020202020202020202020202020 03 15");
 }
 
 class ScoreboardPageTest : public GlobalsTest {
@@ -180,10 +181,10 @@ TEST_F(ScoreboardPageTest, TestStoppedMidWaitSendsNothingMoreAndBlanksOnce)
     EXPECT_TRUE(form->SB3Label->isHidden());
     EXPECT_EQ(form->SB2Label->text(), QStringLiteral(" 1   8   41.73"));
     // The first step at once: row 1 (rank 0, "123", 1 s running) and row 2.
-    const QByteArray row2 = Hex(
-        "1B 40 53 00 00 10 00 00 02 31 20 03 14"
-        "1B 40 53 1A 00 10 00 00 02 20 20 38 03 55"
-        "1B 40 53 47 00 10 00 00 02 20 FF 34 31 2E 37 33 03 26");
+    const QByteArray row2 =
+        Hex("1B 40 53 00 00 10 00 00 02 31 20 03 14"
+            "1B 40 53 1A 00 10 00 00 02 20 20 38 03 55"
+            "1B 40 53 47 00 10 00 00 02 20 FF 34 31 2E 37 33 03 26");
     const QByteArray first = ReadFor(300);
     EXPECT_TRUE(first.endsWith(row2));
 

@@ -102,8 +102,7 @@ ScoreboardTestLayout ScoreboardTestLayoutOf(int type)
 
 const QString ScoreboardTestPattern::ScrollSample = QStringLiteral("Quorvane - live results from the hill to you");
 
-ScoreboardTestPattern::ScoreboardTestPattern(int type, ScoreboardFormats& formats,
-                                             std::function<int32_t()> timeOfDayMs)
+ScoreboardTestPattern::ScoreboardTestPattern(int type, ScoreboardFormats& formats, std::function<int32_t()> timeOfDayMs)
     : type_(type), formats_(formats), timeOfDay_(std::move(timeOfDayMs))
 {
     makersShown_[0] = Spaces(10);
@@ -112,10 +111,7 @@ ScoreboardTestPattern::ScoreboardTestPattern(int type, ScoreboardFormats& format
 
 int ScoreboardTestPattern::digit() const { return (step_ % 10 + 1) % 10; }
 
-bool ScoreboardTestPattern::ResetsBoardsAtEnd() const
-{
-    return type_ == SBType::Makers || type_ == SBType::TwoMakers;
-}
+bool ScoreboardTestPattern::ResetsBoardsAtEnd() const { return type_ == SBType::Makers || type_ == SBType::TwoMakers; }
 
 QList<QByteArray> ScoreboardTestPattern::EndTexts()
 {
@@ -322,7 +318,8 @@ ScoreboardTestStep ScoreboardTestPattern::Next()
             s.WaitMs = 3000;
             break;
         case SBType::Infomaster3:
-            s.Texts << (step_ % 2 == 0 ? QByteArray("12:34.56ABCDEFGHIJKLMNOP") : QByteArray("Testing Line Two3rd Line")) +
+            s.Texts << (step_ % 2 == 0 ? QByteArray("12:34.56ABCDEFGHIJKLMNOP")
+                                       : QByteArray("Testing Line Two3rd Line")) +
                            CR;
             {
                 const QString t = Text(s.Texts.first().chopped(1));
@@ -359,7 +356,9 @@ void RTNMScreenSelect(int k, RTNMSelectHooks hooks)
         if (!hooks.Send)
             return;
         if (!hooks.Schedule)
-            hooks.Schedule = [](int ms, std::function<void()> then) { QTimer::singleShot(ms, Qt::PreciseTimer, std::move(then)); };
+            hooks.Schedule = [](int ms, std::function<void()> then) {
+                QTimer::singleShot(ms, Qt::PreciseTimer, std::move(then));
+            };
         hooks.Send(RTNMSelect::CodeText(k));
         auto send = hooks.Send;
         auto lines = hooks.CustomLines;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QtCore/qtestsupport_core.h>
+#include <QElapsedTimer>
 
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/input/SerialLineOut.h"
@@ -55,7 +55,8 @@ TEST(ScoreboardTypeChange, BaudsFramingAndControlsPerType)
     };
     for (const TypeChangeCase& c : cases) {
         SCOPED_TRACE(c.item);
-        const ScoreboardTypeView v = SBTypeChangeRule(c.item, QString::fromLatin1(c.shownBaud), c.showing, c.sbIndexBefore);
+        const ScoreboardTypeView v =
+            SBTypeChangeRule(c.item, QString::fromLatin1(c.shownBaud), c.showing, c.sbIndexBefore);
         EXPECT_EQ(v.SBIndex, c.sbIndex);
         EXPECT_EQ(v.BaudItems, c.bauds);
         EXPECT_EQ(v.Baud, QString::fromLatin1(c.baud));
@@ -132,13 +133,11 @@ TEST_F(ScoreboardPatternTest, TwoAlgeBoardsShowDAndDPlusFive)
 {
     const QList<ScoreboardTestStep> steps = Steps(12, 6);
     // d = 1: board B shows 1, board D 6.
-    EXPECT_EQ(steps[0].Texts,
-              (QList<QByteArray>{Hex("0D 42 2020202020202020 31313A31313A31312E3131 20 0D"),
-                                 Hex("0D 44 2020202020202020 36363A36363A36362E3636 20 0D")}));
+    EXPECT_EQ(steps[0].Texts, (QList<QByteArray>{Hex("0D 42 2020202020202020 31313A31313A31312E3131 20 0D"),
+                                                 Hex("0D 44 2020202020202020 36363A36363A36362E3636 20 0D")}));
     // d runs 1, 2, 3, 4, 0: the fifth step shows 0 and 5, the sixth 1 and 6.
-    EXPECT_EQ(steps[4].Texts,
-              (QList<QByteArray>{Hex("0D 42 2020202020202020 30303A30303A30302E3030 20 0D"),
-                                 Hex("0D 44 2020202020202020 35353A35353A35352E3535 20 0D")}));
+    EXPECT_EQ(steps[4].Texts, (QList<QByteArray>{Hex("0D 42 2020202020202020 30303A30303A30302E3030 20 0D"),
+                                                 Hex("0D 44 2020202020202020 35353A35353A35352E3535 20 0D")}));
     EXPECT_EQ(steps[5].Texts, steps[0].Texts);
     EXPECT_EQ(steps[0].Preview, (QStringList{"11:11:11.11", "66:66:66.66"}));
 }
@@ -163,14 +162,14 @@ TEST_F(ScoreboardPatternTest, MicrographRowsRunningAndFixed)
     const QList<ScoreboardTestStep> steps = Steps(20, 2);
     // Row 1: rank 0 (two blanks), bib "123", 1 s as a running time
     // (" " FF " 1" FF "  "); row 2: rank 1, bib "8", "41.73" (" " FF "41.73").
-    const QByteArray row1 = Hex(
-        "1B 40 53 00 00 00 00 00 02 20 20 03 73"
-        "1B 40 53 1A 00 00 00 00 02 31 32 33 03 63"
-        "1B 40 53 47 00 00 00 00 02 20 FF 20 31 FF 20 20 03 29");
-    const QByteArray row2 = Hex(
-        "1B 40 53 00 00 10 00 00 02 31 20 03 14"
-        "1B 40 53 1A 00 10 00 00 02 20 20 38 03 55"
-        "1B 40 53 47 00 10 00 00 02 20 FF 34 31 2E 37 33 03 26");
+    const QByteArray row1 =
+        Hex("1B 40 53 00 00 00 00 00 02 20 20 03 73"
+            "1B 40 53 1A 00 00 00 00 02 31 32 33 03 63"
+            "1B 40 53 47 00 00 00 00 02 20 FF 20 31 FF 20 20 03 29");
+    const QByteArray row2 =
+        Hex("1B 40 53 00 00 10 00 00 02 31 20 03 14"
+            "1B 40 53 1A 00 10 00 00 02 20 20 38 03 55"
+            "1B 40 53 47 00 10 00 00 02 20 FF 34 31 2E 37 33 03 26");
     EXPECT_EQ(steps[0].Texts, (QList<QByteArray>{row1, row2}));
     EXPECT_EQ(steps[0].WaitMs, 1000);
     EXPECT_EQ(steps[1].Texts.value(1), row2);
