@@ -75,9 +75,6 @@ void TRTNMDefineForm::FormShow()
 void TRTNMDefineForm::OKButtonClick()
 {
     try {
-        // An edit still open counts.
-        if (QWidget* editor = StringGrid1->focusWidget(); editor && editor != StringGrid1)
-            StringGrid1->setFocus();
         for (int n = 1; n <= ScreenCount; ++n)
             Defaults().RTNM[n] = StringGrid1->item(n - 1, 1)->text();
         SaveDefaultsFile();
