@@ -12,8 +12,8 @@
 // at start-up).
 //
 // Not built yet, and disabled in the window: the LAN and USB connections,
-// the printing timer box, the cross-country timer units and the scoreboard
-// pages.
+// the printing timer box, the cross-country timer units and the custom
+// scoreboard page.
 
 #include <QDialog>
 #include <QString>
