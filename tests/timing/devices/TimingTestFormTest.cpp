@@ -415,8 +415,7 @@ TEST_F(TimingTestFormTest, BoardPortListsReachTheControllerAndATypeOfNoneSendsNo
     ASSERT_GE(taken, 0);
     form->CustomSBPortCombo->setCurrentIndex(taken);
     emit form->CustomSBPortCombo->activated(taken);
-    EXPECT_EQ(prompt.Texts(),
-              QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the Timer")});
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the Timer")});
     EXPECT_EQ(PortListValue(form->CustomSBPortCombo), QStringLiteral("none"));
     EXPECT_EQ(form->Ports.CustomSBPortCombo, QStringLiteral("none"));
 }
