@@ -12,8 +12,7 @@
 // at start-up).
 //
 // Not built yet, and disabled in the window: the LAN and USB connections,
-// the printing timer box, the cross-country timer units and the
-// "Scoreboard" page.
+// the printing timer box and the cross-country timer units.
 
 #include <QDialog>
 #include <QString>
@@ -29,6 +28,7 @@
 #include "timing/devices/output/CustomScoreboard.h"
 #include "timing/devices/output/OutputClock.h"
 #include "timing/devices/output/ScoreboardEngine.h"
+#include "timing/devices/output/ScoreboardTest.h"
 
 class QCheckBox;
 class QComboBox;
@@ -191,6 +191,71 @@ public:
     QTimer* PortManagerTimer = nullptr;
     QTimer* LANUSBTimer = nullptr;
 
+    // ---- the "Scoreboard" page (TimingTestFormScoreboard.cpp): the type and
+    // its options, the freeze time, the help and option windows, and the
+    // scoreboard test, a timer-driven pattern with its preview. While the type
+    // list shows "none" (Ports.SBType 0) nothing goes to the board; the
+    // stored SBIndex stays.
+    void SBTypeChange();
+    void SBBaudChange();
+    void SBOnly2ndRunCheckBoxClick();
+    void ALGEradioClick();
+    void WorldCupCheckBoxClick();
+    void SBDelayEditChange();
+    void UpDown1Exit();
+    void TAG980ButtonClick();
+    void DefineRTNMButtonClick();
+    void TextOutputHelpButtonClick();
+    void MicrotabButtonClick();
+    void MicrotabSettingsChange();
+    void TestSBClick();
+    void StopTestButtonClick();
+    // Start-up (the port controller's ScoreboardTypeSetUp): the page's
+    // controls from TimingData, the test flag cleared, then the type change.
+    void InitializeScoreboardPage();
+    // True while the scoreboard test runs.
+    bool TestingScoreboard = false;
+    // The running test's pattern; null while none runs.
+    ScoreboardTestPattern* ScoreboardTest() { return sbTestPattern_.get(); }
+    // The message of "Send Message to Microtab" (title, prompt); no value when
+    // cancelled.
+    std::function<std::optional<QString>(const QString&, const QString&)> MicrotabMessageBox;
+
+    QComboBox* SBType = nullptr;
+    QComboBox* SBBaud = nullptr;
+    QLabel* SBParityLabel = nullptr;
+    QLabel* SBBitsLabel = nullptr;
+    QLabel* SBStopBitsLabel = nullptr;
+    QLabel* SharesTimerNoteLabel = nullptr;
+    QSpinBox* SBDelayEdit = nullptr;  // its arrows are UpDown1
+    QCheckBox* WorldCupCheckBox = nullptr;
+    QCheckBox* SBOnly2ndRunCheckBox = nullptr;
+    QGroupBox* ALGEradio = nullptr;
+    QRadioButton* ALGEUsualRadio = nullptr;
+    QRadioButton* ALGEAlternateRadio = nullptr;
+    QPushButton* TAG980Button = nullptr;
+    QPushButton* DefineRTNMButton = nullptr;
+    QWidget* TextOutputPanel = nullptr;
+    QPushButton* TextOutputHelpButton = nullptr;
+    QPushButton* MicrotabButton = nullptr;
+    QComboBox* MicrotabSBScrollSpeedCombo = nullptr;
+    QLabel* MicrotabSpeedLabel = nullptr;
+    QComboBox* MicrotabSBBoardsWide = nullptr;
+    QLabel* MicrotabBoardsLabel = nullptr;
+    QCheckBox* MicrotabSBNumericOnlyCheckBox = nullptr;
+    QPushButton* TestSB = nullptr;
+    QPushButton* StopTestButton = nullptr;
+    QGroupBox* SBDisplayingPanel = nullptr;
+    QLabel* SB1Label = nullptr;
+    QLabel* SB2Label = nullptr;
+    QLabel* SB3Label = nullptr;
+    QLabel* SB4Label = nullptr;
+    QGroupBox* RTNMpanel = nullptr;
+    QLabel* Text1to50Label = nullptr;
+    QLabel* Text51to99Label = nullptr;
+    QLabel* Label37 = nullptr;
+    QTimer* SBTestTimer = nullptr;
+
     // Re-entrance guard of the tick.
     bool InTimerTimer = false;
     // Text-output scoreboard text.
@@ -268,6 +333,14 @@ private:
     void setTimerPortsFromList(QComboBox* combo, TimerPortController::ChangedList sender);
     void setTimerDisabledItems(QComboBox* combo);
     void openMappingWindow(int timerNumber);
+    // The "Scoreboard" page.
+    void buildScoreboardPage();
+    void scoreboardTestStep();
+    void endScoreboardTest();
+    void showScoreboardTypeView(const ScoreboardTypeView& view);
+    void syncScoreboardPageSettings();
+    void showScoreboardPageValues();
+    std::unique_ptr<ScoreboardTestPattern> sbTestPattern_;
 
     bool showingValues_ = false;
     SystemScoreboardClock systemClock_;

@@ -88,7 +88,7 @@ TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTermi
     EXPECT_EQ(form->StartDelay->text(), QStringLiteral("2.50"));
     EXPECT_TRUE(form->TimerSet());
     EXPECT_TRUE(PortSetupDone());
-    EXPECT_FALSE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
+    EXPECT_TRUE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
     EXPECT_FALSE(form->TimerLANRadio->isEnabled());
 
     form->show();
