@@ -73,7 +73,18 @@ QString AsciiUpper(const QString& text)
     return up;
 }
 
-Value Blanks(const QString& length) { return Data(Spaces(FieldNumber(length))); }
+// Blanks for an empty text or an unranked "(RANK)n": the same 200 limit as
+// an aligned field, so a mistyped length cannot ask for gigabytes of blanks
+// on every tick.
+Value Blanks(const QString& length)
+{
+    const int32_t n = FieldNumber(length);
+    if (n > 200) {
+        ReportDefinitionError(QStringLiteral("Length of Text outside of range of 1 to 200"), length);
+        return {};
+    }
+    return Data(Spaces(n));
+}
 
 // Cut at start, then aligned in length: FormatLiteral on a value, its marks
 // following the characters (added blanks are not the template's own).

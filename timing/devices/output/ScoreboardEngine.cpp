@@ -131,9 +131,7 @@ void ScoreboardEngine::startCounting(int b)
     if (type == SBType::SouthernCross || type == SBType::TwoSouthernCross)
         SendToScoreboard(ScoreboardFormats::SouthernCrossBibLine(b, CountingBib[b]));
     else if (isMakers()) {
-        const QString bibField = ScoreboardFormats::MakersCountStartText(CountingBib[b]);
-        if (!bibField.isEmpty())
-            d.ToSend = bibField;
+        d.ToSend = ScoreboardFormats::MakersCountStartText(CountingBib[b]);
     }
 }
 
@@ -291,7 +289,8 @@ void ScoreboardEngine::makersStep(int b)
 {
     SBDisplayType& d = SBDisplays[b];
     const int64_t now = clock.SteadyMs();
-    if (now - d.LastSend <= 200)
+    // On 100 ms ticks a strict "more than 200 ms" would make it every 300 ms.
+    if (now - d.LastSend < 200)
         return;
     const QString want = PadRight(d.ToSend, 10);
     QString& shown = d.Sent;

@@ -561,7 +561,10 @@ QString ScoreboardFormats::MakersRunningText(const QString& toSend, int e)
 QString ScoreboardFormats::MakersCountStartText(const QString& bib)
 {
     const int64_t b = BibNumber(bib);
-    return b >= 1 && b <= 999 ? R(b, 3) + Spaces(7) : QString();
+    // A bib the board cannot show leaves the bib field blank: keeping the
+    // last text would show the last finisher's bib and place beside this
+    // competitor's running time.
+    return b >= 1 && b <= 999 ? R(b, 3) + Spaces(7) : Spaces(10);
 }
 
 QByteArray ScoreboardFormats::MakersCharacterMessage(int board, int position, QChar c)

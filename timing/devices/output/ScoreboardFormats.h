@@ -120,8 +120,8 @@ public:
     // Types 3 and 4: the wanted 10 characters.
     static QString MakersFinishText(const QString& bib, int place, int t);
     static QString MakersRunningText(const QString& toSend, int e);
-    // At a count start: the bib field and seven blanks; empty for a bib
-    // outside 1..999, which leaves the board's text as it is.
+    // At a count start: the bib field and seven blanks; ten blanks for a bib
+    // outside 1..999.
     static QString MakersCountStartText(const QString& bib);
     // Position p (1..10) of board b showing character c.
     static QByteArray MakersCharacterMessage(int board, int position, QChar c);

@@ -187,6 +187,9 @@ TEST_F(ReportDefinitionTest, ErrorsPostOneBoxAndStickUntilCleared)
         {"TIME1", "Invalid Text in Report Definition", "TIME1"},
         {"RANKTEXT", "Invalid Text in Report Definition", "RANKTEXT"},
         {"'a' 'b' + BIB BIB", "Invalid Text in Report Definition", "BIB BIB"},
+        // Blanks are held to the same limit as an aligned field.
+        {"[,L,2000000000]", "Length of Text outside of range of 1 to 200", "2000000000"},
+        {"[,,201]", "Length of Text outside of range of 1 to 200", "201"},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);

@@ -242,7 +242,7 @@ TEST_F(ScoreboardEngineTest, MakersBoardsChangeOneCharacterAtATime)
         blanks.push_back(std::string("0") + p + " \r");
     EXPECT_EQ(line.Texts(), blanks);
     for (size_t i = 1; i < line.writes.size(); ++i)
-        EXPECT_GT(line.writes[i].at - line.writes[i - 1].at, 200);
+        EXPECT_EQ(line.writes[i].at - line.writes[i - 1].at, 200);
 
     line.writes.clear();
     engine.ResultToScoreboard(1, "12", 3, 62345, 1);  // " 12 310234"
@@ -253,6 +253,12 @@ TEST_F(ScoreboardEngineTest, MakersBoardsChangeOneCharacterAtATime)
     RunFor(10000);
     engine.ScoreboardCountFrom(1, "7", clock.tod, 1);
     EXPECT_EQ(engine.SBDisplays[1].ToSend, "  7       ");
+    // A bib the board cannot show blanks the field instead of leaving the
+    // last finisher's bib and place up.
+    engine.ResultToScoreboard(1, "12", 3, 62345, 1);
+    RunFor(11000);
+    engine.ScoreboardCountFrom(1, "1000", clock.tod, 1);
+    EXPECT_EQ(engine.SBDisplays[1].ToSend.left(5), "     ");
 }
 
 // The text outputs repeat their line once a second while results show and

@@ -219,7 +219,7 @@ TEST_F(ScoreboardFormatsTest, MakersBoardsTexts)
     EXPECT_EQ(ScoreboardFormats::MakersRunningText(" 12 310234", 65400), " 12 3105  ");
     EXPECT_EQ(ScoreboardFormats::MakersRunningText("  7       ", 5400), "  7    5  ");
     EXPECT_EQ(ScoreboardFormats::MakersCountStartText("7"), "  7       ");
-    EXPECT_EQ(ScoreboardFormats::MakersCountStartText("1000"), QString());
+    EXPECT_EQ(ScoreboardFormats::MakersCountStartText("1000"), "          ");
 
     struct Message {
         int board;
