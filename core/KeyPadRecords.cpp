@@ -90,7 +90,9 @@ QString KeyPadNote(const SexType& half, const KeyPadMessage& m)
     if (judge && m.Score.isEmpty())
         return ScoreMissingNote;
     if (!m.Score.isEmpty()) {
-        const std::optional<int64_t> score = DecimalHundredths(m.Score);
+        // The reader of the log trims the score (a blank may stand before
+        // the cut character).
+        const std::optional<int64_t> score = DecimalHundredths(TrimText(m.Score));
         if (!score || (judge && *score < 0) || *score > KeyPadHighestScore)
             return InvalidScoreNote;
     }
