@@ -178,14 +178,14 @@ void TMainForm::BuildStartUpWidgets()
     DakControlButton->setObjectName(QStringLiteral("DakControlButton"));
     CodiControlButton = new QPushButton(QStringLiteral("CODI Control"), MainPanel);
     CodiControlButton->setObjectName(QStringLiteral("CodiControlButton"));
-    // Shown by the start-up. The Dak and CODI windows come with the
-    // scoreboards.
+    // Shown by the start-up. The CODI window comes later.
     for (QPushButton* b : {ManualTimerButton, DakControlButton, CodiControlButton}) {
         b->setVisible(false);
-        b->setEnabled(b == ManualTimerButton);
+        b->setEnabled(b != CodiControlButton);
         buttons->addWidget(b);
     }
     connect(ManualTimerButton, &QPushButton::clicked, this, &TMainForm::ManualTimerButtonClick);
+    connect(DakControlButton, &QPushButton::clicked, this, &TMainForm::DakButton1Click);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), MainPanel);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     buttons->addWidget(LargeTextCheckBox);

@@ -81,6 +81,8 @@ public:
     // The timer simulator, when the saved set-up has a TAG Heuer PTB 605 on
     // a serial port as the 1st timer.
     void ManualTimerButtonClick();
+    // "Dak Control": shows the Dak board's window.
+    void DakButton1Click();
     // Move the "Additional Options" box 40 pixels left, right, up, down.
     void Label190Click();
     void Label193Click();

@@ -464,6 +464,8 @@ void TMainForm::RunStartUpStep(int step)
         ManualTimerButton->setVisible(true);
         AdoptLongLivedWindow(new TKeyPadLogTimerForm());
         const DefaultsType& d = Defaults();
+        if (TDakForm* dak = DakForm())
+            dak->RestoreUDPOutputs();
         if (d.DakPortNum != 0) {
             DakForm()->DakPortNum = d.DakPortNum;
             DakForm()->DakPortBoxChange();

@@ -245,11 +245,10 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     expected.CodiFreezeIntervalTime = 7;
     EXPECT_EQ(CodiForm()->Settings, expected);
     EXPECT_FALSE(MainForm()->DakControlButton->isHidden());
-    // The Dak and CODI outputs are not there yet: each says so once rather
-    // than passing for done. The officials database is open.
+    // The CODI output is not there yet: it says so once rather than passing
+    // for done. The officials database is open.
     const QStringList logged = NotThereYetMessages();
-    for (const char* message : {"TDakForm is not there yet: DakPortBoxChange did nothing",
-                                "TCodiForm is not there yet: CodiPortBoxChange did nothing",
+    for (const char* message : {"TCodiForm is not there yet: CodiPortBoxChange did nothing",
                                 "TCodiForm is not there yet: ResetButtonClick did nothing"})
         EXPECT_TRUE(logged.contains(QString::fromLatin1(message))) << message;
     EXPECT_TRUE(OfficialsDBForm()->IsFDConnReady());
