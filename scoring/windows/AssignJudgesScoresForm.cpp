@@ -182,9 +182,10 @@ bool TAssignJudgesScoresForm::eventFilter(QObject* watched, QEvent* event)
 {
     try {
         if (event->type() == QEvent::FocusOut) {
-            // The status list's own pop-up takes the focus without the list
-            // being left.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            // The status list's own pop-up, and another window becoming the
+            // active one, take the focus without the field being left.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 if (watched == Edit6)
                     Edit6Exit();
                 else if (watched == ComboBox1 || (qobject_cast<QLineEdit*>(watched) && watched != Edit6))
@@ -199,7 +200,8 @@ bool TAssignJudgesScoresForm::eventFilter(QObject* watched, QEvent* event)
             for (int k = 1; k <= EntryJudges; ++k) {
                 if (watched != JudgeEdit(k))
                     continue;
-                if (!key->text().isEmpty())
+                // Tab moves on without typing anything.
+                if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
                     ComboBox1->setCurrentText(QStringLiteral("OK"));
                 if (isEnter(key)) {
                     QWidget* next = k < 4 ? JudgeEdit(k + 1) : (k == 4 && !Edit5->isHidden() ? Edit5 : Edit6);

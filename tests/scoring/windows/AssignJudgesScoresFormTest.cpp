@@ -96,6 +96,11 @@ TEST_F(AssignJudgesScoresFormTest, ShowingEmptiesTheFieldsBesideTheMainWindow)
 TEST_F(AssignJudgesScoresFormTest, TypedScoresAreStoredOnLeavingAndShownAgain)
 {
     Show();
+    // Moving through a judge field types nothing: the status stays.
+    form->Edit1->setFocus();
+    QTest::keyClick(form->Edit1, Qt::Key_Tab);
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("DNS"));
+
     form->Edit6->setFocus();
     Type(QStringLiteral("12"));
     Enter();
