@@ -58,8 +58,10 @@ std::optional<int64_t> DecimalHundredths(const QString& text)
         ++i;
     int64_t whole = 0;
     int wholeDigits = 0;
+    // Past 10^12 the value is far beyond any score and stays there.
+    constexpr int64_t beyondAnyScore = 1'000'000'000'000;
     for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i, ++wholeDigits)
-        if (wholeDigits < 12)
+        if (whole < beyondAnyScore)
             whole = whole * 10 + (text[i].unicode() - '0');
     int64_t fraction = 0;
     int fractionDigits = 0;
@@ -72,7 +74,6 @@ std::optional<int64_t> DecimalHundredths(const QString& text)
         return std::nullopt;
     if (fractionDigits == 1)
         fraction *= 10;
-    // Twelve digits are far beyond any score; more count as the same.
     const int64_t value = whole * 100 + fraction;
     return negative ? -value : value;
 }
