@@ -182,8 +182,9 @@ public:
     void AddCompetitorClick();
     // The close query: true when the window may close.
     bool CloseQuery();
-    // The status clock's text now, and whether it changed since the last call
-    // (then the marked line goes to the Dak board): one timer step.
+    // One step of the 100 ms timer: the status clock's text (when it changed,
+    // once a second, the marked line goes to the Dak board), then the keypad
+    // log's new rows and the wait times.
     void TimerStep();
     const QString& StatusClock() const { return statusClock_; }
 

@@ -28,8 +28,10 @@ namespace {
 const QString Unit = QStringLiteral("KeyPad");
 TKeyPadForm* instance = nullptr;
 
-constexpr std::array<int, KeyPadGridColumns> GridWidths{30, 100, 45, 45, 45, 45, 45, 45, 55, 60, 1, 25, 25, 55};
-constexpr std::array<int, KeyPadLeaderColumns> LeaderWidths{30, 150, 60, 60, 60, 70};
+// Column widths in pixels (the time a line was made is kept, not shown).
+constexpr std::array<int, KeyPadGridColumns> GridWidths{40, 150, 50, 50, 50, 50, 50, 50, 65, 60, 0, 40, 40, 85};
+constexpr std::array<int, KeyPadLeaderColumns> LeaderWidths{40, 170, 70, 70, 70, 90};
+constexpr int RowHeight = 20;
 
 const HeaderDataType& Header() { return CurrentHalf().NonComp.Header; }
 
@@ -99,9 +101,10 @@ TKeyPadForm::TKeyPadForm(QWidget* parent) : QDialog(parent), scoring_(std::make_
     ScoresGrid->setSelectionMode(QAbstractItemView::NoSelection);
     ScoresGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ScoresGrid->verticalHeader()->hide();
-    ScoresGrid->verticalHeader()->setDefaultSectionSize(20);
+    ScoresGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
     for (int c = 0; c < KeyPadGridColumns; ++c)
         ScoresGrid->setColumnWidth(c, GridWidths[static_cast<std::size_t>(c)]);
+    ScoresGrid->setColumnHidden(KeyPadMadeCol, true);
     (new QVBoxLayout(activeBox))->addWidget(ScoresGrid);
 
     auto* leadersBox = new QGroupBox(QStringLiteral("Leaders"), this);
@@ -109,9 +112,11 @@ TKeyPadForm::TKeyPadForm(QWidget* parent) : QDialog(parent), scoring_(std::make_
     LeaderGrid->setSelectionMode(QAbstractItemView::NoSelection);
     LeaderGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LeaderGrid->verticalHeader()->hide();
-    LeaderGrid->verticalHeader()->setDefaultSectionSize(20);
+    LeaderGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
     for (int c = 0; c < KeyPadLeaderColumns; ++c)
         LeaderGrid->setColumnWidth(c, LeaderWidths[static_cast<std::size_t>(c)]);
+    LeaderGrid->setMinimumHeight((KeyPadLeaderRows + 1) * RowHeight + 12);
+    LeaderGrid->setMinimumWidth(520 + 4);
     (new QVBoxLayout(leadersBox))->addWidget(LeaderGrid);
 
     RunNumberRadio = new QGroupBox(QStringLiteral("Run Number"), this);
@@ -180,7 +185,7 @@ TKeyPadForm::TKeyPadForm(QWidget* parent) : QDialog(parent), scoring_(std::make_
     layout->addWidget(activeBox, 3);
     layout->addLayout(lower, 2);
     layout->addWidget(StatusBar);
-    resize(740, 620);
+    resize(900, 660);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
