@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -234,10 +236,16 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     Defaults().CodiPortNum = 4;
     Defaults().CodiFont = 2;
     Defaults().CodiFreezeIntervalTime = 7;
+    PeripheralSettings().DakUDP[2] = {QStringLiteral("127.0.0.1"), QStringLiteral("4002"), true};
     ASSERT_TRUE(SaveDefaultsFile());
     ResetDefaults();
     runStartUp();
     EXPECT_EQ(DakForm()->DakPortNum, 3);
+    // The Dak window's second UDP target, saved checked, is active again.
+    EXPECT_EQ(DakForm()->UDPIPEdit2->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(DakForm()->UDPCheckBox2->isChecked());
+    EXPECT_TRUE(DakForm()->Output().UDPTarget(2).Checked);
+    EXPECT_EQ(DakForm()->Output().UDPTarget(2).Port, 4002);
     ASSERT_NE(CodiForm(), nullptr);
     TCodiForm::CodiSettingsType expected;
     expected.CodiPortNum = 4;
@@ -245,6 +253,8 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     expected.CodiFreezeIntervalTime = 7;
     EXPECT_EQ(CodiForm()->Settings, expected);
     EXPECT_FALSE(MainForm()->DakControlButton->isHidden());
+    MainForm()->DakControlButton->click();
+    EXPECT_TRUE(DakForm()->isVisible());
     // The CODI output is not there yet: it says so once rather than passing
     // for done. The officials database is open.
     const QStringList logged = NotThereYetMessages();

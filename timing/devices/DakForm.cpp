@@ -160,9 +160,14 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     SeriesGrid->setObjectName(QStringLiteral("SeriesGrid"));
     SeriesGrid->setHorizontalHeaderLabels({QStringLiteral("Page #"), QStringLiteral("      Page Text")});
     SeriesGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SeriesGrid->setColumnWidth(0, 40);
+    // Pages are laid out in columns: a fixed-pitch font shows them as the
+    // board does. The number column is as wide as its title.
+    SeriesGrid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    SeriesGrid->setColumnWidth(
+        0, SeriesGrid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Page #")) + 16);
     SeriesGrid->setColumnWidth(1, 4000);
     SeriesGrid->verticalHeader()->setVisible(false);
+    SeriesGrid->verticalHeader()->setDefaultSectionSize(SeriesGrid->fontMetrics().lineSpacing() + 6);
     SeriesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SeriesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     SeriesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -176,7 +181,7 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     Memo->setReadOnly(true);
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Memo->setMinimumHeight(Memo->fontMetrics().lineSpacing() * 6 + 12);
+    Memo->setFixedHeight(Memo->fontMetrics().lineSpacing() * 5 + 2 * Memo->frameWidth() + 30);
 
     CloseButton = new QPushButton(QStringLiteral("&Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -230,7 +235,11 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     connect(DakTimer, &QTimer::timeout, this, &TDakForm::DakTimerTimer);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    SerialPortOwners().SetProvider(PortFunction::Dak, [this] { return static_cast<int>(DakPortNum); });
+    SerialPortOwners().SetProvider(
+        PortFunction::Dak, [this] { return static_cast<int>(DakPortNum); }, this);
+    // The list follows the set-up window's presence poll.
+    if (TTimingTestForm* setup = TimingTestForm())
+        connect(&setup->Ports, &TimerPortController::PortItemsChanged, this, &TDakForm::SetPortItems);
     FillPortBox();
     ShowSeries();
     ShowOutput();
@@ -240,10 +249,9 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
 
 TDakForm::~TDakForm()
 {
-    if (instance == this) {
+    SerialPortOwners().RemoveProvider(PortFunction::Dak, this);
+    if (instance == this)
         instance = nullptr;
-        SerialPortOwners().RemoveProvider(PortFunction::Dak);
-    }
 }
 
 // ---------------------------------------------------------------- port
@@ -259,8 +267,8 @@ void TDakForm::SetPortItems(const QStringList& items)
 
 void TDakForm::FillPortBox()
 {
-    // Until a list is handed over, the set-up window's list of the ports
-    // present.
+    // Until the presence poll hands a list over, the list the main window
+    // gave the set-up window at start-up.
     QStringList items = portItems_;
     if (items.isEmpty() && TimingTestForm())
         items = TimingTestForm()->TimerPortItems;
@@ -412,10 +420,6 @@ void TDakForm::DakTimerTimer()
     try {
         output_->DakTimerTimer();
         ShowOutput();
-        // Until the set-up window hands its list over as ports come and go,
-        // the box follows its list here.
-        if (portItems_.isEmpty())
-            FillPortBox();
     }
     LOG_CATCH(Unit, 16524)
 }

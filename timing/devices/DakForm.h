@@ -56,7 +56,8 @@ public:
     // "none"; a port that does not open stays closed without a message.
     void DakPortBoxChange();
     // The serial ports present ("none" first, then numbers as text): the
-    // items of the port box, kept current as ports come and go.
+    // items of the port box. The set-up window's presence poll calls it as
+    // ports come and go; the port chosen stays listed while it is chosen.
     void SetPortItems(const QStringList& items);
 
     // ---------------------------------------------------------------- UDP

@@ -71,7 +71,17 @@ TLogSerialOutputForm::~TLogSerialOutputForm()
 
 void TLogSerialOutputForm::OpenLogSerialPort(int port) { LogSerialPort().OpenLogSerialPort(port); }
 
-void TLogSerialOutputForm::ComboBox1Change(const QString& itemText) { LogSerialPort().ChoosePort(itemText); }
+void TLogSerialOutputForm::ComboBox1Change(const QString& itemText)
+{
+    try {
+        LogSerialPort().ChoosePort(itemText);
+        // A refused port puts the box back on "none".
+        if (PeripheralSettings().SerialPortForLog == 0)
+            FillPortList(ComboBox1, ComboBox1Items.isEmpty() ? QStringList{QStringLiteral("none")} : ComboBox1Items,
+                         QStringLiteral("none"));
+    }
+    LOG_CATCH(Unit, 103)
+}
 
 void TLogSerialOutputForm::ShowUSCSACheckBox(bool shown)
 {

@@ -27,7 +27,8 @@ public:
     // Sets the port and opens it (the defaults file at start-up).
     void OpenLogSerialPort(int port);
 
-    // The user chose an item of the box.
+    // The user chose an item of the box; a port another function holds is
+    // refused and the box goes back to "none".
     void ComboBox1Change(const QString& itemText);
     // Shows or hides "Use for USCSA data output for video" (a collegiate
     // event shows it).

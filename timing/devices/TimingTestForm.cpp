@@ -438,6 +438,18 @@ void TTimingTestForm::buildWindow()
         Ports.TimerType2 = TimerType2->currentIndex();
         TimerType2Change();
     });
+    connect(SBPort, &QComboBox::activated, this, [this]() {
+        Ports.SBPort = PortListValue(SBPort);
+        TimerPortChange(TimerPortController::ChangedList::SBPort);
+    });
+    connect(CustomSBPortCombo, &QComboBox::activated, this, [this]() {
+        try {
+            Ports.CustomSBPortCombo = PortListValue(CustomSBPortCombo);
+            Ports.CustomSBPortComboChange();
+            ShowControllerValues();
+        }
+        LOG_CATCH(unit, 13124)
+    });
     connect(MappingButton, &QPushButton::clicked, this, [this]() { MappingButtonClick(); });
     connect(MappingButton2, &QPushButton::clicked, this, [this]() { MappingButton2Click(); });
     connect(PTBOptionsButton, &QPushButton::clicked, this, [this]() { PTBOptionsButtonClick(); });
@@ -506,13 +518,15 @@ void TTimingTestForm::Initialize()
         Ports.PortItems = TimerPortItems.isEmpty() ? QStringList{none} : TimerPortItems;
         TimerPrinterCheckBox->setChecked(PeripheralSettings().TimerPrintingEnabled);
         Ports.TimerPrinterChecked = TimerPrinterCheckBox->isChecked();
-        // Ports not present, the lists.
+        // Ports not present, the lists (the scoreboards' too).
         Ports.InitializeLists();
         // The delays and the queue.
         ApplyTimingSetupDefaults(TimingData);
         StartDelay->setText(DelayEditText(InputDelayElement(TimingData, 1)));
         FinishDelay->setText(DelayEditText(InputDelayElement(TimingData, 2)));
         TimingQueue().Reset();
+        // The scoreboard page's type.
+        Ports.InitializeScoreboardType();
         // The connection kind; LAN and USB run the kind's handler (the
         // saved mapping is kept: the window is not showing).
         {
@@ -532,10 +546,12 @@ void TTimingTestForm::Initialize()
         } else {
             TimerSerialRadio->setChecked(true);
         }
-        // The timer ports.
+        // The timer ports and the scoreboard's.
         Ports.ApplyTimerSettings();
         Ports.ApplyTimer2Settings();
         ShowControllerValues();
+        // The custom scoreboard's page and port.
+        Ports.InitializeCustomScoreboard();
         // The tick.
         if (!Timer1->isActive())
             Timer1->start();
@@ -632,7 +648,6 @@ void TTimingTestForm::Timer1Timer()
         else if (type == 17 && !KeyPadWindowOpen())
             PollSRT1000();
         CheckScoreboard();
-        // The scoreboard ports are watched once the scoreboards are built.
         if (PortSetupDone())
             Ports.CheckTimerPorts();
     }
@@ -947,7 +962,9 @@ void TTimingTestForm::SyncScoreboardSettings()
     // The freeze time is the saved set-up's: the field's edits count once
     // the window has been closed.
     s.FreezeSeconds = Defaults().TimingData.SBDisplayTime;
-    s.SharesTimerLine = Ports.SBPort == Ports.TimerPort;
+    // A board whose type list shows "none" gets nothing: its own port is held
+    // closed, and it is not written through the timer's line.
+    s.SharesTimerLine = Ports.SBWrittenThroughTimerPort();
     s.TimerType = TimingData.TimerIndex;
     ScoreboardOptions& o = scoreboard_->Formats.Options;
     o.Type = TimingData.SBIndex;

@@ -32,6 +32,7 @@
 #include "tests/support/PseudoTerminal.h"
 #include "timing/devices/DakForm.h"
 #include "timing/devices/PortListItems.h"
+#include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/SerialPorts.h"
 
@@ -91,7 +92,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        SerialPortOwners().RemoveProvider(PortFunction::Timer1);
         GlobalsTest::TearDown();
     }
     void OpenPort()
@@ -244,7 +244,9 @@ TEST_F(DakFormTest, TargetsNeedAnAddressAndAPortAndAreKeptWithTheDefaults)
 
 TEST_F(DakFormTest, PortHeldByTheFirstTimerIsRefused)
 {
-    SerialPortOwners().SetProvider(PortFunction::Timer1, [] { return 65; });
+    // The set-up window's 1st timer is on port 65.
+    TTimingTestForm setup;
+    setup.Ports.TimerPort = QStringLiteral("65");
     OpenPort();
     EXPECT_EQ(prompt.Texts(),
               QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the 1st Timer")});
@@ -254,15 +256,24 @@ TEST_F(DakFormTest, PortHeldByTheFirstTimerIsRefused)
     EXPECT_EQ(MemoLines()[3], QStringLiteral("Serial Port to Dak not Active"));
 
     // Held by the Dak board, the port is refused to the others.
-    SerialPortOwners().RemoveProvider(PortFunction::Timer1);
+    setup.Ports.TimerPort = QStringLiteral("none");
     OpenPort();
+    EXPECT_EQ(form->DakPortNum, 65);
     EXPECT_EQ(SerialPortOwners().Refusal(65, PortFunction::Timer2),
               QStringLiteral("Sorry, that serial port is already\rassigned to the Dak Scoreboard"));
 }
 
-TEST_F(DakFormTest, PortListFollowsThePortsPresentAndIgnoresKeys)
+TEST_F(DakFormTest, PortListFollowsThePresencePollAndIgnoresKeys)
 {
-    form->SetPortItems({QStringLiteral("none"), QStringLiteral("65")});
+    // The set-up window exists before the Dak window, as at start-up; its
+    // list from start-up is the box's until the poll finds a change.
+    form.reset();
+    TTimingTestForm setup;
+    setup.TimerPortItems = {QStringLiteral("none"), QStringLiteral("65")};
+    setup.Ports.PortItems = setup.TimerPortItems;
+    setup.Ports.Showing = true;
+    form = std::make_unique<TDakForm>(nullptr, &clock);
+    form->show();
     EXPECT_EQ(form->DakPortBox->count(), 2);
     QTest::keyClick(form->DakPortBox, Qt::Key_Down);
     EXPECT_EQ(PortListValue(form->DakPortBox), QStringLiteral("none"));
@@ -275,15 +286,15 @@ TEST_F(DakFormTest, PortListFollowsThePortsPresentAndIgnoresKeys)
     EXPECT_EQ(ReadSerial(229).size(), 229);
 
     // A port added shows; a port gone leaves the list, except the one chosen.
-    form->SetPortItems({QStringLiteral("none"), QStringLiteral("65"), QStringLiteral("101")});
+    setup.Ports.PortManagerTimerTimer({QStringLiteral("COM65"), QStringLiteral("COM101")});
     EXPECT_EQ(FindPortListValue(form->DakPortBox, QStringLiteral("101")), 2);
-    form->SetPortItems({QStringLiteral("none"), QStringLiteral("101")});
+    setup.Ports.PortManagerTimerTimer({QStringLiteral("COM101")});
     EXPECT_EQ(FindPortListValue(form->DakPortBox, QStringLiteral("101")), 1);
     EXPECT_EQ(PortListValue(form->DakPortBox), QStringLiteral("65"));
     form->DakPortNum = 0;
     form->DakPortBoxChange();
-    form->SetPortItems({QStringLiteral("none"), QStringLiteral("101")});
     EXPECT_EQ(FindPortListValue(form->DakPortBox, QStringLiteral("65")), -1);
+    EXPECT_EQ(form->DakPortBox->count(), 2);
 }
 
 // ------------------------------------------------------------------ programme

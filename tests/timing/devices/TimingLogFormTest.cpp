@@ -19,6 +19,7 @@
 #include "core/RaceLogs.h"
 #include "scoring/SmallHelpers.h"
 #include "tests/support/GlobalsFixture.h"
+#include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/LogSerialOutputForm.h"
 #include "timing/devices/PortListItems.h"
 #include "timing/devices/TimingLogForm.h"
@@ -338,11 +339,14 @@ TEST_F(LogSerialOutputFormTest, ChoosingAPortOpensItAndTheLogGoesThere)
     ASSERT_TRUE(LogSerialVideoView().LogSerialPortOpen);
     EXPECT_TRUE(LogSerialVideoView().LogSerialPortOpen());
 
-    Defaults().TimingData.TimerSerialPort = 1;
+    // The 1st timer holds port 1.
+    SerialPortOwners().SetProvider(PortFunction::Timer1, [] { return 1; });
     Choose(QStringLiteral("1"));
     ASSERT_EQ(prompt.shown.size(), 1u);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Sorry, that serial port is already\rassigned to another function"));
     EXPECT_EQ(PeripheralSettings().SerialPortForLog, 0);
+    // The box goes back to "none".
+    EXPECT_EQ(PortListValue(form->ComboBox1), QStringLiteral("none"));
     EXPECT_FALSE(LogSerialPort().IsOpen());
     EXPECT_FALSE(LogSerialVideoView().LogSerialPortOpen());
 

@@ -374,6 +374,53 @@ TEST_F(TimingTestFormTest, PresencePollUpdatesEveryPortList)
     EXPECT_EQ(FindPortListValue(form->CustomSBPortCombo, QStringLiteral("101")), 2);
 }
 
+TEST_F(TimingTestFormTest, BoardPortListsReachTheControllerAndATypeOfNoneSendsNothing)
+{
+    StartUp(1);
+    form->TimingData.SBIndex = 2;
+    form->show();
+    ASSERT_TRUE(WaitFor([&]() { return !pty.ReadMaster().isEmpty(); }));  // the XON
+
+    // The scoreboard on the timer's port: allowed, written through the timer.
+    const int shared = FindPortListValue(form->SBPort, QStringLiteral("65"));
+    ASSERT_GE(shared, 0);
+    form->SBPort->setCurrentIndex(shared);
+    emit form->SBPort->activated(shared);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_EQ(form->Ports.SBPort, QStringLiteral("65"));
+    EXPECT_EQ(form->TimingData.SBSerialPort, 65);
+    EXPECT_TRUE(form->Ports.SharesTimerNoteVisible);
+
+    // While the type list shows "none" the board gets nothing (each phase
+    // starts from fresh boards, so no freeze holds its text back).
+    form->Scoreboard().ResetScoreboardBoards();
+    form->Ports.SBType = 0;
+    form->Scoreboard().ResultToScoreboard(1, QStringLiteral("7"), 2, 5430, 1);
+    for (int i = 0; i < 3; ++i)
+        form->CheckScoreboard();
+    EXPECT_FALSE(WaitFor([&]() { return !pty.ReadMaster().isEmpty(); }, 300));
+    form->Scoreboard().ResetScoreboardBoards();
+    form->Ports.SBType = 2;
+    form->Scoreboard().ResultToScoreboard(1, QStringLiteral("7"), 2, 5430, 1);
+    form->CheckScoreboard();
+    QByteArray sent;
+    ASSERT_TRUE(WaitFor([&]() {
+        sent += pty.ReadMaster();
+        return sent.endsWith('\r') && sent.size() > 1;
+    }));
+    EXPECT_TRUE(sent.contains("  7")) << sent.toStdString();
+
+    // The custom scoreboard's list refuses the timer's port and shows "none".
+    const int taken = FindPortListValue(form->CustomSBPortCombo, QStringLiteral("65"));
+    ASSERT_GE(taken, 0);
+    form->CustomSBPortCombo->setCurrentIndex(taken);
+    emit form->CustomSBPortCombo->activated(taken);
+    EXPECT_EQ(prompt.Texts(),
+              QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the Timer")});
+    EXPECT_EQ(PortListValue(form->CustomSBPortCombo), QStringLiteral("none"));
+    EXPECT_EQ(form->Ports.CustomSBPortCombo, QStringLiteral("none"));
+}
+
 TEST_F(TimingTestFormTest, SerialPortMissingExplainsThePortsOfThisComputer)
 {
     form->SerialMissingButton->click();

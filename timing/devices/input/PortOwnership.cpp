@@ -2,18 +2,34 @@
 
 namespace {
 int indexOf(PortFunction f) { return static_cast<int>(f); }
+
+bool validFunction(PortFunction f) { return indexOf(f) >= 0 && indexOf(f) < PortFunctionCount; }
 }  // namespace
 
-void PortOwnership::SetProvider(PortFunction function, Provider provider)
+void PortOwnership::SetProvider(PortFunction function, Provider provider, const void* owner)
 {
-    providers_[indexOf(function)] = std::move(provider);
+    if (!validFunction(function))
+        return;
+    providers_[indexOf(function)] = Entry{std::move(provider), owner};
 }
 
-void PortOwnership::RemoveProvider(PortFunction function) { providers_[indexOf(function)] = nullptr; }
+void PortOwnership::RemoveProvider(PortFunction function, const void* owner)
+{
+    if (!validFunction(function))
+        return;
+    Entry& e = providers_[indexOf(function)];
+    if (owner && e.owner != owner)
+        return;
+    e = Entry{};
+}
+
+void PortOwnership::Clear() { providers_ = {}; }
 
 int PortOwnership::PortOf(PortFunction function) const
 {
-    const Provider& p = providers_[indexOf(function)];
+    if (!validFunction(function))
+        return 0;
+    const Provider& p = providers_[indexOf(function)].provider;
     return p ? p() : 0;
 }
 
@@ -60,6 +76,9 @@ QString PortOwnership::HolderName(PortFunction holder, PortFunction asking)
 
 QString PortOwnership::RefusalText(PortFunction holder, PortFunction asking)
 {
+    // The timing log's chooser names no holder.
+    if (asking == PortFunction::TimingLog)
+        return QStringLiteral("Sorry, that serial port is already\rassigned to another function");
     return QStringLiteral("Sorry, that serial port is already\rassigned to the ") + HolderName(holder, asking);
 }
 

@@ -1,6 +1,7 @@
 #include "timing/devices/input/TimerPorts.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
@@ -8,7 +9,9 @@
 #include "core/RaceLogs.h"
 #include "core/TextHelpers.h"
 #include "platform/SerialPortList.h"
+#include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/TimerLineParser.h"
+#include "timing/devices/input/TimingLogPort.h"
 #include "timing/devices/input/TimingSetup.h"
 
 namespace {
@@ -37,6 +40,26 @@ bool isVisible(uint8_t c)
 
 // The port-number fields of the set-up record are signed bytes.
 bool fitsPortField(int number) { return number >= 0 && number <= 127; }
+
+// The scoreboard types of the type list: 0 "none" to 23.
+bool validScoreboardType(int type) { return type >= 0 && type <= 23; }
+
+// The custom scoreboard's parity text as a letter: "None" none, "Even"
+// even, anything else odd.
+QChar customParityLetter(const QString& text)
+{
+    if (text == QLatin1String("None"))
+        return u'N';
+    if (text == QLatin1String("Even"))
+        return u'E';
+    return u'O';
+}
+
+int32_t numberOfText(const QString& text)
+{
+    const int64_t n = StrToInt64Safe(text);
+    return (n >= 0 && n <= 1000000000) ? static_cast<int32_t>(n) : 0;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- texts
@@ -218,6 +241,8 @@ void ResetTimerPortGlobals()
 {
     portSetupDone() = false;
     diagnosticsHooks() = TimerDiagnosticsHooks();
+    SerialPortOwners().Clear();
+    RegisterTimingLogPortOwner();
 }
 
 // ---------------------------------------------------------------- the controller
@@ -241,9 +266,30 @@ TimerPortController::TimerPortController(TimingDataType& data, QObject* parent)
     PTBLinkOpen = []() { return false; };
     ClosePTBLink = []() {};
     ShowSRT1000Setup = []() {};
+    registerOwners();
 }
 
-TimerPortController::~TimerPortController() = default;
+TimerPortController::~TimerPortController()
+{
+    PortOwnership& owners = SerialPortOwners();
+    for (PortFunction f :
+         {PortFunction::Timer1, PortFunction::Timer2, PortFunction::Scoreboard, PortFunction::CustomScoreboard})
+        owners.RemoveProvider(f, this);
+}
+
+void TimerPortController::registerOwners()
+{
+    // Each function holds the port its list shows; a scoreboard on the 1st
+    // timer's port holds none of its own.
+    PortOwnership& owners = SerialPortOwners();
+    owners.SetProvider(PortFunction::Timer1, [this]() { return PortNumberOfText(TimerPort); }, this);
+    owners.SetProvider(PortFunction::Timer2, [this]() { return PortNumberOfText(TimerPort2); }, this);
+    owners.SetProvider(
+        PortFunction::Scoreboard, [this]() { return SBPort == TimerPort ? 0 : PortNumberOfText(SBPort); }, this);
+    owners.SetProvider(
+        PortFunction::CustomScoreboard, [this]() { return PortNumberOfText(CustomSBPortCombo); }, this);
+    RegisterTimingLogPortOwner();
+}
 
 bool TimerPortController::portListedNow(int number) const
 {
@@ -253,8 +299,30 @@ bool TimerPortController::portListedNow(int number) const
 void TimerPortController::Initialize()
 {
     InitializeLists();
+    InitializeScoreboardType();
     ApplyTimerSettings();
     ApplyTimer2Settings();
+    InitializeCustomScoreboard();
+}
+
+void TimerPortController::InitializeScoreboardType()
+{
+    try {
+        if (ScoreboardTypeSetUp)
+            ScoreboardTypeSetUp();
+    }
+    LOG_CATCH(unit, 10439)
+}
+
+void TimerPortController::InitializeCustomScoreboard()
+{
+    try {
+        if (CustomScoreboardSetUp)
+            CustomScoreboardSetUp();
+        else
+            OpenCustomScoreboardPort();
+    }
+    LOG_CATCH(unit, 10440)
 }
 
 void TimerPortController::InitializeLists()
@@ -266,6 +334,7 @@ void TimerPortController::InitializeLists()
         missingTimer_ = 0;
         missingTimer2_ = 0;
         missingSB_ = 0;
+        missingCustomSB_ = 0;
         if (TimingData.TimerSerialPort != 0 && !portListedNow(TimingData.TimerSerialPort)) {
             Prompt().Warning(
                 TimerPortTexts::NotFoundAtStart(QString::number(TimingData.TimerSerialPort), QStringLiteral("Timer")));
@@ -295,8 +364,30 @@ void TimerPortController::InitializeLists()
             TimingData.SBSerialPort = 0;
         }
         SBPort = PortTextOfNumber(TimingData.SBSerialPort);
-        // The custom scoreboard checks its own port when it is set up.
-        CustomSBPortCombo = portListedNow(TimingData.CustomSBPort) ? QString::number(TimingData.CustomSBPort) : none;
+        if (!validScoreboardType(TimingData.SBIndex))
+            TimingData.SBIndex = 0;
+        SBType = TimingData.SBIndex;
+        SBBaud = QString::number(TimingData.SBBaud);
+        // The custom scoreboard's port: one that is not present is "none"
+        // for this run (the saved set-up keeps it, as for the other ports).
+        CustomSBPortCombo = none;
+        if (TimingData.CustomSBPort != 0) {
+            if (portListedNow(TimingData.CustomSBPort)) {
+                CustomSBPortCombo = QString::number(TimingData.CustomSBPort);
+            } else {
+                Prompt().Warning(TimerPortTexts::CannotBeFound(QString::number(TimingData.CustomSBPort),
+                                                               QStringLiteral("Custom Scorebaord")));
+                missingCustomSB_ = TimingData.CustomSBPort;
+                TimingData.CustomSBPort = 0;
+            }
+        }
+        const int32_t baud = TimingData.CustomSBBaud;
+        CustomSBBaudCombo = (baud == 2400 || baud == 4800) ? QString::number(baud) : QStringLiteral("9600");
+        const QString parity = TimingData.CustomSBParity;
+        CustomSBParityCombo = (parity == QLatin1String("Even") || parity == QLatin1String("Odd")) ? parity
+                                                                                                  : QStringLiteral("None");
+        CustomSBBitsCombo = TimingData.CustomSBBits == 7 ? QStringLiteral("7") : QStringLiteral("8");
+        CustomSBStopBitsCombo = TimingData.CustomSBStopBits == 2 ? QStringLiteral("2") : QStringLiteral("1");
         if (TimingData.SBDisplayTime == 0)
             TimingData.SBDisplayTime = 10;
         emit ViewChanged();
@@ -316,22 +407,34 @@ void TimerPortController::TimerPortChange(ChangedList sender)
     try {
         if (!Showing)
             return;
+        // The port in question: the 1st timer's for its port list, else the
+        // scoreboard's; it is closed.
         const bool timerPort = sender == ChangedList::TimerPort;
         if (timerPort) {
             TimerSerial.Close();
             missingTimer_ = 0;
+        } else {
+            SBSerial.Close();
+            if (sender == ChangedList::SBPort)
+                missingSB_ = 0;
         }
+        // A port another function holds is refused (the scoreboard may share
+        // the 1st timer's).
         const QString chosen = timerPort ? TimerPort : SBPort;
-        const int logPort = PeripheralSettings().SerialPortForLog;
-        if (chosen != none && logPort != 0 && chosen == QString::number(logPort)) {
-            Prompt().Warning(TimerPortTexts::TimingLogPortTaken);
-            if (timerPort) {
-                refuseTimerPort();
-            } else {
-                SBPort = none;
-                emit ViewChanged();
+        if (chosen != none) {
+            const QString refusal = SerialPortOwners().Refusal(
+                PortNumberOfText(chosen), timerPort ? PortFunction::Timer1 : PortFunction::Scoreboard);
+            if (!refusal.isEmpty()) {
+                Prompt().Warning(refusal);
+                if (timerPort) {
+                    refuseTimerPort();
+                } else {
+                    // The set-up follows the list, back on "none".
+                    SBPort = none;
+                    ApplyTimerSettings();
+                }
+                return;
             }
-            return;
         }
         if (TimingData.TimerIndex == 17 && TimerType != 0) {
             TimingData.TimerSerialPort = 0;
@@ -353,16 +456,12 @@ void TimerPortController::TimerPort2Change()
         if (!Showing)
             return;
         missingTimer2_ = 0;
+        // The 1st timer's and the scoreboard's ports as the window shows them
+        // now, the timing log's, the custom scoreboard's, the Dak board's and
+        // the character generator's.
         QString refusal;
-        if (TimerPort2 != none) {
-            const int logPort = PeripheralSettings().SerialPortForLog;
-            if (TimerPort2 == TimerPort)
-                refusal = TimerPortTexts::FirstTimerPortTaken;
-            else if (TimerPort2 == SBPort)
-                refusal = TimerPortTexts::ScoreboardPortTaken;
-            else if (logPort != 0 && TimerPort2 == QString::number(logPort))
-                refusal = TimerPortTexts::TimingLogPortTaken;
-        }
+        if (TimerPort2 != none)
+            refusal = SerialPortOwners().Refusal(PortNumberOfText(TimerPort2), PortFunction::Timer2);
         if (!refusal.isEmpty()) {
             Prompt().Warning(refusal);
             TimerPort2 = none;
@@ -403,11 +502,18 @@ void TimerPortController::ApplyTimerSettings()
 {
     try {
         TimingDataType& saved = Defaults().TimingData;
+        // A scoreboard moved onto the 1st timer's port is written through
+        // the timer's line: its own port closes.
+        if (SBPort != none && SBPort == TimerPort && SBSerial.IsOpen())
+            SBSerial.Close();
         // The record from the lists.
         int port = PortNumberOfText(TimerPort);
         if (!fitsPortField(port))
             port = -1;  // cannot be kept in the set-up: fails below
         TimingData.TimerSerialPort = static_cast<int8_t>(port > 0 ? port : 0);
+        const int sbPort = PortNumberOfText(SBPort);
+        TimingData.SBSerialPort = static_cast<int8_t>(fitsPortField(sbPort) ? sbPort : 0);
+        TimingData.SBBaud = static_cast<uint16_t>(std::min<int32_t>(numberOfText(SBBaud), 65535));
         // The type: a new one brings its default mapping.
         if (TimerType != TimingData.TimerIndex && validTimerIndex(TimerType)) {
             TimingData.TimerIndex = static_cast<int8_t>(TimerType);
@@ -470,6 +576,8 @@ void TimerPortController::ApplyTimerSettings()
                 OptionsButtonEnabled = true;
             }
         }
+        // The scoreboard.
+        applyScoreboardPort();
         // Timer printer, guide button, the panel.
         UpdateTimerPrinterControls();
         TimyGuideVisible = TIMY();
@@ -477,6 +585,163 @@ void TimerPortController::ApplyTimerSettings()
         emit ViewChanged();
     }
     LOG_CATCH(unit, 10424)
+}
+
+void TimerPortController::applyScoreboardPort()
+{
+    TimingDataType& saved = Defaults().TimingData;
+    TextOutputPanelVisible = SBType == 14 || SBType == 15;
+    const bool shares = SBPort != none && SBPort == TimerPort;
+    SharesTimerNoteVisible = TimingData.SerialLAN == 0 && shares;
+    // Closed: no port, the 1st timer's port (the board is written through
+    // the timer's line), or the type list on "none" (nothing is sent; the
+    // port and the stored type stay chosen).
+    if (SBPort == none || shares || SBType == 0) {
+        SBSerial.Close();
+        if (SBPort == none)
+            SBSerial.SetPortNumber(0);
+    } else {
+        int port = PortNumberOfText(SBPort);
+        if (!fitsPortField(port))
+            port = 0;
+        if (numberOfText(SBBaud) == 0 && !SBBaudItems.isEmpty()) {
+            SBBaud = SBBaudItems.first();
+            TimingData.SBBaud = static_cast<uint16_t>(std::min<int32_t>(numberOfText(SBBaud), 65535));
+        }
+        if (port > 0) {
+            SBSerial.SetPortNumber(port);
+            SBSerial.SetLineSettings(SerialLineSettings{numberOfText(SBBaud),
+                                                        SBParityLabel == QLatin1String("E") ? u'E' : u'N',
+                                                        SBDataBits == 7 ? 7 : 8, 1});
+            if (!SBSerial.IsOpen())
+                OpenScoreboardPort();
+        }
+        if (!SBSerial.IsOpen()) {
+            const QString shown = SBPort;
+            Prompt().Beep();
+            SBPort = none;
+            SBSerial.Close();
+            SBSerial.SetPortNumber(0);
+            TimingData.SBSerialPort = 0;
+            TimingData.SBIndex = 0;
+            saved.SBSerialPort = 0;
+            saved.SBIndex = 0;
+            if (PortSetupDone()) {
+                emit ViewChanged();
+                Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("Scoreboard")));
+            }
+        }
+    }
+    // The type list: while the board's port is open, or it shares the 1st
+    // timer's working port, or its port is held closed by the type "none"
+    // (so that a type can be chosen again).
+    const bool sharesNow = SBPort != none && SBPort == TimerPort;
+    SBTypeEnabled = SBSerial.IsOpen() ||
+                    (sharesNow && (TimingData.TimerIndex == 15 || TimerSerial.IsOpen())) ||
+                    (SBPort != none && !sharesNow && SBType == 0);
+}
+
+bool TimerPortController::SBWrittenThroughTimerPort() const
+{
+    return SBType != 0 && SBPort != none && SBPort == TimerPort;
+}
+
+void TimerPortController::OpenScoreboardPort()
+{
+    try {
+        if (SBSerial.IsOpen())
+            return;
+        if (SBSerial.LineSettings().Baud == 0)
+            SBSerial.SetLineSettings(SerialLineSettings{9600, u'N', 8, 1});
+        SBSerial.Open();  // a failure shows as the port still closed
+    }
+    LOG_CATCH(unit, 10441)
+}
+
+void TimerPortController::OpenCustomScoreboardPort()
+{
+    try {
+        CustomSBSerial.Close();
+        // The rest after a pause in which the event loop runs on; a newer
+        // set-up replaces this one.
+        customSetUpPending_ = true;
+        const int token = ++customSetUpToken_;
+        QTimer::singleShot(500, this, [this, token]() {
+            if (token == customSetUpToken_)
+                customPortSetUp();
+        });
+    }
+    LOG_CATCH(unit, 10442)
+}
+
+void TimerPortController::customPortSetUp()
+{
+    try {
+        customSetUpPending_ = false;
+        TimingDataType& saved = Defaults().TimingData;
+        const int port = PortNumberOfText(CustomSBPortCombo);
+        TimingData.CustomSBPort = port;
+        TimingData.CustomSBBaud = numberOfText(CustomSBBaudCombo);
+        TimingData.CustomSBBits = numberOfText(CustomSBBitsCombo);
+        TimingData.CustomSBStopBits = numberOfText(CustomSBStopBitsCombo);
+        TimingData.CustomSBParity = CustomSBParityCombo;
+        if (port != 0)
+            CustomSBSerial.SetPortNumber(port);
+        CustomSBSerial.SetLineSettings(SerialLineSettings{TimingData.CustomSBBaud,
+                                                          customParityLetter(CustomSBParityCombo),
+                                                          TimingData.CustomSBBits == 7 ? 7 : 8,
+                                                          TimingData.CustomSBStopBits == 1 ? 1 : 2});
+        if (CustomSBPortCombo != none && !CustomSBSerial.IsOpen()) {
+            if (port != 0)
+                CustomSBSerial.Open();  // a failure shows as the port still closed
+            if (!CustomSBSerial.IsOpen()) {
+                const QString shown = CustomSBPortCombo;
+                Prompt().Beep();
+                CustomSBPortCombo = none;
+                TimingData.CustomSBPort = 0;
+                saved.CustomSBPort = 0;
+                if (PortSetupDone()) {
+                    emit ViewChanged();
+                    Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("Custom Scorebaord")));
+                }
+            }
+        }
+        emit ViewChanged();
+        emit CustomPortSetUpDone();
+    }
+    LOG_CATCH(unit, 10443)
+}
+
+void TimerPortController::CustomSBPortComboChange()
+{
+    try {
+        if (!Showing)
+            return;
+        CustomSBSerial.Close();
+        missingCustomSB_ = 0;
+        if (CustomSBPortCombo != none) {
+            const QString refusal =
+                SerialPortOwners().Refusal(PortNumberOfText(CustomSBPortCombo), PortFunction::CustomScoreboard);
+            if (!refusal.isEmpty()) {
+                Prompt().Warning(refusal);
+                // The set-up follows the list, back on "none".
+                CustomSBPortCombo = none;
+                emit ViewChanged();
+            }
+        }
+        OpenCustomScoreboardPort();
+    }
+    LOG_CATCH(unit, 10444)
+}
+
+void TimerPortController::CustomSBBaudComboChange()
+{
+    try {
+        if (!Showing)
+            return;
+        OpenCustomScoreboardPort();
+    }
+    LOG_CATCH(unit, 10445)
 }
 
 void TimerPortController::ApplyTimer2Settings()
@@ -599,6 +864,7 @@ void TimerPortController::PortManagerTimerTimer(const QStringList& portNames)
             }
             if (CustomSBPortCombo == port) {
                 CustomSBPortCombo = none;
+                CustomSBPortComboChange();
                 emit CustomSBPortCleared();
             }
         }
@@ -715,6 +981,21 @@ void TimerPortController::CheckTimerPorts()
             emit ViewChanged();
             PostWarning(TimerPortTexts::CouldNotBeOpened(QStringLiteral("Serial Port for Timer ("), shown));
         }
+        // A scoreboard on the 1st timer's port is written through that port,
+        // and one held closed by the type "none" is not missing.
+        if (SBPort != none && !SBSerial.IsOpen() && SBPort != TimerPort && SBType != 0) {
+            const QString shown = SBPort;
+            SBPort = none;
+            TimingData.SBSerialPort = 0;
+            TimingData.SBIndex = 0;
+            saved.SBSerialPort = 0;
+            saved.SBIndex = 0;
+            SBSerial.SetPortNumber(0);
+            SBTypeEnabled = false;
+            SharesTimerNoteVisible = false;
+            emit ViewChanged();
+            PostWarning(TimerPortTexts::CouldNotBeOpened(QStringLiteral("Serial Port for Scoreboard ("), shown));
+        }
         if (TimerPort2 != none && !TimerSerial2.IsOpen()) {
             const QString shown = TimerPort2;
             TimerPort2 = none;
@@ -726,6 +1007,17 @@ void TimerPortController::CheckTimerPorts()
             Timer2TypeEnabled = false;
             emit ViewChanged();
             PostWarning(TimerPortTexts::CouldNotBeOpened(QStringLiteral("Serial Port for Timer 2 ("), shown));
+        }
+        // The custom port is closed on purpose while its set-up pauses.
+        if (CustomSBPortCombo != none && !CustomSBSerial.IsOpen() && !customSetUpPending_) {
+            const QString shown = CustomSBPortCombo;
+            CustomSBPortCombo = none;
+            TimingData.CustomSBPort = 0;
+            saved.CustomSBPort = 0;
+            CustomSBSerial.SetPortNumber(0);
+            emit ViewChanged();
+            PostWarning(
+                TimerPortTexts::CouldNotBeOpened(QStringLiteral("Serial Port for Custom Scoreboard ("), shown));
         }
     }
     LOG_CATCH(unit, 10434)
@@ -808,5 +1100,7 @@ TimingDataType TimerPortController::TimingDataForDefaults() const
         out.TimerSerialPortTwo = static_cast<int8_t>(missingTimer2_);
     if (missingSB_ != 0 && out.SBSerialPort == 0)
         out.SBSerialPort = static_cast<int8_t>(missingSB_);
+    if (missingCustomSB_ != 0 && out.CustomSBPort == 0)
+        out.CustomSBPort = missingCustomSB_;
     return out;
 }

@@ -45,7 +45,8 @@ inline const QString InfiniteLoopStopped = QStringLiteral("Possible infinite loo
 inline const QString Reconfiguring = QStringLiteral("Reconfiguring ports, please wait . . .");
 
 // "Serial Port " + port + " for " + who + " cannot be found" + CR CR +
-// "It will be set to 'none'"; who: "Timer", "2nd Timer", "Scoreboard".
+// "It will be set to 'none'"; who: "Timer", "2nd Timer", "Scoreboard",
+// "Custom Scorebaord" (the custom scoreboard's own spelling).
 QString CannotBeFound(const QString& port, const QString& who);
 // "Serial Port " + port + CR CR + "Serial port for " + who + " not found. It
 // will be set to 'none'."; who: "Timer", "2nd Timer", "Scoreboard".
@@ -155,7 +156,8 @@ const TimerDiagnosticsHooks& TimerDiagnostics();
 // and never cleared again); from then on the tick watches the ports.
 bool PortSetupDone();
 void SetPortSetupDone(bool done);
-// Start-up state: PortSetupDone false, no diagnostics hooks.
+// Start-up state: PortSetupDone false, no diagnostics hooks, the port registry
+// with only the timing log's provider.
 void ResetTimerPortGlobals();
 
 // ---------------------------------------------------------------- the controller
@@ -164,7 +166,7 @@ class TimerPortController : public QObject {
 
 public:
     // The lists whose change runs the change handler.
-    enum class ChangedList { TimerPort, TimerType, SBPort, SBBaud };
+    enum class ChangedList { TimerPort, TimerType, SBPort, SBBaud, SBType };
 
     // data: the working timing set-up (the saved copy is Defaults().TimingData).
     explicit TimerPortController(TimingDataType& data, QObject* parent = nullptr);
@@ -201,6 +203,31 @@ public:
     // The window is showing: the change handlers and the poll act only then.
     bool Showing = false;
 
+    // ---- the scoreboard's port. The "Scoreboard" page sets the type's
+    // values (SBType, SBBaudItems, SBParityLabel, SBDataBits) when the type
+    // changes and mirrors the rest.
+    // The item of the type list; 0 "none": the board gets nothing, its port
+    // is held closed while SBPort, SBSerialPort and SBIndex stay.
+    int SBType = 0;
+    QStringList SBBaudItems;  // the type's baud rates, the first the default
+    QString SBBaud;           // the baud list's text
+    QString SBParityLabel = QStringLiteral("N");  // "E": even parity
+    int SBDataBits = 8;       // the type's data bits
+    bool SBTypeEnabled = false;
+    // "The scoreboard shares the timer's port" note, and the text-output
+    // panel (types 14 and 15).
+    bool SharesTimerNoteVisible = false;
+    bool TextOutputPanelVisible = false;
+    // The board's texts go out on the 1st timer's line: the scoreboard's
+    // list shows the timer's port (not "none") and a type.
+    bool SBWrittenThroughTimerPort() const;
+
+    // ---- the custom scoreboard's port: the texts its page shows.
+    QString CustomSBBaudCombo = QStringLiteral("9600");
+    QString CustomSBParityCombo = QStringLiteral("None");
+    QString CustomSBBitsCombo = QStringLiteral("8");
+    QString CustomSBStopBitsCombo = QStringLiteral("1");
+
     // ---- receive state (the line buffers are the parsers', TimerInString1()
     // and TimerInString2())
     BoundedText RawDataText;
@@ -212,12 +239,17 @@ public:
     int ReceiveCap = 10000;
 
     // ---- operations
-    // The start-up set-up: InitializeLists, then both timers' settings.
+    // The start-up set-up: InitializeLists, InitializeScoreboardType, both
+    // timers' settings (the scoreboard's port with the 1st timer's), then
+    // InitializeCustomScoreboard.
     void Initialize();
     // Its first part: stored ports that are not present become "none" for
     // this run (with the "not found" warnings), the lists show the stored
     // ports and types.
     void InitializeLists();
+    // The start-up steps of the two scoreboard pages (their hooks below).
+    void InitializeScoreboardType();
+    void InitializeCustomScoreboard();
     void TimerPortChange(ChangedList sender);
     void TimerPort2Change();
     void TimerType2Change();
@@ -225,6 +257,24 @@ public:
     void ApplyTimer2Settings();
     void OpenTimerPort();
     void OpenTimer2Port();
+    // A port without a baud rate gets 9600 N 8 1; then it is opened (a
+    // failure shows as the port still closed).
+    void OpenScoreboardPort();
+
+    // The custom scoreboard's port set-up: closes the port and, after a
+    // pause of 500 ms (queued: the event loop runs meanwhile), stores the
+    // shown port, baud, bits, stop bits and parity into the working set-up,
+    // configures and opens the port. A port that does not open becomes
+    // "none" (working and saved set-up) with a beep and, once PortSetupDone,
+    // the warning. A new set-up replaces one still waiting.
+    void OpenCustomScoreboardPort();
+    // The set-up waits for its pause.
+    bool CustomPortSetUpPending() const { return customSetUpPending_; }
+    // The user chose a port (only while showing): a port another function
+    // holds is refused (the list goes back to "none"); otherwise the set-up.
+    void CustomSBPortComboChange();
+    // The baud rate changed (only while showing): the set-up again.
+    void CustomSBBaudComboChange();
     // The presence poll over the names the system lists now.
     void PortManagerTimerTimer();
     void PortManagerTimerTimer(const QStringList& portNames);
@@ -233,8 +283,9 @@ public:
     void TimerSerial2RxChar();
     // Receives from any source for timer 1 or 2 (the ports call this).
     void ReceiveFrom(int timerNumber, SerialByteSource& source);
-    // Tick step: the timer port checks (only once PortSetupDone). The
-    // warnings are posted, never shown inside the tick.
+    // Tick step: the port checks of timer 1, the scoreboard, timer 2 and the
+    // custom scoreboard (only once PortSetupDone). The warnings are posted,
+    // never shown inside the tick.
     void CheckTimerPorts();
     // Shows a warning once the running handler has returned (for warnings
     // raised inside the tick or a receive event).
@@ -257,6 +308,7 @@ public:
     int MissingTimerPort() const { return missingTimer_; }
     int MissingTimerPort2() const { return missingTimer2_; }
     int MissingSBPort() const { return missingSB_; }
+    int MissingCustomSBPort() const { return missingCustomSB_; }
 
     // ---- seams (later devices)
     // Hands one received byte of timer n to its parser; the default is the
@@ -268,6 +320,14 @@ public:
     std::function<void()> ClosePTBLink;
     // The cross-country timer window (type 17), shown modally.
     std::function<void()> ShowSRT1000Setup;
+    // Start-up, after the scoreboard's port list is shown: the scoreboard
+    // page's type change (it sets SBType, SBBaudItems, SBBaud, SBParityLabel
+    // and SBDataBits). Unset: nothing.
+    std::function<void()> ScoreboardTypeSetUp;
+    // Start-up, after both timers' settings: the custom scoreboard's page
+    // fills its controls from the set-up and applies them. Unset: the
+    // custom port's set-up with the values shown.
+    std::function<void()> CustomScoreboardSetUp;
 
 signals:
     // A shown value changed: the window mirrors the values again.
@@ -276,8 +336,11 @@ signals:
     void RawDataAdded(int timerNumber, const QString& viewText);
     // The port lists' items changed (the presence poll).
     void PortItemsChanged(const QStringList& items);
-    // The custom scoreboard's list was set to "none" by the presence poll.
+    // The custom scoreboard's list was set to "none" by the presence poll
+    // (its change handler has run).
     void CustomSBPortCleared();
+    // The custom port's set-up has run (after its pause).
+    void CustomPortSetUpDone();
 
 private:
     void receive(int timerNumber, SerialByteSource& source, bool deferred);
@@ -286,6 +349,9 @@ private:
     void applyLineSettings(TimingSerialPort& port, int timerIndex, LineSettingLabels& labels);
     void refuseTimerPort();
     bool portListedNow(int number) const;
+    void applyScoreboardPort();
+    void customPortSetUp();
+    void registerOwners();
 
     QStringList pendingWarnings_;
     bool flushPosted_ = false;
@@ -294,4 +360,7 @@ private:
     int missingTimer_ = 0;
     int missingTimer2_ = 0;
     int missingSB_ = 0;
+    int missingCustomSB_ = 0;
+    bool customSetUpPending_ = false;
+    int customSetUpToken_ = 0;
 };

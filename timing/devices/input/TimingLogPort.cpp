@@ -10,6 +10,7 @@
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
 #include "core/TextHelpers.h"
+#include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/SerialPorts.h"
 
 namespace {
@@ -39,8 +40,15 @@ bool SendLineToLogPort(SerialLineOut* line, const QString& s)
     return false;
 }
 
+void RegisterTimingLogPortOwner()
+{
+    // The setting outlives every log port object.
+    SerialPortOwners().SetProvider(PortFunction::TimingLog, []() { return PeripheralSettings().SerialPortForLog; });
+}
+
 TimingLogPort::TimingLogPort() : opener_(OpenSerialLogPort)
 {
+    RegisterTimingLogPortOwner();
     TimingLogWatcher watcher;
     watcher.LineAdded = [this](const QString& line, bool okToPrint) {
         if (okToPrint)
@@ -61,10 +69,9 @@ void TimingLogPort::ChoosePort(const QString& itemText)
         int port = (number > 0 && number <= std::numeric_limits<int32_t>::max()) ? static_cast<int>(number) : 0;
         PeripheralSettings().SerialPortForLog = port;
         Close();
-        const TimingDataType& saved = Defaults().TimingData;
-        if (port != 0 &&
-            (port == saved.TimerSerialPort || port == saved.TimerSerialPortTwo || port == saved.SBSerialPort)) {
-            Prompt().Warning(QStringLiteral("Sorry, that serial port is already\rassigned to another function"));
+        const QString refusal = SerialPortOwners().Refusal(port, PortFunction::TimingLog);
+        if (!refusal.isEmpty()) {
+            Prompt().Warning(refusal);
             port = 0;
             PeripheralSettings().SerialPortForLog = 0;
         }

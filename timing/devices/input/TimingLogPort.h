@@ -42,9 +42,10 @@ public:
 
     // The choice of the log-port window's box: "none", a port number, or any
     // other text (which counts as none). Closes the port; refuses a port that
-    // the saved timing set-up gives to the 1st or 2nd timer or the
-    // scoreboard (warning, back to none); opens the chosen port, or says
-    // "Serial Port n cannot be found" (the setting stays).
+    // another function holds (the port registry: the timers, the
+    // scoreboards, the Dak board, ...; warning, back to none); opens the
+    // chosen port, or says "Serial Port n cannot be found" (the setting
+    // stays).
     void ChoosePort(const QString& itemText);
     // Sets the number and opens that port (the defaults file at start-up);
     // a port that does not open is left closed without a message.
@@ -63,6 +64,10 @@ private:
     std::unique_ptr<SerialLineOut> line_;
     int watchToken_ = 0;
 };
+
+// Registers the log port (SerialPortForLog) as the timing log's in the port
+// registry; the log port does so when it is made.
+void RegisterTimingLogPortOwner();
 
 // The program's log port.
 TimingLogPort& LogSerialPort();

@@ -13,6 +13,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/TimingLog.h"
+#include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/TimingLogPort.h"
 
 namespace {
@@ -205,15 +206,19 @@ TEST_F(TimingLogPortTest, EveryNewLineGoesOutWithCrLfWhileMoreThan200BytesAreFre
     EXPECT_EQ(LogSerialPort().Line(), nullptr);
 }
 
-TEST_F(TimingLogPortTest, ChoosingAPortOfTheTimersOrScoreboardIsRefused)
+TEST_F(TimingLogPortTest, ChoosingAPortAnotherFunctionHoldsIsRefused)
 {
-    Defaults().TimingData.TimerSerialPort = 3;
-    Defaults().TimingData.TimerSerialPortTwo = 5;
-    Defaults().TimingData.SBSerialPort = 6;
+    // The ports as the other functions' choosers show them.
+    PortOwnership& owners = SerialPortOwners();
+    owners.SetProvider(PortFunction::Timer1, [] { return 3; });
+    owners.SetProvider(PortFunction::Timer2, [] { return 5; });
+    owners.SetProvider(PortFunction::Scoreboard, [] { return 6; });
+    owners.SetProvider(PortFunction::CustomScoreboard, [] { return 7; });
+    owners.SetProvider(PortFunction::Dak, [] { return 8; });
     LogSerialPort().ChoosePort(QStringLiteral("4"));
     ASSERT_TRUE(LogSerialPort().IsOpen());
 
-    for (const char* taken : {"3", "5", "6"}) {
+    for (const char* taken : {"3", "5", "6", "7", "8"}) {
         prompt.shown.clear();
         LogSerialPort().ChoosePort(QString::fromLatin1(taken));
         ASSERT_EQ(prompt.shown.size(), 1u) << taken;
