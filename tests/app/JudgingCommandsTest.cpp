@@ -27,6 +27,7 @@
 #include "scoring/windows/KeyPadForm.h"
 #include "scoring/windows/KeyPadLogTimerForm.h"
 #include "tests/support/GlobalsFixture.h"
+#include "timing/devices/DakForm.h"
 #include "timing/devices/KeyPadLogForm.h"
 #include "timing/devices/TimingTestForm.h"
 
@@ -235,4 +236,21 @@ TEST_F(JudgingCommandsTest, KeyPadScoresReachTheLogTheKeyPadWindowAndTheRun)
     // Every record was asked for as the keypad log asks.
     for (const QString& call : units.Calls())
         EXPECT_EQ(call, QStringLiteral("dll_get_next_timer_record(0)"));
+}
+
+TEST_F(JudgingCommandsTest, TheKeyPadWindowReachesTheDakBoardAndTheKeyPadLog)
+{
+    TDakForm dak;
+    const KeyPadFormSeams& seams = KeyPadSeams();
+    seams.ClearSeries();
+    seams.AddToSeries(QStringLiteral("page 1"));
+    seams.AddToSeries(QStringLiteral("page 2"));
+    EXPECT_EQ(dak.Output().SeriesPages(), QStringList({"page 1", "page 2"}));
+    seams.SetDakDisplayChoice(DakDisplaySinglePage);
+    EXPECT_EQ(dak.DisplayChoice(), DakDisplaySinglePage);
+
+    seams.ShowKeyPadLog();
+    EXPECT_TRUE(log->isVisible());
+    seams.ShowDakControl();
+    EXPECT_TRUE(dak.isVisible());
 }
