@@ -158,6 +158,13 @@ public:
     // pop-up item.
     void AddFISLiveThreeRunItems();
 
+    // ---- "Run to Scoreboard" (MainFormScoreboardCommands.cpp)
+    // The grid pop-up's items: run 1, 2 or 3 of the competitor in the
+    // selected row to scoreboard 1, with their checks and warnings.
+    void N1stRuntoScoreboard1Click();
+    void N2ndRuntoScoreboard1Click();
+    void ThirdRunToScoreboardClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

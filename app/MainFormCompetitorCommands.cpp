@@ -213,8 +213,8 @@ void TMainForm::BuildCompetitorCommands()
     item(p, "TimeofDayIntervals1", QStringLiteral("Edit &TOD/Intermediates"), nullptr);
     item(p, "TODFix1", QStringLiteral("T&OD Fix"), nullptr);
     p->addSeparator();
-    item(p, "N1stRuntoScoreboard1", QStringLiteral("&1st Run to Scoreboard"), nullptr);
-    item(p, "N2ndRuntoScoreboard1", QStringLiteral("&2nd Run to Scoreboard"), nullptr);
+    item(p, "N1stRuntoScoreboard1", QStringLiteral("&1st Run to Scoreboard"), &TMainForm::N1stRuntoScoreboard1Click);
+    item(p, "N2ndRuntoScoreboard1", QStringLiteral("&2nd Run to Scoreboard"), &TMainForm::N2ndRuntoScoreboard1Click);
     p->addSeparator();
     item(p, "N1stRuntoFISLive1", QStringLiteral("1st Run to FIS Live"), nullptr);
     item(p, "N2ndRuntoFISLive1", QStringLiteral("2nd Run to FIS Live"), nullptr);

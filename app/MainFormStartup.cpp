@@ -321,10 +321,10 @@ void TMainForm::FormCreate()
 void TMainForm::AddFISLiveThreeRunItems()
 {
     // The FIS Live menu itself comes with the FIS Live client; the pop-up item
-    // exists from start-up and waits for the scoreboard commands.
+    // exists from start-up.
     ThirdRunToScoreboard1 = CompPopUpMenu->addAction(QStringLiteral("&3rd Run to Scoreboard"));
     ThirdRunToScoreboard1->setObjectName(QStringLiteral("ThirdRunToScoreboard1"));
-    ThirdRunToScoreboard1->setEnabled(false);
+    connect(ThirdRunToScoreboard1, &QAction::triggered, this, &TMainForm::ThirdRunToScoreboardClick);
 }
 
 void TMainForm::GlobalExceptionHandler(const std::exception* e) { LogGlobalException(e); }

@@ -41,6 +41,43 @@ void ProgramTimingOutputs::SendToPrinter(const QString& line)
     LOG_CATCH(unit, 7302)
 }
 
+int ProgramTimingOutputs::NumberOfBoards() const
+{
+    try {
+        if (const ScoreboardEngine* engine = ScoreboardOutput())
+            return engine->NumberOfBoards();
+    }
+    LOG_CATCH(unit, 7304)
+    return 1;
+}
+
+void ProgramTimingOutputs::ResultToScoreboard(int board, const QString& bib, int place, int32_t ms, int course)
+{
+    try {
+        if (ScoreboardEngine* engine = ScoreboardOutput())
+            engine->ResultToScoreboard(board, bib, place, ms, course);
+    }
+    LOG_CATCH(unit, 7305)
+}
+
+void ProgramTimingOutputs::ScoreboardCountFrom(int board, const QString& bib, int32_t startMs, int course)
+{
+    try {
+        if (ScoreboardEngine* engine = ScoreboardOutput())
+            engine->ScoreboardCountFrom(board, bib, startMs, course);
+    }
+    LOG_CATCH(unit, 7306)
+}
+
+void ProgramTimingOutputs::ClearScoreboardCount(int board)
+{
+    try {
+        if (ScoreboardEngine* engine = ScoreboardOutput())
+            engine->ClearScoreboardCount(board);
+    }
+    LOG_CATCH(unit, 7307)
+}
+
 bool ProgramTimingEditors::Available(TimingEditor editor) const { return editor == TimingEditor::Competitor; }
 
 std::optional<CompetitorType> ProgramTimingEditors::EditCompetitor(const CompetitorType& copy, int slot,

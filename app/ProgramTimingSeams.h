@@ -1,10 +1,10 @@
 #pragma once
 // What the program puts behind the alpine timing screens' seams: the timer's
-// printer through the timing set-up window, and the competitor editor for the
-// pop-ups' Edit. Every other output (scoreboards, displays, CODI, Dak, the
-// serial video output), FIS Live, the time-of-day editor and the impulse fix
-// keep the defaults, which send nothing and are not available, until their
-// windows are part of the program.
+// printer and the scoreboard output through the timing set-up window, and the
+// competitor editor for the pop-ups' Edit. Every other output (displays,
+// CODI, Dak, the serial video output), FIS Live, the time-of-day editor and
+// the impulse fix keep the defaults, which send nothing and are not
+// available, until their windows are part of the program.
 
 #include <optional>
 
@@ -16,6 +16,13 @@ public:
     // set-up (the printing timer box is not part of the program yet).
     bool TimerHasPrinter() const override;
     void SendToPrinter(const QString& line) override;
+
+    // Scoreboards: the timing set-up window's scoreboard output; one board
+    // and nothing sent while that window does not exist.
+    int NumberOfBoards() const override;
+    void ResultToScoreboard(int board, const QString& bib, int place, int32_t ms, int course) override;
+    void ScoreboardCountFrom(int board, const QString& bib, int32_t startMs, int course) override;
+    void ClearScoreboardCount(int board) override;
 };
 
 class ProgramTimingEditors : public TimingEditorLauncher {

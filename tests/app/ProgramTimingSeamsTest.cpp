@@ -1,5 +1,6 @@
 // What the program puts behind the timing screens' seams: the timer's
-// printer through the timing set-up window and the competitor editor.
+// printer and the scoreboards through the timing set-up window and the
+// competitor editor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -96,6 +97,34 @@ TEST_F(ProgramTimingSeamsTest, TheCompetitorEditorGivesTheEditedCopyOnOkOnly)
     EXPECT_FALSE(run(false).has_value());
     // The editor wrote nothing itself.
     EXPECT_TRUE(CurrentHalf().Comps[3].Name.isEmpty());
+}
+
+TEST_F(ProgramTimingSeamsTest, TheScoreboardCallsReachTheSetUpWindowsEngine)
+{
+    ResetWorkingTimingData();
+    ProgramTimingOutputs outputs;
+    // No set-up window: one board, and the calls go nowhere.
+    EXPECT_EQ(outputs.NumberOfBoards(), 1);
+    outputs.ResultToScoreboard(1, QStringLiteral("7"), 1, 51000, 1);
+    outputs.ScoreboardCountFrom(1, QStringLiteral("7"), 36000000, 1);
+    outputs.ClearScoreboardCount(1);
+
+    TTimingTestForm timing;
+    timing.TimingData.SBIndex = 12;  // two ALGE boards
+    timing.SyncScoreboardSettings();
+    ScoreboardEngine& engine = timing.Scoreboard();
+    EXPECT_EQ(outputs.NumberOfBoards(), 2);
+    outputs.ScoreboardCountFrom(2, QStringLiteral("9"), 36000000, 2);
+    EXPECT_EQ(engine.SBDisplays[2].CurrentMode, ScoreboardEngine::ModeCounting);
+    EXPECT_EQ(engine.SBDisplays[2].RunningTime, 36000000);
+    EXPECT_EQ(engine.CountingBib[2], QStringLiteral("9"));
+    outputs.ClearScoreboardCount(2);
+    EXPECT_EQ(engine.SBDisplays[2].RunningTime, 0);
+    EXPECT_EQ(engine.SBDisplays[2].CurrentMode, ScoreboardEngine::ModeIdle);
+    outputs.ResultToScoreboard(1, QStringLiteral("7"), 3, 62340, 1);
+    ASSERT_EQ(engine.SBDisplays[1].Queue.size(), 1);
+    EXPECT_EQ(engine.SBDisplays[1].Queue[0], QByteArray("\rB  7       : 1:02.340 3\r"));
+    ResetWorkingTimingData();
 }
 
 }  // namespace

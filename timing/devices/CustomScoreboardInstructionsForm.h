@@ -1,9 +1,11 @@
 #pragma once
-// Help on the custom scoreboard template language.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// Help on the custom scoreboard's templates: a fixed text about the template
+// language (literals, keywords, joining and adding, fields, character codes).
 
 #include <QDialog>
+#include <QString>
+
+class QPlainTextEdit;
 
 class TCustomScoreboardInstructionsForm : public QDialog {
     Q_OBJECT
@@ -11,6 +13,11 @@ class TCustomScoreboardInstructionsForm : public QDialog {
 public:
     explicit TCustomScoreboardInstructionsForm(QWidget* parent = nullptr);
     ~TCustomScoreboardInstructionsForm() override;
+
+    // The text the window shows.
+    static QString InstructionText();
+
+    QPlainTextEdit* Memo1 = nullptr;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

@@ -369,38 +369,22 @@ void TTimingTestForm::buildWindow()
     t2->addWidget(RawData2, 1);
     PageControl->addTab(Timer2Page, QStringLiteral("2nd Timer"));
 
-    // ---- scoreboard pages (not built yet: shown, not usable)
-    ScoreboardPage = new QWidget(PageControl);
-    ScoreboardPage->setObjectName(QStringLiteral("ScoreboardPage"));
-    auto* sb = new QHBoxLayout(ScoreboardPage);
-    SBPort = portCombo(QStringLiteral("SBPort"), ScoreboardPage);
-    sb->addWidget(fixedLabel(QStringLiteral("Serial Port"), ScoreboardPage));
-    sb->addWidget(SBPort);
-    sb->addStretch();
-    PageControl->addTab(ScoreboardPage, QStringLiteral("Scoreboard"));
-    CustomScoreboardPage = new QWidget(PageControl);
-    CustomScoreboardPage->setObjectName(QStringLiteral("CustomScoreboardPage"));
-    auto* csb = new QHBoxLayout(CustomScoreboardPage);
-    CustomSBPortCombo = portCombo(QStringLiteral("CustomSBPortCombo"), CustomScoreboardPage);
-    csb->addWidget(fixedLabel(QStringLiteral("Serial Port"), CustomScoreboardPage));
-    csb->addWidget(CustomSBPortCombo);
-    csb->addStretch();
-    PageControl->addTab(CustomScoreboardPage, QStringLiteral("Custom Scoreboard"));
-    PageControl->setTabEnabled(PageControl->indexOf(ScoreboardPage), false);
-    PageControl->setTabEnabled(PageControl->indexOf(CustomScoreboardPage), false);
+    // ---- scoreboard pages
+    buildScoreboardPage();
+    buildCustomScoreboardPage();
 
     // ---- the queue
     auto* right = new QVBoxLayout();
     ViewGroup = new QGroupBox(QStringLiteral("View"), this);
     ViewGroup->setObjectName(QStringLiteral("ViewGroup"));
     auto* vg = new QHBoxLayout(ViewGroup);
-    ViewTimesRadio = new QRadioButton(QStringLiteral("Single Course"), ViewGroup);
-    ViewDualRadio = new QRadioButton(QStringLiteral("Dual Course"), ViewGroup);
-    ViewSpeedRadio = new QRadioButton(QStringLiteral("Speed Traps"), ViewGroup);
+    ViewTimesRadio = new QRadioButton(QStringLiteral("Start / Fin / Int"), ViewGroup);
+    ViewDualRadio = new QRadioButton(QStringLiteral("Dual Timing"), ViewGroup);
+    ViewSpeedRadio = new QRadioButton(QStringLiteral("Speed Trap"), ViewGroup);
     ViewTimesRadio->setChecked(true);
     vg->addWidget(ViewTimesRadio);
-    vg->addWidget(ViewDualRadio);
     vg->addWidget(ViewSpeedRadio);
+    vg->addWidget(ViewDualRadio);
     right->addWidget(ViewGroup);
     // The three grids take one place; the View group chooses the one shown.
     GridStack = new QStackedWidget(this);
@@ -594,6 +578,10 @@ void TTimingTestForm::showEvent(QShowEvent* event)
 
 void TTimingTestForm::hideEvent(QHideEvent* event)
 {
+    // Closing the window (close box, Esc) ends a scoreboard test; minimising
+    // it does not.
+    if (TestingScoreboard && !event->spontaneous())
+        StopTestButtonClick();
     Ports.Showing = false;
     QDialog::hideEvent(event);
 }
@@ -925,6 +913,7 @@ void TTimingTestForm::ShowControllerValues()
         TimerPrinterButton->move(TimerPrinterButton->x(), lan ? 124 : 86);
         TIMY3GuideButton->setVisible(Ports.TimyGuideVisible);
         ReconfiguringPanel->setVisible(Ports.ReconfiguringVisible);
+        showScoreboardPageValues();
     }
     LOG_CATCH(unit, 13123)
     showingValues_ = false;
@@ -966,8 +955,10 @@ void TTimingTestForm::SyncScoreboardSettings()
     // closed, and it is not written through the timer's line.
     s.SharesTimerLine = Ports.SBWrittenThroughTimerPort();
     s.TimerType = TimingData.TimerIndex;
+    scoreboard_->CustomFeed = customSB_.get();
     ScoreboardOptions& o = scoreboard_->Formats.Options;
     o.Type = TimingData.SBIndex;
     o.AlgeFormat = TimingData.SBAlgeFormat;
     o.TAG980intensity = TimingData.TAG980intensity;
+    syncScoreboardPageSettings();
 }

@@ -12,8 +12,7 @@
 // at start-up).
 //
 // Not built yet, and disabled in the window: the LAN and USB connections,
-// the printing timer box, the cross-country timer units and the scoreboard
-// pages.
+// the printing timer box and the cross-country timer units.
 
 #include <QDialog>
 #include <QString>
@@ -24,9 +23,12 @@
 #include <memory>
 
 #include "core/Defaults.h"
+#include "timing/devices/UdpDatagramSender.h"
 #include "timing/devices/input/TimerPorts.h"
+#include "timing/devices/output/CustomScoreboard.h"
 #include "timing/devices/output/OutputClock.h"
 #include "timing/devices/output/ScoreboardEngine.h"
+#include "timing/devices/output/ScoreboardTest.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +38,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QTabWidget;
@@ -188,10 +191,133 @@ public:
     QTimer* PortManagerTimer = nullptr;
     QTimer* LANUSBTimer = nullptr;
 
+    // ---- the "Scoreboard" page (TimingTestFormScoreboard.cpp): the type and
+    // its options, the freeze time, the help and option windows, and the
+    // scoreboard test, a timer-driven pattern with its preview. While the type
+    // list shows "none" (Ports.SBType 0) nothing goes to the board; the
+    // stored SBIndex stays.
+    void SBTypeChange();
+    void SBBaudChange();
+    void SBOnly2ndRunCheckBoxClick();
+    void ALGEradioClick();
+    void WorldCupCheckBoxClick();
+    void SBDelayEditChange();
+    void UpDown1Exit();
+    void TAG980ButtonClick();
+    void DefineRTNMButtonClick();
+    void TextOutputHelpButtonClick();
+    void MicrotabButtonClick();
+    void MicrotabSettingsChange();
+    void TestSBClick();
+    void StopTestButtonClick();
+    // Start-up (the port controller's ScoreboardTypeSetUp): the page's
+    // controls from TimingData, the test flag cleared, then the type change.
+    void InitializeScoreboardPage();
+    // True while the scoreboard test runs.
+    bool TestingScoreboard = false;
+    // The running test's pattern; null while none runs.
+    ScoreboardTestPattern* ScoreboardTest() { return sbTestPattern_.get(); }
+    // The message of "Send Message to Microtab" (title, prompt); no value when
+    // cancelled.
+    std::function<std::optional<QString>(const QString&, const QString&)> MicrotabMessageBox;
+
+    QComboBox* SBType = nullptr;
+    QComboBox* SBBaud = nullptr;
+    QLabel* SBParityLabel = nullptr;
+    QLabel* SBBitsLabel = nullptr;
+    QLabel* SBStopBitsLabel = nullptr;
+    QLabel* SharesTimerNoteLabel = nullptr;
+    QSpinBox* SBDelayEdit = nullptr;  // its arrows are UpDown1
+    QCheckBox* WorldCupCheckBox = nullptr;
+    QCheckBox* SBOnly2ndRunCheckBox = nullptr;
+    QGroupBox* ALGEradio = nullptr;
+    QRadioButton* ALGEUsualRadio = nullptr;
+    QRadioButton* ALGEAlternateRadio = nullptr;
+    QPushButton* TAG980Button = nullptr;
+    QPushButton* DefineRTNMButton = nullptr;
+    QWidget* TextOutputPanel = nullptr;
+    QPushButton* TextOutputHelpButton = nullptr;
+    QPushButton* MicrotabButton = nullptr;
+    QComboBox* MicrotabSBScrollSpeedCombo = nullptr;
+    QLabel* MicrotabSpeedLabel = nullptr;
+    QComboBox* MicrotabSBBoardsWide = nullptr;
+    QLabel* MicrotabBoardsLabel = nullptr;
+    QCheckBox* MicrotabSBNumericOnlyCheckBox = nullptr;
+    QPushButton* TestSB = nullptr;
+    QPushButton* StopTestButton = nullptr;
+    QGroupBox* SBDisplayingPanel = nullptr;
+    QLabel* SB1Label = nullptr;
+    QLabel* SB2Label = nullptr;
+    QLabel* SB3Label = nullptr;
+    QLabel* SB4Label = nullptr;
+    QGroupBox* RTNMpanel = nullptr;
+    QLabel* Text1to50Label = nullptr;
+    QLabel* Text51to99Label = nullptr;
+    QLabel* Label37 = nullptr;
+    QTimer* SBTestTimer = nullptr;
+
     // Re-entrance guard of the tick.
     bool InTimerTimer = false;
     // Text-output scoreboard text.
     QString RTNMScoreboardString;
+
+    // ---- the "Custom Scoreboard" page (TimingTestFormCustom.cpp)
+    // The custom scoreboard, installed as the engine's custom feed; it
+    // writes to Ports.CustomSBSerial and, while "Send via UDP" is checked,
+    // to the UDP target.
+    CustomScoreboard& CustomSB();
+    // Initialize's step for the page (Ports.CustomScoreboardSetUp): the
+    // controls show the record, then the port is set up.
+    void InitializeCustomScoreboard();
+    void CustomSBRadioClick();
+    void CustomSBTimerTimer();
+    void UDPCheckBox1Click();
+    void TestCustomSBTimeButtonClick();
+    void TestCustomSBClearButtonClick();
+    void CustomSBBaudComboChange();
+    void CustomSBParityComboChange();
+    void CustomSBBitsComboChange();
+    void CustomSBStopBitsComboChange();
+    void CustomSBWorldCupCheckBoxClick();
+    void CustomSBInstructionsButtonClick();
+    // A template field's text changed (the language may evaluate again) /
+    // the field was left (the record takes the text).
+    void CustomSBTemplateChange(QLineEdit* edit);
+    void CustomSBTemplateExit(QLineEdit* edit);
+
+    QComboBox* CustomSBBaudCombo = nullptr;
+    QComboBox* CustomSBParityCombo = nullptr;
+    QComboBox* CustomSBBitsCombo = nullptr;
+    QComboBox* CustomSBStopBitsCombo = nullptr;
+    QLineEdit* CustomSBTimeEdit = nullptr;
+    QLineEdit* CustomSBClearEdit = nullptr;
+    QLineEdit* CustomSBLStartEdit = nullptr;
+    QLineEdit* CustomSBLDataEdit = nullptr;
+    QLineEdit* CustomSBLAltEdit = nullptr;
+    QLineEdit* CustomSBLEndEdit = nullptr;
+    QSpinBox* CustomSBLNumEdit = nullptr;
+    QSpinBox* CustomSBLFreezeEdit = nullptr;
+    QLineEdit* UDPIPEdit1 = nullptr;
+    QLineEdit* UDPPortEdit1 = nullptr;
+    QCheckBox* UDPCheckBox1 = nullptr;
+    QGroupBox* CustomSBRadio = nullptr;
+    QRadioButton* CustomSBCompetitorRadio = nullptr;
+    QRadioButton* CustomSBLeadersRadio = nullptr;
+    QCheckBox* CustomSBWorldCupCheckBox = nullptr;
+    QPushButton* TestCustomSBTimeButton = nullptr;
+    QPushButton* TestCustomSBClearButton = nullptr;
+    QPushButton* CustomSBInstructionsButton = nullptr;
+    // Pages the leaders once a second while "Display Leader Board Data" is
+    // chosen.
+    QTimer* CustomSBTimer = nullptr;
+
+private:
+    void buildCustomScoreboardPage();
+    void showCustomScoreboardValues();
+    void postDefinitionErrors();
+    std::unique_ptr<UdpDatagramSender> customSBUdp_;
+    std::unique_ptr<CustomScoreboard> customSB_;
+    bool definitionErrorsPosted_ = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -207,6 +333,14 @@ private:
     void setTimerPortsFromList(QComboBox* combo, TimerPortController::ChangedList sender);
     void setTimerDisabledItems(QComboBox* combo);
     void openMappingWindow(int timerNumber);
+    // The "Scoreboard" page.
+    void buildScoreboardPage();
+    void scoreboardTestStep();
+    void endScoreboardTest();
+    void showScoreboardTypeView(const ScoreboardTypeView& view);
+    void syncScoreboardPageSettings();
+    void showScoreboardPageValues();
+    std::unique_ptr<ScoreboardTestPattern> sbTestPattern_;
 
     bool showingValues_ = false;
     SystemScoreboardClock systemClock_;

@@ -88,7 +88,7 @@ TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTermi
     EXPECT_EQ(form->StartDelay->text(), QStringLiteral("2.50"));
     EXPECT_TRUE(form->TimerSet());
     EXPECT_TRUE(PortSetupDone());
-    EXPECT_FALSE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
+    EXPECT_TRUE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
     EXPECT_FALSE(form->TimerLANRadio->isEnabled());
 
     form->show();
@@ -415,8 +415,7 @@ TEST_F(TimingTestFormTest, BoardPortListsReachTheControllerAndATypeOfNoneSendsNo
     ASSERT_GE(taken, 0);
     form->CustomSBPortCombo->setCurrentIndex(taken);
     emit form->CustomSBPortCombo->activated(taken);
-    EXPECT_EQ(prompt.Texts(),
-              QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the Timer")});
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Sorry, that serial port is already\rassigned to the Timer")});
     EXPECT_EQ(PortListValue(form->CustomSBPortCombo), QStringLiteral("none"));
     EXPECT_EQ(form->Ports.CustomSBPortCombo, QStringLiteral("none"));
 }

@@ -282,8 +282,10 @@ void TimerPortController::registerOwners()
     // Each function holds the port its list shows; a scoreboard on the 1st
     // timer's port holds none of its own.
     PortOwnership& owners = SerialPortOwners();
-    owners.SetProvider(PortFunction::Timer1, [this]() { return PortNumberOfText(TimerPort); }, this);
-    owners.SetProvider(PortFunction::Timer2, [this]() { return PortNumberOfText(TimerPort2); }, this);
+    owners.SetProvider(
+        PortFunction::Timer1, [this]() { return PortNumberOfText(TimerPort); }, this);
+    owners.SetProvider(
+        PortFunction::Timer2, [this]() { return PortNumberOfText(TimerPort2); }, this);
     owners.SetProvider(
         PortFunction::Scoreboard, [this]() { return SBPort == TimerPort ? 0 : PortNumberOfText(SBPort); }, this);
     owners.SetProvider(
@@ -384,8 +386,8 @@ void TimerPortController::InitializeLists()
         const int32_t baud = TimingData.CustomSBBaud;
         CustomSBBaudCombo = (baud == 2400 || baud == 4800) ? QString::number(baud) : QStringLiteral("9600");
         const QString parity = TimingData.CustomSBParity;
-        CustomSBParityCombo = (parity == QLatin1String("Even") || parity == QLatin1String("Odd")) ? parity
-                                                                                                  : QStringLiteral("None");
+        CustomSBParityCombo =
+            (parity == QLatin1String("Even") || parity == QLatin1String("Odd")) ? parity : QStringLiteral("None");
         CustomSBBitsCombo = TimingData.CustomSBBits == 7 ? QStringLiteral("7") : QStringLiteral("8");
         CustomSBStopBitsCombo = TimingData.CustomSBStopBits == 2 ? QStringLiteral("2") : QStringLiteral("1");
         if (TimingData.SBDisplayTime == 0)
@@ -610,9 +612,8 @@ void TimerPortController::applyScoreboardPort()
         }
         if (port > 0) {
             SBSerial.SetPortNumber(port);
-            SBSerial.SetLineSettings(SerialLineSettings{numberOfText(SBBaud),
-                                                        SBParityLabel == QLatin1String("E") ? u'E' : u'N',
-                                                        SBDataBits == 7 ? 7 : 8, 1});
+            SBSerial.SetLineSettings(SerialLineSettings{
+                numberOfText(SBBaud), SBParityLabel == QLatin1String("E") ? u'E' : u'N', SBDataBits == 7 ? 7 : 8, 1});
             if (!SBSerial.IsOpen())
                 OpenScoreboardPort();
         }
@@ -636,8 +637,7 @@ void TimerPortController::applyScoreboardPort()
     // timer's working port, or its port is held closed by the type "none"
     // (so that a type can be chosen again).
     const bool sharesNow = SBPort != none && SBPort == TimerPort;
-    SBTypeEnabled = SBSerial.IsOpen() ||
-                    (sharesNow && (TimingData.TimerIndex == 15 || TimerSerial.IsOpen())) ||
+    SBTypeEnabled = SBSerial.IsOpen() || (sharesNow && (TimingData.TimerIndex == 15 || TimerSerial.IsOpen())) ||
                     (SBPort != none && !sharesNow && SBType == 0);
 }
 
@@ -687,10 +687,9 @@ void TimerPortController::customPortSetUp()
         TimingData.CustomSBParity = CustomSBParityCombo;
         if (port != 0)
             CustomSBSerial.SetPortNumber(port);
-        CustomSBSerial.SetLineSettings(SerialLineSettings{TimingData.CustomSBBaud,
-                                                          customParityLetter(CustomSBParityCombo),
-                                                          TimingData.CustomSBBits == 7 ? 7 : 8,
-                                                          TimingData.CustomSBStopBits == 1 ? 1 : 2});
+        CustomSBSerial.SetLineSettings(
+            SerialLineSettings{TimingData.CustomSBBaud, customParityLetter(CustomSBParityCombo),
+                               TimingData.CustomSBBits == 7 ? 7 : 8, TimingData.CustomSBStopBits == 1 ? 1 : 2});
         if (CustomSBPortCombo != none && !CustomSBSerial.IsOpen()) {
             if (port != 0)
                 CustomSBSerial.Open();  // a failure shows as the port still closed
@@ -1016,8 +1015,7 @@ void TimerPortController::CheckTimerPorts()
             saved.CustomSBPort = 0;
             CustomSBSerial.SetPortNumber(0);
             emit ViewChanged();
-            PostWarning(
-                TimerPortTexts::CouldNotBeOpened(QStringLiteral("Serial Port for Custom Scoreboard ("), shown));
+            PostWarning(TimerPortTexts::CouldNotBeOpened(QStringLiteral("Serial Port for Custom Scoreboard ("), shown));
         }
     }
     LOG_CATCH(unit, 10434)

@@ -209,10 +209,10 @@ public:
     // The item of the type list; 0 "none": the board gets nothing, its port
     // is held closed while SBPort, SBSerialPort and SBIndex stay.
     int SBType = 0;
-    QStringList SBBaudItems;  // the type's baud rates, the first the default
-    QString SBBaud;           // the baud list's text
+    QStringList SBBaudItems;                      // the type's baud rates, the first the default
+    QString SBBaud;                               // the baud list's text
     QString SBParityLabel = QStringLiteral("N");  // "E": even parity
-    int SBDataBits = 8;       // the type's data bits
+    int SBDataBits = 8;                           // the type's data bits
     bool SBTypeEnabled = false;
     // "The scoreboard shares the timer's port" note, and the text-output
     // panel (types 14 and 15).

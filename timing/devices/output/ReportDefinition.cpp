@@ -25,6 +25,7 @@ struct LanguageState {
     int32_t errorLineNumber = 0;
     int32_t reportPageNumber = 0;
     int32_t scoreboardTime = 0;
+    int32_t scoreboardCompIndex = 0;
     QStringList pendingBoxes;
 };
 
@@ -341,6 +342,8 @@ int32_t& ErrorLineNumber() { return State().errorLineNumber; }
 int32_t& ReportPageNumber() { return State().reportPageNumber; }
 
 int32_t& ScoreboardTime() { return State().scoreboardTime; }
+
+int32_t& ScoreboardCompIndex() { return State().scoreboardCompIndex; }
 
 void ResetReportDefinitionState() { State() = LanguageState(); }
 

@@ -42,8 +42,12 @@ int32_t& ReportPageNumber();
 // Milliseconds, the value of TIME: the scoreboard output sets it before it
 // evaluates a template.
 int32_t& ScoreboardTime();
+// The competitor (slot of the current half) the custom scoreboard's
+// competitor and clear templates are evaluated for; the scoreboard output
+// sets it with ScoreboardTime.
+int32_t& ScoreboardCompIndex();
 // The start-up state: no error, no box waiting, empty name, line 0, page 0,
-// time 0.
+// time 0, competitor 0.
 void ResetReportDefinitionState();
 
 // ---------------------------------------------------------------- errors

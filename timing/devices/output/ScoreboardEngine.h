@@ -22,6 +22,7 @@
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
 #include "timing/devices/output/OutputClock.h"
+#include "timing/devices/output/ReportDefinition.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 
 class SerialLineOut;
@@ -82,9 +83,11 @@ public:
     FixedArray<QString, 2> CountingBib;
     int32_t CountingRun = 0;
     QByteArray RTNMScoreboardString;
-    // The competitor and time the custom scoreboard shows.
-    int ScoreboardCompIndex = 0;
-    int32_t ScoreboardTime = 0;
+    // The competitor and time the custom scoreboard shows: the template
+    // language's own values (ScoreboardCompIndex(), ScoreboardTime()), so
+    // the engine, the test buttons and TIME read one value.
+    int32_t& ScoreboardCompIndex = ::ScoreboardCompIndex();
+    int32_t& ScoreboardTime = ::ScoreboardTime();
 
     void ResultToScoreboard(int boardNum, const QString& bib, int place, int32_t t, int crs);
     void ScoreboardCountFrom(int boardNum, const QString& bib, int32_t startTime, int crs);

@@ -27,6 +27,7 @@
 #include "timing/devices/input/LanUsbTimerTypes.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
+#include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
@@ -72,7 +73,24 @@ int32_t ElapsedMs(int64_t fromMicro, int64_t toMicro)
         std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-bool IsTextScoreboard(int sbIndex) { return sbIndex == 14 || sbIndex == 15 || sbIndex == 16; }
+// The screen's outputs as the target of the scoreboard callers' rules.
+class ScreenScoreboard : public ScoreboardTarget {
+public:
+    explicit ScreenScoreboard(TimingScreenOutputs& out) : out(out) {}
+    int NumberOfBoards() const override { return out.NumberOfBoards(); }
+    void ResultToScoreboard(int board, const QString& bib, int place, int32_t t, int crs) override
+    {
+        out.ResultToScoreboard(board, bib, place, t, crs);
+    }
+    void ScoreboardCountFrom(int board, const QString& bib, int32_t startTime, int crs) override
+    {
+        out.ScoreboardCountFrom(board, bib, startTime, crs);
+    }
+    void ClearScoreboardCount(int board) override { out.ClearScoreboardCount(board); }
+
+private:
+    TimingScreenOutputs& out;
+};
 
 // A whole number of digits that fits an Integer.
 bool ReadWholeNumber(const QString& text, int64_t& value)
@@ -594,27 +612,18 @@ void TimingSession::UpdateScoreboardCount()
 {
     try {
         const QString& bib = OnCourse[0];
-        if (bib.isEmpty()) {
-            TimingOutputs().ClearScoreboardCount(1);
-            return;
-        }
         int slot = 0;
-        if (!FindSlot(bib, slot) || IsForerunnerSlot(slot))
-            return;
-        const CompetitorType& c = Half().Comps[slot];
-        int32_t from = c.Time[RunNumber].SystemStart;
-        const TimingDataType& saved = Defaults().TimingData;
-        if (saved.SBWorldCupFormat) {
-            // The board runs the combined time.
-            if (Flavour.ThreeRun()) {
-                const int32_t before = RunNumber >= 2 ? GetRunTime(c, Flavour.PreviousCode()) : 0;
-                if (before > 0 && saved.SBIndex != 14 && saved.SBIndex != 15)
-                    from -= before;
-            } else if (RunNumber == 2 && c.Time[1].Status == 1) {
-                from -= GetRunTime(c, 1);
-            }
+        const CompetitorType* c = nullptr;
+        if (!bib.isEmpty()) {
+            if (!FindSlot(bib, slot) || IsForerunnerSlot(slot))
+                return;
+            c = &Half().Comps[slot];
         }
-        TimingOutputs().ScoreboardCountFrom(1, bib, from, Flavour.ScoreboardCourse());
+        ScreenScoreboard board(TimingOutputs());
+        if (Flavour.ThreeRun())
+            ThreeRunCountToScoreboard(board, CurrentScoreboardCallerOptions(), bib, c, RunNumber);
+        else
+            SingleCourseCountToScoreboard(board, CurrentScoreboardCallerOptions(), bib, c, RunNumber);
     }
     LOG_CATCH(Flavour.UnitName(), 17009)
 }
@@ -980,27 +989,11 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
 
         const bool forerunner = IsForerunnerSlot(slot);
         if (!forerunner) {
-            const TimingDataType& setup = WorkingTimingData();
-            const bool textBoard = IsTextScoreboard(setup.SBIndex);
-            const int combinedBoard = out.NumberOfBoards() == 1 ? 1 : 2;
-            if (Flavour.ThreeRun() || RunNumber == 3) {
-                // The total so far goes out from run 2 on; with the World Cup
-                // option it takes the place of the run's own result.
-                const int32_t total = RunNumber >= 2 ? GetRunTime(c, cumulative) : 0;
-                const bool combined = total > 0 && !setup.SBOnly2ndRun && !textBoard;
-                if (!(setup.SBWorldCupFormat && combined))
-                    out.ResultToScoreboard(1, shown, RankInRun(c, slot, RunNumber), GetRunTime(c, RunNumber),
-                                           Flavour.ScoreboardCourse());
-                if (combined)
-                    out.ResultToScoreboard(combinedBoard, shown, RankInRun(c, slot, cumulative), total, 3);
-            } else {
-                if (!(setup.SBWorldCupFormat && RunNumber != 1))
-                    out.ResultToScoreboard(1, shown, RankInRun(c, slot, RunNumber), GetRunTime(c, RunNumber),
-                                           Flavour.ScoreboardCourse());
-                if (c.Time[1].Status == 1 && c.Time[2].Status == 1 && !setup.SBOnly2ndRun && !textBoard)
-                    out.ResultToScoreboard(combinedBoard, shown, RankInRun(c, slot, 9999),
-                                           GetRunTime(c, 1) + GetRunTime(c, 2), 3);
-            }
+            ScreenScoreboard board(out);
+            if (Flavour.ThreeRun())
+                ThreeRunFinishToScoreboard(board, CurrentScoreboardCallerOptions(), c, slot, shown, RunNumber);
+            else
+                SingleCourseFinishToScoreboard(board, CurrentScoreboardCallerOptions(), c, slot, shown, RunNumber);
         }
         UpdateScoreboardCount();
 

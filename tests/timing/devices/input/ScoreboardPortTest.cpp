@@ -75,31 +75,37 @@ protected:
 // ---------------------------------------------------------------- one port, one function
 // Rows: the chooser; columns: the function that holds the port. "" = the
 // choice is allowed; otherwise the end of the refusal text.
-const PortFunction holders[] = {PortFunction::Timer1,     PortFunction::Timer2,    PortFunction::Scoreboard,
-                                PortFunction::CustomScoreboard, PortFunction::TimingLog, PortFunction::Dak,
-                                PortFunction::Codi};
+const PortFunction holders[] = {
+    PortFunction::Timer1,    PortFunction::Timer2, PortFunction::Scoreboard, PortFunction::CustomScoreboard,
+    PortFunction::TimingLog, PortFunction::Dak,    PortFunction::Codi};
 struct ChooserRow {
     PortFunction chooser;
     const char* name;
     const char* refusals[7];
 };
 const ChooserRow refusalTable[] = {
-    {PortFunction::Timer1, "timer 1",
+    {PortFunction::Timer1,
+     "timer 1",
      {nullptr, "the 2nd Timer", "", "the Custom Scoreboard", "the Timing Log output", "the Dak Scoreboard",
       "the CODI output"}},
-    {PortFunction::Scoreboard, "scoreboard",
+    {PortFunction::Scoreboard,
+     "scoreboard",
      {"", "the 2nd Timer", nullptr, "the Custom Scoreboard", "the Timing Log output", "the Dak Scoreboard",
       "the CODI output"}},
-    {PortFunction::Timer2, "timer 2",
+    {PortFunction::Timer2,
+     "timer 2",
      {"the 1st Timer", nullptr, "the Scoreboard", "the Custom Scoreboard", "the Timing Log output",
       "the Dak Scoreboard", "the CODI output"}},
-    {PortFunction::CustomScoreboard, "custom scoreboard",
+    {PortFunction::CustomScoreboard,
+     "custom scoreboard",
      {"the Timer", "the 2nd Timer", "the other Scoreboard output", nullptr, "the Timing Log output",
       "the Dak Scoreboard", "the CODI output"}},
-    {PortFunction::TimingLog, "timing log",
+    {PortFunction::TimingLog,
+     "timing log",
      {"another function", "another function", "another function", "another function", nullptr, "another function",
       "another function"}},
-    {PortFunction::Dak, "Dak board",
+    {PortFunction::Dak,
+     "Dak board",
      {"the 1st Timer", "the 2nd Timer", "the Scoreboard", "the Custom Scoreboard", "the Timing Log output", nullptr,
       "the CODI output"}},
 };
@@ -229,7 +235,11 @@ TEST_F(ScoreboardPortTest, ScoreboardPortGetsTheLineOfItsType)
     const LineCase cases[] = {
         // Electronumerics: 7E1; a baud that reads 0 becomes the type's first.
         {9, {QStringLiteral("1200")}, QStringLiteral("0"), QStringLiteral("E"), 7, {1200, u'E', 7, 1}},
-        {2, {QStringLiteral("2400"), QStringLiteral("9600")}, QStringLiteral("9600"), QStringLiteral("N"), 8,
+        {2,
+         {QStringLiteral("2400"), QStringLiteral("9600")},
+         QStringLiteral("9600"),
+         QStringLiteral("N"),
+         8,
          {9600, u'N', 8, 1}},
     };
     const speed_t speeds[][2] = {{1200, B1200}, {2400, B2400}, {9600, B9600}};
@@ -479,7 +489,8 @@ TEST(PortRegistry, ProvidersAreReadNowAndRemovedOnlyByTheirOwner)
     int shown = 5;
     int first = 0;
     int second = 0;
-    owners.SetProvider(PortFunction::Dak, [&] { return shown; }, &first);
+    owners.SetProvider(
+        PortFunction::Dak, [&] { return shown; }, &first);
     EXPECT_EQ(owners.Refusal(5, PortFunction::Timer2),
               QStringLiteral("Sorry, that serial port is already\rassigned to the Dak Scoreboard"));
     shown = 6;
@@ -489,7 +500,8 @@ TEST(PortRegistry, ProvidersAreReadNowAndRemovedOnlyByTheirOwner)
     EXPECT_TRUE(owners.Refusal(6, PortFunction::Dak).isEmpty());
 
     // An owner that goes away removes its own provider, never a newer one.
-    owners.SetProvider(PortFunction::Dak, [] { return 7; }, &second);
+    owners.SetProvider(
+        PortFunction::Dak, [] { return 7; }, &second);
     owners.RemoveProvider(PortFunction::Dak, &first);
     EXPECT_EQ(owners.PortOf(PortFunction::Dak), 7);
     owners.RemoveProvider(PortFunction::Dak, &second);

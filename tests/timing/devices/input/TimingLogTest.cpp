@@ -11,9 +11,9 @@
 #include "core/RaceLogs.h"
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
+#include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/TimingLog.h"
-#include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/TimingLogPort.h"
 
 namespace {

@@ -298,7 +298,9 @@ protected:
     SingleCourseRunThreeTest() : SessionTest(ScreenKind::SingleCourse, 3) {}
 };
 
-TEST_F(SingleCourseRunThreeTest, PrintsEveryRunAndSendsTheTotalOfAllRuns)
+// The printer gets the total of all runs; the board, as in run 2, the run and
+// then runs 1 and 2 together with the rank of the total.
+TEST_F(SingleCourseRunThreeTest, PrintsEveryRunAndSendsTheRunThenRunsOneAndTwo)
 {
     H().ParaEvent = true;
     outputs.printer = true;
@@ -315,7 +317,7 @@ TEST_F(SingleCourseRunThreeTest, PrintsEveryRunAndSendsTheTotalOfAllRuns)
                      QStringLiteral("print   Combined 2:33.00 (1)"), QStringLiteral("print ")}));
     EXPECT_EQ(outputs.With(QStringLiteral("board")),
               (QStringList{QStringLiteral("board 1 bib 1 place 1 ms 52000 course 3"),
-                           QStringLiteral("board 1 bib 1 place 1 ms 153000 course 3")}));
+                           QStringLiteral("board 1 bib 1 place 1 ms 101000 course 3")}));
 }
 
 struct MinimumTextCase {
