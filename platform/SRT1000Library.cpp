@@ -72,7 +72,10 @@ void SimulatedSrtTimerLibrary::setNumberOfTimers(int32_t count)
     calls_ << QStringLiteral("dll_set_number_of_timers(%1)").arg(count);
 }
 
-void SimulatedSrtTimerLibrary::setCommPort(int32_t port) { calls_ << QStringLiteral("dll_set_comm_port(%1)").arg(port); }
+void SimulatedSrtTimerLibrary::setCommPort(int32_t port)
+{
+    calls_ << QStringLiteral("dll_set_comm_port(%1)").arg(port);
+}
 
 void SimulatedSrtTimerLibrary::startCommunicatingWithTimers()
 {
@@ -155,7 +158,4 @@ void SetSrtTimerLibrary(ISrtTimerLibrary* library) { installed = library; }
 
 void SetSrtLibraryReport(std::function<void(const QString&)> report) { programReport = std::move(report); }
 
-void ResetMissingSrtTimerLibrary()
-{
-    programMissingLibrary().ClearReported();
-}
+void ResetMissingSrtTimerLibrary() { programMissingLibrary().ClearReported(); }

@@ -71,9 +71,9 @@ bool StoreJudgeScores(SexType& half, int run, const JudgeScoresEntry& entry)
             const std::optional<uint16_t> score = JudgeScoreFromText(entry.Scores[static_cast<std::size_t>(k)]);
             if (!score) {
                 LogError(Unit, 1,
-                         QStringLiteral("Score of judge ") + QChar(u'A' + k) + QStringLiteral(" is not 0.00..655.35: '") +
-                             entry.Scores[static_cast<std::size_t>(k)] + QStringLiteral("' (bib ") + entry.Bib +
-                             QLatin1Char(')'));
+                         QStringLiteral("Score of judge ") + QChar(u'A' + k) +
+                             QStringLiteral(" is not 0.00..655.35: '") + entry.Scores[static_cast<std::size_t>(k)] +
+                             QStringLiteral("' (bib ") + entry.Bib + QLatin1Char(')'));
                 return false;
             }
             scores[static_cast<std::size_t>(k)] = *score;
@@ -96,8 +96,7 @@ JudgeScoresView ShowJudgeScores(const SexType& half, int run, const QString& bib
         int index = 0;
         if (!FindCompetitorByBib(half, bib, index))
             return view;
-        const JudgedRunType& r =
-            half.Comps[index].HalfPRound[half.NonComp.Header.SnowboardCurrentRound].Run[run];
+        const JudgedRunType& r = half.Comps[index].HalfPRound[half.NonComp.Header.SnowboardCurrentRound].Run[run];
         for (int k = 1; k <= EntryJudges; ++k)
             view.Scores[static_cast<std::size_t>(k - 1)] = JudgeScoreText(r.Score[k]);
         view.StatusText = JudgeStatusText(r.Status);

@@ -109,7 +109,7 @@ TEST(KeyPadStamps, ShortDateAndTwelveHourClock)
     const QDate day(2026, 1, 17);
     const QString date = QLocale::system().toString(day, QLocale::ShortFormat);
     const std::pair<QTime, const char*> cases[] = {
-        {QTime(9, 5, 3), " 9:05:03 am"},   {QTime(0, 0, 0), " 12:00:00 am"}, {QTime(12, 30, 59), " 12:30:59 pm"},
+        {QTime(9, 5, 3), " 9:05:03 am"},  {QTime(0, 0, 0), " 12:00:00 am"},   {QTime(12, 30, 59), " 12:30:59 pm"},
         {QTime(13, 7, 0), " 1:07:00 pm"}, {QTime(23, 59, 9), " 11:59:09 pm"},
     };
     for (const auto& [time, text] : cases)
@@ -121,8 +121,8 @@ TEST_F(KeyPadRecordsTest, RowsFillTheEmptyLogsFirstRowThenAppend)
     ClearKeyPadLog();
     ASSERT_EQ(KeyPadLog().Rows.size(), 2u);
 
-    const KeyPadLogRow first = KeyPadLogRowFor(CurrentHalf(), {2, QStringLiteral("8.5"), QStringLiteral("12")},
-                                               At(9, 5, 3));
+    const KeyPadLogRow first =
+        KeyPadLogRowFor(CurrentHalf(), {2, QStringLiteral("8.5"), QStringLiteral("12")}, At(9, 5, 3));
     EXPECT_EQ(first[KeyPadStampColumn], KeyPadStampText(At(9, 5, 3)));
     EXPECT_EQ(first[KeyPadKeyPadColumn], QStringLiteral("2"));
     EXPECT_EQ(first[KeyPadJudgeColumn], QStringLiteral("   A"));
@@ -135,8 +135,7 @@ TEST_F(KeyPadRecordsTest, RowsFillTheEmptyLogsFirstRowThenAppend)
     ASSERT_EQ(KeyPadLog().Rows.size(), 2u);
     EXPECT_EQ(KeyPadLog().Rows[1], first);
 
-    const KeyPadLogRow second =
-        KeyPadLogRowFor(CurrentHalf(), {3, QString(), QStringLiteral("12")}, At(9, 5, 4));
+    const KeyPadLogRow second = KeyPadLogRowFor(CurrentHalf(), {3, QString(), QStringLiteral("12")}, At(9, 5, 4));
     EXPECT_EQ(AppendKeyPadLogRow(second), 2);
     ASSERT_EQ(KeyPadLog().Rows.size(), 3u);
     EXPECT_EQ(KeyPadLog().Rows[2][KeyPadNotesColumn], ScoreMissingNote);

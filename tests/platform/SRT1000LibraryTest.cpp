@@ -104,10 +104,10 @@ TEST(SimulatedSrtTimerLibrary, KeepsEveryCallWithItsArguments)
     units.getNextTimerRecord(1, r);
     units.synchTimers(1, time);
 
-    EXPECT_EQ(units.Calls(), QStringList({"dll_initialize_dll_task(0, \"\")", "dll_set_number_of_timers(3)",
-                                          "dll_set_comm_port(4)", "dll_start_communicating_with_timers()",
-                                          "dll_reset_timers()", "dll_get_next_timer_record(1)",
-                                          "dll_synch_timers(1, \"7:5:00\")"}));
+    EXPECT_EQ(units.Calls(),
+              QStringList({"dll_initialize_dll_task(0, \"\")", "dll_set_number_of_timers(3)", "dll_set_comm_port(4)",
+                           "dll_start_communicating_with_timers()", "dll_reset_timers()",
+                           "dll_get_next_timer_record(1)", "dll_synch_timers(1, \"7:5:00\")"}));
 }
 
 TEST(MissingSrtTimerLibrary, ReportsOnceAndDeliversNothing)

@@ -50,9 +50,18 @@ TEST(JudgeStatus, TextsAndCodesBothWays)
 TEST(JudgeScores, FieldTextsAndTheirRange)
 {
     const std::pair<const char*, std::optional<uint16_t>> cases[] = {
-        {"", 0},         {"85.5", 8550},        {"85.50", 8550}, {"8.25", 825}, {"0", 0},
-        {"655.35", 65535}, {"655.36", std::nullopt}, {"-1", std::nullopt}, {"abc", std::nullopt},
-        {"8,5", std::nullopt}, {" 8.5", std::nullopt}, {"0000000000000000085.5", 8550},
+        {"", 0},
+        {"85.5", 8550},
+        {"85.50", 8550},
+        {"8.25", 825},
+        {"0", 0},
+        {"655.35", 65535},
+        {"655.36", std::nullopt},
+        {"-1", std::nullopt},
+        {"abc", std::nullopt},
+        {"8,5", std::nullopt},
+        {" 8.5", std::nullopt},
+        {"0000000000000000085.5", 8550},
         {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, score] : cases)
