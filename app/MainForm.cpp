@@ -93,6 +93,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // look-up and the copy buttons (the EET items before the views look
     // them up).
     BuildSettingsCommands();
+    // The judges' scores items of the Other Options pop-up.
+    BuildJudgingCommands();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

@@ -603,6 +603,40 @@ public:
 
     // (end of block)
 
+    // ---- judging and keypad commands (MainFormTimingCommands.cpp)
+    // The Other Options pop-up's "HP / SS Judges Scores" > "Run 1".."Run 3";
+    // called once by the constructor after the pop-up is made. (The
+    // "HP / SS with KeyPads" items are made with the timing commands.)
+    void BuildJudgingCommands();
+    class QMenu* AssignJudgesScores1 = nullptr;  // "HP / SS Judges Scores"
+    QAction* Run11 = nullptr;
+    QAction* Run21 = nullptr;
+    QAction* Run31 = nullptr;
+    QAction* N1stRun1 = nullptr;  // "HP / SS with KeyPads" > "1st Run"
+    QAction* N2ndRun1 = nullptr;
+    QAction* N3rdRun1 = nullptr;
+
+    // The judges' score entry window for run 1, 2 or 3 (modeless).
+    void Run11Click();
+    void Run21Click();
+    void Run31Click();
+    // "1st Run" first asks that the header's number of runs is set; the
+    // others open the keypads at once.
+    void N1stRun1Click();
+    void N2ndRun1Click();
+    void N3rdRun1Click();
+    // The judges' keypad window for the run with its keypad-log timer, when
+    // the saved 1st timer is the Summit Systems SRT1000; else the warning
+    // KeyPadsNeedSRT1000Text.
+    void OpenKeyPadWindow(int run);
+    // The clock's step: once the keypad window no longer shows, its
+    // keypad-log timer is stopped and both windows are freed.
+    void CloseKeyPadWindowsWhenClosed();
+    static const QString KeyPadsNeedSRT1000Text;
+    static const QString SetNumberOfRunsText;
+
+    // (judging and keypad commands: end)
+
 public:
     // ---- settings commands, points lists, officials look-up and the copies
     // from the other half (MainFormSettingsCommands.cpp, MainFormPointsLists.cpp,

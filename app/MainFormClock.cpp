@@ -19,8 +19,6 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
-#include "scoring/windows/KeyPadLogTimerForm.h"
-#include "timing/devices/TimingTestForm.h"
 
 namespace {
 const QString unit = QStringLiteral("Main");
@@ -163,13 +161,9 @@ void TMainForm::Timer1Timer()
             if (!IsSexChangeBlocked())
                 LastCompDisplayFromTimer = clock.Now;
 
-            // The judges' keypad window has been closed (it is not part of
-            // the program yet, so it never shows): the keypad-log timer
-            // window goes with it.
-            if (KeyPadWindowOpen()) {
-                delete KeyPadLogTimerForm();
-                SetKeyPadWindowOpen(false);
-            }
+            // The judges' keypad window has been closed: its keypad-log
+            // timer window goes with it.
+            CloseKeyPadWindowsWhenClosed();
 
             // The selectors get the race's own lists back without running
             // their handlers: the value is the one the race already holds.

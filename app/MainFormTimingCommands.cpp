@@ -1,8 +1,9 @@
 // The main window's timing commands: the runs' timing screens, the timing
 // and keypad logs, the log's serial echo and the companion server's window
-// and port.
+// and port; the judges' score entry and the judges' keypads.
 #include <QAction>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -21,7 +22,14 @@
 #include "core/RaceLogs.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
+#include "core/TextHelpers.h"
+#include "platform/SRT1000Library.h"
+#include "scoring/KeyPadSeams.h"
+#include "scoring/windows/AssignJudgesScoresForm.h"
+#include "scoring/windows/KeyPadForm.h"
+#include "scoring/windows/KeyPadLogTimerForm.h"
 #include "timing/devices/BrackwinServerForm.h"
+#include "timing/devices/DakForm.h"
 #include "timing/devices/KeyPadLogForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
 #include "timing/devices/TimingLogForm.h"
@@ -31,6 +39,49 @@
 
 namespace {
 const char* const unit = "Main";
+
+// What the judges' keypad windows reach of the program: the Dak board, the
+// keypad log window, and the program's report of a missing timer library.
+void InstallKeyPadSeams()
+{
+    KeyPadFormSeams seams;
+    seams.SendToDak = [](int frame, const QString& text) {
+        if (TDakForm* dak = DakForm())
+            dak->SendToDak(frame, text);
+    };
+    seams.ClearSeries = [] {
+        if (TDakForm* dak = DakForm())
+            dak->ClearSeries();
+    };
+    seams.AddToSeries = [](const QString& page) {
+        if (TDakForm* dak = DakForm())
+            dak->AddToSeries(page);
+    };
+    seams.StartSeries = [](int frame) {
+        if (TDakForm* dak = DakForm())
+            dak->StartSeries(frame);
+    };
+    seams.SetDakDisplayChoice = [](int choice) {
+        if (TDakForm* dak = DakForm())
+            dak->SetDisplayChoice(choice);
+    };
+    seams.ShowDakControl = [] {
+        if (TMainForm* main = MainForm())
+            main->DakButton1Click();
+    };
+    seams.ShowKeyPadLog = [] {
+        if (TMainForm* main = MainForm())
+            main->View1Click();
+    };
+    const auto refreshLog = [] {
+        if (TKeyPadLogForm* log = KeyPadLogForm())
+            log->Refresh();
+    };
+    seams.RefreshKeyPadLog = refreshLog;
+    SetKeyPadFormSeams(seams);
+    TKeyPadLogTimerForm::KeyPadLogChanged = refreshLog;
+    SetSrtLibraryReport([](const QString& text) { LogError(QStringLiteral("SummitSRT1000"), 0, text); });
+}
 
 void showModeless(QWidget* window)
 {
@@ -71,6 +122,19 @@ void TMainForm::BuildTimingCommands()
     Clear1 = action(keyPadLog, "Clear1", QStringLiteral("&Clear"));
     connect(View1, &QAction::triggered, this, &TMainForm::View1Click);
     connect(Clear1, &QAction::triggered, this, &TMainForm::Clear1Click);
+
+    // "HP / SS with KeyPads" > "1st Run", "2nd Run", "3rd Run".
+    auto* keyPads = new QMenu(this);
+    keyPads->setObjectName(QStringLiteral("HalfPipewithKeyPadsMenu"));
+    HalfPipewithKeyPads1->setMenu(keyPads);
+    HalfPipewithKeyPads1->setEnabled(true);
+    N1stRun1 = action(keyPads, "N1stRun1", QStringLiteral("1st Run"));
+    N2ndRun1 = action(keyPads, "N2ndRun1", QStringLiteral("2nd Run"));
+    N3rdRun1 = action(keyPads, "N3rdRun1", QStringLiteral("3rd Run"));
+    connect(N1stRun1, &QAction::triggered, this, &TMainForm::N1stRun1Click);
+    connect(N2ndRun1, &QAction::triggered, this, &TMainForm::N2ndRun1Click);
+    connect(N3rdRun1, &QAction::triggered, this, &TMainForm::N3rdRun1Click);
+    InstallKeyPadSeams();
 
     // "Timing &Log" > "&View", "&Clear", "&Output to Serial Port".
     Timing1->addSeparator();
@@ -286,4 +350,137 @@ void TMainForm::PortButtonClick()
         }
     }
     LOG_CATCH(unit, 5603)
+}
+
+// ---------------------------------------------------------------- judging
+
+const QString TMainForm::KeyPadsNeedSRT1000Text = QStringLiteral(
+    "Judges' keypads work only with Summit Systems SRT1000 timers.\r\r"
+    "Set the timer to \"Summit Systems SRT1000\" under\rTimer | Setup and Test first");
+const QString TMainForm::SetNumberOfRunsText =
+    QStringLiteral("You must set the number of Runs for Half Pipe\rin the Header before you can use this option");
+
+void TMainForm::BuildJudgingCommands()
+{
+    AssignJudgesScores1 = OtherOptionsPopUp->addMenu(QStringLiteral("HP / SS Judges Scores"));
+    AssignJudgesScores1->setObjectName(QStringLiteral("AssignJudgesScores1"));
+    AssignJudgesScores1->menuAction()->setObjectName(QStringLiteral("AssignJudgesScores1"));
+    const auto item = [this](const char* name, const QString& caption, void (TMainForm::*handler)()) {
+        QAction* a = AssignJudgesScores1->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    Run11 = item("Run11", QStringLiteral("Run 1"), &TMainForm::Run11Click);
+    Run21 = item("Run21", QStringLiteral("Run 2"), &TMainForm::Run21Click);
+    Run31 = item("Run31", QStringLiteral("Run 3"), &TMainForm::Run31Click);
+}
+
+namespace {
+void showJudgesScores(TMainForm& main, int run)
+{
+    TAssignJudgesScoresForm* scores = AssignJudgesScoresForm();
+    if (!scores)
+        return;
+    scores->RunNumber = run;
+    scores->MoveGridToRow = [&main](int row) { main.SelectCompetitorRow(row); };
+    // Shown again for another run: the fields start empty.
+    scores->hide();
+    showModeless(scores);
+}
+}  // namespace
+
+void TMainForm::Run11Click()
+{
+    try {
+        showJudgesScores(*this, 1);
+    }
+    LOG_CATCH(unit, 9650)
+}
+
+void TMainForm::Run21Click()
+{
+    try {
+        showJudgesScores(*this, 2);
+    }
+    LOG_CATCH(unit, 9651)
+}
+
+void TMainForm::Run31Click()
+{
+    try {
+        showJudgesScores(*this, 3);
+    }
+    LOG_CATCH(unit, 9652)
+}
+
+void TMainForm::N1stRun1Click()
+{
+    try {
+        auto* bestOf = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("ScoreBestOfCombo")));
+        if (!bestOf || StrToInt64Safe(bestOf->currentText()) <= 0) {
+            Prompt().Warning(SetNumberOfRunsText);
+            return;
+        }
+        OpenKeyPadWindow(1);
+    }
+    LOG_CATCH(unit, 9660)
+}
+
+void TMainForm::N2ndRun1Click()
+{
+    try {
+        OpenKeyPadWindow(2);
+    }
+    LOG_CATCH(unit, 9661)
+}
+
+void TMainForm::N3rdRun1Click()
+{
+    try {
+        OpenKeyPadWindow(3);
+    }
+    LOG_CATCH(unit, 9662)
+}
+
+void TMainForm::OpenKeyPadWindow(int run)
+{
+    try {
+        if (Defaults().TimingData.TimerIndex != 17) {
+            Prompt().Warning(KeyPadsNeedSRT1000Text);
+            return;
+        }
+        // One keypad window at a time: one that shows is brought forward.
+        if (TKeyPadForm* open = KeyPadForm(); open && open->isVisible()) {
+            showModeless(open);
+            return;
+        }
+        SetKeyPadWindowOpen(true);
+        delete KeyPadForm();
+        auto* keyPad = new TKeyPadForm();
+        keyPad->setAttribute(Qt::WA_QuitOnClose, false);
+        keyPad->InitialRunNumber = run;
+        // Its keypad-log timer: a fresh one, running from now on.
+        delete KeyPadLogTimerForm();
+        auto* logTimer = new TKeyPadLogTimerForm();
+        logTimer->setAttribute(Qt::WA_QuitOnClose, false);
+        logTimer->KeyPadTimer->start();
+        showModeless(keyPad);
+    }
+    LOG_CATCH(unit, 9687)
+}
+
+void TMainForm::CloseKeyPadWindowsWhenClosed()
+{
+    if (!KeyPadWindowOpen())
+        return;
+    TKeyPadForm* keyPad = KeyPadForm();
+    if (keyPad && keyPad->isVisible())
+        return;
+    if (TKeyPadLogTimerForm* logTimer = KeyPadLogTimerForm()) {
+        logTimer->KeyPadTimer->stop();
+        delete logTimer;
+    }
+    delete keyPad;
+    SetKeyPadWindowOpen(false);
 }

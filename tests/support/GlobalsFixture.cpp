@@ -19,6 +19,7 @@
 #include "core/Scrambler.h"
 #include "core/TimeTexts.h"
 #include "core/UndoStacks.h"
+#include "platform/SRT1000Library.h"
 #include "platform/SerialPortList.h"
 
 // The fixture is built once for each layer of the library stack; it resets
@@ -84,6 +85,9 @@ void ResetAllGlobals()
     ResetTimingSeams();
 #endif
     UseNoSerialPorts();
+    SetSrtTimerLibrary(nullptr);
+    SetSrtLibraryReport({});
+    ResetMissingSrtTimerLibrary();
     SetPrompt(nullptr);
 }
 
