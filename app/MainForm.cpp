@@ -291,6 +291,8 @@ void TMainForm::BuildStartUpWidgets()
     HalfPipewithKeyPads1 = Timing1->addAction(QStringLiteral("HP / SS with KeyPads"));
     HalfPipewithKeyPads1->setObjectName(QStringLiteral("HalfPipewithKeyPads1"));
     HalfPipewithKeyPadsDivider = Timing1->addSeparator();
+    // The layout shows the divider with the keypad items by this name.
+    HalfPipewithKeyPadsDivider->setObjectName(QStringLiteral("HalfPipeKeyPadDivider"));
     KeyPadLog1 = Timing1->addAction(QStringLiteral("Key Pad Log"));
     KeyPadLog1->setObjectName(QStringLiteral("KeyPadLog1"));
     for (QAction* a : {HalfPipewithKeyPads1, KeyPadLog1})
