@@ -38,7 +38,10 @@ QString KeypadJudgeName(int32_t keyPad)
 {
     if (keyPad == 1)
         return QStringLiteral("Head");
-    return QStringLiteral("   ") + QChar(static_cast<char16_t>(keyPad + 63));
+    // The keypad number comes from the units as it is: one that names no
+    // printable letter (a garbled record) shows as "?".
+    const int64_t code = static_cast<int64_t>(keyPad) + 63;
+    return QStringLiteral("   ") + QChar(static_cast<char16_t>(code >= 32 && code <= 126 ? code : u'?'));
 }
 
 QString KeyPadStampText(const QDateTime& when)

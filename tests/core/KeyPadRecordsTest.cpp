@@ -102,6 +102,9 @@ TEST(KeyPadJudgeNames, HeadThenLettersByKeypad)
     EXPECT_EQ(KeypadJudgeName(2), QStringLiteral("   A"));
     EXPECT_EQ(KeypadJudgeName(4), QStringLiteral("   C"));
     EXPECT_EQ(KeypadJudgeName(7), QStringLiteral("   F"));
+    // A garbled keypad number from the units names no letter.
+    EXPECT_EQ(KeypadJudgeName(2147483647), QStringLiteral("   ?"));
+    EXPECT_EQ(KeypadJudgeName(-100), QStringLiteral("   ?"));
 }
 
 TEST(KeyPadStamps, ShortDateAndTwelveHourClock)

@@ -42,19 +42,6 @@ void MakeRace()
     SetRun(half.Comps[2], 1, 30000);
 }
 
-// A field length of millions gives millions of blanks, as asked; such inputs
-// only measure the memory.
-bool HasLongNumber(const QString& text)
-{
-    int run = 0;
-    for (const QChar c : text) {
-        run = c.isDigit() ? run + 1 : 0;
-        if (run >= 6)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -66,8 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int slot = data[0] & 3;
     const QString text =
         DecodeCp1252(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
-    if (HasLongNumber(text))
-        return 0;
     ResetReportDefinitionState();
     ScoreboardTime() = 77090;
 
