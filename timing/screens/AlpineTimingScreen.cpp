@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "competitors/NotesForm.h"
 #include "core/CompetitorLists.h"
@@ -20,9 +22,13 @@
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "core/UndoStacks.h"
+#include "timing/devices/RTNMCustomForm.h"
 #include "timing/devices/TimingLogForm.h"
 #include "timing/devices/TimingPopUpForm.h"
 #include "timing/devices/TimingTestForm.h"
+#include "timing/devices/output/CustomScoreboard.h"
+#include "timing/devices/output/ScoreboardEngine.h"
+#include "timing/devices/output/ScoreboardTest.h"
 #include "timing/screens/DNFPopUpForm.h"
 #include "timing/screens/EditIntervalMinTimesForm.h"
 #include "timing/screens/IntervalPopUpForm.h"
@@ -207,6 +213,9 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     DakControlBox->hide();
     RTNMCombo = new QComboBox(this);
     RTNMCombo->setObjectName(QStringLiteral("RTNMCombo"));
+    // Nothing is chosen between choices, so the selector shows its caption.
+    RTNMCombo->setPlaceholderText(QStringLiteral("RTNM Screen Select..."));
+    RTNMCombo->installEventFilter(this);
     RTNMCombo->hide();
     CustomSBRadio = new QWidget(this);
     CustomSBRadio->setObjectName(QStringLiteral("CustomSBRadio"));
@@ -277,6 +286,7 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     connect(FinishedGrid, &QTableWidget::cellClicked, this, [this](int row, int) { FinishedGridClick(row); });
     connect(LeadersGrid, &QTableWidget::cellClicked, this, [this](int row, int) { LeadersGridClick(row); });
     connect(TrashGrid, &QTableWidget::cellClicked, this, [this](int row, int) { TrashGridClick(row); });
+    connect(RTNMCombo, &QComboBox::activated, this, [this](int index) { RTNMComboChange(index); });
 
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { tick(); });
@@ -297,6 +307,8 @@ TAlpineTimingScreen::~TAlpineTimingScreen()
 {
     Timer1.stop();
     Session.OnRedraw = nullptr;
+    if (Session.Flavour.ThreeRun())
+        FollowThisRunOnCustomLeaders(false);
     SetUndoButtonHandler(UndoFSStack(), RegistryScreen(), nullptr);
     SetUndoButtonHandler(UndoFFStack(), RegistryScreen(), nullptr);
     if (ActiveTimingSession(Session.Flavour.Kind) == &Session)
@@ -353,8 +365,9 @@ void TAlpineTimingScreen::FormShow()
 
         const TimingDataType& saved = Defaults().TimingData;
         RTNMCombo->setVisible(saved.SBSerialPort != 0 && (saved.SBIndex == 14 || saved.SBIndex == 15));
-        if (RTNMCombo->isVisibleTo(this))
-            RTNMCombo->setEditText(QStringLiteral("RTNM Screen Select..."));
+        FillRTNMCombo();
+        if (Session.Flavour.ThreeRun())
+            FollowThisRunOnCustomLeaders(true);
 
         SetUpColumns();
         UpdateTitle();
@@ -394,6 +407,8 @@ void TAlpineTimingScreen::closeEvent(QCloseEvent* event)
     if (closingChecked_ || FormClose()) {
         // Not QDialog's close handling: it would reject, which closes again.
         closingChecked_ = false;
+        if (Session.Flavour.ThreeRun())
+            FollowThisRunOnCustomLeaders(false);
         event->accept();
         return;
     }
@@ -735,6 +750,12 @@ void TAlpineTimingScreen::ApplyLayout()
 
 bool TAlpineTimingScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // Nothing can be typed into the RTNM selector (a typed letter would
+    // choose a screen); a choice is made only from its list.
+    if (watched == RTNMCombo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
     if (watched == StartGrid) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -915,4 +936,63 @@ void TAlpineTimingScreen::IntervalMinTimesButtonClick()
     if (dialog.exec() == QDialog::Accepted)
         Session.SetIntervalMinTimes(dialog.Texts());
     Session.ShowIntervalMinTimes();
+}
+
+// ---------------------------------------------------------------- scoreboard selectors
+
+void TAlpineTimingScreen::FillRTNMCombo()
+{
+    const QSignalBlocker quiet(RTNMCombo);
+    RTNMCombo->clear();
+    const auto& texts = Defaults().RTNM;
+    for (int i = 1; i <= 30; ++i)
+        RTNMCombo->addItem(texts[i]);
+    RTNMCombo->setCurrentIndex(-1);
+}
+
+void TAlpineTimingScreen::RTNMComboChange(int index)
+{
+    try {
+        if (index >= 0) {
+            // The custom lines are asked for first, so the board switches
+            // screens only once the operator has typed them.
+            if (index == RTNMSelect::CustomEntry) {
+                if (TRTNMCustomForm* custom = RTNMCustomForm())
+                    custom->exec();
+            }
+            RTNMSelectHooks hooks;
+            hooks.Send = [](const QByteArray& text) {
+                if (ScoreboardEngine* engine = ScoreboardOutput())
+                    engine->SendToScoreboard(text);
+            };
+            hooks.CustomLines = [] {
+                const TRTNMCustomForm* custom = RTNMCustomForm();
+                return custom ? custom->Lines() : QStringList();
+            };
+            hooks.Schedule = [](int ms, std::function<void()> then) {
+                QTimer::singleShot(ms, Qt::PreciseTimer, std::move(then));
+            };
+            RTNMScreenSelect(index, hooks);
+        }
+    }
+    LOG_CATCH(Session.Flavour.UnitName(), 7233)
+    const QSignalBlocker quiet(RTNMCombo);
+    RTNMCombo->setCurrentIndex(-1);
+}
+
+void TAlpineTimingScreen::FollowThisRunOnCustomLeaders(bool follow)
+{
+    try {
+        TTimingTestForm* setup = TimingTestForm();
+        if (!setup)
+            return;
+        std::function<int()>& seam = setup->CustomSB().ThreeRunTimingRun;
+        if (follow) {
+            const QPointer<TAlpineTimingScreen> screen(this);
+            seam = [screen]() -> int { return screen ? static_cast<int32_t>(screen->RunNumber) : 0; };
+        } else {
+            seam = nullptr;
+        }
+    }
+    LOG_CATCH(Session.Flavour.UnitName(), 7234)
 }

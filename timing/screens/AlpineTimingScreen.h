@@ -68,6 +68,10 @@ public:
     void ShowIntervalPopUp(const QString& bib);
     void MinimumTimeButtonClick();
     void IntervalMinTimesButtonClick();
+    // An entry of the RTNM selector chosen (from 0): the board is switched to
+    // that screen, entry 2 after "RTNM Custom Output" has asked for the two
+    // lines; the selector then shows its caption again.
+    void RTNMComboChange(int index);
     // The start grid's keys: true when the key was taken (every key but
     // those the grid needs to move is).
     bool StartGridKeyPress(int key, const QString& text);
@@ -147,6 +151,12 @@ private:
     void SetUpColumns();
     void ApplyLayout();
     void UpdateTitle();
+    // The RTNM selector's entries: the defaults' 30 screen names as they are
+    // now, nothing chosen.
+    void FillRTNMCombo();
+    // The custom scoreboard's leader pages follow this (three-run) screen's
+    // run while it shows; false hands them back to the competitor list.
+    void FollowThisRunOnCustomLeaders(bool follow);
     TimingScreen RegistryScreen() const;
     QPoint PopUpPlace(int offset) const;
     int RunPopUp(TPopUpList& popUp);
