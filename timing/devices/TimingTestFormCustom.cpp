@@ -401,9 +401,11 @@ void TTimingTestForm::CustomSBInstructionsButtonClick()
 void TTimingTestForm::CustomSBTemplateChange(QLineEdit* edit)
 {
     try {
-        // A changed template may be the fix of a bad one: templates evaluate
-        // again.
-        ClearDefinitionError();
+        // The competitor and clear outputs evaluate the field's text as it
+        // stands, so a change there may be the fix of a bad one: templates
+        // evaluate again.
+        if (edit == CustomSBTimeEdit || edit == CustomSBClearEdit)
+            ClearDefinitionError();
         if (edit == CustomSBTimeEdit)
             customSB_->TimeText = edit->text();
         else if (edit == CustomSBClearEdit)
@@ -416,6 +418,16 @@ void TTimingTestForm::CustomSBTemplateExit(QLineEdit* edit)
 {
     try {
         const QString text = edit->text();
+        // The leader pages evaluate the stored templates: a changed one may be
+        // the fix of a bad one once it is stored (clearing at every key would
+        // raise the same stored template's box again at every page).
+        const QString* stored = edit == CustomSBLStartEdit  ? &TimingData.CustomSBLStart
+                                : edit == CustomSBLDataEdit ? &TimingData.CustomSBLData
+                                : edit == CustomSBLAltEdit  ? &TimingData.CustomSBLAlt
+                                : edit == CustomSBLEndEdit  ? &TimingData.CustomSBLEnd
+                                                            : nullptr;
+        if (stored && *stored != text)
+            ClearDefinitionError();
         if (edit == CustomSBTimeEdit)
             TimingData.CustomSBTime = text;
         else if (edit == CustomSBClearEdit)

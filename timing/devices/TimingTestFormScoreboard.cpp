@@ -361,6 +361,10 @@ void TTimingTestForm::showScoreboardPageValues()
     }
     SharesTimerNoteLabel->setVisible(Ports.SharesTimerNoteVisible);
     TextOutputPanel->setVisible(Ports.TextOutputPanelVisible);
+    // While the list shows "none" nothing goes to the board, so there is
+    // nothing to test (a preview would claim output that never happens).
+    if (!TestingScoreboard)
+        TestSB->setEnabled(Ports.SBType != 0);
 }
 
 void TTimingTestForm::SBTypeChange()
@@ -508,7 +512,7 @@ void TTimingTestForm::syncScoreboardPageSettings()
 void TTimingTestForm::TestSBClick()
 {
     try {
-        if (TestingScoreboard)
+        if (TestingScoreboard || Ports.SBType == 0)
             return;
         SyncScoreboardSettings();
         const int type = Scoreboard().Formats.Options.Type;

@@ -159,7 +159,12 @@ TEST_F(ScoreboardPageTest, TypeChangeSetsBaudsFramingAndThePortAndNoneStopsOutpu
     EXPECT_FALSE(form->Ports.SBSerial.IsOpen());
     form->Scoreboard().ResultToScoreboard(1, QStringLiteral("5"), 1, 65430, 1);
     EXPECT_EQ(ReadFor(400), QByteArray());
+    // Nor is there a test to run: it would preview what never goes out.
+    EXPECT_FALSE(form->TestSB->isEnabled());
+    form->TestSBClick();
+    EXPECT_FALSE(form->TestingScoreboard);
     ChooseType(9);
+    EXPECT_TRUE(form->TestSB->isEnabled());
     ASSERT_TRUE(form->Ports.SBSerial.IsOpen());
     form->Scoreboard().ResultToScoreboard(1, QStringLiteral("5"), 1, 65430, 1);
     EXPECT_TRUE(WaitFor([&]() { return pty.ReadMaster().contains("#  510543\r"); }));

@@ -211,6 +211,34 @@ TEST_F(TimingTestFormCustomTest, LeaderBoardChoiceRunsThePageTimer)
     EXPECT_TRUE(form->CustomSB().DisplayCompetitor());
 }
 
+// The leader pages evaluate the stored templates: keys typed into a leader
+// field do not clear the error of the stored one (its box would come again
+// at every page); storing a changed template does.
+TEST_F(TimingTestFormCustomTest, LeaderTemplateErrorClearsWhenTheChangedFieldIsStored)
+{
+    Defaults().TimingData.CustomSBUDPIP = QStringLiteral("127.0.0.1");
+    Defaults().TimingData.CustomSBUDPPort = QString::number(receiver.localPort());
+    Defaults().TimingData.CustomSBUDPChecked = true;
+    Defaults().TimingData.CustomSBLData = QStringLiteral("[BIB");
+    Defaults().TimingData.CustomSBLFreeze = 3;
+    StartUp();
+    form->show();
+    form->CustomSBLeadersRadio->click();
+    form->CustomSBTimerTimer();
+    QApplication::processEvents();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    form->CustomSBLDataEdit->setText(QStringLiteral("[BIB,"));
+    form->CustomSBTimerTimer();
+    form->CustomSBLDataEdit->setText(QStringLiteral("[BIB,L"));
+    form->CustomSBTimerTimer();
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_TRUE(DefinitionError());
+    form->CustomSBLDataEdit->setText(QStringLiteral("[BIB,L,3]"));
+    emit form->CustomSBLDataEdit->editingFinished();
+    EXPECT_FALSE(DefinitionError());
+}
+
 TEST_F(TimingTestFormCustomTest, InstructionsExplainTheTemplateLanguage)
 {
     StartUp();

@@ -627,6 +627,10 @@ void TimerPortController::applyScoreboardPort()
             TimingData.SBIndex = 0;
             saved.SBSerialPort = 0;
             saved.SBIndex = 0;
+            // The type list follows the type cleared: a port chosen again
+            // must not open with one type's framing while the board gets
+            // another's texts.
+            SBType = 0;
             if (PortSetupDone()) {
                 emit ViewChanged();
                 Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("Scoreboard")));
@@ -989,6 +993,7 @@ void TimerPortController::CheckTimerPorts()
             TimingData.SBIndex = 0;
             saved.SBSerialPort = 0;
             saved.SBIndex = 0;
+            SBType = 0;
             SBSerial.SetPortNumber(0);
             SBTypeEnabled = false;
             SharesTimerNoteVisible = false;

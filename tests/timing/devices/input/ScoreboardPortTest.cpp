@@ -329,10 +329,14 @@ TEST_F(ScoreboardPortTest, PortThatFailsIsSilentAtStartUpAndWarnedLater)
         EXPECT_EQ(d->SBSerialPort, 0);
         EXPECT_EQ(d->SBIndex, 0);
     }
+    // The type list follows: a port chosen again does not open with the old
+    // type's framing while the board gets no type's texts.
+    EXPECT_EQ(ports->SBType, 0);
 
     // Once the start-up set-up is over, the same failure is told.
     prompt.shown.clear();
     Data().SBIndex = 2;
+    ports->SBType = 2;
     ports->Showing = true;
     ports->SBPort = QStringLiteral("68");
     ports->TimerPortChange(TimerPortController::ChangedList::SBPort);
@@ -340,6 +344,7 @@ TEST_F(ScoreboardPortTest, PortThatFailsIsSilentAtStartUpAndWarnedLater)
               QStringList{QStringLiteral("Serial Port 68 for Scoreboard cannot be found\r\rIt will be set to 'none'")});
     EXPECT_EQ(ports->SBPort, none);
     EXPECT_EQ(Data().SBIndex, 0);
+    EXPECT_EQ(ports->SBType, 0);
 }
 
 // ---------------------------------------------------------------- the tick
@@ -388,6 +393,7 @@ TEST_F(ScoreboardPortTest, TickReportsClosedBoardPortsButNotSharedHeldOrPausedOn
         EXPECT_EQ(d->SBIndex, 0);
         EXPECT_EQ(d->CustomSBPort, 0);
     }
+    EXPECT_EQ(ports->SBType, 0);
     EXPECT_EQ(ports->TimerPort, QStringLiteral("65"));
 }
 
