@@ -116,7 +116,7 @@ QString KeyPadStatusClockText(int32_t timeOfDayMs)
     const int hour = seconds / 3600;
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
     return QString::number(hour12) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60) + QLatin1Char(':') +
-           TwoDigits(seconds % 60) + (hour < 12 ? QStringLiteral("am") : QStringLiteral("pm")) + Spaces(6);
+           TwoDigits(seconds % 60) + (hour < 12 ? QStringLiteral(" am") : QStringLiteral(" pm")) + Spaces(6);
 }
 
 QString KeyPadUpdateTimeText(int32_t timeOfDayMs)
@@ -530,7 +530,16 @@ QStringList KeyPadScoring::EventUpdateLines(int position)
 void KeyPadScoring::WriteEventUpdateFile(int position)
 {
     try {
-        SaveListSafely(EventUpdateLines(position), EventUpdateFileName(), FileSavePurposeRaceFile);
+        const QStringList lines = EventUpdateLines(position);
+        const QString fileName = EventUpdateFileName();
+        const int logged = ErrorCount();
+        try {
+            SaveListSafely(lines, fileName, FileSavePurposeRaceFile);
+        } catch (const std::exception& e) {
+            // The safe save logs most of its failures itself: one entry each.
+            if (ErrorCount() == logged)
+                LogError(Unit, 10, ExceptionClassName(e), &e);
+        }
     }
     LOG_CATCH(Unit, 10)
 }
@@ -565,11 +574,21 @@ void KeyPadScoring::judgeCellClick(int n, int column)
         return;
     }
     const QString bib = TrimText(Cell(n, KeyPadBibCol));
-    QString value = Cell(n, column);
-    if (Prompt().InputQuery(QStringLiteral("Score for Bib ") + bib + QStringLiteral(", Judge ") + judge,
-                            QStringLiteral("Give score or blank it out to clear for Judge ") + judge, value)) {
+    const auto k = static_cast<std::size_t>(column - KeyPadFirstJudgeCol);
+    const QString proposed = Cell(n, column);
+    QString value = proposed;
+    const bool ok =
+        Prompt().InputQuery(QStringLiteral("Score for Bib ") + bib + QStringLiteral(", Judge ") + judge,
+                            QStringLiteral("Give score or blank it out to clear for Judge ") + judge, value);
+    // The timer goes on taking keypad rows while the box is up, and a new bib
+    // moves the lines down: the answer goes to the line of this bib, if any.
+    n = FindLine(bib);
+    if (n == 0)
+        return;
+    // OK on the text as proposed changes nothing: the cell shows one decimal,
+    // the score behind it keeps its hundredths.
+    if (ok && value != proposed) {
         KeyPadLine& l = line(n);
-        const auto k = static_cast<std::size_t>(column - KeyPadFirstJudgeCol);
         if (TrimText(value).isEmpty()) {
             l.Cells[static_cast<std::size_t>(column)] = value;
             l.Hundredths[k] = 0;
@@ -590,9 +609,19 @@ void KeyPadScoring::statusCellClick(int n)
         Prompt().Warning(KeyPadTexts::NoScoresForAll);
         return;
     }
-    if (Prompt().Confirm(QStringLiteral("Set status of Bib ") + TrimText(Cell(n, KeyPadBibCol)) +
-                         QStringLiteral(" to OK ?")))
-        AcceptRow(n);
+    const QString bib = TrimText(Cell(n, KeyPadBibCol));
+    if (!Prompt().Confirm(QStringLiteral("Set status of Bib ") + bib + QStringLiteral(" to OK ?")))
+        return;
+    // Keypad rows taken while the question was up may have moved the line,
+    // accepted it or replaced it: the line of this bib, checked again.
+    n = FindLine(bib);
+    if (n == 0 || Cell(n, KeyPadStatusCol) == KeyPadTexts::StatusOK)
+        return;
+    if (!ReadyForOK(n)) {
+        Prompt().Warning(KeyPadTexts::NoScoresForAll);
+        return;
+    }
+    AcceptRow(n);
 }
 
 void KeyPadScoring::dakCellClick(int n)
@@ -607,8 +636,12 @@ void KeyPadScoring::dakCellClick(int n)
 
 void KeyPadScoring::removeCellClick(int n)
 {
-    if (Prompt().Confirm(QStringLiteral("Remove Bib ") + TrimText(Cell(n, KeyPadBibCol)) + QLatin1Char('?')))
-        removeLine(n);
+    const QString bib = TrimText(Cell(n, KeyPadBibCol));
+    if (!Prompt().Confirm(QStringLiteral("Remove Bib ") + bib + QLatin1Char('?')))
+        return;
+    // The line of this bib, wherever the keypad rows taken meanwhile put it.
+    if (const int now = FindLine(bib))
+        removeLine(now);
 }
 
 void KeyPadScoring::AddCompetitorClick()

@@ -250,9 +250,14 @@ void TKeyPadForm::showEvent(QShowEvent* event)
         const int bestOf = std::clamp(h.SnowboardBestOf, 1, 3);
         for (int r = 0; r < 3; ++r)
             RunNumberButtons->button(r)->setVisible(r < bestOf);
-        const int run = std::clamp(InitialRunNumber, 1, bestOf) - 1;
-        RunNumberButtons->button(run)->setChecked(true);
-        scoring_->RunIndex = run;
+        // The opening run once; a later show (a minimised window restored)
+        // keeps the run the operator chose.
+        if (!runChosen_) {
+            const int run = std::clamp(InitialRunNumber, 1, bestOf) - 1;
+            RunNumberButtons->button(run)->setChecked(true);
+            scoring_->RunIndex = run;
+            runChosen_ = true;
+        }
         RoundDescriptionLabel->setText(KeyPadSeams().RoundDescription());
         const auto headings = KeyPadLeaderHeadings(h.SnowboardBestOf);
         LeaderGrid->setHorizontalHeaderLabels(QStringList(headings.begin(), headings.end()));

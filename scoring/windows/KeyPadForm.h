@@ -110,6 +110,8 @@ private:
     void ShowLeaders();
 
     std::unique_ptr<KeyPadScoring> scoring_;
+    // RunNumberRadio has been set from InitialRunNumber (at the first show).
+    bool runChosen_ = false;
 };
 
 // The window while it exists (nullptr before the main window creates it and

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -102,6 +103,23 @@ protected:
         rows.push_back({QStringLiteral("46000 10:00:00 am"), QString::number(keypad), QString(), bib, score, note});
     }
     QString Cell(int line, int column) const { return kp.Cell(line, column); }
+    QString Bibs() const
+    {
+        QStringList bibs;
+        for (int n = 1; n <= kp.LineCount(); ++n)
+            bibs << Cell(n, KeyPadBibCol);
+        return bibs.join(QLatin1Char(' '));
+    }
+    // Runs once while the next box is up, as the window's timer would.
+    void WhileAsking(std::function<void()> meanwhile)
+    {
+        prompt.whileAsking = [meanwhile = std::move(meanwhile), done = false]() mutable {
+            if (!done) {
+                done = true;
+                meanwhile();
+            }
+        };
+    }
 
     KeyPadScoring kp;
     Sent sent;
@@ -243,6 +261,8 @@ TEST_F(KeyPadScoringTest, ReadyForOKIsFalseWhenItsCheckFails)
     EXPECT_GT(ErrorCount(), errors);
     Keypad(1, QStringLiteral("12"), QString());
     kp.ProcessKeyPadScores();
+    EXPECT_EQ(KeyPadLog().Rows.back()[KeyPadNotesColumn], KeyPadTexts::OKWithoutAllScores)
+        << "the head judge's OK is refused as for a missing score";
     EXPECT_EQ(rider.HalfPRound[2].Run[2].Status, 0);
 }
 
@@ -491,7 +511,7 @@ TEST_F(KeyPadUpdateFileTest, ThePathIsASettingAndAFailedWriteIsLoggedAndTheWindo
     Keypad(1, QStringLiteral("13"), QString());
     const int errors = ErrorCount();
     kp.ProcessKeyPadScores();
-    EXPECT_GT(ErrorCount(), errors);
+    EXPECT_EQ(ErrorCount(), errors + 1) << "logged once:\n" << ErrorLogText().toStdString();
     EXPECT_EQ(Half().Comps[2].HalfPRound[2].Run[2].Status, 1) << "the scores are stored all the same";
     EXPECT_EQ(Cell(1, KeyPadStatusCol), QStringLiteral("OK"));
     EXPECT_EQ(rider.HalfPRound[2].Run[2].Status, 1);
@@ -502,11 +522,18 @@ TEST_F(KeyPadUpdateFileTest, ThePathIsASettingAndAFailedWriteIsLoggedAndTheWindo
 TEST_F(KeyPadScoringTest, EditingAJudgeCellKeepsItsHundredthsAndReopensTheLine)
 {
     CompetitorType& rider = Add(QStringLiteral("12"));
-    for (int keypad = 2; keypad <= 4; ++keypad)
+    Keypad(2, QStringLiteral("12"), QStringLiteral("8.25"));
+    for (int keypad = 3; keypad <= 4; ++keypad)
         Keypad(keypad, QStringLiteral("12"), QStringLiteral("5"));
     Keypad(1, QStringLiteral("12"), QString());
     kp.ProcessKeyPadScores();
     ASSERT_EQ(Cell(1, KeyPadStatusCol), QStringLiteral("OK"));
+
+    prompt.QueueInput(QStringLiteral("  8.2"));  // OK on the text proposed
+    kp.ScoresGridClick(1, 2);
+    EXPECT_EQ(prompt.inputDefaults.back(), QStringLiteral("  8.2"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("  8.2"));
+    EXPECT_TRUE(Cell(1, KeyPadStatusCol).isEmpty());
 
     prompt.QueueInput(QStringLiteral("7.35"));
     kp.ScoresGridClick(1, 3);
@@ -522,12 +549,78 @@ TEST_F(KeyPadScoringTest, EditingAJudgeCellKeepsItsHundredthsAndReopensTheLine)
     prompt.QueueAnswer(true);
     kp.ScoresGridClick(1, KeyPadStatusCol);
     EXPECT_EQ(prompt.Texts().back(), QStringLiteral("Set status of Bib 12 to OK ?"));
-    EXPECT_EQ(rider.HalfPRound[2].Run[2], Scored({500, 735, 500}));
+    EXPECT_EQ(rider.HalfPRound[2].Run[2], Scored({825, 735, 500}));
 
     prompt.QueueInput(QStringLiteral(""));  // blanked out
     kp.ScoresGridClick(1, 2);
     kp.ScoresGridClick(1, KeyPadStatusCol);
     EXPECT_EQ(prompt.Texts().back(), KeyPadTexts::NoScoresForAll);
+}
+
+TEST_F(KeyPadScoringTest, TheOperatorsAnswerGoesToTheLineOfTheBibAskedAbout)
+{
+    CompetitorType& rider = Add(QStringLiteral("12"));
+    CompetitorType& other = Add(QStringLiteral("15"));
+    Add(QStringLiteral("7"));
+    Add(QStringLiteral("20"));
+    Keypad(2, QStringLiteral("12"), QStringLiteral("8.5"));
+    Keypad(3, QStringLiteral("12"), QStringLiteral("9.0"));
+    Keypad(4, QStringLiteral("12"), QStringLiteral("8.0"));
+    kp.ProcessKeyPadScores();
+    // While each box is up a new bib arrives on top and moves bib 12 down.
+    const auto newBib = [this](const QString& bib) {
+        WhileAsking([this, bib] {
+            Keypad(2, bib, QStringLiteral("7.0"));
+            kp.ProcessKeyPadScores();
+        });
+    };
+
+    newBib(QStringLiteral("15"));
+    prompt.QueueAnswer(true);
+    kp.ScoresGridClick(1, KeyPadStatusCol);
+    EXPECT_EQ(prompt.Texts().back(), QStringLiteral("Set status of Bib 12 to OK ?"));
+    EXPECT_EQ(Bibs(), QStringLiteral("15 12"));
+    EXPECT_EQ(rider.HalfPRound[2].Run[2], Scored({850, 900, 800}));
+    EXPECT_EQ(Cell(2, KeyPadStatusCol), QStringLiteral("OK"));
+    EXPECT_EQ(other.HalfPRound[2].Run[2].Status, 0);
+    EXPECT_NE(Cell(1, KeyPadStatusCol), QStringLiteral("OK"));
+
+    newBib(QStringLiteral("7"));
+    prompt.QueueInput(QStringLiteral("7.35"));
+    kp.ScoresGridClick(1, 3);  // bib 15's judge B
+    EXPECT_EQ(prompt.inputCaptions.back(), QStringLiteral("Score for Bib 15, Judge B"));
+    EXPECT_EQ(Bibs(), QStringLiteral("7 15 12"));
+    EXPECT_EQ(Cell(2, 3), QStringLiteral("  7.3"));
+    EXPECT_TRUE(Cell(1, 3).isEmpty()) << "bib 7 untouched";
+
+    newBib(QStringLiteral("20"));
+    prompt.QueueAnswer(true);
+    kp.ScoresGridClick(3, KeyPadRemCol);  // bib 12
+    EXPECT_EQ(prompt.Texts().back(), QStringLiteral("Remove Bib 12?"));
+    EXPECT_EQ(Bibs(), QStringLiteral("20 7 15"));
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(KeyPadScoringTest, AYesForALineNoLongerCompleteStoresNothing)
+{
+    CompetitorType& rider = Add(QStringLiteral("12"));
+    for (int keypad = 2; keypad <= 4; ++keypad)
+        Keypad(keypad, QStringLiteral("12"), QStringLiteral("8"));
+    kp.ProcessKeyPadScores();
+    // While the question is up the line is removed and made anew by a keypad.
+    WhileAsking([this] {
+        kp.ScoresGridClick(1, KeyPadRemCol);
+        Keypad(2, QStringLiteral("12"), QStringLiteral("7.0"));
+        kp.ProcessKeyPadScores();
+    });
+    prompt.QueueAnswer(true);  // the status question
+    prompt.QueueAnswer(true);  // the removal asked meanwhile
+    kp.ScoresGridClick(1, KeyPadStatusCol);
+
+    EXPECT_EQ(prompt.Texts().back(), KeyPadTexts::NoScoresForAll);
+    EXPECT_EQ(rider.HalfPRound[2].Run[2].Status, 0);
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("  7.0"));
+    EXPECT_NE(Cell(1, KeyPadStatusCol), QStringLiteral("OK"));
 }
 
 TEST_F(KeyPadScoringTest, AddCompetitorAndRemoveALine)
@@ -587,10 +680,10 @@ TEST_F(KeyPadScoringTest, ClosingWithAnOpenLineAsksFirst)
 
 TEST(KeyPadTexts, ClockTexts)
 {
-    EXPECT_EQ(KeyPadStatusClockText(Afternoon), QStringLiteral("2:05:09pm      "));
-    EXPECT_EQ(KeyPadStatusClockText(Morning), QStringLiteral("10:15:30am      "));
-    EXPECT_EQ(KeyPadStatusClockText(5000), QStringLiteral("12:00:05am      "));
-    EXPECT_EQ(KeyPadStatusClockText(12 * 3600000), QStringLiteral("12:00:00pm      "));
+    EXPECT_EQ(KeyPadStatusClockText(Afternoon), QStringLiteral("2:05:09 pm      "));
+    EXPECT_EQ(KeyPadStatusClockText(Morning), QStringLiteral("10:15:30 am      "));
+    EXPECT_EQ(KeyPadStatusClockText(5000), QStringLiteral("12:00:05 am      "));
+    EXPECT_EQ(KeyPadStatusClockText(12 * 3600000), QStringLiteral("12:00:00 pm      "));
     EXPECT_EQ(KeyPadUpdateTimeText(5000), QStringLiteral("0:00:05"));
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -52,6 +53,7 @@ public:
     PromptAnswer ConfirmYesNoCancel(const QString& text) override
     {
         shown.push_back({QStringLiteral("yesnocancel"), text});
+        asking();
         if (threeWay.empty())
             return PromptAnswer::Cancel;
         const PromptAnswer a = threeWay.front();
@@ -64,6 +66,7 @@ public:
         shown.push_back({QStringLiteral("input"), prompt});
         inputCaptions << caption;
         inputDefaults << value;
+        asking();
         if (inputs.empty())
             return false;
         const std::optional<QString> typed = inputs.front();
@@ -158,10 +161,20 @@ public:
     std::deque<std::optional<QString>> openFiles;
     // The folder and the filters ("|"-joined) of each open-file dialog.
     QStringList openFolders, openFilters;
+    // Runs while a question or input box is up, after it is recorded and
+    // before its answer is given: what the program's event loop would do
+    // meanwhile (a timer taking new rows, say).
+    std::function<void()> whileAsking;
 
 private:
+    void asking()
+    {
+        if (whileAsking)
+            whileAsking();
+    }
     bool next()
     {
+        asking();
         if (answers.empty())
             return false;
         const bool a = answers.front();

@@ -98,6 +98,32 @@ TEST_F(KeyPadFormTest, OpensOnTheChosenRunAndShowsTheGridsHeadings)
     form.close();
 }
 
+TEST_F(KeyPadFormTest, ARestoredWindowKeepsTheRunTheOperatorChose)
+{
+    TKeyPadForm form;
+    form.InitialRunNumber = 2;
+    form.show();
+    form.RunNumberButtons->button(0)->click();
+    ASSERT_EQ(form.Scoring().RunIndex, 0);
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    form.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.RunNumberButtons->checkedId(), 0);
+    EXPECT_EQ(form.Scoring().RunIndex, 0);
+
+    Keypad(2, QStringLiteral("8.5"));
+    Keypad(3, QStringLiteral("9.0"));
+    Keypad(4, QStringLiteral("8.0"));
+    Keypad(1, QString());
+    form.SkerrowCheckBox->setChecked(false);
+    form.Timer1Timer();
+    const HalfPipeScoresType& round = Race().Sexes[1].Comps[1].HalfPRound[1];
+    EXPECT_EQ(round.Run[1].Status, 1);
+    EXPECT_EQ(round.Run[2].Status, 0);
+    form.close();
+}
+
 TEST_F(KeyPadFormTest, TheTimerTakesTheKeypadsAndAClickAcceptsTheLine)
 {
     TKeyPadForm form;
