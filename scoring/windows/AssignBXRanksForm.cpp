@@ -1,6 +1,5 @@
 #include "scoring/windows/AssignBXRanksForm.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 #include "scoring/Heats.h"
+#include "scoring/windows/MainWindowPlace.h"
 
 namespace {
 
@@ -33,14 +33,6 @@ constexpr int RankColumn = 2;
 // The window's place relative to the main window's top left corner.
 constexpr int OffsetFromMainLeft = 490;
 constexpr int OffsetFromMainTop = 100;
-
-QWidget* MainWindowWidget()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -207,8 +199,7 @@ void TAssignBXRanksForm::showEvent(QShowEvent* event)
         MoveTopCheckBox->setText(QStringLiteral("Move top ") +
                                  QString::number(CurrentHalf().NonComp.Header.BXNumberAdvance) +
                                  QStringLiteral(" to next round"));
-        if (QWidget* main = MainWindowWidget())
-            move(main->pos() + QPoint(OffsetFromMainLeft, OffsetFromMainTop));
+        PlaceFromMainWindow(*this, QPoint(OffsetFromMainLeft, OffsetFromMainTop));
         FillGrid();
     }
     LOG_CATCH(Unit, 104)

@@ -1,6 +1,5 @@
 #include "scoring/windows/AssignJudgesScoresForm.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -13,6 +12,7 @@
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
+#include "scoring/windows/MainWindowPlace.h"
 
 namespace {
 const QString Unit = QStringLiteral("AssignJudgesScores");
@@ -22,14 +22,6 @@ TAssignJudgesScoresForm* instance = nullptr;
 // The window's place relative to the main window's top left corner.
 constexpr int OffsetFromMainLeft = 600;
 constexpr int OffsetFromMainTop = 100;
-
-QWidget* MainWindowWidget()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("MainForm"))
-            return w;
-    return nullptr;
-}
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 }  // namespace
@@ -138,8 +130,7 @@ void TAssignJudgesScoresForm::showEvent(QShowEvent* event)
         ComboBox1->setCurrentText(QStringLiteral("DNS"));
         Label7->setText(QStringLiteral("Result:  "));
         showEField();
-        if (QWidget* main = MainWindowWidget())
-            move(main->pos() + QPoint(OffsetFromMainLeft, OffsetFromMainTop));
+        PlaceFromMainWindow(*this, QPoint(OffsetFromMainLeft, OffsetFromMainTop));
     }
     LOG_CATCH(Unit, 11)
 }

@@ -18,6 +18,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
@@ -33,9 +34,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         AssignDataPath(dir.path());
         Defaults().CurrentRace = dir.filePath(QStringLiteral("u12.Tindrel"));
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
 
@@ -47,12 +46,7 @@ protected:
         Defaults().TimingData.TimerMapping = ExternalTimers[type].DefaultMapping;
         MapTimer(Defaults().TimingData.TimerMapping);
         setup = std::make_unique<TTimingTestForm>();
-        setup->TimingData = Defaults().TimingData;
-        const QStringList items = PortItemsOfNames(setup->SerialPortNames());
-        setup->TimerPortItems = items;
-        setup->TimerPort2Items = items;
-        setup->SBPortItems = items;
-        setup->CustomSBPortComboItems = items;
+        LoadTimingSetup(*setup);
         setup->Initialize();
         ASSERT_TRUE(setup->Ports.TimerSerial.IsOpen());
         screen = std::make_unique<TSingleCourseForm>();

@@ -83,14 +83,7 @@ protected:
         box->setEditText(text);
         box->setCurrentText(text);
     }
-    QStringList Warnings() const
-    {
-        QStringList texts;
-        for (const auto& s : prompt.shown)
-            if (s.kind == QStringLiteral("warning"))
-                texts << s.text;
-        return texts;
-    }
+    QStringList Warnings() const { return prompt.Texts(QStringLiteral("warning")); }
 
     QTemporaryDir dir;
     SimulatedSrtTimerLibrary units;

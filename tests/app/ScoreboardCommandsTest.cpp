@@ -18,6 +18,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingSetup.h"
 
@@ -32,21 +33,14 @@ protected:
         ASSERT_TRUE(dir.isValid());
         AssignDataPath(dir.path());
         H().RaceType = 2;  // slalom: three runs allow the 3rd run item
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());
 
         // An ALGE board ("Usual Data Format") on its own port.
         Defaults().TimingData.SBSerialPort = 65;
         Defaults().TimingData.SBIndex = 2;
         Defaults().TimingData.SBBaud = 9600;
         setup = std::make_unique<TTimingTestForm>();
-        setup->TimingData = Defaults().TimingData;
-        const QStringList items = PortItemsOfNames(setup->SerialPortNames());
-        setup->TimerPortItems = items;
-        setup->TimerPort2Items = items;
-        setup->SBPortItems = items;
-        setup->CustomSBPortComboItems = items;
+        LoadTimingSetup(*setup);
         TimerPortController& ports = setup->Ports;
         ports.ScoreboardTypeSetUp = [&ports] {
             ports.SBType = 2;
@@ -83,14 +77,7 @@ protected:
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
-    QStringList Warnings() const
-    {
-        QStringList out;
-        for (const auto& s : prompt.shown)
-            if (s.kind == QLatin1String("warning"))
-                out << s.text;
-        return out;
-    }
+    QStringList Warnings() const { return prompt.Texts(QStringLiteral("warning")); }
 
     QTemporaryDir dir;
     PtyPair pty;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "platform/SerialPortList.h"
+
 bool PtyPair::Open()
 {
     char name[256] = {};
@@ -13,6 +15,15 @@ bool PtyPair::Open()
         return false;
     slavePath = QString::fromLocal8Bit(name);
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+bool PtyPair::OpenAsOnlySerialPort()
+{
+    SetSerialDeviceScanner([]() { return QStringList(); });
+    if (!Open())
+        return false;
+    SetExtraSerialPortPathsOverride({slavePath});
     return true;
 }
 

@@ -15,6 +15,9 @@ struct PtyPair {
     // Opens a new pair with a non-blocking master end; false when none can be
     // had.
     bool Open();
+    // Opens a new pair and makes its slave end the computer's only serial
+    // port (number 65, the first extra path); false when none can be had.
+    bool OpenAsOnlySerialPort();
     // Writes every byte into the master end, running the event loop while
     // the terminal's buffer is full.
     void Write(const QByteArray& bytes) const;

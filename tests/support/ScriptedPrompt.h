@@ -145,6 +145,15 @@ public:
             out << s.text;
         return out;
     }
+    // The texts of the boxes of one kind ("warning", ...), in order.
+    QStringList Texts(const QString& kind) const
+    {
+        QStringList out;
+        for (const auto& s : shown)
+            if (s.kind == kind)
+                out << s.text;
+        return out;
+    }
 
     std::deque<Shown> shown;
     std::deque<bool> answers;

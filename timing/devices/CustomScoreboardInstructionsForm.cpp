@@ -1,9 +1,10 @@
 #include "timing/devices/CustomScoreboardInstructionsForm.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include "timing/devices/HelpTextMemo.h"
 
 namespace {
 TCustomScoreboardInstructionsForm* instance = nullptr;
@@ -90,12 +91,7 @@ TCustomScoreboardInstructionsForm::TCustomScoreboardInstructionsForm(QWidget* pa
     setWindowTitle(QStringLiteral("Custom Scoreboard Instructions"));
     instance = this;
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Memo1->setPlainText(InstructionText());
+    Memo1 = NewHelpTextMemo(InstructionText(), this);
     layout->addWidget(Memo1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,11 +1,11 @@
 #include "timing/devices/TextScoreboardFormatForm.h"
 
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/ErrorLog.h"
+#include "timing/devices/HelpTextMemo.h"
 
 TTextScoreboardFormatForm::TTextScoreboardFormatForm(QWidget* parent) : QDialog(parent)
 {
@@ -13,12 +13,7 @@ TTextScoreboardFormatForm::TTextScoreboardFormatForm(QWidget* parent) : QDialog(
     setWindowTitle(QStringLiteral("Scoreboard Text Formats"));
     try {
         auto* layout = new QVBoxLayout(this);
-        Memo1 = new QPlainTextEdit(this);
-        Memo1->setObjectName(QStringLiteral("Memo1"));
-        Memo1->setReadOnly(true);
-        Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-        Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        Memo1->setPlainText(HelpText());
+        Memo1 = NewHelpTextMemo(HelpText(), this);
         layout->addWidget(Memo1, 1);
         auto* ok = new QPushButton(QStringLiteral("OK"), this);
         ok->setObjectName(QStringLiteral("OKButton"));

@@ -30,6 +30,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/ScriptedScoreboardClock.h"
 #include "timing/devices/DakForm.h"
 #include "timing/devices/PortListItems.h"
 #include "timing/devices/TimingTestForm.h"
@@ -39,19 +40,6 @@
 namespace {
 
 constexpr int32_t Hour = 3600 * 1000;
-
-class ScriptedClock : public DakClock {
-public:
-    int64_t SteadyMs() override { return steady; }
-    int32_t TimeOfDayMs() override { return timeOfDay; }
-    void Advance(int ms)
-    {
-        steady += ms;
-        timeOfDay = (timeOfDay + ms) % (24 * Hour);
-    }
-    int64_t steady = 1000;
-    int32_t timeOfDay = 10 * Hour + 15 * 60000 + 30000;  // 10:15:30
-};
 
 // A UDP target: a socket of the test on 127.0.0.1, any free port.
 struct Receiver {
@@ -81,9 +69,7 @@ protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});  // port 65
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());  // port 65
         form = std::make_unique<TDakForm>(nullptr, &clock);
         // The test steps the programme itself.
         form->DakTimer->setInterval(24 * Hour);
@@ -126,7 +112,7 @@ protected:
     // its text).
     void ClickChoice(int id) { QTest::mouseClick(Choice(id), Qt::LeftButton, {}, QPoint(8, Choice(id)->height() / 2)); }
 
-    ScriptedClock clock;
+    ScriptedScoreboardClock clock{1000, 10 * Hour + 15 * 60000 + 30000};  // 10:15:30
     PtyPair pty;
     QByteArray serial;
     std::unique_ptr<TDakForm> form;

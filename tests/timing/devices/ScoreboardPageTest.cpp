@@ -28,6 +28,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/RTNMCustomForm.h"
 #include "timing/devices/RTNMDefineForm.h"
 #include "timing/devices/TAG980Form.h"
@@ -57,9 +58,7 @@ protected:
         GlobalsTest::SetUp();
         ASSERT_TRUE(tmp.isValid());
         AssignDataPath(tmp.path());
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());
         form = std::make_unique<TTimingTestForm>();
     }
     void TearDown() override
@@ -75,12 +74,7 @@ protected:
         Defaults().TimingData.SBSerialPort = 65;
         Defaults().TimingData.SBIndex = static_cast<int8_t>(type);
         Defaults().TimingData.SBBaud = static_cast<uint16_t>(baud);
-        form->TimingData = Defaults().TimingData;
-        const QStringList items = PortItemsOfNames(form->SerialPortNames());
-        form->TimerPortItems = items;
-        form->TimerPort2Items = items;
-        form->SBPortItems = items;
-        form->CustomSBPortComboItems = items;
+        LoadTimingSetup(*form);
         form->Initialize();
     }
 

@@ -36,9 +36,7 @@ protected:
     {
         HalfTest::SetUp();
         ResetReportDefinitionState();
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());
         ASSERT_TRUE(receiver.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
         CompetitorType& c = Append();
         c.Bib = QStringLiteral("7");

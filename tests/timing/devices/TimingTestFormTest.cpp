@@ -29,6 +29,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/PortListItems.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingQueue.h"
@@ -41,9 +42,7 @@ protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());
         form = std::make_unique<TTimingTestForm>();
     }
     void TearDown() override
@@ -58,12 +57,7 @@ protected:
         Defaults().TimingData.TimerSerialPort = 65;
         Defaults().TimingData.TimerIndex = static_cast<int8_t>(type);
         Defaults().TimingData.TimerMapping = ExternalTimers[type].DefaultMapping;
-        form->TimingData = Defaults().TimingData;
-        const QStringList items = PortItemsOfNames(form->SerialPortNames());
-        form->TimerPortItems = items;
-        form->TimerPort2Items = items;
-        form->SBPortItems = items;
-        form->CustomSBPortComboItems = items;
+        LoadTimingSetup(*form);
         form->Initialize();
     }
 

@@ -18,6 +18,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/RTNMCustomForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimerPorts.h"
@@ -43,21 +44,14 @@ protected:
         AssignDataPath(tmp.path());
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ASSERT_TRUE(pty.OpenAsOnlySerialPort());
         for (int i = 1; i <= 30; ++i)
             Defaults().RTNM[i] = QStringLiteral("Screen %1").arg(i);
         Defaults().TimingData.SBSerialPort = 65;
         Defaults().TimingData.SBIndex = 14;
         Defaults().TimingData.SBBaud = 9600;
         setup = std::make_unique<TTimingTestForm>();
-        setup->TimingData = Defaults().TimingData;
-        const QStringList items = PortItemsOfNames(setup->SerialPortNames());
-        setup->TimerPortItems = items;
-        setup->TimerPort2Items = items;
-        setup->SBPortItems = items;
-        setup->CustomSBPortComboItems = items;
+        LoadTimingSetup(*setup);
         setup->Initialize();
         ASSERT_TRUE(setup->Ports.SBSerial.IsOpen());
         for (int i = 1; i <= 3; ++i)

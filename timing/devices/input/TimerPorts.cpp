@@ -38,6 +38,15 @@ bool isVisible(uint8_t c)
     return u == ' ' || u == '.' || (u >= '0' && u <= ':') || (u >= 'A' && u <= 'Z');
 }
 
+// Opens a closed port; one never given line settings opens at 9600 N 8 1.
+// A failure shows as the port still closed.
+void openAtDefaultLine(TimingSerialPort& port)
+{
+    if (port.LineSettings().Baud == 0)
+        port.SetLineSettings(SerialLineSettings{9600, u'N', 8, 1});
+    port.Open();
+}
+
 // The port-number fields of the set-up record are signed bytes.
 bool fitsPortField(int number) { return number >= 0 && number <= 127; }
 
@@ -493,6 +502,18 @@ void TimerPortController::TimerType2Change()
     LOG_CATCH(unit, 10423)
 }
 
+void TimerPortController::portNotFound(QString& portList, const QString& function, const std::function<void()>& forget)
+{
+    const QString shown = portList;
+    Prompt().Beep();
+    portList = none;
+    forget();
+    if (PortSetupDone()) {
+        emit ViewChanged();
+        Prompt().Warning(TimerPortTexts::CannotBeFound(shown, function));
+    }
+}
+
 void TimerPortController::applyLineSettings(TimingSerialPort& port, int timerIndex, LineSettingLabels& labels)
 {
     labels = TimerLineLabels(timerIndex);
@@ -547,18 +568,13 @@ void TimerPortController::ApplyTimerSettings()
         const bool failed = TimerPort != none && (port <= 0 || (type == 15 && !PTBLinkOpen()) ||
                                                   (type != 15 && type != 17 && !TimerSerial.IsOpen()));
         if (failed) {
-            const QString shown = TimerPort;
-            Prompt().Beep();
-            TimerPort = none;
-            TimerSerial.Close();
-            TimingData.TimerSerialPort = 0;
-            TimingData.TimerIndex = 0;
-            saved.TimerSerialPort = 0;
-            saved.TimerIndex = 0;
-            if (PortSetupDone()) {
-                emit ViewChanged();
-                Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("Timer")));
-            }
+            portNotFound(TimerPort, QStringLiteral("Timer"), [&]() {
+                TimerSerial.Close();
+                TimingData.TimerSerialPort = 0;
+                TimingData.TimerIndex = 0;
+                saved.TimerSerialPort = 0;
+                saved.TimerIndex = 0;
+            });
         }
         const int typeNow = TimingData.TimerIndex;
         // Enabling.
@@ -618,23 +634,18 @@ void TimerPortController::applyScoreboardPort()
                 OpenScoreboardPort();
         }
         if (!SBSerial.IsOpen()) {
-            const QString shown = SBPort;
-            Prompt().Beep();
-            SBPort = none;
-            SBSerial.Close();
-            SBSerial.SetPortNumber(0);
-            TimingData.SBSerialPort = 0;
-            TimingData.SBIndex = 0;
-            saved.SBSerialPort = 0;
-            saved.SBIndex = 0;
-            // The type list follows the type cleared: a port chosen again
-            // must not open with one type's framing while the board gets
-            // another's texts.
-            SBType = 0;
-            if (PortSetupDone()) {
-                emit ViewChanged();
-                Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("Scoreboard")));
-            }
+            portNotFound(SBPort, QStringLiteral("Scoreboard"), [&]() {
+                SBSerial.Close();
+                SBSerial.SetPortNumber(0);
+                TimingData.SBSerialPort = 0;
+                TimingData.SBIndex = 0;
+                saved.SBSerialPort = 0;
+                saved.SBIndex = 0;
+                // The type list follows the type cleared: a port chosen again
+                // must not open with one type's framing while the board gets
+                // another's texts.
+                SBType = 0;
+            });
         }
     }
     // The type list: while the board's port is open, or it shares the 1st
@@ -655,9 +666,7 @@ void TimerPortController::OpenScoreboardPort()
     try {
         if (SBSerial.IsOpen())
             return;
-        if (SBSerial.LineSettings().Baud == 0)
-            SBSerial.SetLineSettings(SerialLineSettings{9600, u'N', 8, 1});
-        SBSerial.Open();  // a failure shows as the port still closed
+        openAtDefaultLine(SBSerial);
     }
     LOG_CATCH(unit, 10441)
 }
@@ -698,15 +707,10 @@ void TimerPortController::customPortSetUp()
             if (port != 0)
                 CustomSBSerial.Open();  // a failure shows as the port still closed
             if (!CustomSBSerial.IsOpen()) {
-                const QString shown = CustomSBPortCombo;
-                Prompt().Beep();
-                CustomSBPortCombo = none;
-                TimingData.CustomSBPort = 0;
-                saved.CustomSBPort = 0;
-                if (PortSetupDone()) {
-                    emit ViewChanged();
-                    Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("Custom Scorebaord")));
-                }
+                portNotFound(CustomSBPortCombo, QStringLiteral("Custom Scorebaord"), [&]() {
+                    TimingData.CustomSBPort = 0;
+                    saved.CustomSBPort = 0;
+                });
             }
         }
         emit ViewChanged();
@@ -784,18 +788,13 @@ void TimerPortController::ApplyTimer2Settings()
         // A 2nd timer of the printing timer box's type has no link here.
         const bool failed = TimerPort2 != none && (port <= 0 || type == 15 || !TimerSerial2.IsOpen());
         if (failed) {
-            const QString shown = TimerPort2;
-            Prompt().Beep();
-            TimerPort2 = none;
-            TimerSerial2.Close();
-            TimingData.TimerSerialPortTwo = 0;
-            TimingData.TimerIndexTwo = 0;
-            saved.TimerSerialPortTwo = 0;
-            saved.TimerIndexTwo = 0;
-            if (PortSetupDone()) {
-                emit ViewChanged();
-                Prompt().Warning(TimerPortTexts::CannotBeFound(shown, QStringLiteral("2nd Timer")));
-            }
+            portNotFound(TimerPort2, QStringLiteral("2nd Timer"), [&]() {
+                TimerSerial2.Close();
+                TimingData.TimerSerialPortTwo = 0;
+                TimingData.TimerIndexTwo = 0;
+                saved.TimerSerialPortTwo = 0;
+                saved.TimerIndexTwo = 0;
+            });
         }
         const int typeNow = TimingData.TimerIndexTwo;
         Timer2TypeEnabled = typeNow == 15 || typeNow == 17 || TimerSerial2.IsOpen();
@@ -818,9 +817,7 @@ void TimerPortController::OpenTimerPort()
         }
         if (type == 17 || TimerSerial.IsOpen())
             return;
-        if (TimerSerial.LineSettings().Baud == 0)
-            TimerSerial.SetLineSettings(SerialLineSettings{9600, u'N', 8, 1});
-        TimerSerial.Open();  // a failure shows as the port still closed
+        openAtDefaultLine(TimerSerial);
     }
     LOG_CATCH(unit, 10426)
 }

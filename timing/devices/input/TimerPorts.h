@@ -347,6 +347,11 @@ private:
     void handleLost(int timerNumber);
     void flushWarnings();
     void applyLineSettings(TimingSerialPort& port, int timerIndex, LineSettingLabels& labels);
+    // A port that did not open: a beep, its list back on "none", forget()
+    // clears what the set-up holds of it, and once the set-up is done the
+    // window is shown the change and warned that the function's port cannot
+    // be found.
+    void portNotFound(QString& portList, const QString& function, const std::function<void()>& forget);
     void refuseTimerPort();
     bool portListedNow(int number) const;
     void applyScoreboardPort();

@@ -105,8 +105,14 @@ void MainWindowRunToScoreboard(ScoreboardTarget& target, const CompetitorType& c
 
 // ---------------------------------------------------------------- the count
 
-void SingleCourseCountToScoreboard(ScoreboardTarget& target, const ScoreboardCallerOptions& options,
-                                   const QString& onCourseBib, const CompetitorType* c, int run)
+namespace {
+// Board 1 counts for the bib on course from its start in the run, moved back
+// by timeBefore(c) (the time of the runs before, where the board counts a
+// combined time); no bib on course stops the count; a forerunner is not
+// counted.
+template <typename TimeBefore>
+void CountToScoreboard(ScoreboardTarget& target, const QString& onCourseBib, const CompetitorType* c, int run,
+                       TimeBefore timeBefore)
 {
     if (onCourseBib.isEmpty()) {
         target.ClearScoreboardCount(1);
@@ -114,30 +120,34 @@ void SingleCourseCountToScoreboard(ScoreboardTarget& target, const ScoreboardCal
     }
     if (!c || IsForerunnerCode(c->Bib))
         return;
-    int32_t from = c->Time[run].SystemStart;
-    // The World Cup choice runs the combined time in run 2.
-    if (options.SavedWorldCupFormat && run == 2 && c->Time[1].Status == 1)
-        from -= GetRunTime(*c, 1);
-    target.ScoreboardCountFrom(1, onCourseBib, from, run);
+    const int32_t before = timeBefore(*c);
+    target.ScoreboardCountFrom(1, onCourseBib, c->Time[run].SystemStart - before, run);
+}
+}  // namespace
+
+void SingleCourseCountToScoreboard(ScoreboardTarget& target, const ScoreboardCallerOptions& options,
+                                   const QString& onCourseBib, const CompetitorType* c, int run)
+{
+    CountToScoreboard(target, onCourseBib, c, run, [&](const CompetitorType& on) -> int32_t {
+        // The World Cup choice runs the combined time in run 2.
+        if (options.SavedWorldCupFormat && run == 2 && on.Time[1].Status == 1)
+            return GetRunTime(on, 1);
+        return 0;
+    });
 }
 
 void ThreeRunCountToScoreboard(ScoreboardTarget& target, const ScoreboardCallerOptions& options,
                                const QString& onCourseBib, const CompetitorType* c, int run)
 {
-    if (onCourseBib.isEmpty()) {
-        target.ClearScoreboardCount(1);
-        return;
-    }
-    if (!c || IsForerunnerCode(c->Bib))
-        return;
-    int32_t from = c->Time[run].SystemStart;
-    if (options.SavedWorldCupFormat && run > 1 && options.Type != SBType::TextOutput1 &&
-        options.Type != SBType::TextOutput2) {
-        const int32_t before = GetRunTime(*c, PreviousCumulativeRunCode(run));
-        if (before > 0)
-            from -= before;
-    }
-    target.ScoreboardCountFrom(1, onCourseBib, from, run);
+    CountToScoreboard(target, onCourseBib, c, run, [&](const CompetitorType& on) -> int32_t {
+        if (options.SavedWorldCupFormat && run > 1 && options.Type != SBType::TextOutput1 &&
+            options.Type != SBType::TextOutput2) {
+            const int32_t before = GetRunTime(on, PreviousCumulativeRunCode(run));
+            if (before > 0)
+                return before;
+        }
+        return 0;
+    });
 }
 
 void DualCourseCountToScoreboard(ScoreboardTarget& target, bool rightCourse, const QString& onCourseBib,

@@ -54,14 +54,7 @@ protected:
         ports->PortItems << QStringLiteral("68");
     }
     TimingDataType& Data() { return WorkingTimingData(); }
-    QStringList Warnings() const
-    {
-        QStringList out;
-        for (const auto& s : prompt.shown)
-            if (s.kind == QLatin1String("warning"))
-                out << s.text;
-        return out;
-    }
+    QStringList Warnings() const { return prompt.Texts(QStringLiteral("warning")); }
     // The custom port's set-up has had its pause.
     bool CustomSetUpRuns()
     {

@@ -9,6 +9,7 @@
 #include "core/ErrorLog.h"
 #include "scoring/Sort.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/ScriptedScoreboardClock.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/output/DakOutput.h"
 #include "timing/devices/output/ReportDefinition.h"
@@ -292,13 +293,7 @@ TEST_F(CustomScoreboardTest, BadTemplateBlanksUntilTheErrorIsCleared)
 // seconds from 2 s after its start; one index and one time for both.
 TEST_F(CustomScoreboardTest, EngineFeedsFinishAndRunningTimes)
 {
-    class Clock : public ScoreboardClock {
-    public:
-        int64_t SteadyMs() override { return steady; }
-        int32_t TimeOfDayMs() override { return tod; }
-        int64_t steady = 1000;
-        int32_t tod = 36000000;
-    } clock;
+    ScriptedScoreboardClock clock{1000, 36000000};
     RecordingSerialLine boardLine;
     ScoreboardEngine engine(clock, &boardLine);
     engine.Formats.Options.Type = 2;
@@ -312,10 +307,9 @@ TEST_F(CustomScoreboardTest, EngineFeedsFinishAndRunningTimes)
     EXPECT_EQ(&engine.ScoreboardTime, &ScoreboardTime());
     line.Clear();
     engine.ClearScoreboards();
-    engine.ScoreboardCountFrom(1, QStringLiteral("3"), clock.tod - 5500, 1);
+    engine.ScoreboardCountFrom(1, QStringLiteral("3"), clock.timeOfDay - 5500, 1);
     for (int i = 0; i < 25; ++i) {
-        clock.steady += 100;
-        clock.tod += 100;
+        clock.Advance(100);
         engine.CheckScoreboard();
     }
     ASSERT_GE(line.Writes.size(), 2);

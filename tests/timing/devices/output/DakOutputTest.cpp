@@ -7,26 +7,13 @@
 #include "core/Cp1252.h"
 #include "core/DefaultsFile.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/ScriptedScoreboardClock.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/output/DakOutput.h"
 
 namespace {
 
 constexpr int32_t Hour = 3600 * 1000;
-
-class ScriptedDakClock : public DakClock {
-public:
-    int64_t SteadyMs() override { return steady; }
-    int32_t TimeOfDayMs() override { return timeOfDay; }
-    // Both clocks move on; the time of day starts again at midnight.
-    void Advance(int ms)
-    {
-        steady += ms;
-        timeOfDay = (timeOfDay + ms) % (24 * Hour);
-    }
-    int64_t steady = 5000;
-    int32_t timeOfDay = 12 * Hour;
-};
 
 class RecordingSender : public DatagramSender {
 public:
@@ -79,7 +66,7 @@ protected:
         return out;
     }
 
-    ScriptedDakClock clock;
+    ScriptedScoreboardClock clock{5000, 12 * Hour};
     RecordingSender sender;
     std::unique_ptr<DakOutput> dak;
     RecordingSerialLine* line = nullptr;

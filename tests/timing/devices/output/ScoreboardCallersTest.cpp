@@ -82,6 +82,15 @@ struct FinishCase {
     int type;
     int boards;
     Calls expected;
+
+    ScoreboardCallerOptions Options() const
+    {
+        ScoreboardCallerOptions options;
+        options.WorldCupFormat = worldCup;
+        options.Only2ndRun = only2nd;
+        options.Type = type;
+        return options;
+    }
 };
 
 void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
@@ -99,10 +108,7 @@ TEST_P(SingleCourseCallersTest, FinishSendsTheRunAndTheCombined)
     if (p.run == 1)
         C().Time[2] = TimeType{};  // run 2 not done yet
     target.boards = p.boards;
-    ScoreboardCallerOptions options;
-    options.WorldCupFormat = p.worldCup;
-    options.Only2ndRun = p.only2nd;
-    options.Type = p.type;
+    const ScoreboardCallerOptions options = p.Options();
     SingleCourseFinishToScoreboard(target, options, C(), 2, QStringLiteral("12"), p.run);
     EXPECT_EQ(target.calls, p.expected);
 }
@@ -197,10 +203,7 @@ TEST_P(ThreeRunCallersTest, FinishSendsTheRunAndTheCumulative)
 {
     const FinishCase& p = GetParam();
     target.boards = p.boards;
-    ScoreboardCallerOptions options;
-    options.WorldCupFormat = p.worldCup;
-    options.Only2ndRun = p.only2nd;
-    options.Type = p.type;
+    const ScoreboardCallerOptions options = p.Options();
     ThreeRunFinishToScoreboard(target, options, C(), 2, QStringLiteral("12"), p.run);
     EXPECT_EQ(target.calls, p.expected);
 }
