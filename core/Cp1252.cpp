@@ -109,6 +109,35 @@ QByteArray EncodeCp1252(const QString& text)
     return QByteArray();
 }
 
+QString OneCharacterPerByte(const QString& text)
+{
+    try {
+        const QChar* in = text.constData();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        while (i < n && !in[i].isSurrogate())
+            ++i;
+        if (i == n)
+            return text;
+        QString out;
+        out.reserve(n);
+        out.append(in, i);
+        for (; i < n; ++i) {
+            const QChar c = in[i];
+            if (!c.isSurrogate()) {
+                out.append(c);
+                continue;
+            }
+            if (c.isHighSurrogate() && i + 1 < n && in[i + 1].isLowSurrogate())
+                ++i;
+            out.append(QLatin1Char('?'));
+        }
+        return out;
+    }
+    LOG_CATCH("DORODaz", 1904)
+    return QString();
+}
+
 QStringList ReadTextLinesCp1252(const QString& path, bool* ok)
 {
     if (ok)

@@ -18,6 +18,13 @@ QString DecodeCp1252(const QByteArray& bytes);
 // else "?" (one per character, also outside the basic plane).
 QByteArray EncodeCp1252(const QString& text);
 
+// The text with one UTF-16 unit for each byte EncodeCp1252 writes of it: a
+// character outside the basic plane (a surrogate pair) and a stray surrogate
+// half each become one "?", as the encoder writes them; every other
+// character stays. A text padded or cut to a width for a single-byte line
+// goes through this first, so that the width counts the bytes sent.
+QString OneCharacterPerByte(const QString& text);
+
 // The lines of a text file, ended by CR LF or LF alike (a last line without
 // an end counts). A file that begins with the UTF-8 byte-order mark is read
 // as UTF-8. *ok (when given) tells whether the file could be read; a file

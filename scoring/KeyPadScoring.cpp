@@ -4,6 +4,7 @@
 
 #include "core/ChangeStamps.h"
 #include "core/CompetitorLists.h"
+#include "core/Cp1252.h"
 #include "core/DataFolder.h"
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
@@ -414,8 +415,10 @@ QString KeyPadScoring::RowDakText(int n) const
     if (pos == 0)
         return QString();
     const CompetitorType& comp = CurrentHalf().Comps[pos];
-    QString text = PadRight(comp.Bib, 4) + PadRight(comp.Name, 16) + PadRight(comp.Team, 10) +
-                   PadRight(comp.ClubQuota, 10) + PadRight(comp.CompClass, 10);
+    // The widths count the bytes the board gets.
+    QString text = PadRight(OneCharacterPerByte(comp.Bib), 4) + PadRight(OneCharacterPerByte(comp.Name), 16) +
+                   PadRight(OneCharacterPerByte(comp.Team), 10) + PadRight(OneCharacterPerByte(comp.ClubQuota), 10) +
+                   PadRight(OneCharacterPerByte(comp.CompClass), 10);
     if (Cell(n, KeyPadStatusCol) == KeyPadTexts::StatusOK) {
         for (int c = KeyPadFirstJudgeCol; c <= KeyPadLastJudgeCol; ++c)
             text += PadLeft(TrimText(Cell(n, c)), 5);
@@ -453,8 +456,8 @@ QStringList KeyPadScoring::LeaderDakPages()
     for (const int pos : leaderIndex_) {
         const CompetitorType& comp = half.Comps[pos];
         const HalfPipeScoresType& scores = comp.HalfPRound[round];
-        page += IntRight(JudgedRank(scores, pos, round), 5) + PadRight(comp.Bib, 5) + PadRight(comp.Name, 20) +
-                PadLeft(JudgedTotalText(scores), 10);
+        page += IntRight(JudgedRank(scores, pos, round), 5) + PadRight(OneCharacterPerByte(comp.Bib), 5) +
+                PadRight(OneCharacterPerByte(comp.Name), 20) + PadLeft(JudgedTotalText(scores), 10);
         if (++onPage == LeadersPerPage) {
             pages << page;
             page.clear();

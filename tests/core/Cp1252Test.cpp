@@ -79,6 +79,30 @@ TEST_F(Cp1252Test, BestFitForCharactersTheCodePageCannotHold)
     EXPECT_EQ(ErrorCount(), 0);
 }
 
+// A width counted on the result is a width in bytes on the line.
+TEST_F(Cp1252Test, OneCharacterPerByteWritten)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("Ann 😀 Dale"), QStringLiteral("Ann ? Dale")},
+        {QStringLiteral("😀🎿"), QStringLiteral("??")},
+        {QStringLiteral("a") + QChar(0xD800), QStringLiteral("a?")},
+        {QString(QChar(0xDC00)) + QStringLiteral("b"), QStringLiteral("?b")},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), QStringLiteral("?x")},
+        // Best fits and characters without one already take one byte each.
+        {QStringLiteral("Zoë € ő Жук"), QStringLiteral("Zoë € ő Жук")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        const QString got = OneCharacterPerByte(c.text);
+        EXPECT_EQ(got, c.expected) << c.text.toStdString();
+        EXPECT_EQ(EncodeCp1252(got), EncodeCp1252(c.text)) << c.text.toStdString();
+        EXPECT_EQ(EncodeCp1252(got).size(), got.size()) << c.text.toStdString();
+    }
+}
+
 class ReadTextLinesTest : public Cp1252Test {
 protected:
     QString WriteFile(const QByteArray& data)

@@ -362,6 +362,26 @@ TEST_F(KeyPadScoringTest, TheMarkedLineGoesToFrameThreeOnceASecondWithScoresOnce
     EXPECT_TRUE(Cell(2, KeyPadDakCol).isEmpty());
 }
 
+// A character outside the basic plane is one "?" on the board: the line and
+// the leader page keep their columns.
+TEST_F(KeyPadScoringTest, ANameOutsideTheBasicPlaneKeepsTheDakColumns)
+{
+    CompetitorType& rider = Add(QStringLiteral("12"), QStringLiteral("Ann 😀 Dale"));
+    rider.Team = QStringLiteral("CAN");
+    rider.HalfPRound[2].Run[1] = Scored({850, 900, 800});
+    Keypad(2, QStringLiteral("12"), QStringLiteral("8.5"));
+    kp.ProcessKeyPadScores();
+    kp.ScoresGridClick(1, KeyPadDakCol);
+    kp.TimerStep();
+    ASSERT_EQ(sent.dak.size(), 1u);
+    EXPECT_EQ(sent.dak[0].second, QStringLiteral("12  Ann ? Dale      CAN") + QString(77, QLatin1Char(' ')));
+
+    kp.LeadersToDakClick();
+    ASSERT_EQ(sent.series.size(), 1);
+    EXPECT_EQ(sent.series[0].left(40), QStringLiteral("    112   Ann ? Dale               25.50"));
+    EXPECT_EQ(sent.series[0].size(), 160);
+}
+
 TEST_F(KeyPadScoringTest, SevenLeadersMakeTwoDakPagesOfTwoHundredAndOneHundredSeventy)
 {
     for (int i = 1; i <= 7; ++i)

@@ -215,9 +215,9 @@ TDakForm::TDakForm(QWidget* parent, DakClock* clock) : QDialog(parent)
     connect(UDPCheckBox1, &QCheckBox::clicked, this, [this] { UDPCheckBoxClick(1); });
     connect(UDPCheckBox2, &QCheckBox::clicked, this, [this] { UDPCheckBoxClick(2); });
     for (QLineEdit* e : {UDPIPEdit1, UDPPortEdit1})
-        connect(e, &QLineEdit::textEdited, this, [this] { StoreUDPSettings(1); });
+        connect(e, &QLineEdit::textEdited, this, [this] { UDPEditChange(1); });
     for (QLineEdit* e : {UDPIPEdit2, UDPPortEdit2})
-        connect(e, &QLineEdit::textEdited, this, [this] { StoreUDPSettings(2); });
+        connect(e, &QLineEdit::textEdited, this, [this] { UDPEditChange(2); });
     connect(FastDataRadio, &QCheckBox::toggled, this, [this](bool checked) { output_->FastDataRadio = checked; });
     // idClicked comes from the user only: the program's choices go through
     // SetDisplayChoice.
@@ -313,6 +313,23 @@ void TDakForm::UDPCheckBoxClick(int target)
         StoreUDPSettings(target);
     }
     LOG_CATCH(Unit, 16514)
+}
+
+void TDakForm::UDPEditChange(int target)
+{
+    try {
+        // A target sends to the address and port taken when its box was
+        // checked. An edit unchecks it, so the saved target is never checked
+        // with an address other than the one in use (after a restart it would
+        // feed another board); checking again takes the new one.
+        QCheckBox* box = target == 1 ? UDPCheckBox1 : UDPCheckBox2;
+        if (box->isChecked()) {
+            box->setChecked(false);
+            output_->UDPCheckBoxClick(target, false, QString(), QString());
+        }
+        StoreUDPSettings(target);
+    }
+    LOG_CATCH(Unit, 16526)
 }
 
 void TDakForm::StoreUDPSettings(int target)

@@ -12,7 +12,9 @@
 // The port is refused when another function holds it (SerialPortOwners()).
 // The UDP targets are kept with the defaults file's peripheral settings
 // (PeripheralSettings().DakUDP): the window copies every change there, and
-// RestoreUDPOutputs takes them back at start-up.
+// RestoreUDPOutputs takes them back at start-up. An edit of a checked
+// target's address or port unchecks it: it must be checked again to send to
+// the new one.
 //
 // The window exists from start-up to the end of the program.
 
@@ -114,6 +116,8 @@ protected:
 
 private:
     void UDPCheckBoxClick(int target);
+    // Typing into a target's address or port box.
+    void UDPEditChange(int target);
     void StoreUDPSettings(int target);
     void DisplayTypeRadioClick(int choice);
     void SeriesGridClick(int row);

@@ -226,6 +226,40 @@ TEST_F(DakFormTest, TargetsNeedAnAddressAndAPortAndAreKeptWithTheDefaults)
     EXPECT_EQ(target.got.back(), Frame('0', 2, "10:15:30  restored", 280));
 }
 
+// Datagrams go to the address taken when the box was checked, so an edit of
+// a checked target unchecks it: what is saved never names an address other
+// than the one in use, and the new one is taken by checking again.
+TEST_F(DakFormTest, EditingACheckedTargetUnchecksIt)
+{
+    Receiver first, second;
+    ASSERT_TRUE(first.Bind());
+    ASSERT_TRUE(second.Bind());
+    CheckTarget(1, QStringLiteral("127.0.0.1"), first.Port());
+    CheckTarget(2, QStringLiteral("127.0.0.1"), first.Port());
+    ASSERT_TRUE(form->UDPCheckBox1->isChecked());
+    ASSERT_TRUE(form->UDPCheckBox2->isChecked());
+
+    form->UDPPortEdit1->selectAll();
+    QTest::keyClicks(form->UDPPortEdit1, second.Port());
+    QTest::keyClicks(form->UDPIPEdit2, QStringLiteral("9"));
+    EXPECT_FALSE(form->UDPCheckBox1->isChecked());
+    EXPECT_FALSE(form->UDPCheckBox2->isChecked());
+    EXPECT_EQ(PeripheralSettings().DakUDP[1], (DakUDPOutputType{QStringLiteral("127.0.0.1"), second.Port(), false}));
+    EXPECT_EQ(PeripheralSettings().DakUDP[2], (DakUDPOutputType{QStringLiteral("127.0.0.19"), first.Port(), false}));
+    form->SendToDak(2, QStringLiteral("stopped"));
+    EXPECT_EQ(MemoLines()[3], QStringLiteral("Serial Port to Dak not Active"));
+
+    // Checked again, the target takes the address now in its boxes.
+    form->UDPCheckBox1->click();
+    EXPECT_TRUE(form->UDPCheckBox1->isChecked());
+    EXPECT_TRUE(PeripheralSettings().DakUDP[1].SendViaUDP);
+    form->SendToDak(2, QStringLiteral("moved"));
+    ASSERT_TRUE(second.WaitForDatagrams(1));
+    EXPECT_EQ(second.got[0].mid(8, 15), "10:15:30  moved");
+    EXPECT_FALSE(first.socket.hasPendingDatagrams());
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+}
+
 // ------------------------------------------------------------------ port
 
 TEST_F(DakFormTest, PortHeldByTheFirstTimerIsRefused)

@@ -22,10 +22,11 @@ QString TimePrefix(int32_t ms)
            ZeroPadInt(s % 60, 2) + QStringLiteral("  ");
 }
 
+// The text is padded or cut counting the bytes it is sent as.
 QByteArray Frame(QChar second, int frame, const QString& s, int width)
 {
     return EncodeCp1252(QLatin1Char('\r') + second + ZeroPadInt(frame, 2) + QStringLiteral("    ") +
-                        PadRight(s, width) + QLatin1Char('\r'));
+                        PadRight(OneCharacterPerByte(s), width) + QLatin1Char('\r'));
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ Split SplitTime(int t)
 QString R(int64_t n, int w) { return IntRight(n, w); }
 QString Z(int64_t n, int w) { return ZeroPadInt(n, w); }
 QString RB(int64_t n, int w) { return IntRightOrBlank(n, w); }
+// Padded or cut to a width counted in the bytes sent: a character outside
+// the basic plane is one "?" byte, so it is made one character first.
+QString PadR(const QString& text, int w) { return PadRight(OneCharacterPerByte(text), w); }
+QString PadL(const QString& text, int w) { return PadLeft(OneCharacterPerByte(text), w); }
 
 int64_t BibNumber(const QString& bib) { return StrToInt64Safe(SkipToFirstDigit(bib)); }
 QString B3(const QString& bib)
@@ -205,7 +209,7 @@ QByteArray MicroGraphFrame(const QByteArray& content)
 
 QByteArray MicroGraphSBString(int lineNum, const QString& s)
 {
-    return MicroGraphFrame(Byte(static_cast<char>(64 + lineNum)) + "S00" + A(PadRight(s, 20)));
+    return MicroGraphFrame(Byte(static_cast<char>(64 + lineNum)) + "S00" + A(PadR(s, 20)));
 }
 
 QByteArray MicroGraphGraphicalSBString(int x, int y, const QByteArray& s)
@@ -228,14 +232,13 @@ QByteArray MicroGraphResultRow(int type, int line, const QString& bib, const QSt
     if (bib.isEmpty() && time.isEmpty() && place.isEmpty())
         return MicroGraphGraphicalSBString(0, y, Sp(4)) + MicroGraphGraphicalSBString(40, y, Sp(8)) +
                MicroGraphGraphicalSBString(107, y, Sp(3));
-    return MicroGraphGraphicalSBString(0, y, A(PadRight(bib, 3))) +
-           MicroGraphGraphicalSBString(40, y, A(PadRight(time, 7))) +
-           MicroGraphGraphicalSBString(107, y, A(PadLeft(place, 2)));
+    return MicroGraphGraphicalSBString(0, y, A(PadR(bib, 3))) + MicroGraphGraphicalSBString(40, y, A(PadR(time, 7))) +
+           MicroGraphGraphicalSBString(107, y, A(PadL(place, 2)));
 }
 
 QByteArray MicroGraphNameRow(int line, const QString& name)
 {
-    return MicroGraphGraphicalSBString(0, (line * 2 - 1) * 16, A(PadRight(name, 20)));
+    return MicroGraphGraphicalSBString(0, (line * 2 - 1) * 16, A(PadR(name, 20)));
 }
 
 QByteArray MicroGraphRowString(int type, int row, int rank, const QString& bib, const QString& name,
@@ -245,10 +248,10 @@ QByteArray MicroGraphRowString(int type, int row, int rank, const QString& bib, 
     if (rank > 99)
         rank = 99;
     QByteArray out = rank == 0 ? MicroGraphGraphicalSBString(0, y, Sp(2))
-                               : MicroGraphGraphicalSBString(0, y, A(PadRight(R(rank, 0), 2)));
-    out += MicroGraphGraphicalSBString(26, y, A(PadLeft(bib, 3)));
+                               : MicroGraphGraphicalSBString(0, y, A(PadR(R(rank, 0), 2)));
+    out += MicroGraphGraphicalSBString(26, y, A(PadL(bib, 3)));
     if (type == SBType::Micrograph2High2Wide)
-        out += MicroGraphGraphicalSBString(60, y, A(PadRight(name, 20)));
+        out += MicroGraphGraphicalSBString(60, y, A(PadR(name, 20)));
     const QString trimmed = time.trimmed();
     QByteArray t = A(trimmed);
     if (!trimmed.contains('.'))
@@ -316,7 +319,7 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
     case SBType::TagMode000:
         return Byte(STX) + "L0" + Byte(TAB) + A("A" + b3 + " " + TE(ts) + Z(ts.h, 2)) + Byte(TAB) + Byte(CR) + Byte(LF);
     case SBType::PhoenixB: {
-        const QString p = PadRight(QString::number(place), 3);
+        const QString p = PadR(QString::number(place), 3);
         const QString tens = ts.m == 0 ? " " + RB(ts.s / 10, 1) : R(ts.m % 10, 1) + R(ts.s / 10, 1);
         return Byte(CR) + A(Spaces(9) + p[0] + ":" + p[1] + p[2] + ":" + tens + "." + R(ts.s % 10, 1) + Z(ts.h, 2)) +
                Byte(CR);
@@ -329,13 +332,13 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
         // At the race's own precision, whatever another text left set.
         QByteArray out = Byte(STX) + "1" + brightness() + A(FormatMillisecondsAt(t, 8, RaceTimePrecision())) + Byte(LF);
         if (Options.Type == SBType::TwoHL980)
-            out += Byte(STX) + "2" + brightness() + A(PadRight(bib, 4) + RB(place, 4)) + Byte(LF);
+            out += Byte(STX) + "2" + brightness() + A(PadR(bib, 4) + RB(place, 4)) + Byte(LF);
         return out;
     }
     case SBType::TextOutput1:
     case SBType::TextOutput2: return TextOutputFinish(bib, crs);
     case SBType::Quorvane: {
-        QString s = PadRight(bib, 4) + (ts.m == 0 ? Z(ts.s, 2) : QString::number(ts.m) + ":" + Z(ts.s, 2)) + "." +
+        QString s = PadR(bib, 4) + (ts.m == 0 ? Z(ts.s, 2) : QString::number(ts.m) + ":" + Z(ts.s, 2)) + "." +
                     Z(ts.h, 2) + " (" + QString::number(place) + ")  ";
         int idx = 0;
         if (const CompetitorType* c = Found(bib, &idx)) {
@@ -352,7 +355,7 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
         return QuorvaneScrolling('A', s);
     }
     case SBType::Quorvane2: {
-        QString s = PadRight(bib, 4) + (ts.m == 0 ? QString::number(ts.s) : QString::number(ts.m) + ":" + Z(ts.s, 2)) +
+        QString s = PadR(bib, 4) + (ts.m == 0 ? QString::number(ts.s) : QString::number(ts.m) + ":" + Z(ts.s, 2)) +
                     "." + Z(ts.h, 2);
         if (place > 0)
             s += " (" + QString::number(place) + ")  ";
@@ -364,8 +367,8 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
     case SBType::Infomaster1: return A(TI(ts) + "." + Z(ts.h, 2)) + Byte(CR);
     case SBType::Infomaster3: {
         const CompetitorType* c = Found(bib);
-        return A(TI(ts) + "." + Z(ts.h, 2) + "B" + PadLeft(bib, 3) + " R" + R(place, 2) +
-                 (c ? PadRight(LastNameOf(*c), 8) : Spaces(8))) +
+        return A(TI(ts) + "." + Z(ts.h, 2) + "B" + PadL(bib, 3) + " R" + R(place, 2) +
+                 (c ? PadR(LastNameOf(*c), 8) : Spaces(8))) +
                Byte(CR);
     }
     case SBType::Micrograph:
@@ -422,7 +425,7 @@ QList<QByteArray> ScoreboardFormats::runningTexts(int board, const QString& bib,
                 Byte(TAB) + Byte(CR) + Byte(LF)};
     case SBType::Electronumerics: return {A("#" + b3 + TE(ts) + Spaces(2)) + Byte(CR)};
     case SBType::PhoenixB: {
-        const QString q = PadRight(RB(BibNumber(bib), 0), 3);
+        const QString q = PadR(RB(BibNumber(bib), 0), 3);
         const QString tens = ts.m == 0 ? " " + RB(ts.s / 10, 1) : R(ts.m % 10, 1) + R(ts.s / 10, 1);
         return {Byte(CR) + A(Spaces(9) + q[0] + ":" + q[1] + q[2] + ":" + tens + "." + R(ts.s % 10, 1) + Spaces(2)) +
                 Byte(CR)};
@@ -432,7 +435,7 @@ QList<QByteArray> ScoreboardFormats::runningTexts(int board, const QString& bib,
     case SBType::TwoHL980: {
         QByteArray out = Byte(STX) + "1" + brightness() + A(FormatWholeSeconds(e / 1000, 5) + Spaces(3)) + Byte(LF);
         if (Options.Type == SBType::TwoHL980)
-            out += Byte(STX) + "2" + brightness() + A(PadRight(SkipToFirstDigit(bib), 4) + Spaces(4)) + Byte(LF);
+            out += Byte(STX) + "2" + brightness() + A(PadR(SkipToFirstDigit(bib), 4) + Spaces(4)) + Byte(LF);
         return {out};
     }
     case SBType::TextOutput1:
@@ -444,20 +447,20 @@ QList<QByteArray> ScoreboardFormats::runningTexts(int board, const QString& bib,
         QList<QByteArray> out;
         if (MicrotabScrolling[1])
             out << QuorvaneStopScrolling();
-        out << QuorvaneStatic('A', PadRight(bib, 4) + TQ(ts));
+        out << QuorvaneStatic('A', PadR(bib, 4) + TQ(ts));
         return out;
     }
     case SBType::Quorvane2: {
         QList<QByteArray> out;
         if (MicrotabScrolling[board == 2 ? 2 : 1])
             out << QuorvaneClearLine(board == 2 ? 'C' : 'A');
-        out << QuorvaneStatic(board == 2 ? 'C' : 'B', PadRight(bib, 4) + TQ(ts));
+        out << QuorvaneStatic(board == 2 ? 'C' : 'B', PadR(bib, 4) + TQ(ts));
         return out;
     }
     case SBType::Infomaster1: return {A(TI(ts) + ".  ") + Byte(CR)};
     case SBType::Infomaster3: {
         const CompetitorType* c = Found(bib);
-        return {A(TI(ts) + ".  " + "B" + PadLeft(bib, 3) + Spaces(4) + (c ? PadRight(LastNameOf(*c), 8) : Spaces(8))) +
+        return {A(TI(ts) + ".  " + "B" + PadL(bib, 3) + Spaces(4) + (c ? PadR(LastNameOf(*c), 8) : Spaces(8))) +
                 Byte(CR)};
     }
     case SBType::Micrograph: {
@@ -554,7 +557,7 @@ QString ScoreboardFormats::MakersFinishText(const QString& bib, int place, int t
 QString ScoreboardFormats::MakersRunningText(const QString& toSend, int e)
 {
     const Split ts = SplitTime(e);
-    return PadRight(toSend, 5) + (ts.m == 0 ? QString(" ") : R(ts.m % 10, 1)) +
+    return PadR(toSend, 5) + (ts.m == 0 ? QString(" ") : R(ts.m % 10, 1)) +
            (ts.m == 0 && ts.s < 10 ? QString(" ") : R(ts.s / 10, 1)) + R(ts.s % 10, 1) + Spaces(2);
 }
 
@@ -607,11 +610,11 @@ QByteArray ScoreboardFormats::TextOutputFinish(const QString& bib, int crs)
     if (!found)
         return QByteArray();
     const CompetitorType& c = *found;
-    QString line = PadLeft(c.Bib, 4) + PadRight(c.Name, 20);
+    QString line = PadL(c.Bib, 4) + PadR(c.Name, 20);
     if (Options.Type == SBType::TextOutput1) {
-        line += PadRight(c.Team, 3);
+        line += PadR(c.Team, 3);
         const int timeCode = crs == 1 ? 1 : (GetRunTime(c, 2) == 0 ? 2 : 9999);
-        line += PadLeft(Trimmed(RunResultText(c, timeCode)), 11);
+        line += PadL(Trimmed(RunResultText(c, timeCode)), 11);
         const int k = crs == 1 ? 1 : 9999;
         const bool hasTime = crs == 1 ? GetRunTime(c, 1) != 0 : GetRunTime(c, 2) > 0;
         const int fastest = hasTime ? FindFastestCompetitor(idx, k, ParaCategoryOf(c)) : 0;
@@ -620,24 +623,24 @@ QByteArray ScoreboardFormats::TextOutputFinish(const QString& bib, int crs)
             const int fastestTime = GetRunTime(f, k);
             const int d = fastestTime - GetRunTime(c, k);
             if (d == 0)
-                line += PadLeft("0.00", 8);
+                line += PadL("0.00", 8);
             else if (d > 0)
-                line += PadLeft("-" + Trimmed(FormatMilliseconds(d, 9)), 8);
+                line += PadL("-" + Trimmed(FormatMilliseconds(d, 9)), 8);
             else
-                line += PadLeft("+" + Trimmed(FormatMilliseconds(-d, 9)), 8);
-            line += Spaces(10) + PadRight(f.Name, 20) + PadLeft(Trimmed(FormatMilliseconds(fastestTime, 11)), 11);
+                line += PadL("+" + Trimmed(FormatMilliseconds(-d, 9)), 8);
+            line += Spaces(10) + PadR(f.Name, 20) + PadL(Trimmed(FormatMilliseconds(fastestTime, 11)), 11);
         } else {
             line += Spaces(49);
         }
         line += RB(RankInRun(c, idx, k), 4);
         if (crs == 1)
-            line += PadRight(c.ClubQuota, 5);
+            line += PadR(c.ClubQuota, 5);
     } else {
-        line += PadRight(c.Team, 5) + PadRight(c.CompClass, 5);
-        line += PadLeft(Trimmed(RunResultText(c, 1)), 10) + RB(RankInRun(c, idx, 1), 5);
+        line += PadR(c.Team, 5) + PadR(c.CompClass, 5);
+        line += PadL(Trimmed(RunResultText(c, 1)), 10) + RB(RankInRun(c, idx, 1), 5);
         for (int code : {2, 9999}) {
             if (GetRunTime(c, code) > 0)
-                line += PadLeft(Trimmed(RunResultText(c, code)), 10) + RB(RankInRun(c, idx, code), 5);
+                line += PadL(Trimmed(RunResultText(c, code)), 10) + RB(RankInRun(c, idx, code), 5);
             else
                 line += Spaces(15);
         }
@@ -654,27 +657,27 @@ QByteArray ScoreboardFormats::TextOutputRunning(const QString& countingBib, int 
     if (!found)
         return QByteArray();
     const CompetitorType& c = *found;
-    QString line = PadLeft(c.Bib, 4) + PadRight(c.Name, 20);
+    QString line = PadL(c.Bib, 4) + PadR(c.Name, 20);
     if (Options.Type == SBType::TextOutput1) {
-        line += PadRight(c.Team, 3);
+        line += PadR(c.Team, 3);
         const int x = countingRun == 1 ? e : GetRunTime(c, 1) + e;
-        line += PadLeft(Trimmed(FormatWholeSeconds(x / 1000, 8)), 8) + ".  ";
+        line += PadL(Trimmed(FormatWholeSeconds(x / 1000, 8)), 8) + ".  ";
         const int fastest = FindFastestCompetitor(idx, 1, ParaCategoryOf(c));
         if (fastest > 0) {
             const CompetitorType& f = CurrentHalf().Comps[fastest];
-            line += Spaces(8) + Spaces(10) + PadRight(f.Name, 20) +
-                    PadLeft(Trimmed(FormatMilliseconds(GetRunTime(f, 1), 11)), 11);
+            line +=
+                Spaces(8) + Spaces(10) + PadR(f.Name, 20) + PadL(Trimmed(FormatMilliseconds(GetRunTime(f, 1), 11)), 11);
         } else {
             line += Spaces(49);
         }
-        line += Spaces(4) + PadRight(c.ClubQuota, 5);
+        line += Spaces(4) + PadR(c.ClubQuota, 5);
     } else {
-        line += PadRight(c.Team, 5) + PadRight(c.CompClass, 5);
-        const QString running = PadLeft(Trimmed(FormatWholeSeconds(e / 1000, 8)), 7) + ".  " + Spaces(5);
+        line += PadR(c.Team, 5) + PadR(c.CompClass, 5);
+        const QString running = PadL(Trimmed(FormatWholeSeconds(e / 1000, 8)), 7) + ".  " + Spaces(5);
         if (countingRun == 1)
             line += running;
         else
-            line += PadLeft(Trimmed(RunResultText(c, 1)), 10) + RB(RankInRun(c, idx, 1), 5);
+            line += PadL(Trimmed(RunResultText(c, 1)), 10) + RB(RankInRun(c, idx, 1), 5);
         line += countingRun == 2 ? running : Spaces(15);
         line += Spaces(15);
     }
@@ -689,7 +692,7 @@ int ScoreboardFormats::boardOfLine(QChar line) { return line == 'C' ? 2 : 1; }
 
 QByteArray ScoreboardFormats::QuorvaneStatic(QChar line, const QString& s)
 {
-    return MicroGraphFrame(A(QString(line) + "S00" + PadRight(s, 20)));
+    return MicroGraphFrame(A(QString(line) + "S00" + PadR(s, 20)));
 }
 
 QByteArray ScoreboardFormats::QuorvaneScrolling(QChar line, const QString& s)

@@ -85,9 +85,12 @@ TEST_F(DakOutputTest, FramesOnTheSerialLineAndInDatagrams)
         QString text;
         int32_t timeOfDay;
         int sentFrame;
-        QByteArray shown;  // the text of the frame before its padding
+        QByteArray shown;          // the text of the frame before its padding
+        QString memo = QString();  // the text area's text, when not the bytes decoded
     };
     const QString x300(300, u'x');
+    // Past the serial cut, and cut in the datagram.
+    const QString emojiAt220 = QString(219, u'x') + QStringLiteral("😀") + QString(61, u'y');
     const Case cases[] = {
         {"out of range frame, time prefix", DakDisplayTime, 12, QStringLiteral("ABC"), 21 * Hour + 5 * 60000 + 7999, 1,
          "21:05:07  ABC"},
@@ -96,6 +99,12 @@ TEST_F(DakOutputTest, FramesOnTheSerialLineAndInDatagrams)
         {"CR and LF", DakDisplayBlank, 9, QStringLiteral("A\rB\nC\r\n"), 0, 9, "A B C  "},
         {"Windows-1252", DakDisplayBlank, 5, QStringLiteral("R\u00e9sum\u00e9 \u20ac"), 0, 5, "R\xe9sum\xe9 \x80"},
         {"300 characters", DakDisplayBlank, 7, x300, 0, 7, QByteArray(300, 'x')},
+        // A character outside the basic plane is one "?" byte, so the frames
+        // keep their lengths.
+        {"outside the basic plane", DakDisplayBlank, 4, QStringLiteral("Ann 😀 Dale"), 0, 4, "Ann ? Dale",
+         QStringLiteral(">>Ann 😀 Dale")},
+        {"outside the basic plane at the cut", DakDisplayBlank, 4, emojiAt220, 0, 4,
+         QByteArray(219, 'x') + "?" + QByteArray(61, 'y'), QStringLiteral(">>") + emojiAt220},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +127,7 @@ TEST_F(DakOutputTest, FramesOnTheSerialLineAndInDatagrams)
         EXPECT_EQ(sender.sent[0].port, 3001);
         EXPECT_EQ(dak->FrameLine, QStringLiteral("  Sent to RTD frame: %1").arg(c.sentFrame));
         // The text area shows the whole text.
-        EXPECT_EQ(dak->SentLine, QStringLiteral(">>") + DecodeCp1252(c.shown));
+        EXPECT_EQ(dak->SentLine, c.memo.isEmpty() ? QStringLiteral(">>") + DecodeCp1252(c.shown) : c.memo);
     }
 }
 

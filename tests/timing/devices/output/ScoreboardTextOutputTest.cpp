@@ -90,6 +90,21 @@ TEST_F(ScoreboardTextOutputTest, FormatTwoLines)
     EXPECT_EQ(formats.TextOutputRunning("12", 12345, 1).size(), 80);
 }
 
+// A character outside the basic plane goes out as one "?" byte and takes one
+// column, so the columns after it stay where the board reads them.
+TEST_F(ScoreboardTextOutputTest, ACharacterOutsideTheBasicPlaneTakesOneColumn)
+{
+    Comp(1).Name = QStringLiteral("SMITH😀, Anna");
+    formats.Options.Type = SBType::TextOutput2;
+    GiveSecondRuns();
+    EXPECT_EQ(Text(formats.TextOutputFinish("12", 2)),
+              "  12SMITH?, Anna" + std::string(8, ' ') + "CAN  U16       50.00    2     51.00    1   1:41.00    2\r");
+    EXPECT_EQ(formats.TextOutputRunning("12", 12345, 1).size(), 80);
+
+    formats.Options.Type = SBType::Infomaster3;
+    EXPECT_EQ(Text(formats.FinishText(1, "12", 3, 62345, 1)), " 1:02.34B 12 R 3SMITH?  \r");
+}
+
 TEST_F(ScoreboardTextOutputTest, ThreeRunScreenGivesItsOwnLine)
 {
     ThreeRunShowing screens;
