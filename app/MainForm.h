@@ -633,6 +633,7 @@ public:
     // keypad-log timer is stopped and both windows are freed.
     void CloseKeyPadWindowsWhenClosed();
     static const QString KeyPadsNeedSRT1000Text;
+    static const QString KeyPadLibraryMissingText;
     static const QString SetNumberOfRunsText;
 
     // (judging and keypad commands: end)

@@ -357,6 +357,10 @@ void TMainForm::PortButtonClick()
 const QString TMainForm::KeyPadsNeedSRT1000Text = QStringLiteral(
     "Judges' keypads work only with Summit Systems SRT1000 timers.\r\r"
     "Set the timer to \"Summit Systems SRT1000\" under\rTimer | Setup and Test first");
+const QString TMainForm::KeyPadLibraryMissingText = QStringLiteral(
+    "The Summit Systems SRT1000 timer library is not available on this computer,\r"
+    "so the judges' keypads cannot be read.\r\rJudges' scores can be typed in with\r"
+    "\"HP / SS Judges Scores\" (Other Options).");
 const QString TMainForm::SetNumberOfRunsText =
     QStringLiteral("You must set the number of Runs for Half Pipe\rin the Header before you can use this option");
 
@@ -448,6 +452,12 @@ void TMainForm::OpenKeyPadWindow(int run)
     try {
         if (Defaults().TimingData.TimerIndex != 17) {
             Prompt().Warning(KeyPadsNeedSRT1000Text);
+            return;
+        }
+        // Without the units' library the window would wait for scores that
+        // never come.
+        if (!SrtTimerLibrary().available()) {
+            Prompt().Warning(KeyPadLibraryMissingText);
             return;
         }
         // One keypad window at a time: one that shows is brought forward.

@@ -43,8 +43,10 @@ bool FitsInt32(int64_t v)
 // decimals after the point are cut, never rounded, and anything that is not
 // a number counts as 0. A value outside the 32-bit range is logged with the
 // text and gives 0.
-int32_t ScaledDecimal(const QString& text, int decimals, int site)
+int32_t ScaledDecimal(const QString& typed, int decimals, int site)
 {
+    // Blanks around the number do not count: "8.5 " is 8.50, not 8.05.
+    const QString text = typed.trimmed();
     try {
         qsizetype minus = 0;
         while (minus < text.size() && text[minus] == QLatin1Char('-'))

@@ -41,8 +41,9 @@ QString JudgeStatusText(int code)
     }
 }
 
-std::optional<uint16_t> JudgeScoreFromText(const QString& text)
+std::optional<uint16_t> JudgeScoreFromText(const QString& typed)
 {
+    const QString text = typed.trimmed();
     if (text.isEmpty())
         return uint16_t{0};
     const std::optional<int64_t> value = DecimalHundredths(text);

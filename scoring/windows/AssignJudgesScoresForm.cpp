@@ -11,6 +11,7 @@
 
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
+#include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "scoring/windows/MainWindowPlace.h"
 
@@ -135,12 +136,17 @@ void TAssignJudgesScoresForm::showEvent(QShowEvent* event)
     LOG_CATCH(Unit, 11)
 }
 
-void TAssignJudgesScoresForm::StoreJudgeScores()
+const QString TAssignJudgesScoresForm::InvalidScoreText = QStringLiteral(
+    "Invalid score\r\rA judge's score is a number of points from 0 to 655.35, such as 85.50.\r"
+    "Nothing of this entry was stored.");
+
+bool TAssignJudgesScoresForm::StoreJudgeScores()
 {
     try {
-        ::StoreJudgeScores(CurrentHalf(), RunNumber, Entry());
+        return ::StoreJudgeScores(CurrentHalf(), RunNumber, Entry());
     }
     LOG_CATCH(Unit, 12)
+    return false;
 }
 
 void TAssignJudgesScoresForm::ShowJudgeScores()
@@ -165,8 +171,17 @@ void TAssignJudgesScoresForm::Edit6Exit() { ShowJudgeScores(); }
 
 void TAssignJudgesScoresForm::Edit1Exit()
 {
-    StoreJudgeScores();
-    ShowJudgeScores();
+    if (StoreJudgeScores()) {
+        ShowJudgeScores();
+        return;
+    }
+    // A rider's entry that was refused keeps what was typed, and the
+    // operator is told, instead of the stored scores coming back silently.
+    int index = 0;
+    if (FindCompetitorByBib(CurrentHalf(), Edit6->text(), index))
+        Prompt().Warning(InvalidScoreText);
+    else
+        ShowJudgeScores();
 }
 
 bool TAssignJudgesScoresForm::eventFilter(QObject* watched, QEvent* event)

@@ -57,7 +57,11 @@ public:
 
     // The controls into the rider's run (see StoreJudgeScores of
     // JudgeScoreEntry.h).
-    void StoreJudgeScores();
+    // True when stored (false: no rider with the bib, or a field that is
+    // not a score).
+    bool StoreJudgeScores();
+    // The warning for a judge field that is not a score.
+    static const QString InvalidScoreText;
     // The rider's run into the controls, the grid moved to the rider and
     // refreshed; "- E -" shown for five judges or more.
     void ShowJudgeScores();

@@ -143,6 +143,18 @@ TEST_F(JudgingCommandsTest, KeyPadItemsCheckTheRunsAndTheTimer)
     SetRunsBox(QStringLiteral("2"));
     form->N1stRun1->trigger();
     EXPECT_EQ(Warnings(), QStringList{TMainForm::KeyPadsNeedSRT1000Text});
+
+    // The SRT1000 saved but its library missing (as on this system): said
+    // so, and no window waits for scores that cannot come.
+    prompt.shown.clear();
+    Defaults().TimingData.TimerIndex = 17;
+    MissingSrtTimerLibrary missing([](const QString&) {});
+    SetSrtTimerLibrary(&missing);
+    form->N2ndRun1->trigger();
+    EXPECT_EQ(Warnings(), QStringList{TMainForm::KeyPadLibraryMissingText});
+    EXPECT_EQ(KeyPadForm(), nullptr);
+    EXPECT_FALSE(KeyPadWindowOpen());
+    SetSrtTimerLibrary(&units);
 }
 
 TEST_F(JudgingCommandsTest, TheKeyPadWindowRunsWithItsLogTimerUntilTheClockFreesThem)

@@ -101,6 +101,10 @@ TEST_F(TextHelpersTest, DecimalTextsCutTheirDecimalsToTheScale)
         {"1.5x", 100, 1000, 10000},
         {"7", 700, 7000, 70000},
         {"-", 0, 0, 0},
+        // Blanks around the number count for nothing (the fraction was cut
+        // from the padded text: "8.5 " read as 8.05).
+        {"8.5 ", 850, 8500, 85000},
+        {" 85.5", 8550, 85500, 855000},
     };
     for (const auto& c : cases) {
         const QString t = QString::fromLatin1(c.text);

@@ -153,6 +153,29 @@ TEST_F(AssignJudgesScoresFormTest, AnUnknownBibStoresNothingAndKeepsTheFields)
     EXPECT_EQ(LastChangeStamp(), 0);
 }
 
+// Blanks around a score do not count; a field that is not a score stores
+// nothing, keeps what was typed and says so.
+TEST_F(AssignJudgesScoresFormTest, BlanksAroundAScoreCountNothingAndARefusedEntryIsKept)
+{
+    Show();
+    form->Edit6->setFocus();
+    Type(QStringLiteral("12"));
+    Enter();
+    Type(QStringLiteral(" 85.5 "));
+    Enter();
+    EXPECT_EQ(Run12().Score[1], 8550);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("85.50"));
+    EXPECT_TRUE(prompt.shown.empty());
+
+    form->Edit2->setText(QString());
+    Type(QStringLiteral("85,5"));
+    Enter();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("85,5"));
+    EXPECT_EQ(Run12().Score[2], 0);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text, TAssignJudgesScoresForm::InvalidScoreText);
+}
+
 TEST_F(AssignJudgesScoresFormTest, JudgeEIsThereForFiveJudgesOrMoreAndEnterFollowsIt)
 {
     struct Case {
