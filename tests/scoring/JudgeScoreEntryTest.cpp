@@ -60,7 +60,10 @@ TEST(JudgeScores, FieldTextsAndTheirRange)
         {"-1", std::nullopt},
         {"abc", std::nullopt},
         {"8,5", std::nullopt},
-        {" 8.5", std::nullopt},
+        // Blanks around a score count for nothing.
+        {" 8.5", 850},
+        {"8.5 ", 850},
+        {"   ", 0},
         {"0000000000000000085.5", 8550},
         {"99999999999999999999", std::nullopt},
     };

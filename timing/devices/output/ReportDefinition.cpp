@@ -46,7 +46,13 @@ struct Value {
     bool present = false;
 };
 
-Value Data(const QString& text) { return {text, QByteArray(text.size(), '\0'), true}; }
+// Every value counts one character per byte sent (a character outside the
+// basic plane is one "?"), so lengths and alignments fit the board.
+Value Data(const QString& text)
+{
+    const QString t = OneCharacterPerByte(text);
+    return {t, QByteArray(t.size(), '\0'), true};
+}
 
 QString Quoted(const Value& v) { return v.present ? QuoteText(v.text) : QString(); }
 
@@ -321,7 +327,7 @@ Value Evaluate(const QString& source, const QString& alignment, const QString& l
             return result;
         }
         if (text.front() == QLatin1Char('\'')) {
-            const QString t = UnquoteText(text);
+            const QString t = OneCharacterPerByte(UnquoteText(text));
             return FormatValue({t, QByteArray(t.size(), '\1'), true}, alignment, length, start);
         }
         if (text.front() == QLatin1Char('[')) {

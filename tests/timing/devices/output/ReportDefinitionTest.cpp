@@ -104,6 +104,16 @@ TEST_F(ReportDefinitionTest, TemplatesGiveTheirTexts)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+// A character outside the basic plane goes out as one "?", so it takes one
+// column of a field, as every other character does.
+TEST_F(ReportDefinitionTest, ACharacterOutsideTheBasicPlaneTakesOneColumn)
+{
+    Comp(3).Name = QStringLiteral("Ann \U0001F600 Dale");
+    EXPECT_EQ(Eval(QStringLiteral("[FULLNAME,L,12]"), 3), QStringLiteral("Ann ? Dale  "));
+    EXPECT_EQ(Eval(QStringLiteral("[FULLNAME,R,4,5]"), 3), QStringLiteral("? Da"));
+    EXPECT_EQ(Eval(QStringLiteral("['\U0001F600',C,3]"), 3), QStringLiteral(" ? "));
+}
+
 TEST_F(ReportDefinitionTest, KeywordsInAnyCaseAndTheirDigitForms)
 {
     const Case cases[] = {
