@@ -123,7 +123,7 @@ const std::vector<Case>& Cases()
         {"RTShortCodeAAtStart", 3, RT("0010"), In(3, Tod + 700), O::Decoded},
         {"RTShortNoCode", 3, QStringLiteral("0000"), std::nullopt, O::RawOnly},
         {"RTEmpty", 3, QString(), std::nullopt, O::RawOnly},
-        {"RTNegativeField", 3, RT("0000000", "-10203456"), std::nullopt, O::Abandoned},
+        {"RTNegativeField", 3, RT("0000000", "-120304567"), std::nullopt, O::Abandoned},
         // Type 0, and a type outside the table: raw data only.
         {"TypeNone", 0, TN(" 2"), std::nullopt, O::RawOnly},
         {"TypeOutside", 4, TN(" 2"), std::nullopt, O::RawOnly},
