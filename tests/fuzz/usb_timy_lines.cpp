@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const UsbTimyLineResult r = lines.LineReceived(line);
-        if (r.RawData != line + QStringLiteral("\r\n") || buffer.size() > line.size())
+        if (r.RawData != line + QStringLiteral("\r\n"))
+            __builtin_trap();
+        // A decoded line leaves itself without the driver's four characters
+        // in the buffer; a "TIMY" line leaves the buffer alone.
+        if (r.Outcome != UsbTimyOutcome::Shown && buffer.size() != qMax<qsizetype>(0, line.size() - 4))
             __builtin_trap();
     }
     ResetErrorLog();
