@@ -9,6 +9,7 @@
 
 #include "core/ErrorLog.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/RecordedImpulses.h"
 #include "timing/devices/input/LanTimerLines.h"
 #include "timing/devices/input/LanUsbTimerTypes.h"
 #include "timing/devices/input/TimingQueue.h"
@@ -16,42 +17,7 @@
 
 namespace {
 
-struct Impulse {
-    int64_t Channel = 0;
-    int64_t DualChannel = 0;
-    int64_t MicroTime = 0;
-    int64_t InputNum = 0;
-    bool operator==(const Impulse&) const = default;
-};
-
-void PrintTo(const Impulse& i, std::ostream* os)
-{
-    *os << "{" << i.Channel << ", " << i.DualChannel << ", " << i.MicroTime << ", " << i.InputNum << "}";
-}
-
-class RecordingSink final : public ImpulseSink {
-public:
-    std::vector<Impulse> got;
-    void AddTime(int64_t Channel, int64_t DualChannel, int64_t MicroTime, int64_t InputNum) override
-    {
-        got.push_back({Channel, DualChannel, MicroTime, InputNum});
-    }
-};
-
-// Input n goes to channel n and dual channel 20 + n, so every impulse shows
-// the input it came from.
-TimerMappingType TableMapping()
-{
-    TimerMappingType m;
-    for (int n = 1; n <= 16; ++n) {
-        m[1][n] = static_cast<int8_t>(n);
-        m[2][n] = static_cast<int8_t>(20 + n);
-    }
-    return m;
-}
-
-Impulse In(int n, int64_t us) { return {n, 20 + n, us, n}; }
-Impulse Net(int bib, int64_t us) { return {1000 + bib, 1000 + bib, us, 1000 + bib}; }
+using namespace recorded_impulses;
 
 // "TN", 11 blanks, the input (positions 14-15), a blank, the time (17..).
 QString TN(const char* input, const char* time = "10:20:30.45678")

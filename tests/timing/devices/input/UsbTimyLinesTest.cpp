@@ -9,6 +9,7 @@
 
 #include "core/ErrorLog.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/RecordedImpulses.h"
 #include "timing/devices/input/LanUsbTimerTypes.h"
 #include "timing/devices/input/TimerLineParser.h"
 #include "timing/devices/input/TimingQueue.h"
@@ -17,42 +18,7 @@
 
 namespace {
 
-struct Impulse {
-    int64_t Channel = 0;
-    int64_t DualChannel = 0;
-    int64_t MicroTime = 0;
-    int64_t InputNum = 0;
-    bool operator==(const Impulse&) const = default;
-};
-
-void PrintTo(const Impulse& i, std::ostream* os)
-{
-    *os << "{" << i.Channel << ", " << i.DualChannel << ", " << i.MicroTime << ", " << i.InputNum << "}";
-}
-
-class RecordingSink final : public ImpulseSink {
-public:
-    std::vector<Impulse> got;
-    void AddTime(int64_t Channel, int64_t DualChannel, int64_t MicroTime, int64_t InputNum) override
-    {
-        got.push_back({Channel, DualChannel, MicroTime, InputNum});
-    }
-};
-
-// Input n goes to channel n and dual channel 20 + n, so every impulse shows
-// the input it came from; inputs 9..16 are mapped too, so a line of channel 8
-// would be queued if the decoder let it through.
-TimingDataType TableSetup()
-{
-    TimingDataType d;
-    for (int n = 1; n <= 16; ++n) {
-        d.TimerMapping[1][n] = static_cast<int8_t>(n);
-        d.TimerMapping[2][n] = static_cast<int8_t>(20 + n);
-    }
-    return d;
-}
-
-Impulse In(int n, int64_t us) { return {n, 20 + n, us, n}; }
+using namespace recorded_impulses;
 
 // The four characters the driver adds after the time.
 const QString Trailer = QStringLiteral("####");
@@ -112,6 +78,8 @@ protected:
         lines.SetBuffer(&buffer);
     }
 
+    // Inputs 9..16 are mapped too: a line of channel 8 would be queued if
+    // the decoder let it through.
     TimingDataType setup = TableSetup();
     RecordingSink sink;
     QString buffer;
