@@ -13,7 +13,6 @@ constexpr char ExtraCharacter = '#';
 
 QString withoutLastCharacter(const QString& text) { return text.left(text.size() - 1); }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 }  // namespace
 
 KeyPadMessage ReadKeyPadRecord(const SrtRecord& record)
@@ -49,7 +48,7 @@ QString KeyPadStampText(const QDateTime& when)
     const QTime t = when.time();
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QString::number(hour) +
-           QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':') + twoDigits(t.second()) +
+           QLatin1Char(':') + ZeroPadInt(t.minute(), 2) + QLatin1Char(':') + ZeroPadInt(t.second(), 2) +
            (t.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
 }
 

@@ -81,7 +81,6 @@ QString Element(const QString& name, const QString& value)
            QLatin1Char('>');
 }
 
-QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -116,15 +115,15 @@ QString KeyPadStatusClockText(int32_t timeOfDayMs)
     const int seconds = (timeOfDayMs / 1000) % 86400;
     const int hour = seconds / 3600;
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    return QString::number(hour12) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60) + QLatin1Char(':') +
-           TwoDigits(seconds % 60) + (hour < 12 ? QStringLiteral(" am") : QStringLiteral(" pm")) + Spaces(6);
+    return QString::number(hour12) + QLatin1Char(':') + ZeroPadInt(seconds / 60 % 60, 2) + QLatin1Char(':') +
+           ZeroPadInt(seconds % 60, 2) + (hour < 12 ? QStringLiteral(" am") : QStringLiteral(" pm")) + Spaces(6);
 }
 
 QString KeyPadUpdateTimeText(int32_t timeOfDayMs)
 {
     const int seconds = (timeOfDayMs / 1000) % 86400;
-    return QString::number(seconds / 3600) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60) + QLatin1Char(':') +
-           TwoDigits(seconds % 60);
+    return QString::number(seconds / 3600) + QLatin1Char(':') + ZeroPadInt(seconds / 60 % 60, 2) + QLatin1Char(':') +
+           ZeroPadInt(seconds % 60, 2);
 }
 
 QString EventUpdateFileName()

@@ -383,8 +383,7 @@ void TTimingTestForm::CustomSBWorldCupCheckBoxClick()
 {
     try {
         // Both World Cup boxes store the scoreboard page's box.
-        if (auto* box = findChild<QCheckBox*>(QStringLiteral("WorldCupCheckBox")))
-            TimingData.SBWorldCupFormat = box->isChecked();
+        TimingData.SBWorldCupFormat = WorldCupCheckBox->isChecked();
     }
     LOG_CATCH(unit, 13211)
 }

@@ -31,13 +31,7 @@ public:
     bool StartsWith(const char* text) const { return s_.startsWith(QLatin1String(text)); }
     // A numeric field: a plain number (trimmed), anything else 0; it must
     // lie in 0..65535.
-    int64_t Field(qsizetype pos, qsizetype count) const
-    {
-        const int64_t v = StrToInt64Safe(Copy(pos, count));
-        if (v < 0 || v > 65535)
-            throw ERangeError("Range check error");
-        return v;
-    }
+    int64_t Field(qsizetype pos, qsizetype count) const { return CheckedTimeField(StrToInt64Safe(Copy(pos, count))); }
     bool IsDigit(qsizetype pos) const
     {
         const QString c = Copy(pos, 1);
@@ -47,11 +41,6 @@ public:
 private:
     const QString& s_;
 };
-
-int64_t Micro(int64_t hh, int64_t mm, int64_t ss, int64_t fff, int64_t d4, int64_t d5)
-{
-    return (((hh * 60 + mm) * 60 + ss) * 1000 + fff) * 1000 + d4 * 100 + d5 * 10;
-}
 
 LanLineOutcome QueueInput(int64_t n, int64_t us, const TimerMappingType& mapping, ImpulseSink& sink)
 {
@@ -69,7 +58,7 @@ LanLineOutcome TimeOfDayLine(const LanLine& l, const TimerMappingType& mapping, 
     const int64_t input = l.Field(14, 1) == 0 ? l.Field(15, 1) : l.Field(14, 2);
     if (input == 0)
         return LanLineOutcome::RawOnly;
-    const int64_t us = Micro(l.Field(17, 2), l.Field(20, 2), l.Field(23, 2), l.Field(26, 3), l.Field(29, 1),
+    const int64_t us = TimerMicroTime(l.Field(17, 2), l.Field(20, 2), l.Field(23, 2), l.Field(26, 3), l.Field(29, 1),
                              l.IsDigit(30) ? l.Field(30, 1) : 0);
     return QueueInput(input, us, mapping, sink);
 }
@@ -82,7 +71,7 @@ LanLineOutcome NetTimeLine(const LanLine& l, ImpulseSink& sink)
     const int64_t bib = l.Field(9, 4);
     if (bib == 0)
         return LanLineOutcome::RawOnly;
-    const int64_t us = Micro(l.Field(17, 2), l.Field(20, 2), l.Field(23, 2), l.Field(26, 3), l.Field(29, 1), 0);
+    const int64_t us = TimerMicroTime(l.Field(17, 2), l.Field(20, 2), l.Field(23, 2), l.Field(26, 3), l.Field(29, 1), 0);
     sink.AddTime(1000 + bib, 1000 + bib, us, 1000 + bib);
     return LanLineOutcome::Decoded;
 }
@@ -115,7 +104,7 @@ LanLineOutcome MicrogateLine(const LanLine& l, const TimerMappingType& mapping, 
     if (input == 0)
         return LanLineOutcome::RawOnly;
     const int64_t us =
-        Micro(l.Field(L - 19, 2), l.Field(L - 17, 2), l.Field(L - 15, 2), l.Field(L - 13, 3), l.Field(L - 10, 1), 0);
+        TimerMicroTime(l.Field(L - 19, 2), l.Field(L - 17, 2), l.Field(L - 15, 2), l.Field(L - 13, 3), l.Field(L - 10, 1), 0);
     return QueueInput(input, us, mapping, sink);
 }
 

@@ -73,13 +73,7 @@ public:
     // A numeric field: trimmed; an optional "-" and digits, anything else 0.
     int64_t Num(int pos, int count) const { return StrToInt64Safe(Mid(pos, count).toString()); }
     // A time field: must lie in 0..65535.
-    int64_t TimeField(int pos, int count) const
-    {
-        const int64_t v = Num(pos, count);
-        if (v < 0 || v > 65535)
-            throw ERangeError("Range check error");
-        return v;
-    }
+    int64_t TimeField(int pos, int count) const { return CheckedTimeField(Num(pos, count)); }
     bool IsDigit(int pos) const
     {
         const char16_t c = At(pos);
@@ -97,22 +91,17 @@ private:
     qsizetype first_;
 };
 
-// ((hh x 60 + mm) x 60 + ss) x 1000 + fff milliseconds, as microseconds.
-int64_t Micro(int64_t hh, int64_t mm, int64_t ss, int64_t fff, int64_t d4 = 0, int64_t d5 = 0)
-{
-    return (((hh * 60 + mm) * 60 + ss) * 1000 + fff) * 1000 + d4 * 100 + d5 * 10;
-}
 
 // The usual layout hh?mm?ss?fff starting at hh.
 int64_t SeparatedTime(const Line& l, int hh, int mm, int ss, int fff)
 {
-    return Micro(l.TimeField(hh, 2), l.TimeField(mm, 2), l.TimeField(ss, 2), l.TimeField(fff, 3));
+    return TimerMicroTime(l.TimeField(hh, 2), l.TimeField(mm, 2), l.TimeField(ss, 2), l.TimeField(fff, 3));
 }
 
 // The same with the digit of the tenth of a millisecond at d4.
 int64_t SeparatedTime(const Line& l, int hh, int mm, int ss, int fff, int d4)
 {
-    return Micro(l.TimeField(hh, 2), l.TimeField(mm, 2), l.TimeField(ss, 2), l.TimeField(fff, 3), l.Num(d4, 1));
+    return TimerMicroTime(l.TimeField(hh, 2), l.TimeField(mm, 2), l.TimeField(ss, 2), l.TimeField(fff, 3), l.Num(d4, 1));
 }
 
 // hhmmssfff without separators starting at hh.
@@ -482,7 +471,7 @@ Outcome DecodeOmegaOTR7(Context& c, const Line& l, int L)
     if (bib == 0)
         return c.Clear();
     const int64_t fff = l.Num(L - 3, 1) * 100 + l.Num(L - 2, 1) * 10 + l.Num(L - 1, 1);
-    const int64_t us = Micro(l.TimeField(L - 12, 2), l.TimeField(L - 9, 2), l.TimeField(L - 6, 2), fff);
+    const int64_t us = TimerMicroTime(l.TimeField(L - 12, 2), l.TimeField(L - 9, 2), l.TimeField(L - 6, 2), fff);
     if (us == 0)
         return c.Clear();
     return c.QueueNet(bib, us);
@@ -568,6 +557,18 @@ TimerLineParser& parser2()
 }
 
 }  // namespace
+
+int64_t TimerMicroTime(int64_t hh, int64_t mm, int64_t ss, int64_t fff, int64_t d4, int64_t d5)
+{
+    return (((hh * 60 + mm) * 60 + ss) * 1000 + fff) * 1000 + d4 * 100 + d5 * 10;
+}
+
+int64_t CheckedTimeField(int64_t value)
+{
+    if (value < 0 || value > 65535)
+        throw ERangeError("Range check error");
+    return value;
+}
 
 // ============================================================== sinks
 

@@ -29,6 +29,13 @@
 
 #include "core/Defaults.h"
 
+// The time of a timer line: ((hh x 60 + mm) x 60 + ss) x 1000 + fff
+// milliseconds, as microseconds, with the ten-thousandths d4 and the
+// hundred-thousandths d5 of a second.
+int64_t TimerMicroTime(int64_t hh, int64_t mm, int64_t ss, int64_t fff, int64_t d4 = 0, int64_t d5 = 0);
+// A time field's value, which must lie in 0..65535 (else ERangeError).
+int64_t CheckedTimeField(int64_t value);
+
 // Where decoded impulses go.
 class ImpulseSink {
 public:

@@ -23,13 +23,7 @@ QChar At(const QString& s, int pos) { return s[pos - 1]; }
 int64_t Num(const QString& s, int pos, int count) { return StrToInt64Safe(s.mid(pos - 1, count)); }
 
 // A time field: must lie in 0..65535.
-int64_t TimeField(const QString& s, int pos, int count)
-{
-    const int64_t v = Num(s, pos, count);
-    if (v < 0 || v > 65535)
-        throw ERangeError("Range check error");
-    return v;
-}
+int64_t TimeField(const QString& s, int pos, int count) { return CheckedTimeField(Num(s, pos, count)); }
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -54,7 +48,7 @@ UsbTimyOutcome DecodeUsbTimyLine(const QString& s, QString& TInString, const Tim
         const int64_t ss = TimeField(TInString, L - 6, 2);
         const int64_t fff = TimeField(TInString, L - 3, 3);
         const int64_t digit = Num(TInString, L, 1);
-        const int64_t us = (((hh * 60 + mm) * 60 + ss) * 1000 + fff) * 1000 + digit * 100;
+        const int64_t us = TimerMicroTime(hh, mm, ss, fff, digit);
         if (n < 1 || n > TimyInputs)
             return UsbTimyOutcome::NotQueued;
         sink.AddTime(mapping[1][n], mapping[2][n], us, n);

@@ -103,7 +103,6 @@ QString MicroRunningTime(const Split& t)
         return Spaces(2) + R(t.s, 2) + ".  ";
     return R(t.m, 1) + ":" + Z(t.s, 2) + ".  ";
 }
-QString Micro22Seconds(const Split& t) { return t.m == 0 ? Spaces(3) + R(t.s, 2) : R(t.m, 2) + ":" + Z(t.s, 2); }
 
 }  // namespace
 
@@ -386,7 +385,7 @@ QByteArray ScoreboardFormats::finishText(int board, const QString& bib, int plac
         const CompetitorType* c = Found(bib);
         if (!c)
             return QByteArray();
-        return MicroGraphRowString(Options.Type, 1, place, c->Bib, c->Name, Micro22Seconds(ts) + "." + Z(ts.h, 2),
+        return MicroGraphRowString(Options.Type, 1, place, c->Bib, c->Name, TI(ts) + "." + Z(ts.h, 2),
                                    false);
     }
     default: return QByteArray();
@@ -480,7 +479,7 @@ QList<QByteArray> ScoreboardFormats::runningTexts(int board, const QString& bib,
         const CompetitorType* c = Found(bib);
         if (!c)
             return {};
-        return {MicroGraphRowString(Options.Type, board * 2 - 1, 0, bib, c->Name, Micro22Seconds(ts) + ".00", true)};
+        return {MicroGraphRowString(Options.Type, board * 2 - 1, 0, bib, c->Name, TI(ts) + ".00", true)};
     }
     default:  // 3 to 6: the engine's own handling
         return {};
