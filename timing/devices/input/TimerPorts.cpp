@@ -261,7 +261,9 @@ TimerPortController::TimerPortController(TimingDataType& data, QObject* parent)
       TimerSerial(QStringLiteral("TimerSerial")),
       TimerSerial2(QStringLiteral("TimerSerial2")),
       SBSerial(QStringLiteral("SBSerial")),
-      CustomSBSerial(QStringLiteral("CustomSBSerial"))
+      CustomSBSerial(QStringLiteral("CustomSBSerial")),
+      TimerSerialLink(TimerSerial),
+      TimerSerial2Link(TimerSerial2)
 {
     connect(&TimerSerial, &TimingSerialPort::RxChar, this, &TimerPortController::TimerSerialRxChar);
     connect(&TimerSerial2, &TimingSerialPort::RxChar, this, &TimerPortController::TimerSerial2RxChar);

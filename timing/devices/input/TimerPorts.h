@@ -27,8 +27,16 @@
 #include <functional>
 
 #include "core/Defaults.h"
+#include "timing/devices/input/LanTimerLines.h"
+#include "timing/devices/input/LanTimerLink.h"
+#include "timing/devices/input/PtbBoxLink.h"
+#include "timing/devices/input/ReplayTimerLink.h"
 #include "timing/devices/input/SerialPorts.h"
+#include "timing/devices/input/Srt1000Link.h"
+#include "timing/devices/input/TimerLink.h"
 #include "timing/devices/input/TimingSetup.h"
+#include "timing/devices/input/UsbTimyLines.h"
+#include "timing/devices/input/UsbTimyLink.h"
 
 // ---------------------------------------------------------------- texts
 namespace TimerPortTexts {
@@ -178,6 +186,50 @@ public:
     // The scoreboard's and the custom scoreboard's ports (output only).
     TimingSerialPort SBSerial;
     TimingSerialPort CustomSBSerial;
+
+    // ---- timer links (see TimerLink.h)
+    SerialTimerLink TimerSerialLink;   // over TimerSerial
+    SerialTimerLink TimerSerial2Link;  // over TimerSerial2
+    LanTimerLink LanLink;
+    UsbTimyLink UsbLink;
+    PtbBoxLink PtbLink;
+    Srt1000Link SrtLink;
+    SimulatorTimerLink SimulatorLink;
+    // The line decoders of the LAN and the USB families.
+    LanTimerLines LanLines;
+    UsbTimyLines UsbLines;
+    // Timer 1's link: the replay when one is installed; otherwise by the
+    // connection kind (LAN, USB) and, on serial, by the type (15 the box, 17
+    // the units, any other the port).
+    TimerLink& Timer1Link();
+    TimerLink& Timer2Link() { return TimerSerial2Link; }
+    // Tests and the benchmark: timer 1's line played from a capture (not
+    // owned; nullptr goes back to the chosen link).
+    void SetTimer1Replay(ReplayTimerLink* link);
+    ReplayTimerLink* Timer1Replay() const { return replay_; }
+
+    // The one receive path. Bytes waiting on a link of timer 1 or 2 (serial,
+    // LAN, simulator, replay): for timer 1 the diagnostics and the cap of
+    // one event, the raw data, then the decoder of the line family (the
+    // serial parser of the timer's type, or the LAN decoder).
+    void ReceiveBytes(int timerNumber, TimerLink& link);
+    // One whole message of timer 1: a Timy line (the Timy's decoder) or a
+    // box message (a complete type-15 line, and the raw data).
+    void ReceiveLine(TimerLink& link, const QString& line);
+    // One record of the cross-country units: its channel, queued when it
+    // has one, and the raw-data line.
+    void ReceiveSrtTiming(int32_t device, int32_t input, int32_t ms);
+    // Steps 1 and 2 of the 100 ms tick: timer 1 of type 15 polls the box;
+    // otherwise type 17 polls the units, unless the judges' keypads are open.
+    // False: the tick's remaining steps are skipped this time.
+    bool PollTimerLinks(bool keyPadsOpen);
+
+    // The timer's printer (only while TimerPrinterChecked): the box, the
+    // Timy's "DTP", the REI2's print character or the CP 540's "#PL".
+    void SendToPrinter(const QString& s);
+    void SendToTimyPrinter(const QString& s);
+    void SendToREI2Printer(const QString& s);
+    void SendTo540Printer(const QString& s);
 
     // ---- what the window shows
     QStringList PortItems{QStringLiteral("none")};  // items of every port list
@@ -341,6 +393,9 @@ signals:
     void CustomSBPortCleared();
     // The custom port's set-up has run (after its pause).
     void CustomPortSetUpDone();
+    // The set-up gave timer 1 the type 17: the units' initialisation window
+    // is to be shown (modally).
+    void SRT1000SetupWanted();
 
 private:
     void receive(int timerNumber, SerialByteSource& source, bool deferred);
@@ -368,4 +423,5 @@ private:
     int missingCustomSB_ = 0;
     bool customSetUpPending_ = false;
     int customSetUpToken_ = 0;
+    ReplayTimerLink* replay_ = nullptr;
 };
