@@ -136,6 +136,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
                 [this](int timer, const QString& text) { appendRawView(timer, text); });
         connect(&Ports, &TimerPortController::PortItemsChanged, this,
                 [this](const QStringList& items) { portItemsChanged(items); });
+        connect(&Ports, &TimerPortController::SRT1000SetupWanted, this, [this]() { ShowSRT1000Setup(); });
 
         // Creation: the Timer page first, the boards reset, the line buffers
         // empty.
@@ -206,6 +207,7 @@ void TTimingTestForm::buildWindow()
     TimerType = portCombo(QStringLiteral("TimerType"), TimerSerialPanel);
     TimerType->addItems(TimerTypeListItems());
     setTimerDisabledItems(TimerType);
+    setSrt1000TypeItem();
     sp->addWidget(fixedLabel(QStringLiteral("Serial Port"), TimerSerialPanel), 0, 0);
     sp->addWidget(TimerPort, 0, 1);
     SerialMissingButton = new QPushButton(QStringLiteral("Serial port missing"), TimerSerialPanel);
@@ -695,8 +697,12 @@ void TTimingTestForm::PTBOptionsButtonClick()
 {
     try {
         const int type = TimingData.TimerIndex;
+        if (type == 17) {
+            SRT1000OptionsClick();
+            return;
+        }
         if (type != 6 && type != 7)
-            return;  // the printing timer box and the cross-country options are not built yet
+            return;  // the printing timer box's options are not built yet
         const QString current = TimerBaudLabel->text();
         const QString other = S4OtherBaud(current);
         if (!Prompt().WarningOkCancel(TimerPortTexts::S4BaudQuestion(current, other)))
@@ -894,10 +900,11 @@ void TTimingTestForm::ShowControllerValues()
             w->setEnabled(Ports.Timer2TypeEnabled);
         MappingButton->setEnabled(Ports.MappingButtonEnabled);
         MappingButton2->setEnabled(Ports.MappingButton2Enabled);
-        // The options of the printing timer box and the cross-country units
-        // are not built yet: only the S4 baud change can be used.
+        // The options of the printing timer box are not built yet: only the
+        // S4 baud change and the cross-country units' options can be used.
         const bool optionsUsable =
-            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7);
+            Ports.OptionsButtonEnabled &&
+            (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7 || TimingData.TimerIndex == 17);
         for (QPushButton* b : {PTBOptionsButton, PTBOptionsButton2}) {
             b->setText(Ports.OptionsButtonCaption.isEmpty() ? QStringLiteral("Options") : Ports.OptionsButtonCaption);
             b->setEnabled(optionsUsable);

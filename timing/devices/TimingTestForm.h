@@ -107,6 +107,13 @@ public:
     // Writes the controller's shown values into the controls.
     void ShowControllerValues();
 
+    // ---- the cross-country units, type 17 (TimingTestFormSrt1000.cpp)
+    // The units' initialisation window, modally: the port set-up gave timer
+    // 1 the type 17 (the controller's SRT1000SetupWanted).
+    void ShowSRT1000Setup();
+    // The options button for type 17: the units' clock window, modally.
+    void SRT1000OptionsClick();
+
     // Raw data the LAN, USB and library timers and the simulator add.
     void AddRawDataLine(int timerNumber, const QString& line);
     void AddRawDataText(int timerNumber, const QString& text);
@@ -332,6 +339,9 @@ private:
     void portItemsChanged(const QStringList& items);
     void setTimerPortsFromList(QComboBox* combo, TimerPortController::ChangedList sender);
     void setTimerDisabledItems(QComboBox* combo);
+    // Type 17 in timer 1's list: offered only with the units' library,
+    // else disabled with a hint (timer 2's list never offers it).
+    void setSrt1000TypeItem();
     void openMappingWindow(int timerNumber);
     // The "Scoreboard" page.
     void buildScoreboardPage();
