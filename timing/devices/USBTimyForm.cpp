@@ -97,8 +97,7 @@ void TUSBTimyForm::buildWindow()
     OpenButton = button(QStringLiteral("OpenButton"), QStringLiteral("Open"), this);
     CloseButton = button(QStringLiteral("CloseButton"), QStringLiteral("Close"), this);
     FlashStateButton = button(QStringLiteral("FlashStateButton"), QStringLiteral("Flash State"), this);
-    ConnectionStateButton =
-        button(QStringLiteral("ConnectionStateButton"), QStringLiteral("Connection State"), this);
+    ConnectionStateButton = button(QStringLiteral("ConnectionStateButton"), QStringLiteral("Connection State"), this);
     LogButton = button(QStringLiteral("LogButton"), UsbTimyTexts::LogOnCaption, this);
     LogButton->setToolTip(QStringLiteral("Toggles Timy Logfile"));
     devices->addWidget(ComboBox1);

@@ -267,12 +267,9 @@ TEST_F(TimingTestFormUsbTest, TheWebLinksAreSettings)
     const std::vector<Case> cases = {
         {"driver page", [&]() { usbForm->Label8Click(); }, TimyWebLinks::DriverPageSetting,
          TimyWebLinks::BuiltInDriverPage},
-        {"Timy3 help", [&]() { form->Label39Click(); }, TimyWebLinks::Timy3HelpSetting,
-         TimyWebLinks::BuiltInTimy3Help},
-        {"guide PDF", [&]() { guide.GuidePdfClick(); }, TimyWebLinks::GuidePdfSetting,
-         TimyWebLinks::BuiltInGuidePdf},
-        {"reseller", [&]() { guide.ResellerClick(); }, TimyWebLinks::ResellerSetting,
-         TimyWebLinks::BuiltInReseller},
+        {"Timy3 help", [&]() { form->Label39Click(); }, TimyWebLinks::Timy3HelpSetting, TimyWebLinks::BuiltInTimy3Help},
+        {"guide PDF", [&]() { guide.GuidePdfClick(); }, TimyWebLinks::GuidePdfSetting, TimyWebLinks::BuiltInGuidePdf},
+        {"reseller", [&]() { guide.ResellerClick(); }, TimyWebLinks::ResellerSetting, TimyWebLinks::BuiltInReseller},
         {"maker", [&]() { guide.MakerClick(); }, TimyWebLinks::MakerSetting, TimyWebLinks::BuiltInMaker},
         {"FAQ", [&]() { guide.FaqClick(); }, TimyWebLinks::FaqSetting, TimyWebLinks::BuiltInFaq},
     };

@@ -128,10 +128,7 @@ void UsbTimyLink::refreshDevices()
     OpenEnabled = !Devices.isEmpty();
 }
 
-void UsbTimyLink::SelectDevice(int index)
-{
-    DeviceIndex = index >= 0 && index < Devices.size() ? index : -1;
-}
+void UsbTimyLink::SelectDevice(int index) { DeviceIndex = index >= 0 && index < Devices.size() ? index : -1; }
 
 QString UsbTimyLink::StatusText() const
 {
@@ -284,10 +281,10 @@ void UsbTimyLink::ToggleLog()
         }
         emit Changed();
     } catch (const std::exception& e) {
-        LogError(unit, 13419,
-                 QStringLiteral("General error: ") + ExceptionClassName(e) + QStringLiteral(" - ") +
-                     ExceptionMessage(e),
-                 &e);
+        LogError(
+            unit, 13419,
+            QStringLiteral("General error: ") + ExceptionClassName(e) + QStringLiteral(" - ") + ExceptionMessage(e),
+            &e);
     } catch (...) {
         LogError(unit, 13419, QStringLiteral("General error: Exception - "));
     }

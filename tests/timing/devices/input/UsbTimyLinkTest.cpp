@@ -204,7 +204,8 @@ TEST_F(UsbTimyLinkTest, TimyLinesAreShownOnlyOtherLinesAreHandedOnAndTheMemosKee
     EXPECT_EQ(l.USBInput, (QStringList{QStringLiteral("TIMY: 3 V1.9"), QStringLiteral("0042 1  10:20:30.4567####"),
                                        QStringLiteral("timy in small letters")}));
     EXPECT_EQ(l.RawChunk, l.USBInput);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("0042 1  10:20:30.4567####"), QStringLiteral("timy in small letters")}));
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("0042 1  10:20:30.4567####"), QStringLiteral("timy in small letters")}));
 
     for (int i = 1; i <= 40; ++i)
         timy.ScriptLine(QStringLiteral("line %1").arg(i));
