@@ -155,6 +155,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
         connect(PortManagerTimer, &QTimer::timeout, this, &TTimingTestForm::PortManagerTimerTimer);
         PortManagerTimer->start();
         LANUSBTimer = new QTimer(this);
+        connect(LANUSBTimer, &QTimer::timeout, this, &TTimingTestForm::LANUSBTimerTimer);
     }
     LOG_CATCH(unit, 13101)
 }
@@ -185,9 +186,8 @@ void TTimingTestForm::buildWindow()
     TimerUSBRadio = new QRadioButton(QStringLiteral("USB"), kinds);
     TimerUSBRadio->setObjectName(QStringLiteral("TimerUSBRadio"));
     TimerSerialRadio->setChecked(true);
-    // LAN and USB timers are not built yet.
+    // LAN timers are not built yet.
     TimerLANRadio->setEnabled(false);
-    TimerUSBRadio->setEnabled(false);
     kl->addWidget(TimerSerialRadio);
     kl->addWidget(TimerLANRadio);
     kl->addWidget(TimerUSBRadio);
@@ -252,9 +252,9 @@ void TTimingTestForm::buildWindow()
     auto* up = new QHBoxLayout(TimerUSBPanel);
     USBTimerType = portCombo(QStringLiteral("USBTimerType"), TimerUSBPanel);
     USBTimerType->addItems(USBTimerTypeListItems());
-    USBTimerType->setEnabled(false);
     up->addWidget(fixedLabel(QStringLiteral("USB Timer"), TimerUSBPanel));
     up->addWidget(USBTimerType, 1);
+    BuildUSBPanel();
     TimerUSBPanel->setVisible(false);
     tp->addWidget(TimerUSBPanel);
 
@@ -263,7 +263,7 @@ void TTimingTestForm::buildWindow()
     MappingButton->setObjectName(QStringLiteral("MappingButton"));
     PTBOptionsButton = new QPushButton(TimerPage);
     PTBOptionsButton->setObjectName(QStringLiteral("PTBOptionsButton"));
-    TIMY3GuideButton = new QPushButton(QStringLiteral("TIMY Quick Start Guide"), TimerPage);
+    TIMY3GuideButton = new QPushButton(QStringLiteral("Timy3 Quickstart Guide"), TimerPage);
     TIMY3GuideButton->setObjectName(QStringLiteral("TIMY3GuideButton"));
     buttons->addWidget(MappingButton);
     buttons->addWidget(PTBOptionsButton);
@@ -533,6 +533,7 @@ void TTimingTestForm::Initialize()
         // The timer ports and the scoreboard's.
         Ports.ApplyTimerSettings();
         Ports.ApplyTimer2Settings();
+        SetUSBTimerStuff();
         ShowControllerValues();
         // The custom scoreboard's page and port.
         Ports.InitializeCustomScoreboard();
@@ -660,6 +661,8 @@ void TTimingTestForm::TimerSerialRadioClick()
             TimingData.SerialLAN = 2;
             LANUSBTimer->setInterval(1000);
             LANUSBTimer->start();
+            // Choosing USB again lets the timer open the Timy after a Close.
+            Ports.UsbLink.AllowAutoOpen();
             releaseSerialPort();
         } else if (TimerLANRadio->isChecked()) {
             TimingData.SerialLAN = 1;
