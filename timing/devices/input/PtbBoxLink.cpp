@@ -90,3 +90,27 @@ void PtbBoxLink::ClearMemory()
     if (handle_ != 0)
         PtbBoxLibrary().PTB_ClearMemory(handle_);
 }
+
+std::optional<PtbDateTimeRecord> PtbDateTimeRecordFor(const QDate& date, int64_t hour, int64_t minute)
+{
+    const int64_t values[5] = {date.year() % 100, date.month(), date.day(), hour, minute};
+    PtbDateTimeRecord record{};
+    for (int i = 0; i < 5; ++i) {
+        if (values[i] < 0 || values[i] > 255)
+            return std::nullopt;
+        record[static_cast<std::size_t>(i)] = static_cast<uint8_t>(values[i]);
+    }
+    record[5] = 255;
+    return record;
+}
+
+namespace {
+// At least two digits, a leading zero below 10; a longer number stays whole.
+QString twoDigits(int64_t value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+}  // namespace
+
+QString PtbBdmyCommand(const QDate& date, int64_t hour, int64_t minute)
+{
+    return QStringLiteral("BDMY") + date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
+           twoDigits(hour) + QLatin1Char('h') + twoDigits(minute) + QLatin1Char('\r');
+}

@@ -13,8 +13,10 @@
 // line: the bytes given and a zero byte); WritePrinterLine prints one line of
 // 24 characters on the box's printer.
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/PtbBoxLibrary.h"
 #include "timing/devices/input/TimerLink.h"
@@ -62,3 +64,11 @@ private:
     int port_ = 0;
     int32_t handle_ = 0;
 };
+
+// The options window's clock for the box: {year of the century, month, day,
+// hour, minute, 255}; nothing when a value is above 255 or below 0.
+std::optional<PtbDateTimeRecord> PtbDateTimeRecordFor(const QDate& date, int64_t hour, int64_t minute);
+// The same for the serial TAG Heuer boxes (types 1 and 2): "BDMY" + the date
+// as dd.mm.yy + " " + the hour and the minute with two digits at least
+// ("09h05") + CR.
+QString PtbBdmyCommand(const QDate& date, int64_t hour, int64_t minute);
