@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ErrorLog.h"
 #include "core/TextHelpers.h"
@@ -73,7 +74,7 @@ TPTBReportForm::TPTBReportForm(TimerPortController* ports, QWidget* parent) : QD
     // The up-down runs 1..10 from the number shown.
     const auto step = [this](int delta) {
         const int64_t copies = StrToInt64Safe(CopiesEdit->text()) + delta;
-        CopiesEdit->setText(QString::number(qBound<int64_t>(MinCopies, copies, MaxCopies)));
+        CopiesEdit->setText(QString::number(std::clamp<int64_t>(copies, MinCopies, MaxCopies)));
     };
     connect(CopiesUp, &QToolButton::clicked, this, [step]() { step(1); });
     connect(CopiesDown, &QToolButton::clicked, this, [step]() { step(-1); });
