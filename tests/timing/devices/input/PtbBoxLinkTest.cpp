@@ -5,6 +5,8 @@
 #include "core/ErrorLog.h"
 #include "platform/PtbBoxLibrary.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/RecordedImpulses.h"
+#include "timing/devices/input/TimerLineParser.h"
 #include "timing/devices/input/PtbBoxLink.h"
 
 namespace {
@@ -122,4 +124,30 @@ TEST_F(PtbBoxLinkTest, TheDisplayLineGetsTheBytesAndAZeroByte)
     EXPECT_GT(link.FreeWriteSpace(), 24);
     link.WriteText(QByteArray("\n") + QByteArray(23, 'b'));
     EXPECT_EQ(box.DisplayLines(), QList<QByteArray>{QByteArray("\n") + QByteArray(23, 'b') + '\0'});
+}
+
+TEST_F(PtbBoxLinkTest, ThreeMessagesOfOnePollBecomeThreeImpulsesInOrder)
+{
+    using namespace recorded_impulses;
+    // A box message is one complete line of timer type 15 (the receive
+    // path's steps for a box message).
+    RecordingSink sink;
+    const TimingDataType setup = TableSetup();
+    TimerParser(1).SetSink(&sink);
+    TimerParser(1).SetTimingData(&setup);
+    QObject::connect(&link, &TimerLink::LineReceived, [](const QString& m) {
+        TimerInString1() = m;
+        TimerParser(1).ProcessNewCharacter(15, u'\r');
+    });
+    ASSERT_TRUE(link.Open());
+    box.AddMessage("T     00000 01 10:20:30.456700");
+    box.AddMessage("T     00000 02 10:20:31.000100");
+    // 32 bytes without a zero byte: the line is read from its end, so one
+    // byte less would shift every field.
+    box.AddMessage("  T     00000 03 10:20:32.123456");
+    EXPECT_TRUE(link.Poll());
+    const int64_t base = ((10 * 60 + 20) * 60) * 1000000LL;
+    EXPECT_EQ(sink.got, (std::vector<Impulse>{In(1, base + 30456700), In(2, base + 31000100), In(3, base + 32123400)}));
+    TimerParser(1).SetSink(nullptr);
+    TimerParser(1).SetTimingData(nullptr);
 }
