@@ -27,6 +27,7 @@
 #include "core/NotThereYet.h"
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
+#include "platform/PtbBoxLibrary.h"
 #include "platform/SerialPortList.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
@@ -122,6 +123,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
         PollPTB = []() {};
         PollSRT1000 = []() {};
         scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+        connectPrintingBoxLine();
         CheckScoreboard = [this]() {
             SyncScoreboardSettings();
             scoreboard_->CheckScoreboard();
@@ -156,6 +158,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
         connect(PortManagerTimer, &QTimer::timeout, this, &TTimingTestForm::PortManagerTimerTimer);
         PortManagerTimer->start();
         LANUSBTimer = new QTimer(this);
+        connect(LANUSBTimer, &QTimer::timeout, this, &TTimingTestForm::LANUSBTimerTimer);
     }
     LOG_CATCH(unit, 13101)
 }
@@ -186,9 +189,8 @@ void TTimingTestForm::buildWindow()
     TimerUSBRadio = new QRadioButton(QStringLiteral("USB"), kinds);
     TimerUSBRadio->setObjectName(QStringLiteral("TimerUSBRadio"));
     TimerSerialRadio->setChecked(true);
-    // LAN and USB timers are not built yet.
+    // LAN timers are not built yet.
     TimerLANRadio->setEnabled(false);
-    TimerUSBRadio->setEnabled(false);
     kl->addWidget(TimerSerialRadio);
     kl->addWidget(TimerLANRadio);
     kl->addWidget(TimerUSBRadio);
@@ -254,9 +256,9 @@ void TTimingTestForm::buildWindow()
     auto* up = new QHBoxLayout(TimerUSBPanel);
     USBTimerType = portCombo(QStringLiteral("USBTimerType"), TimerUSBPanel);
     USBTimerType->addItems(USBTimerTypeListItems());
-    USBTimerType->setEnabled(false);
     up->addWidget(fixedLabel(QStringLiteral("USB Timer"), TimerUSBPanel));
     up->addWidget(USBTimerType, 1);
+    BuildUSBPanel();
     TimerUSBPanel->setVisible(false);
     tp->addWidget(TimerUSBPanel);
 
@@ -265,7 +267,7 @@ void TTimingTestForm::buildWindow()
     MappingButton->setObjectName(QStringLiteral("MappingButton"));
     PTBOptionsButton = new QPushButton(TimerPage);
     PTBOptionsButton->setObjectName(QStringLiteral("PTBOptionsButton"));
-    TIMY3GuideButton = new QPushButton(QStringLiteral("TIMY Quick Start Guide"), TimerPage);
+    TIMY3GuideButton = new QPushButton(QStringLiteral("Timy3 Quickstart Guide"), TimerPage);
     TIMY3GuideButton->setObjectName(QStringLiteral("TIMY3GuideButton"));
     buttons->addWidget(MappingButton);
     buttons->addWidget(PTBOptionsButton);
@@ -466,6 +468,13 @@ void TTimingTestForm::setTimerDisabledItems(QComboBox* combo)
     for (int type : {15, 17})
         if (QStandardItem* item = model->item(type))
             item->setEnabled(false);
+    // The printing timer box: timer 1 only, and only with its maker's library.
+    if (combo == TimerType)
+        if (QStandardItem* item = model->item(15)) {
+            const bool available = PtbBoxLibrary().available();
+            item->setEnabled(available);
+            item->setToolTip(available ? QString() : PtbLibraryNotAvailableText);
+        }
 }
 
 bool TTimingTestForm::eventFilter(QObject* watched, QEvent* event)
@@ -535,6 +544,7 @@ void TTimingTestForm::Initialize()
         // The timer ports and the scoreboard's.
         Ports.ApplyTimerSettings();
         Ports.ApplyTimer2Settings();
+        SetUSBTimerStuff();
         ShowControllerValues();
         // The custom scoreboard's page and port.
         Ports.InitializeCustomScoreboard();
@@ -662,6 +672,8 @@ void TTimingTestForm::TimerSerialRadioClick()
             TimingData.SerialLAN = 2;
             LANUSBTimer->setInterval(1000);
             LANUSBTimer->start();
+            // Choosing USB again lets the timer open the Timy after a Close.
+            Ports.UsbLink.AllowAutoOpen();
             releaseSerialPort();
         } else if (TimerLANRadio->isChecked()) {
             TimingData.SerialLAN = 1;
@@ -697,12 +709,16 @@ void TTimingTestForm::PTBOptionsButtonClick()
 {
     try {
         const int type = TimingData.TimerIndex;
+        if (type == 1 || type == 2 || type == 15) {
+            showPtbOptions();
+            return;
+        }
         if (type == 17) {
             SRT1000OptionsClick();
             return;
         }
         if (type != 6 && type != 7)
-            return;  // the printing timer box's options are not built yet
+            return;
         const QString current = TimerBaudLabel->text();
         const QString other = S4OtherBaud(current);
         if (!Prompt().WarningOkCancel(TimerPortTexts::S4BaudQuestion(current, other)))
@@ -900,11 +916,8 @@ void TTimingTestForm::ShowControllerValues()
             w->setEnabled(Ports.Timer2TypeEnabled);
         MappingButton->setEnabled(Ports.MappingButtonEnabled);
         MappingButton2->setEnabled(Ports.MappingButton2Enabled);
-        // The options of the printing timer box are not built yet: only the
-        // S4 baud change and the cross-country units' options can be used.
-        const bool optionsUsable =
-            Ports.OptionsButtonEnabled &&
-            (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7 || TimingData.TimerIndex == 17);
+        // Every type the controller enables the button for has its options.
+        const bool optionsUsable = Ports.OptionsButtonEnabled;
         for (QPushButton* b : {PTBOptionsButton, PTBOptionsButton2}) {
             b->setText(Ports.OptionsButtonCaption.isEmpty() ? QStringLiteral("Options") : Ports.OptionsButtonCaption);
             b->setEnabled(optionsUsable);
@@ -946,6 +959,7 @@ void TTimingTestForm::SetScoreboardClock(ScoreboardClock* clock)
     scoreboardClock_ = clock ? clock : &systemClock_;
     // The engine keeps its clock; a new one starts from fresh board states.
     scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+    connectPrintingBoxLine();
     SyncScoreboardSettings();
     scoreboard_->ResetScoreboardBoards();
 }

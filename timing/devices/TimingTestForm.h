@@ -11,7 +11,7 @@
 // set-up back afterwards (TimingDataForDefaults keeps a port that was missing
 // at start-up).
 //
-// Not built yet, and disabled in the window: the LAN and USB connections,
+// Not built yet, and disabled in the window: the LAN connection,
 // the printing timer box and the cross-country timer units.
 
 #include <QDialog>
@@ -263,6 +263,22 @@ public:
     QLabel* Label37 = nullptr;
     QTimer* SBTestTimer = nullptr;
 
+    // ---- the USB panel (TimingTestFormUsb.cpp): the ALGE Timy on USB
+    // through Ports.UsbLink. The status label follows the link; LANUSBTimer's
+    // step opens a plugged-in Timy while USB and the Timy are chosen.
+    void USBTimerTypeChange();
+    void SetUSBTimerStuff();
+    void USBTimyControlClick();
+    // "Click Here": the web help page on the ALGE Timy3.
+    void Label39Click();
+    void LANUSBTimerTimer();
+    void ShowUSBTimyStatus();
+    // buildWindow's step for the panel's own controls.
+    void BuildUSBPanel();
+    QLabel* USBTimyStatusLabel = nullptr;
+    QPushButton* USBTimyControl = nullptr;
+    QLabel* Label39 = nullptr;
+
     // Re-entrance guard of the tick.
     bool InTimerTimer = false;
     // Text-output scoreboard text.
@@ -351,6 +367,10 @@ private:
     void syncScoreboardPageSettings();
     void showScoreboardPageValues();
     std::unique_ptr<ScoreboardTestPattern> sbTestPattern_;
+    // The TAG Heuer boxes (TimingTestFormPtb.cpp): the options window of
+    // types 1, 2 and 15, and a board sharing the printing box's line.
+    void showPtbOptions();
+    void connectPrintingBoxLine();
 
     bool showingValues_ = false;
     SystemScoreboardClock systemClock_;

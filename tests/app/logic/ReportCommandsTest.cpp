@@ -364,6 +364,10 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         {"PrintSecondRun1", true, true},
         {"FirstRunStartList1", true, false},
         {"CompetitorLists1", false, false},
+        {"ReportstoPTB605ver131", true, true},
+        {"StartList4", true, true},
+        {"N2ndRunStartList1", true, true},
+        {"Results4", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), national), c.national) << c.name;
