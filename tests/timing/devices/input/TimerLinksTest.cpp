@@ -8,6 +8,7 @@
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
+#include "platform/PtbBoxLibrary.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
@@ -133,6 +134,41 @@ TEST_F(TimerLinksTest, SecondTimerTakesNeitherTheBoxNorTheUnits)
     EXPECT_EQ(Data().TimerIndexTwo, 0);
     EXPECT_EQ(ports->TimerType2, 0);
     EXPECT_TRUE(ports->TimerSerial2.IsOpen());
+}
+
+TEST_F(TimerLinksTest, BoxClosesOnlyWhenTimerOnesTypeLeavesFifteen)
+{
+    SimulatedPtbBoxLibrary box;
+    SetPtbBoxLibrary(&box);
+    Data().TimerSerialPort = 65;
+    Data().TimerIndex = 15;
+    ports->Initialize();
+    ASSERT_TRUE(ports->PtbLink.IsOpen());
+    EXPECT_EQ(ports->PtbLink.Port(), 65);
+    EXPECT_EQ(&ports->Timer1Link(), &ports->PtbLink);
+    EXPECT_FALSE(ports->TimerSerial.IsOpen());
+    EXPECT_EQ(box.Calls(), (QStringList{QStringLiteral("PTB_Open(65)"), QStringLiteral("PTB_EnableMessage(1, -1)")}));
+
+    // The 2nd timer's settings, and timer 1's again with the same type,
+    // leave the box alone.
+    ports->Showing = true;
+    ports->TimerPort2 = QStringLiteral("66");
+    ports->TimerType2 = 2;
+    ports->TimerPort2Change();
+    ASSERT_TRUE(ports->TimerSerial2.IsOpen());
+    ports->ApplyTimer2Settings();
+    ports->ApplyTimerSettings();
+    EXPECT_TRUE(ports->PtbLink.IsOpen());
+    EXPECT_EQ(box.Calls().size(), 2);
+
+    // Timer 1 leaves type 15: the box closes, the port opens.
+    ports->TimerType = 2;
+    ports->ApplyTimerSettings();
+    EXPECT_FALSE(ports->PtbLink.IsOpen());
+    EXPECT_EQ(box.Calls().last(), QStringLiteral("PTB_Close(1)"));
+    EXPECT_TRUE(ports->TimerSerial.IsOpen());
+    EXPECT_EQ(&ports->Timer1Link(), &ports->TimerSerialLink);
+    SetPtbBoxLibrary(nullptr);
 }
 
 }  // namespace
