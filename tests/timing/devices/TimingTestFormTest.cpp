@@ -221,15 +221,26 @@ TEST_F(TimingTestFormTest, TickPollsTimerOnesLinkFirstAndIsNeverReentered)
     form->Timer1Timer();
     EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
 
-    // Type 17: the box is not polled.
+    // Type 17: one record of the units a tick, none while the keypads are
+    // open (their records belong to the keypad log); the box is not polled.
     steps.clear();
     box.ClearCalls();
     form->TimingData.TimerIndex = 17;
+    SrtRecord record;
+    record.SetInteger(3, 1);
+    record.SetInteger(7, 2);
+    record.SetText(8, "10:20:33.400x");
+    units.AddRecord(record);
+    units.AddRecord(record);
     form->Timer1Timer();
     SetKeyPadWindowOpen(true);
     form->Timer1Timer();
     SetKeyPadWindowOpen(false);
     EXPECT_TRUE(box.Calls().isEmpty());
+    EXPECT_EQ(units.Calls(), QStringList{QStringLiteral("dll_get_next_timer_record(1)")});
+    EXPECT_EQ(units.PendingRecords(), 1);
+    ASSERT_EQ(grid.EventCount(), 4);
+    EXPECT_EQ(grid.Row(4).FromTimer, QStringLiteral("10:20:33.400000"));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("SB"), QStringLiteral("SB")}));
     form->Ports.PtbLink.Close();
 }

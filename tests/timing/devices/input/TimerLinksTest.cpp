@@ -111,6 +111,19 @@ TEST_F(TimerLinksTest, TimyLinesGoToTheTimysDecoder)
     EXPECT_EQ(ports->RawDataText.Text(), line + QStringLiteral("\r\n") + status + QStringLiteral("\r\n"));
 }
 
+TEST_F(TimerLinksTest, UnitsRecordIsQueuedByItsChannelAndAlwaysInTheRawData)
+{
+    Data().TimerIndex = 17;
+    ports->ReceiveSrtTiming(1, 8, 37'230'456);
+    ports->ReceiveSrtTiming(6, 1, 37'230'457);
+    // Unit 2 has inputs 1..4 only: no channel, the raw line still.
+    ports->ReceiveSrtTiming(2, 5, 37'230'458);
+    EXPECT_EQ(sink.got, (std::vector<Impulse>{In(8, 37'230'456'000), In(16, 37'230'457'000)}));
+    EXPECT_EQ(ports->RawDataText.Text(), QStringLiteral("Device 1 Input 8 at 10:20:30.456\r\n"
+                                                        "Device 6 Input 1 at 10:20:30.457\r\n"
+                                                        "Device 2 Input 5 at 10:20:30.458\r\n"));
+}
+
 TEST_F(TimerLinksTest, SecondTimerTakesNeitherTheBoxNorTheUnits)
 {
     // Stored: read as none, the port opens for a timer without a type.
