@@ -397,68 +397,95 @@ QString FormatDateCode(int32_t yyyymmdd, int style)
 
 // ---------------------------------------------------------------- parsers
 
+namespace {
+// The parse itself: false with the warning's text in error for a bad text;
+// a time beyond the Integer range raises ERangeError.
+bool parseTimeText(QString& text, int32_t& ms, QString& error)
+{
+    ms = 0;
+    text = TrimText(text);
+    if (!onlyTimeCharacters(text)) {
+        error = invalidCharactersText(text);
+        return false;
+    }
+    QString rest = text;
+    qsizetype colons = rest.count(QLatin1Char(':'));
+    if (colons == 0 && rest.contains(QLatin1Char('.'))) {
+        rest.prepend(QStringLiteral("0:"));
+        colons = 1;
+    }
+    if (colons >= 3) {
+        error = QStringLiteral("Invalid format for time '") + text +
+                QStringLiteral("'\rMust be either hh:mm:ss.ttt or hhmmssttt or a subset");
+        return false;
+    }
+
+    // Every product and sum is checked: an hours part of 18 digits would
+    // overflow Int64 long before the 32-bit test below.
+    int64_t total = 0;
+    if (colons > 0) {
+        if (colons == 2) {
+            const qsizetype c = rest.indexOf(QLatin1Char(':'));
+            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600000));
+            rest.remove(0, c + 1);
+        }
+        const qsizetype c = rest.indexOf(QLatin1Char(':'));
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60000));
+        rest.remove(0, c + 1);
+        const qsizetype point = rest.indexOf(QLatin1Char('.'));
+        if (point >= 0) {
+            total = CheckedAdd(total, fractionValue(rest.mid(point + 1), 3));
+            rest.truncate(point);
+        }
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), 1000));
+    } else {
+        // Digits read from the right: thousandths, seconds, minutes, hours.
+        QString digits = rest;
+        const QString thousandths = digits.right(std::min<qsizetype>(3, digits.size()));
+        digits.chop(3);
+        const QString seconds = digits.right(std::min<qsizetype>(2, digits.size()));
+        digits.chop(2);
+        const QString minutes = digits.right(std::min<qsizetype>(2, digits.size()));
+        digits.chop(2);
+        total = CheckedMul(StrToInt64Safe(digits), 3600000);
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(minutes), 60000));
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(seconds), 1000));
+        total = CheckedAdd(total, StrToInt64Safe(thousandths));
+    }
+    if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
+        throw ERangeError("Range check error");
+
+    // Width 13 holds the longest time text (hundreds of hours) uncut.
+    text = total < 1 ? QString() : TrimText(FormatMillisecondsThousandths(static_cast<int32_t>(total), 13));
+    ms = static_cast<int32_t>(total);
+    return true;
+}
+}  // namespace
+
 bool ParseTimeText(QString& text, int32_t& ms)
 {
     ms = 0;
     try {
-        text = TrimText(text);
-        if (!onlyTimeCharacters(text)) {
-            Prompt().Warning(invalidCharactersText(text));
-            return false;
-        }
-        QString rest = text;
-        qsizetype colons = rest.count(QLatin1Char(':'));
-        if (colons == 0 && rest.contains(QLatin1Char('.'))) {
-            rest.prepend(QStringLiteral("0:"));
-            colons = 1;
-        }
-        if (colons >= 3) {
-            Prompt().Warning(QStringLiteral("Invalid format for time '") + text +
-                             QStringLiteral("'\rMust be either hh:mm:ss.ttt or hhmmssttt or a subset"));
-            return false;
-        }
-
-        // Every product and sum is checked: an hours part of 18 digits would
-        // overflow Int64 long before the 32-bit test below.
-        int64_t total = 0;
-        if (colons > 0) {
-            if (colons == 2) {
-                const qsizetype c = rest.indexOf(QLatin1Char(':'));
-                total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600000));
-                rest.remove(0, c + 1);
-            }
-            const qsizetype c = rest.indexOf(QLatin1Char(':'));
-            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60000));
-            rest.remove(0, c + 1);
-            const qsizetype point = rest.indexOf(QLatin1Char('.'));
-            if (point >= 0) {
-                total = CheckedAdd(total, fractionValue(rest.mid(point + 1), 3));
-                rest.truncate(point);
-            }
-            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), 1000));
-        } else {
-            // Digits read from the right: thousandths, seconds, minutes, hours.
-            QString digits = rest;
-            const QString thousandths = digits.right(std::min<qsizetype>(3, digits.size()));
-            digits.chop(3);
-            const QString seconds = digits.right(std::min<qsizetype>(2, digits.size()));
-            digits.chop(2);
-            const QString minutes = digits.right(std::min<qsizetype>(2, digits.size()));
-            digits.chop(2);
-            total = CheckedMul(StrToInt64Safe(digits), 3600000);
-            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(minutes), 60000));
-            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(seconds), 1000));
-            total = CheckedAdd(total, StrToInt64Safe(thousandths));
-        }
-        if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
-            throw ERangeError("Range check error");
-
-        // Width 13 holds the longest time text (hundreds of hours) uncut.
-        text = total < 1 ? QString() : TrimText(FormatMillisecondsThousandths(static_cast<int32_t>(total), 13));
-        ms = static_cast<int32_t>(total);
-        return true;
+        QString error;
+        if (parseTimeText(text, ms, error))
+            return true;
+        Prompt().Warning(error);
+        return false;
     }
     LOG_CATCH(Unit, 2016)
+    ms = 0;
+    return false;
+}
+
+bool ParseTimeTextQuietly(QString& text, int32_t& ms, QString& error)
+{
+    error.clear();
+    try {
+        if (parseTimeText(text, ms, error))
+            return true;
+    } catch (const std::exception& e) {
+        error = ExceptionClassName(e) + QStringLiteral(": ") + ExceptionMessage(e);
+    }
     ms = 0;
     return false;
 }

@@ -72,6 +72,11 @@ QString FormatDateCode(int32_t yyyymmdd, int style);
 // and, on success, rewritten in normal form (empty for 0). A bad text shows a
 // warning and gives false; ms is 0 whenever the result is false.
 bool ParseTimeText(QString& text, int32_t& ms);
+// The same parse for callers that must not show a box (a device poll): a bad
+// text gives false with what the warning would have said in error (a time
+// beyond the Integer range: the exception's class and text); nothing is
+// shown or logged.
+bool ParseTimeTextQuietly(QString& text, int32_t& ms, QString& error);
 // A time of day to the microsecond, hh:mm:ss.xxxxxx or a subset; digits
 // without punctuation count hours, minutes, seconds and hundredths from the
 // right. Same conventions as ParseTimeText.

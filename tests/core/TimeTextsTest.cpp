@@ -246,6 +246,29 @@ TEST_F(TimeTextsTest, ParseTimeTextTable)
         }
         EXPECT_EQ(ErrorCount(), c.logged) << c.input.toStdString();
     }
+
+    // The quiet form reads the same, shows nothing and logs nothing: what the
+    // box or the log would have said comes back to the caller.
+    for (const auto& c : cases) {
+        prompt.shown.clear();
+        ResetErrorLog();
+        SetErrorLoggingOn(true);
+        QString text = c.input;
+        QString error = QStringLiteral("left over");
+        int32_t ms = -7;
+        EXPECT_EQ(ParseTimeTextQuietly(text, ms, error), c.ok) << c.input.toStdString();
+        EXPECT_EQ(ms, c.value) << c.input.toStdString();
+        EXPECT_EQ(text, c.text) << c.input.toStdString();
+        if (c.ok) {
+            EXPECT_TRUE(error.isEmpty()) << c.input.toStdString();
+        } else if (!c.warning.isEmpty()) {
+            EXPECT_EQ(error, c.warning);
+        } else {
+            EXPECT_FALSE(error.isEmpty()) << c.input.toStdString();
+        }
+        EXPECT_TRUE(prompt.shown.empty()) << c.input.toStdString();
+        EXPECT_EQ(ErrorCount(), 0) << c.input.toStdString();
+    }
 }
 
 TEST_F(TimeTextsTest, ParseMicroTimeTextTable)

@@ -120,8 +120,6 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
                 return std::nullopt;
             return answer;
         };
-        PollPTB = []() {};
-        PollSRT1000 = []() {};
         scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
         connectPrintingBoxLine();
         CheckScoreboard = [this]() {
@@ -138,6 +136,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
                 [this](int timer, const QString& text) { appendRawView(timer, text); });
         connect(&Ports, &TimerPortController::PortItemsChanged, this,
                 [this](const QStringList& items) { portItemsChanged(items); });
+        connect(&Ports, &TimerPortController::SRT1000SetupWanted, this, [this]() { ShowSRT1000Setup(); });
 
         // Creation: the Timer page first, the boards reset, the line buffers
         // empty.
@@ -208,6 +207,7 @@ void TTimingTestForm::buildWindow()
     TimerType = portCombo(QStringLiteral("TimerType"), TimerSerialPanel);
     TimerType->addItems(TimerTypeListItems());
     setTimerDisabledItems(TimerType);
+    setSrt1000TypeItem();
     sp->addWidget(fixedLabel(QStringLiteral("Serial Port"), TimerSerialPanel), 0, 0);
     sp->addWidget(TimerPort, 0, 1);
     SerialMissingButton = new QPushButton(QStringLiteral("Serial port missing"), TimerSerialPanel);
@@ -326,7 +326,12 @@ void TTimingTestForm::buildWindow()
     TimerPort2 = portCombo(QStringLiteral("TimerPort2"), Timer2Page);
     TimerType2 = portCombo(QStringLiteral("TimerType2"), Timer2Page);
     TimerType2->addItems(TimerTypeListItemsTwo());
-    setTimerDisabledItems(TimerType2);
+    // The 2nd timer takes neither the printing timer box (polled for the 1st
+    // timer only) nor the cross-country units.
+    if (auto* model2 = qobject_cast<QStandardItemModel*>(TimerType2->model()))
+        for (int type : {15, 17})
+            if (QStandardItem* item = model2->item(type))
+                item->setEnabled(false);
     g2->addWidget(fixedLabel(QStringLiteral("Serial Port"), Timer2Page), 0, 0);
     g2->addWidget(TimerPort2, 0, 1);
     g2->addWidget(fixedLabel(QStringLiteral("Timer"), Timer2Page), 1, 0);
@@ -640,14 +645,13 @@ void TTimingTestForm::Timer1Timer()
         return;
     InTimerTimer = true;
     try {
-        const int type = TimingData.TimerIndex;
-        if (type == 15)
-            PollPTB();
-        else if (type == 17 && !KeyPadWindowOpen())
-            PollSRT1000();
-        CheckScoreboard();
-        if (PortSetupDone())
-            Ports.CheckTimerPorts();
+        // Steps 1 and 2: the box or the units; a failed poll skips the rest
+        // of this tick.
+        if (Ports.PollTimerLinks(KeyPadWindowOpen())) {
+            CheckScoreboard();
+            if (PortSetupDone())
+                Ports.CheckTimerPorts();
+        }
     }
     LOG_CATCH(unit, 13107)
     InTimerTimer = false;
@@ -711,8 +715,12 @@ void TTimingTestForm::PTBOptionsButtonClick()
             showPtbOptions();
             return;
         }
+        if (type == 17) {
+            SRT1000OptionsClick();
+            return;
+        }
         if (type != 6 && type != 7)
-            return;  // the cross-country options are not built yet
+            return;
         const QString current = TimerBaudLabel->text();
         const QString other = S4OtherBaud(current);
         if (!Prompt().WarningOkCancel(TimerPortTexts::S4BaudQuestion(current, other)))
@@ -910,12 +918,8 @@ void TTimingTestForm::ShowControllerValues()
             w->setEnabled(Ports.Timer2TypeEnabled);
         MappingButton->setEnabled(Ports.MappingButtonEnabled);
         MappingButton2->setEnabled(Ports.MappingButton2Enabled);
-        // The options of the printing timer box and the cross-country units
-        // are not built yet: only the S4 baud change can be used.
-        const bool optionsUsable =
-            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7 ||
-                                           TimingData.TimerIndex == 1 || TimingData.TimerIndex == 2 ||
-                                           TimingData.TimerIndex == 15);
+        // Every type the controller enables the button for has its options.
+        const bool optionsUsable = Ports.OptionsButtonEnabled;
         for (QPushButton* b : {PTBOptionsButton, PTBOptionsButton2}) {
             b->setText(Ports.OptionsButtonCaption.isEmpty() ? QStringLiteral("Options") : Ports.OptionsButtonCaption);
             b->setEnabled(optionsUsable);

@@ -107,6 +107,13 @@ public:
     // Writes the controller's shown values into the controls.
     void ShowControllerValues();
 
+    // ---- the cross-country units, type 17 (TimingTestFormSrt1000.cpp)
+    // The units' initialisation window, modally: the port set-up gave timer
+    // 1 the type 17 (the controller's SRT1000SetupWanted).
+    void ShowSRT1000Setup();
+    // The options button for type 17: the units' clock window, modally.
+    void SRT1000OptionsClick();
+
     // Raw data the LAN, USB and library timers and the simulator add.
     void AddRawDataLine(int timerNumber, const QString& line);
     void AddRawDataText(int timerNumber, const QString& text);
@@ -117,11 +124,8 @@ public:
     // The input box of the printer test: title, prompt, default; no value
     // when cancelled.
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> InputBox;
-    // The steps of the tick that belong to other devices (nothing until they
-    // are built): the printing timer box poll, the cross-country units poll,
-    // the scoreboard output.
-    std::function<void()> PollPTB;
-    std::function<void()> PollSRT1000;
+    // The tick's scoreboard output step. (Steps 1 and 2, the box's and the
+    // units' polls, are the controller's PollTimerLinks.)
     std::function<void()> CheckScoreboard;
 
     TimerPortController Ports;
@@ -348,6 +352,9 @@ private:
     void portItemsChanged(const QStringList& items);
     void setTimerPortsFromList(QComboBox* combo, TimerPortController::ChangedList sender);
     void setTimerDisabledItems(QComboBox* combo);
+    // Type 17 in timer 1's list: offered only with the units' library,
+    // else disabled with a hint (timer 2's list never offers it).
+    void setSrt1000TypeItem();
     void openMappingWindow(int timerNumber);
     // The "Scoreboard" page.
     void buildScoreboardPage();

@@ -26,6 +26,8 @@
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
+#include "platform/PtbBoxLibrary.h"
+#include "platform/SRT1000Library.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
@@ -142,44 +144,105 @@ TEST_F(TimingTestFormTest, TimerTypeChosenByTheUserAndListsIgnoreKeys)
     EXPECT_FALSE(model->item(15)->isEnabled());
     EXPECT_FALSE(model->item(17)->isEnabled());
     EXPECT_TRUE(model->item(16)->isEnabled());
+    // The 2nd timer never takes the box (polled for timer 1 only) nor the
+    // units.
+    auto* model2 = qobject_cast<QStandardItemModel*>(form->TimerType2->model());
+    ASSERT_NE(model2, nullptr);
+    EXPECT_FALSE(model2->item(15)->isEnabled());
+    EXPECT_FALSE(model2->item(17)->isEnabled());
+    EXPECT_TRUE(model2->item(16)->isEnabled());
 }
 
-TEST_F(TimingTestFormTest, TickRunsItsStepsInOrderAndIsNeverReentered)
+// A box whose library fails while it is polled.
+class FailingBox final : public SimulatedPtbBoxLibrary {
+public:
+    int32_t PTB_GetMessageCount(int32_t) override { throw ERangeError("poll"); }
+};
+
+TEST_F(TimingTestFormTest, TickPollsTimerOnesLinkFirstAndIsNeverReentered)
 {
+    SimulatedPtbBoxLibrary box;
+    SimulatedSrtTimerLibrary units;
+    SetPtbBoxLibrary(&box);
+    SetSrtTimerLibrary(&units);
     QStringList steps;
     form->Timer1->stop();
-    form->PollPTB = [&]() { steps << QStringLiteral("PTB"); };
-    form->PollSRT1000 = [&]() { steps << QStringLiteral("SRT"); };
     form->CheckScoreboard = [&]() { steps << QStringLiteral("SB"); };
+    form->TimingData.TimerMapping = ExternalTimers[15].DefaultMapping;
 
+    // Type 15: the box's three waiting messages in one tick, in order, then
+    // the scoreboard; the units are left alone.
     form->TimingData.TimerIndex = 15;
+    form->Ports.PtbLink.SetPort(65);
+    ASSERT_TRUE(form->Ports.PtbLink.Open());
+    box.ClearCalls();
+    for (const char* m : {"T     00000 01 10:20:30.100000", "T     00000 02 10:20:31.200000",
+                          "T     00000 01 10:20:32.300000"})
+        box.AddMessage(m);
     form->Timer1Timer();
+    EXPECT_EQ(box.Calls(), (QStringList{QStringLiteral("PTB_GetMessageCount(1)"), QStringLiteral("PTB_GetMessage(1)"),
+                                        QStringLiteral("PTB_GetMessage(1)"), QStringLiteral("PTB_GetMessage(1)")}));
+    EXPECT_TRUE(units.Calls().isEmpty());
+    EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
+    TimingQueueModel& grid = TimingQueue().TimesGrid();
+    ASSERT_EQ(grid.EventCount(), 3);
+    EXPECT_EQ(grid.Row(1).FromTimer, QStringLiteral("10:20:30.100000"));
+    EXPECT_EQ(grid.Row(2).FromTimer, QStringLiteral("10:20:31.200000"));
+    EXPECT_EQ(grid.Row(3).FromTimer, QStringLiteral("10:20:32.300000"));
+
+    // A negative count skips the rest of that tick only.
+    SetErrorLoggingOn(true);
+    steps.clear();
+    box.SetMessageCount(-1);
+    form->Timer1Timer();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(ErrorCount(), 1);
+    box.SetMessageCount(std::nullopt);
+    form->Timer1Timer();
+    EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
+
+    // Re-entered: returns at once, nothing polled.
+    steps.clear();
+    box.ClearCalls();
+    form->InTimerTimer = true;
+    form->Timer1Timer();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_TRUE(box.Calls().isEmpty());
+    form->InTimerTimer = false;
+
+    // An error in step 1 ends that tick only.
+    FailingBox failing;
+    SetPtbBoxLibrary(&failing);
+    form->Timer1Timer();
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(form->InTimerTimer);
+    EXPECT_EQ(ErrorCount(), 2);
+    SetPtbBoxLibrary(&box);
+    form->Timer1Timer();
+    EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
+
+    // Type 17: one record of the units a tick, none while the keypads are
+    // open (their records belong to the keypad log); the box is not polled.
+    steps.clear();
+    box.ClearCalls();
     form->TimingData.TimerIndex = 17;
+    SrtRecord record;
+    record.SetInteger(3, 1);
+    record.SetInteger(7, 2);
+    record.SetText(8, "10:20:33.400x");
+    units.AddRecord(record);
+    units.AddRecord(record);
     form->Timer1Timer();
     SetKeyPadWindowOpen(true);
     form->Timer1Timer();
     SetKeyPadWindowOpen(false);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("PTB"), QStringLiteral("SB"), QStringLiteral("SRT"),
-                                  QStringLiteral("SB"), QStringLiteral("SB")}));
-
-    // Re-entered: returns at once.
-    steps.clear();
-    form->InTimerTimer = true;
-    form->Timer1Timer();
-    EXPECT_TRUE(steps.isEmpty());
-    form->InTimerTimer = false;
-
-    // An error ends that tick only.
-    SetErrorLoggingOn(true);
-    form->TimingData.TimerIndex = 15;
-    form->PollPTB = []() { throw ERangeError("poll"); };
-    form->Timer1Timer();
-    EXPECT_TRUE(steps.isEmpty());
-    EXPECT_FALSE(form->InTimerTimer);
-    EXPECT_EQ(ErrorCount(), 1);
-    form->PollPTB = [&]() { steps << QStringLiteral("PTB"); };
-    form->Timer1Timer();
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("PTB"), QStringLiteral("SB")}));
+    EXPECT_TRUE(box.Calls().isEmpty());
+    EXPECT_EQ(units.Calls(), QStringList{QStringLiteral("dll_get_next_timer_record(1)")});
+    EXPECT_EQ(units.PendingRecords(), 1);
+    ASSERT_EQ(grid.EventCount(), 4);
+    EXPECT_EQ(grid.Row(4).FromTimer, QStringLiteral("10:20:33.400000"));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("SB"), QStringLiteral("SB")}));
+    form->Ports.PtbLink.Close();
 }
 
 // A prompt whose boxes run the event loop like a modal box does.

@@ -22,6 +22,13 @@ int Srt1000Channel(int32_t device, int32_t input);
 // thousandths, without surrounding blanks.
 QString Srt1000RawLine(int32_t device, int32_t input, int32_t ms);
 
+// Type 17 can be chosen for timer 1 only while the units' library is there
+// (the program here has none; tests install the simulated units).
+bool Srt1000TypeUsable();
+// The hint of the disabled type-17 item.
+inline const QString Srt1000LibraryMissingHint = QStringLiteral(
+    "The Summit Systems SRT1000 units need their maker's library (xc_timer_dll), which this computer does not have.");
+
 class Srt1000Link : public TimerLink {
     Q_OBJECT
 
@@ -52,7 +59,9 @@ public:
     // of units, the port, communicating, and (when reset) clearing the units.
     // progress gets "Step 1" .. "Step 5" after each step and "Running" at the
     // end. An error in a step is logged and the rest are skipped: false.
-    bool RunInitialization(int32_t units, int32_t port, bool reset, const std::function<void(const QString&)>& progress);
+    // Without the library nothing is called: it is logged, false.
+    bool RunInitialization(int32_t units, int32_t port, bool reset,
+                           const std::function<void(const QString&)>& progress);
 
 signals:
     void TimingRecord(int32_t device, int32_t input, int32_t ms);
