@@ -52,7 +52,6 @@ protected:
         SetTimyUsbDriver(&timy);
         ASSERT_TRUE(pty.OpenAsOnlySerialPort());
         form = std::make_unique<TTimingTestForm>();
-        HandTimyLinesToTheDecoder();
     }
     void TearDown() override
     {
@@ -65,15 +64,6 @@ protected:
         else
             qputenv("XDG_CONFIG_HOME", oldConfig);
         GlobalsTest::TearDown();
-    }
-
-    // The controller's receive path does not take the Timy's lines yet; until
-    // it does, they go to the Timy's decoder here (once it does, this would
-    // queue every impulse twice, which the row counts below show).
-    void HandTimyLinesToTheDecoder()
-    {
-        QObject::connect(&form->Ports.UsbLink, &TimerLink::LineReceived, form.get(),
-                         [this](const QString& line) { form->Ports.UsbLines.LineReceived(line); });
     }
 
     // Start-up as the main window does it, with the USB Timy saved as the kind.
