@@ -18,9 +18,12 @@
 #include "core/ErrorLog.h"
 #include "platform/SRT1000Library.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/SRT1000OptionsForm.h"
 #include "timing/devices/SummitSRT1000Form.h"
 #include "timing/devices/TimingTestForm.h"
+#include "timing/devices/input/LanUsbTimerTypes.h"
 #include "timing/devices/input/TimingSetup.h"
 
 namespace {
@@ -248,6 +251,42 @@ TEST_F(SummitSRT1000FormTest, TypeSeventeenIsOfferedToTimerOneOnlyWithTheLibrary
         EXPECT_FALSE(two->item(17)->isEnabled()) << c.name;
         EXPECT_TRUE(one->item(16)->isEnabled()) << c.name;
     }
+}
+
+TEST_F(SummitSRT1000FormTest, ChoosingTypeSeventeenShowsTheWindowAndOffersTheUnitsOptions)
+{
+    setUp.reset();
+    PtyPair pty;
+    ASSERT_TRUE(pty.OpenAsOnlySerialPort());
+    setUp = std::make_unique<TTimingTestForm>();
+    setUp->Timer1->stop();
+    Defaults().TimingData.TimerSerialPort = 65;
+    Defaults().TimingData.TimerIndex = 1;
+    Defaults().TimingData.TimerMapping = ExternalTimers[1].DefaultMapping;
+    LoadTimingSetup(*setUp);
+    setUp->Initialize();
+    setUp->show();
+    ASSERT_TRUE(setUp->Ports.TimerSerial.IsOpen());
+
+    // The user picks type 17: the initialisation window shows modally, its
+    // port box empty for a port outside 1..9; the units get port 65.
+    const bool shown = whileModal<TSummitSRT1000Form>(
+        [&]() {
+            setUp->TimerType->setCurrentIndex(17);
+            emit setUp->TimerType->activated(17);
+        },
+        [](TSummitSRT1000Form& w) {
+            EXPECT_EQ(w.SerialPortCombo->currentIndex(), -1);
+            w.InitializeButton->click();
+            w.OKButton->click();
+        });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(setUp->TimingData.TimerIndex, 17);
+    EXPECT_TRUE(units.Calls().contains(QStringLiteral("dll_set_comm_port(65)")));
+    EXPECT_FALSE(setUp->Ports.TimerSerial.IsOpen());
+    EXPECT_TRUE(setUp->PTBOptionsButton->isEnabled());
+    EXPECT_EQ(setUp->PTBOptionsButton->text(), QStringLiteral("SRT 1000 &Options"));
+    setUp->hide();
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 
 #include "timing/devices/input/TimerLink.h"
 
-// The channel of a unit's input: unit 1 inputs 1..8 -> 1..8, unit 2 inputs
-// 1..4 -> 9..12, units 3..6 input 1 -> 13..16, anything else 0.
+// The channel of a unit's input, by the code unit * 10 + input: 11..18
+// (unit 1, inputs 1..8) -> 1..8, 21..24 -> 9..12, 31, 41, 51, 61 -> 13..16,
+// any other code 0.
 int Srt1000Channel(int32_t device, int32_t input);
 // The raw-data line of a record: "Device d Input i at " + the time of day in
 // thousandths, without surrounding blanks.

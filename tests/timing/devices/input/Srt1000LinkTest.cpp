@@ -1,6 +1,8 @@
 // The Summit SRT1000 units' link over the simulated units: the channel table
 // and the raw line, one record a poll with the time read quietly, the clock
-// synchronisation's buffer and the five initialisation steps.
+// synchronisation's buffer and the five initialisation steps; and the
+// records through the controller's tick steps into the queue and the raw
+// data.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,11 @@
 #include "core/ErrorLog.h"
 #include "platform/SRT1000Library.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/RecordedImpulses.h"
 #include "timing/devices/input/Srt1000Link.h"
+#include "timing/devices/input/TimerLineParser.h"
+#include "timing/devices/input/TimerPorts.h"
+#include "timing/devices/input/TimingSetup.h"
 
 namespace {
 
@@ -261,6 +267,75 @@ TEST_F(Srt1000LinkTest, WithoutTheLibraryNothingIsInitialized)
 
     SetSrtTimerLibrary(&units);
     EXPECT_TRUE(Srt1000TypeUsable());
+}
+
+// ------------------------------------------------------------------ through the controller
+
+class Srt1000ControllerTest : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        SetErrorLoggingOn(true);
+        SetSrtTimerLibrary(&units);
+        ports = std::make_unique<TimerPortController>(WorkingTimingData());
+        WorkingTimingData().SerialLAN = 0;
+        WorkingTimingData().TimerIndex = 17;
+        WorkingTimingData().TimerMapping = recorded_impulses::TableMapping();
+        SetImpulseSink(&sink);
+    }
+    void TearDown() override
+    {
+        SetImpulseSink(nullptr);
+        ports.reset();
+        GlobalsTest::TearDown();
+    }
+
+    SimulatedSrtTimerLibrary units;
+    recorded_impulses::RecordingSink sink;
+    std::unique_ptr<TimerPortController> ports;
+};
+
+TEST_F(Srt1000ControllerTest, OneRecordATickIntoTheQueueAndTheRawDataNoneWhileKeypadsAreOpen)
+{
+    using recorded_impulses::Impulse;
+    using recorded_impulses::In;
+    units.AddRecord(Record(1, 8, "10:20:30.456x"));
+    units.AddRecord(Record(1, 1, "10:2a:30.000x"));  // does not read
+    units.AddRecord(Record(2, 5, "10:20:31.000x"));  // no channel
+    units.AddRecord(Record(6, 1, "10:20:32.5x"));
+    const QString first = QStringLiteral("Device 1 Input 8 at 10:20:30.456\r\n");
+
+    EXPECT_TRUE(ports->PollTimerLinks(false));
+    EXPECT_EQ(sink.got, (std::vector<Impulse>{In(8, 37'230'456'000)}));
+    EXPECT_EQ(ports->RawDataText.Text(), first);
+    EXPECT_EQ(units.PendingRecords(), 3);
+
+    // The judges' keypads are open: their records are the keypad log's.
+    const qsizetype calls = units.Calls().size();
+    EXPECT_TRUE(ports->PollTimerLinks(true));
+    EXPECT_EQ(units.Calls().size(), calls);
+    EXPECT_EQ(units.PendingRecords(), 3);
+
+    // A time that does not read: neither queued nor in the raw data, no box.
+    EXPECT_TRUE(ports->PollTimerLinks(false));
+    EXPECT_EQ(sink.got.size(), 1u);
+    EXPECT_EQ(ports->RawDataText.Text(), first);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_EQ(ErrorCount(), 1);
+
+    // Unit 2 input 5: the raw data only; unit 6 input 1: channel 16.
+    ports->PollTimerLinks(false);
+    ports->PollTimerLinks(false);
+    EXPECT_EQ(sink.got, (std::vector<Impulse>{In(8, 37'230'456'000), In(16, 37'232'500'000)}));
+    EXPECT_EQ(ports->RawDataText.Text(), first + QStringLiteral("Device 2 Input 5 at 10:20:31.000\r\n") +
+                                             QStringLiteral("Device 6 Input 1 at 10:20:32.500\r\n"));
+
+    // Another type: the units are not polled.
+    WorkingTimingData().TimerIndex = 1;
+    units.AddRecord(Record(1, 2, "10:20:33.000x"));
+    ports->PollTimerLinks(false);
+    EXPECT_EQ(units.PendingRecords(), 1);
 }
 
 }  // namespace
