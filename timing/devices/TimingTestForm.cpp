@@ -111,7 +111,6 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Setup and Test Timing"));
     instance = this;
     try {
-        SendToPrinter = [](const QString&) {};
         InputBox = [this](const QString& title, const QString& label, const QString& text) -> std::optional<QString> {
             bool ok = false;
             const QString answer = QInputDialog::getText(this, title, label, QLineEdit::Normal, text, &ok);

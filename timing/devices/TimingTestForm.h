@@ -111,9 +111,9 @@ public:
     void AddRawDataLine(int timerNumber, const QString& line);
     void AddRawDataText(int timerNumber, const QString& text);
 
-    // Sends a text to the timer's printer (nothing until timer printers are
-    // built).
-    std::function<void(const QString&)> SendToPrinter;
+    // Prints one line on the timer's printer (see
+    // TimerPortController::SendToPrinter).
+    void SendToPrinter(const QString& s);
     // The input box of the printer test: title, prompt, default; no value
     // when cancelled.
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> InputBox;

@@ -324,22 +324,37 @@ TEST_F(TimingTestFormTest, TimerPrinterControlsAndDelayEdits)
     form->show();
     EXPECT_TRUE(form->CP540());
     EXPECT_TRUE(form->TimerPrinterButton->isVisible());
-    QStringList sent;
-    form->SendToPrinter = [&](const QString& t) { sent << t; };
+    // What the CP 540 on the pseudo-terminal printed, up to a marker written
+    // after the action.
+    const auto printed = [&](const std::function<void()>& action) {
+        action();
+        form->Ports.TimerSerial.WriteText("<end>");
+        form->Ports.TimerSerial.Device().waitForBytesWritten(1000);
+        QByteArray got;
+        WaitFor(
+            [&]() {
+                got += pty.ReadMaster();
+                return got.endsWith("<end>");
+            },
+            2000);
+        got.chop(5);
+        return got;
+    };
     std::optional<QString> answer = QStringLiteral("Hello");
     QString asked;
     form->InputBox = [&](const QString& title, const QString& label, const QString& text) {
         asked = title + u'|' + label + u'|' + text;
         return answer;
     };
-    form->TimerPrinterButton->click();
-    answer.reset();
-    form->TimerPrinterButton->click();
-    EXPECT_EQ(sent, QStringList{QStringLiteral("Hello")});
+    EXPECT_EQ(printed([&]() { form->TimerPrinterButton->click(); }), QByteArray("#PL Hello\t02B0\r\n"));
     EXPECT_EQ(asked, QStringLiteral("Send to Timer Printer|To send :|Test Message"));
+    answer.reset();
+    EXPECT_EQ(printed([&]() { form->TimerPrinterButton->click(); }), QByteArray());
     form->TimerPrinterCheckBox->click();
     EXPECT_FALSE(form->TimerPrinterButton->isEnabled());
     EXPECT_FALSE(PeripheralSettings().TimerPrintingEnabled);
+    // The timing screens' lines stop too.
+    EXPECT_EQ(printed([&]() { form->SendToPrinter(QStringLiteral("Hello")); }), QByteArray());
 
     form->FinishDelay->setText(QStringLiteral("0.5"));
     form->StartDelayExit(form->FinishDelay);

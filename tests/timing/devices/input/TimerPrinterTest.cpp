@@ -1,0 +1,185 @@
+// The timer's printer: which protocol each timer gets, the exact bytes on
+// timer 1's line (a pseudo-terminal plays the timer), the CP 540 checksum,
+// and lines that do not fit the write buffer being dropped.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "core/Defaults.h"
+#include "platform/SerialPortList.h"
+#include "tests/support/GlobalsFixture.h"
+#include "tests/support/PseudoTerminal.h"
+#include "timing/devices/input/TimerPorts.h"
+#include "timing/devices/input/TimerPrinter.h"
+#include "timing/devices/input/TimingSetup.h"
+
+namespace {
+
+TEST(CP540ChecksumTest, SumOfTheBytesAsFourUpperCaseHexDigits)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* sum;
+    };
+    const Case cases[] = {
+        {"PL abc", "01E2"},
+        {"", "0000"},
+        {"\x0a", "000A"},
+        // Windows-1252 bytes count as the unsigned values sent.
+        {"PL M\xfcller", "03B4"},
+        {"\xff\xff", "01FE"},
+        // 257 x 255 = 65535; one more wraps to 0.
+        {QByteArray(257, '\xff'), "FFFF"},
+        {QByteArray(257, '\xff') + '\x01', "0000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CP540Checksum(c.bytes), QString::fromLatin1(c.sum)) << c.bytes.toHex().constData();
+}
+
+class TimerPrinterTest : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        SetSerialDeviceScanner([]() { return QStringList(); });
+        ASSERT_TRUE(pty.Open());
+        SetExtraSerialPortPathsOverride({pty.slavePath});
+        ports = std::make_unique<TimerPortController>(WorkingTimingData());
+        ports->PortItems = PortItemsOfNames(SerialPortNames());
+        ApplyTimingSetupDefaults(WorkingTimingData());
+    }
+    void TearDown() override
+    {
+        ports.reset();
+        QCoreApplication::processEvents();
+        GlobalsTest::TearDown();
+    }
+    TimingDataType& Data() { return WorkingTimingData(); }
+
+    // Timer 1 of the type on the pseudo-terminal (port 65), set up as at
+    // start-up the first time.
+    void StartTimer1(int type)
+    {
+        Data().SerialLAN = 0;
+        Data().TimerSerialPort = 65;
+        Data().TimerIndex = static_cast<int8_t>(type);
+        // Once open, the port stays: the printer reads only the set-up.
+        if (!ports->TimerSerial.IsOpen())
+            ports->Initialize();
+        ASSERT_TRUE(ports->TimerSerial.IsOpen());
+    }
+
+    // What reached the timer while send ran: a marker written after it
+    // shows when everything before it has arrived, so "nothing" is exact.
+    QByteArray SentDuring(const std::function<void()>& send)
+    {
+        send();
+        const QByteArray marker("<end>");
+        ports->TimerSerial.WriteText(marker);
+        ports->TimerSerial.Device().waitForBytesWritten(1000);
+        QByteArray got;
+        WaitFor(
+            [&]() {
+                got += pty.ReadMaster();
+                return got.endsWith(marker);
+            },
+            2000);
+        EXPECT_TRUE(got.endsWith(marker)) << got.constData();
+        got.chop(marker.size());
+        return got;
+    }
+    QByteArray Printed(const QString& s)
+    {
+        return SentDuring([&]() { ports->SendToPrinter(s); });
+    }
+
+    PtyPair pty;
+    std::unique_ptr<TimerPortController> ports;
+};
+
+TEST_F(TimerPrinterTest, EachSerialTimerGetsItsOwnPrinterCommand)
+{
+    const QString long120 = QString(60, u'a') + QString(60, u'b');
+    struct Case {
+        const char* name;
+        int type;
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Timy", 14, "abc", "DTPabc\r"},
+        {"Timy, 120 characters cut to 99", 14, long120, "DTP" + QString(60, u'a').toLatin1() + QByteArray(39, 'b') + "\r"},
+        {"Timy, Windows-1252", 14, QStringLiteral("Müller"), "DTPM\xfcller\r"},
+        {"REI2", 16, "abc", "\x19" "abc\r\n"},
+        {"REI2, empty line", 16, "", ""},
+        {"CP 540", 23, "abc", "#PL abc\t01E2\r\n"},
+        {"CP 545, checksum of the bytes sent", 24, QStringLiteral("Müller"), "#PL M\xfcller\t03B4\r\n"},
+        {"CP 540, empty line", 23, "", "#PL \t00BC\r\n"},
+        // A timer of none of the four kinds gets nothing, not "#PL" commands.
+        {"CP 520", 1, "abc", ""},
+        {"ALGE TdC8000", 5, "abc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartTimer1(c.type);
+        EXPECT_EQ(Printed(c.text), c.bytes);
+    }
+}
+
+TEST_F(TimerPrinterTest, NothingIsSentWhileTimerPrintingIsOff)
+{
+    for (const int type : {14, 16, 23, 24}) {
+        SCOPED_TRACE(type);
+        StartTimer1(type);
+        ports->TimerPrinterChecked = false;
+        EXPECT_EQ(Printed(QStringLiteral("abc")), QByteArray());
+        ports->TimerPrinterChecked = true;
+        EXPECT_FALSE(Printed(QStringLiteral("abc")).isEmpty());
+    }
+}
+
+TEST_F(TimerPrinterTest, ATimyOnUsbPrintsNothing)
+{
+    // The serial port stays open from a Timy on serial; with USB chosen the
+    // Timy's lines still go nowhere, and no other protocol takes over.
+    StartTimer1(14);
+    Data().SerialLAN = 2;
+    Data().USBTimerIndex = 1;
+    ASSERT_TRUE(ports->TIMY());
+    EXPECT_EQ(Printed(QStringLiteral("abc")), QByteArray());
+}
+
+TEST_F(TimerPrinterTest, ALineThatDoesNotFitTheWriteBufferIsDropped)
+{
+    // The port's write buffer is filled until exactly `free` bytes are left
+    // (nothing leaves it until the event loop runs); a line goes out only
+    // when its whole command is shorter than that.
+    constexpr int free = 20;
+    struct Case {
+        int type;
+        int fits;  // the longest text that goes out
+        QByteArray sent;
+    };
+    const Case cases[] = {
+        {14, free - 5, "DTP" + QByteArray(free - 5, 'x') + "\r"},
+        {16, free - 4, "\x19" + QByteArray(free - 4, 'x') + "\r\n"},
+        {23, free - 12, "#PL " + QByteArray(free - 12, 'x') + "\t" +
+                            CP540Checksum("PL " + QByteArray(free - 12, 'x')).toLatin1() + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        StartTimer1(c.type);
+        const QByteArray filler(TimingSerialPort::WriteBufferSize - free, '.');
+        const QByteArray got = SentDuring([&]() {
+            ports->TimerSerial.WriteText(filler);
+            ASSERT_EQ(ports->TimerSerial.FreeWriteSpace(), free);
+            ports->SendToPrinter(QString(c.fits + 1, u'x'));
+            ASSERT_EQ(ports->TimerSerial.FreeWriteSpace(), free);
+            ports->SendToPrinter(QString(c.fits, u'x'));
+        });
+        EXPECT_EQ(got, filler + c.sent);
+    }
+}
+
+}  // namespace
