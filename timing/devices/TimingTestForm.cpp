@@ -27,6 +27,7 @@
 #include "core/NotThereYet.h"
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
+#include "platform/PtbBoxLibrary.h"
 #include "platform/SerialPortList.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
@@ -121,6 +122,7 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
         PollPTB = []() {};
         PollSRT1000 = []() {};
         scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+        connectPrintingBoxLine();
         CheckScoreboard = [this]() {
             SyncScoreboardSettings();
             scoreboard_->CheckScoreboard();
@@ -463,6 +465,13 @@ void TTimingTestForm::setTimerDisabledItems(QComboBox* combo)
     for (int type : {15, 17})
         if (QStandardItem* item = model->item(type))
             item->setEnabled(false);
+    // The printing timer box: timer 1 only, and only with its maker's library.
+    if (combo == TimerType)
+        if (QStandardItem* item = model->item(15)) {
+            const bool available = PtbBoxLibrary().available();
+            item->setEnabled(available);
+            item->setToolTip(available ? QString() : PtbLibraryNotAvailableText);
+        }
 }
 
 bool TTimingTestForm::eventFilter(QObject* watched, QEvent* event)
@@ -694,8 +703,12 @@ void TTimingTestForm::PTBOptionsButtonClick()
 {
     try {
         const int type = TimingData.TimerIndex;
+        if (type == 1 || type == 2 || type == 15) {
+            showPtbOptions();
+            return;
+        }
         if (type != 6 && type != 7)
-            return;  // the printing timer box and the cross-country options are not built yet
+            return;  // the cross-country options are not built yet
         const QString current = TimerBaudLabel->text();
         const QString other = S4OtherBaud(current);
         if (!Prompt().WarningOkCancel(TimerPortTexts::S4BaudQuestion(current, other)))
@@ -896,7 +909,9 @@ void TTimingTestForm::ShowControllerValues()
         // The options of the printing timer box and the cross-country units
         // are not built yet: only the S4 baud change can be used.
         const bool optionsUsable =
-            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7);
+            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7 ||
+                                           TimingData.TimerIndex == 1 || TimingData.TimerIndex == 2 ||
+                                           TimingData.TimerIndex == 15);
         for (QPushButton* b : {PTBOptionsButton, PTBOptionsButton2}) {
             b->setText(Ports.OptionsButtonCaption.isEmpty() ? QStringLiteral("Options") : Ports.OptionsButtonCaption);
             b->setEnabled(optionsUsable);
@@ -938,6 +953,7 @@ void TTimingTestForm::SetScoreboardClock(ScoreboardClock* clock)
     scoreboardClock_ = clock ? clock : &systemClock_;
     // The engine keeps its clock; a new one starts from fresh board states.
     scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+    connectPrintingBoxLine();
     SyncScoreboardSettings();
     scoreboard_->ResetScoreboardBoards();
 }

@@ -341,6 +341,10 @@ private:
     void syncScoreboardPageSettings();
     void showScoreboardPageValues();
     std::unique_ptr<ScoreboardTestPattern> sbTestPattern_;
+    // The TAG Heuer boxes (TimingTestFormPtb.cpp): the options window of
+    // types 1, 2 and 15, and a board sharing the printing box's line.
+    void showPtbOptions();
+    void connectPrintingBoxLine();
 
     bool showingValues_ = false;
     SystemScoreboardClock systemClock_;
