@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "core/Defaults.h"
+#include "platform/PtbBoxLibrary.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
@@ -137,6 +138,22 @@ TEST_F(TimerPrinterTest, NothingIsSentWhileTimerPrintingIsOff)
         ports->TimerPrinterChecked = true;
         EXPECT_FALSE(Printed(QStringLiteral("abc")).isEmpty());
     }
+}
+
+TEST_F(TimerPrinterTest, TheOpenBoxPrintsBeforeAnyOtherPrinter)
+{
+    // The set-up still names a CP 540 on the line: the open box wins.
+    StartTimer1(23);
+    SimulatedPtbBoxLibrary box;
+    SetPtbBoxLibrary(&box);
+    ports->PtbLink.SetPort(65);
+    ASSERT_TRUE(ports->PtbLink.Open());
+    EXPECT_EQ(Printed(QStringLiteral("abc")), QByteArray());
+    ports->TimerPrinterChecked = false;
+    EXPECT_EQ(Printed(QStringLiteral("off")), QByteArray());
+    const QByteArray zero(1, '\0');
+    EXPECT_EQ(box.PrinterLines(), QList<QByteArray>{QByteArray("abc").leftJustified(24, ' ') + zero});
+    ports->PtbLink.Close();
 }
 
 TEST_F(TimerPrinterTest, ATimyOnUsbPrintsNothing)
