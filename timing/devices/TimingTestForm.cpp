@@ -186,8 +186,7 @@ void TTimingTestForm::buildWindow()
     TimerUSBRadio = new QRadioButton(QStringLiteral("USB"), kinds);
     TimerUSBRadio->setObjectName(QStringLiteral("TimerUSBRadio"));
     TimerSerialRadio->setChecked(true);
-    // LAN and USB timers are not built yet.
-    TimerLANRadio->setEnabled(false);
+    // USB timers are not built yet.
     TimerUSBRadio->setEnabled(false);
     kl->addWidget(TimerSerialRadio);
     kl->addWidget(TimerLANRadio);
@@ -239,12 +238,7 @@ void TTimingTestForm::buildWindow()
 
     TimerLANPanel = new QWidget(TimerPage);
     TimerLANPanel->setObjectName(QStringLiteral("TimerLANPanel"));
-    auto* lp = new QHBoxLayout(TimerLANPanel);
-    LANTimerType = portCombo(QStringLiteral("LANTimerType"), TimerLANPanel);
-    LANTimerType->addItems(LANTimerTypeListItems());
-    LANTimerType->setEnabled(false);
-    lp->addWidget(fixedLabel(QStringLiteral("LAN Timer"), TimerLANPanel));
-    lp->addWidget(LANTimerType, 1);
+    buildLanPanel();
     TimerLANPanel->setVisible(false);
     tp->addWidget(TimerLANPanel);
 
@@ -526,6 +520,7 @@ void TTimingTestForm::Initialize()
             const QSignalBlocker b2(USBTimerType);
             if (LANTimersTable::InRange(TimingData.LANTimerIndex))
                 LANTimerType->setCurrentIndex(TimingData.LANTimerIndex);
+            LANTimerIPLabel->setText(TimingData.LANTimerIP);
             if (USBTimersTable::InRange(TimingData.USBTimerIndex))
                 USBTimerType->setCurrentIndex(TimingData.USBTimerIndex);
         }
@@ -549,11 +544,6 @@ void TTimingTestForm::Initialize()
             Timer1->start();
     }
     LOG_CATCH(unit, 13103)
-}
-
-void TTimingTestForm::LANConnectButtonClick()
-{
-    LogNotThereYet(QStringLiteral("LAN timer link"), QStringLiteral("LANConnectButtonClick"));
 }
 
 QString TTimingTestForm::TimerDataForErrorLog() const
@@ -671,10 +661,13 @@ void TTimingTestForm::TimerSerialRadioClick()
             releaseSerialPort();
         } else if (TimerLANRadio->isChecked()) {
             TimingData.SerialLAN = 1;
+            LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
             LANUSBTimer->setInterval(250);
             LANUSBTimer->start();
             releaseSerialPort();
         } else if (TimerSerialRadio->isChecked()) {
+            if (Ports.LanLink.ConnectionState() == LanTimerLink::State::Connected)
+                Ports.LanLink.Close();
             LANUSBTimer->stop();
             TimingData.SerialLAN = 0;
         }

@@ -11,8 +11,8 @@
 // set-up back afterwards (TimingDataForDefaults keeps a port that was missing
 // at start-up).
 //
-// Not built yet, and disabled in the window: the LAN and USB connections,
-// the printing timer box and the cross-country timer units.
+// Not built yet, and disabled in the window: the USB connection, the
+// printing timer box and the cross-country timer units.
 
 #include <QDialog>
 #include <QString>
@@ -68,8 +68,8 @@ public:
 
     // Applies TimingData to the window and the ports at start-up.
     void Initialize();
-    // Starts the LAN timer connection (while LAN timers are not built, that
-    // is logged once and nothing connects).
+    // "Connect": connects the LAN timer link to LANTimerIP and LANTimerPort
+    // (also at start-up when the set-up has a LAN timer).
     void LANConnectButtonClick();
 
     // The timer in use for the error report at exit: "Timer: Serial, ",
@@ -261,6 +261,19 @@ public:
     // Text-output scoreboard text.
     QString RTNMScoreboardString;
 
+    // ---- the LAN panel (TimingTestFormLan.cpp): the LAN timer's type, its
+    // address, the link's state ("Not Connected", "Connecting...",
+    // "Connected", following Ports.LanLink), "Connect", "Change IP" and the
+    // CP 540's note. The link reads and hands on what arrives by itself.
+    void LANTimerTypeChange();
+    void ChangeIPButtonClick();
+    void LANInfoButtonClick();
+    QLabel* LANTimerIPLabel = nullptr;
+    QLabel* LANTimerStatusLabel = nullptr;
+    QPushButton* LANConnectButton = nullptr;
+    QPushButton* ChangeIPButton = nullptr;
+    QPushButton* LANInfoButton = nullptr;
+
     // ---- the "Custom Scoreboard" page (TimingTestFormCustom.cpp)
     // The custom scoreboard, installed as the engine's custom feed; it
     // writes to Ports.CustomSBSerial and, while "Send via UDP" is checked,
@@ -323,6 +336,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The LAN panel's widgets, inside TimerLANPanel.
+    void buildLanPanel();
 
 private:
     void buildWindow();

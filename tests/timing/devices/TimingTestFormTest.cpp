@@ -83,7 +83,7 @@ TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTermi
     EXPECT_TRUE(form->TimerSet());
     EXPECT_TRUE(PortSetupDone());
     EXPECT_TRUE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
-    EXPECT_FALSE(form->TimerLANRadio->isEnabled());
+    EXPECT_TRUE(form->TimerLANRadio->isEnabled());
 
     form->show();
     // Showing a TAG Heuer box sends XON.
