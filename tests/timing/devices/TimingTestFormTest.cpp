@@ -28,6 +28,7 @@
 #include "core/RaceLogs.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/LoopbackTimerPeer.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/PortListItems.h"
@@ -363,6 +364,28 @@ TEST_F(TimingTestFormTest, TimerPrinterControlsAndDelayEdits)
     form->StartDelayExit(form->StartDelay);
     EXPECT_EQ(form->StartDelay->text(), QStringLiteral("2.50"));
     EXPECT_EQ(InputDelayElement(form->TimingData, 1), 2500);
+}
+
+TEST_F(TimingTestFormTest, ThePrinterTestLineReachesACP540OnTheNetwork)
+{
+    LoopbackTimerPeer peer;
+    ASSERT_TRUE(peer.Listen());
+    TimingDataType& d = Defaults().TimingData;
+    d.SerialLAN = 1;
+    d.LANTimerIndex = 1;
+    d.LANTimerIP = QStringLiteral("127.0.0.1");
+    d.LANTimerPort = peer.Port();
+    LoadTimingSetup(*form);
+    form->Initialize();
+    form->show();
+    ASSERT_TRUE(form->TimerPrinterButton->isVisible());
+    form->LANConnectButton->click();
+    ASSERT_TRUE(WaitFor([&]() { return form->Ports.LanLink.IsOpen() && peer.HasClient(); }));
+    // The operator takes the offered text.
+    form->InputBox = [](const QString&, const QString&, const QString& text) { return std::optional<QString>(text); };
+    form->TimerPrinterButton->click();
+    EXPECT_TRUE(WaitFor([&]() { return peer.received.size() >= 19; }, 2000));
+    EXPECT_EQ(peer.received, QByteArray("#PL Test Message\t\r\n"));
 }
 
 TEST_F(TimingTestFormTest, PresencePollUpdatesEveryPortList)

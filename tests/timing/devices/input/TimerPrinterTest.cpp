@@ -1,6 +1,7 @@
 // The timer's printer: which protocol each timer gets, the exact bytes on
-// timer 1's line (a pseudo-terminal plays the timer), the CP 540 checksum,
-// and lines that do not fit the write buffer being dropped.
+// timer 1's line (a pseudo-terminal plays the timer) and on the LAN timer's
+// connection (a loopback peer), the CP 540 checksum, and lines that do not
+// fit the write buffer being dropped.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/PtbBoxLibrary.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/LoopbackTimerPeer.h"
 #include "tests/support/PseudoTerminal.h"
 #include "timing/devices/input/TimerPorts.h"
 #include "timing/devices/input/TimerPrinter.h"
@@ -197,6 +199,42 @@ TEST_F(TimerPrinterTest, ALineThatDoesNotFitTheWriteBufferIsDropped)
         });
         EXPECT_EQ(got, filler + c.sent);
     }
+}
+
+TEST_F(TimerPrinterTest, ACP540OnTheNetworkGetsTheCommandWithoutItsChecksum)
+{
+    LoopbackTimerPeer peer;
+    ASSERT_TRUE(peer.Listen());
+    Data().SerialLAN = 1;
+    Data().LANTimerIndex = 1;
+    // Not connected yet: the line is dropped.
+    ports->SendToPrinter(QStringLiteral("early"));
+    ports->LanLink.SetTarget(QStringLiteral("127.0.0.1"), peer.Port());
+    ASSERT_TRUE(ports->LanLink.Open());
+    ASSERT_TRUE(WaitFor([&]() { return ports->LanLink.IsOpen() && peer.HasClient(); }));
+
+    // What the peer got since the last call, up to a marker written after
+    // send (so a line held back while unconnected would show in the first).
+    const auto received = [&](const std::function<void()>& send) {
+        send();
+        ports->LanLink.WriteText("<end>");
+        WaitFor([&]() { return peer.received.endsWith("<end>"); }, 2000);
+        EXPECT_TRUE(peer.received.endsWith("<end>"));
+        const QByteArray got = peer.received.chopped(5);
+        peer.received.clear();
+        return got;
+    };
+    const auto print = [&](const QString& s) { return received([&]() { ports->SendToPrinter(s); }); };
+    EXPECT_EQ(print(QStringLiteral("Test Message")), QByteArray("#PL Test Message\t\r\n"));
+    Data().LANTimerIndex = 2;
+    EXPECT_EQ(print(QStringLiteral("M\u00fcller")), QByteArray("#PL M\xfcller\t\r\n"));
+    ports->TimerPrinterChecked = false;
+    EXPECT_EQ(print(QStringLiteral("off")), QByteArray());
+    ports->TimerPrinterChecked = true;
+    // The Microgate on the network has no printer command.
+    Data().LANTimerIndex = 3;
+    EXPECT_EQ(print(QStringLiteral("abc")), QByteArray());
+    ports->LanLink.Close();
 }
 
 }  // namespace
