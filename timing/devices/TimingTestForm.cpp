@@ -119,8 +119,6 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
                 return std::nullopt;
             return answer;
         };
-        PollPTB = []() {};
-        PollSRT1000 = []() {};
         scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
         connectPrintingBoxLine();
         CheckScoreboard = [this]() {
@@ -319,7 +317,12 @@ void TTimingTestForm::buildWindow()
     TimerPort2 = portCombo(QStringLiteral("TimerPort2"), Timer2Page);
     TimerType2 = portCombo(QStringLiteral("TimerType2"), Timer2Page);
     TimerType2->addItems(TimerTypeListItemsTwo());
-    setTimerDisabledItems(TimerType2);
+    // The 2nd timer takes neither the printing timer box (polled for the 1st
+    // timer only) nor the cross-country units.
+    if (auto* model2 = qobject_cast<QStandardItemModel*>(TimerType2->model()))
+        for (int type : {15, 17})
+            if (QStandardItem* item = model2->item(type))
+                item->setEnabled(false);
     g2->addWidget(fixedLabel(QStringLiteral("Serial Port"), Timer2Page), 0, 0);
     g2->addWidget(TimerPort2, 0, 1);
     g2->addWidget(fixedLabel(QStringLiteral("Timer"), Timer2Page), 1, 0);
@@ -628,14 +631,13 @@ void TTimingTestForm::Timer1Timer()
         return;
     InTimerTimer = true;
     try {
-        const int type = TimingData.TimerIndex;
-        if (type == 15)
-            PollPTB();
-        else if (type == 17 && !KeyPadWindowOpen())
-            PollSRT1000();
-        CheckScoreboard();
-        if (PortSetupDone())
-            Ports.CheckTimerPorts();
+        // Steps 1 and 2: the box or the units; a failed poll skips the rest
+        // of this tick.
+        if (Ports.PollTimerLinks(KeyPadWindowOpen())) {
+            CheckScoreboard();
+            if (PortSetupDone())
+                Ports.CheckTimerPorts();
+        }
     }
     LOG_CATCH(unit, 13107)
     InTimerTimer = false;
