@@ -101,6 +101,50 @@ protected:
     std::unique_ptr<TimerPortController> ports;
 };
 
+TEST_F(TimerPrinterTest, ThePrinterControlsShowForTimersThatPrint)
+{
+    struct Case {
+        const char* name;
+        int serialLAN, type, lanType, usbType;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"CP 540", 0, 23, 0, 0, true},
+        {"CP 545", 0, 24, 0, 0, true},
+        {"Timy", 0, 14, 0, 0, true},
+        {"REI2", 0, 16, 0, 0, true},
+        {"CP 520", 0, 1, 0, 0, false},
+        {"CP 540 on LAN", 1, 0, 1, 0, true},
+        {"CP 540 net times", 1, 0, 2, 0, true},
+        {"Microgate on LAN", 1, 0, 3, 0, false},
+        {"Timy on USB", 2, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().SerialLAN = c.serialLAN;
+        Data().TimerSerialPort = 65;
+        Data().TimerIndex = static_cast<int8_t>(c.type);
+        Data().LANTimerIndex = c.lanType;
+        Data().USBTimerIndex = c.usbType;
+        ports->UpdateTimerPrinterControls();
+        EXPECT_EQ(ports->TimerPrinterVisible, c.visible);
+    }
+    // The open box prints whatever the set-up says.
+    SimulatedPtbBoxLibrary box;
+    SetPtbBoxLibrary(&box);
+    ports->PtbLink.SetPort(65);
+    ASSERT_TRUE(ports->PtbLink.Open());
+    ports->UpdateTimerPrinterControls();
+    EXPECT_TRUE(ports->TimerPrinterVisible);
+    ports->PtbLink.Close();
+    // The test button only while printing is on.
+    for (const bool on : {false, true}) {
+        ports->TimerPrinterChecked = on;
+        ports->UpdateTimerPrinterControls();
+        EXPECT_EQ(ports->TimerPrinterButtonEnabled, on);
+    }
+}
+
 TEST_F(TimerPrinterTest, EachSerialTimerGetsItsOwnPrinterCommand)
 {
     const QString long120 = QString(60, u'a') + QString(60, u'b');
@@ -112,9 +156,10 @@ TEST_F(TimerPrinterTest, EachSerialTimerGetsItsOwnPrinterCommand)
     };
     const Case cases[] = {
         {"Timy", 14, "abc", "DTPabc\r"},
-        {"Timy, 120 characters cut to 99", 14, long120, "DTP" + QString(60, u'a').toLatin1() + QByteArray(39, 'b') + "\r"},
+        {"Timy, 120 characters cut to 99", 14, long120,
+         "DTP" + QString(60, u'a').toLatin1() + QByteArray(39, 'b') + "\r"},
         {"Timy, Windows-1252", 14, QStringLiteral("Müller"), "DTPM\xfcller\r"},
-        {"REI2", 16, "abc", "\x19" "abc\r\n"},
+        {"REI2", 16, "abc", QByteArray(1, 25) + "abc\r\n"},
         {"REI2, empty line", 16, "", ""},
         {"CP 540", 23, "abc", "#PL abc\t01E2\r\n"},
         {"CP 545, checksum of the bytes sent", 24, QStringLiteral("Müller"), "#PL M\xfcller\t03B4\r\n"},
@@ -183,8 +228,9 @@ TEST_F(TimerPrinterTest, ALineThatDoesNotFitTheWriteBufferIsDropped)
     const Case cases[] = {
         {14, free - 5, "DTP" + QByteArray(free - 5, 'x') + "\r"},
         {16, free - 4, "\x19" + QByteArray(free - 4, 'x') + "\r\n"},
-        {23, free - 12, "#PL " + QByteArray(free - 12, 'x') + "\t" +
-                            CP540Checksum("PL " + QByteArray(free - 12, 'x')).toLatin1() + "\r\n"},
+        {23, free - 12,
+         "#PL " + QByteArray(free - 12, 'x') + "\t" + CP540Checksum("PL " + QByteArray(free - 12, 'x')).toLatin1() +
+             "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
