@@ -35,7 +35,7 @@ bool ProgramTimingOutputs::TimerHasPrinter() const
 void ProgramTimingOutputs::SendToPrinter(const QString& line)
 {
     try {
-        if (TTimingTestForm* timing = TimingTestForm(); timing && timing->SendToPrinter)
+        if (TTimingTestForm* timing = TimingTestForm(); timing)
             timing->SendToPrinter(line);
     }
     LOG_CATCH(unit, 7302)

@@ -14,6 +14,8 @@
 #include "competitors/EditCompForm.h"
 #include "core/RaceStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingSetup.h"
 
@@ -49,9 +51,15 @@ TEST_F(ProgramTimingSeamsTest, ThePrinterIsTheTimingSetUpsForTimersThatPrint)
     EXPECT_FALSE(outputs.TimerHasPrinter());
     outputs.SendToPrinter(QStringLiteral("nobody"));
 
+    // A CP 545 on a pseudo-terminal, set up as at start-up.
+    PtyPair pty;
+    ASSERT_TRUE(pty.OpenAsOnlySerialPort());
+    Defaults().TimingData.TimerSerialPort = 65;
+    Defaults().TimingData.TimerIndex = 24;
     TTimingTestForm timing;
-    QStringList printed;
-    timing.SendToPrinter = [&printed](const QString& line) { printed << line; };
+    LoadTimingSetup(timing);
+    timing.Initialize();
+    ASSERT_TRUE(timing.Ports.TimerSerial.IsOpen());
     struct Case {
         int index;
         bool prints;
@@ -63,7 +71,16 @@ TEST_F(ProgramTimingSeamsTest, ThePrinterIsTheTimingSetUpsForTimersThatPrint)
         EXPECT_EQ(outputs.TimerHasPrinter(), c.prints);
     }
     outputs.SendToPrinter(QStringLiteral("  7 SMITH, Ann"));
-    EXPECT_EQ(printed, QStringList{QStringLiteral("  7 SMITH, Ann")});
+    timing.Ports.TimerSerial.Device().waitForBytesWritten(1000);
+    const QByteArray line("#PL   7 SMITH, Ann\t0441\r\n");
+    QByteArray printed;
+    WaitFor(
+        [&]() {
+            printed += pty.ReadMaster();
+            return printed.size() >= line.size();
+        },
+        2000);
+    EXPECT_EQ(printed, line);
     ResetWorkingTimingData();
 }
 

@@ -112,7 +112,6 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Setup and Test Timing"));
     instance = this;
     try {
-        SendToPrinter = [](const QString&) {};
         InputBox = [this](const QString& title, const QString& label, const QString& text) -> std::optional<QString> {
             bool ok = false;
             const QString answer = QInputDialog::getText(this, title, label, QLineEdit::Normal, text, &ok);
@@ -187,8 +186,6 @@ void TTimingTestForm::buildWindow()
     TimerUSBRadio = new QRadioButton(QStringLiteral("USB"), kinds);
     TimerUSBRadio->setObjectName(QStringLiteral("TimerUSBRadio"));
     TimerSerialRadio->setChecked(true);
-    // LAN timers are not built yet.
-    TimerLANRadio->setEnabled(false);
     kl->addWidget(TimerSerialRadio);
     kl->addWidget(TimerLANRadio);
     kl->addWidget(TimerUSBRadio);
@@ -240,12 +237,7 @@ void TTimingTestForm::buildWindow()
 
     TimerLANPanel = new QWidget(TimerPage);
     TimerLANPanel->setObjectName(QStringLiteral("TimerLANPanel"));
-    auto* lp = new QHBoxLayout(TimerLANPanel);
-    LANTimerType = portCombo(QStringLiteral("LANTimerType"), TimerLANPanel);
-    LANTimerType->addItems(LANTimerTypeListItems());
-    LANTimerType->setEnabled(false);
-    lp->addWidget(fixedLabel(QStringLiteral("LAN Timer"), TimerLANPanel));
-    lp->addWidget(LANTimerType, 1);
+    buildLanPanel();
     TimerLANPanel->setVisible(false);
     tp->addWidget(TimerLANPanel);
 
@@ -532,6 +524,7 @@ void TTimingTestForm::Initialize()
             const QSignalBlocker b2(USBTimerType);
             if (LANTimersTable::InRange(TimingData.LANTimerIndex))
                 LANTimerType->setCurrentIndex(TimingData.LANTimerIndex);
+            LANTimerIPLabel->setText(TimingData.LANTimerIP);
             if (USBTimersTable::InRange(TimingData.USBTimerIndex))
                 USBTimerType->setCurrentIndex(TimingData.USBTimerIndex);
         }
@@ -556,11 +549,6 @@ void TTimingTestForm::Initialize()
             Timer1->start();
     }
     LOG_CATCH(unit, 13103)
-}
-
-void TTimingTestForm::LANConnectButtonClick()
-{
-    LogNotThereYet(QStringLiteral("LAN timer link"), QStringLiteral("LANConnectButtonClick"));
 }
 
 QString TTimingTestForm::TimerDataForErrorLog() const
@@ -679,10 +667,13 @@ void TTimingTestForm::TimerSerialRadioClick()
             releaseSerialPort();
         } else if (TimerLANRadio->isChecked()) {
             TimingData.SerialLAN = 1;
+            LANInfoButton->setVisible(TimingData.LANTimerIndex == 1 || TimingData.LANTimerIndex == 2);
             LANUSBTimer->setInterval(250);
             LANUSBTimer->start();
             releaseSerialPort();
         } else if (TimerSerialRadio->isChecked()) {
+            if (Ports.LanLink.ConnectionState() == LanTimerLink::State::Connected)
+                Ports.LanLink.Close();
             LANUSBTimer->stop();
             TimingData.SerialLAN = 0;
         }

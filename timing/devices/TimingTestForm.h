@@ -1,6 +1,6 @@
 #pragma once
 // The window "Setup and Test Timing": one instance for the whole run. It owns
-// the serial timer connections (through TimerPortController), shows the
+// every timer connection (through TimerPortController and its links), shows the
 // timing event queue, and runs the 100 ms tick that polls the timers reached
 // through libraries, drives the scoreboards and watches the serial ports,
 // also while the window is hidden.
@@ -11,8 +11,9 @@
 // set-up back afterwards (TimingDataForDefaults keeps a port that was missing
 // at start-up).
 //
-// Not built yet, and disabled in the window: the LAN connection,
-// the printing timer box and the cross-country timer units.
+// The printing timer box (type 15) and the cross-country timer units (type
+// 17) are reached through their makers' libraries; without one installed
+// their types stay disabled, with a hint.
 
 #include <QDialog>
 #include <QString>
@@ -68,8 +69,8 @@ public:
 
     // Applies TimingData to the window and the ports at start-up.
     void Initialize();
-    // Starts the LAN timer connection (while LAN timers are not built, that
-    // is logged once and nothing connects).
+    // "Connect": connects the LAN timer link to LANTimerIP and LANTimerPort
+    // (also at start-up when the set-up has a LAN timer).
     void LANConnectButtonClick();
 
     // The timer in use for the error report at exit: "Timer: Serial, ",
@@ -118,9 +119,9 @@ public:
     void AddRawDataLine(int timerNumber, const QString& line);
     void AddRawDataText(int timerNumber, const QString& text);
 
-    // Sends a text to the timer's printer (nothing until timer printers are
-    // built).
-    std::function<void(const QString&)> SendToPrinter;
+    // Prints one line on the timer's printer (see
+    // TimerPortController::SendToPrinter).
+    void SendToPrinter(const QString& s);
     // The input box of the printer test: title, prompt, default; no value
     // when cancelled.
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> InputBox;
@@ -281,6 +282,19 @@ public:
     // Text-output scoreboard text.
     QString RTNMScoreboardString;
 
+    // ---- the LAN panel (TimingTestFormLan.cpp): the LAN timer's type, its
+    // address, the link's state ("Not Connected", "Connecting...",
+    // "Connected", following Ports.LanLink), "Connect", "Change IP" and the
+    // CP 540's note. The link reads and hands on what arrives by itself.
+    void LANTimerTypeChange();
+    void ChangeIPButtonClick();
+    void LANInfoButtonClick();
+    QLabel* LANTimerIPLabel = nullptr;
+    QLabel* LANTimerStatusLabel = nullptr;
+    QPushButton* LANConnectButton = nullptr;
+    QPushButton* ChangeIPButton = nullptr;
+    QPushButton* LANInfoButton = nullptr;
+
     // ---- the "Custom Scoreboard" page (TimingTestFormCustom.cpp)
     // The custom scoreboard, installed as the engine's custom feed; it
     // writes to Ports.CustomSBSerial and, while "Send via UDP" is checked,
@@ -343,6 +357,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The LAN panel's widgets, inside TimerLANPanel.
+    void buildLanPanel();
 
 private:
     void buildWindow();

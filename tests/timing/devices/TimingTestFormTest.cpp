@@ -30,6 +30,7 @@
 #include "platform/SRT1000Library.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/LoopbackTimerPeer.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/PortListItems.h"
@@ -85,7 +86,7 @@ TEST_F(TimingTestFormTest, StartUpOpensThePortAndTheQueueFillsFromThePseudoTermi
     EXPECT_TRUE(form->TimerSet());
     EXPECT_TRUE(PortSetupDone());
     EXPECT_TRUE(form->PageControl->isTabEnabled(form->PageControl->indexOf(form->ScoreboardPage)));
-    EXPECT_FALSE(form->TimerLANRadio->isEnabled());
+    EXPECT_TRUE(form->TimerLANRadio->isEnabled());
 
     form->show();
     // Showing a TAG Heuer box sends XON.
@@ -387,22 +388,37 @@ TEST_F(TimingTestFormTest, TimerPrinterControlsAndDelayEdits)
     form->show();
     EXPECT_TRUE(form->CP540());
     EXPECT_TRUE(form->TimerPrinterButton->isVisible());
-    QStringList sent;
-    form->SendToPrinter = [&](const QString& t) { sent << t; };
+    // What the CP 540 on the pseudo-terminal printed, up to a marker written
+    // after the action.
+    const auto printed = [&](const std::function<void()>& action) {
+        action();
+        form->Ports.TimerSerial.WriteText("<end>");
+        form->Ports.TimerSerial.Device().waitForBytesWritten(1000);
+        QByteArray got;
+        WaitFor(
+            [&]() {
+                got += pty.ReadMaster();
+                return got.endsWith("<end>");
+            },
+            2000);
+        got.chop(5);
+        return got;
+    };
     std::optional<QString> answer = QStringLiteral("Hello");
     QString asked;
     form->InputBox = [&](const QString& title, const QString& label, const QString& text) {
         asked = title + u'|' + label + u'|' + text;
         return answer;
     };
-    form->TimerPrinterButton->click();
-    answer.reset();
-    form->TimerPrinterButton->click();
-    EXPECT_EQ(sent, QStringList{QStringLiteral("Hello")});
+    EXPECT_EQ(printed([&]() { form->TimerPrinterButton->click(); }), QByteArray("#PL Hello\t02B0\r\n"));
     EXPECT_EQ(asked, QStringLiteral("Send to Timer Printer|To send :|Test Message"));
+    answer.reset();
+    EXPECT_EQ(printed([&]() { form->TimerPrinterButton->click(); }), QByteArray());
     form->TimerPrinterCheckBox->click();
     EXPECT_FALSE(form->TimerPrinterButton->isEnabled());
     EXPECT_FALSE(PeripheralSettings().TimerPrintingEnabled);
+    // The timing screens' lines stop too.
+    EXPECT_EQ(printed([&]() { form->SendToPrinter(QStringLiteral("Hello")); }), QByteArray());
 
     form->FinishDelay->setText(QStringLiteral("0.5"));
     form->StartDelayExit(form->FinishDelay);
@@ -411,6 +427,28 @@ TEST_F(TimingTestFormTest, TimerPrinterControlsAndDelayEdits)
     form->StartDelayExit(form->StartDelay);
     EXPECT_EQ(form->StartDelay->text(), QStringLiteral("2.50"));
     EXPECT_EQ(InputDelayElement(form->TimingData, 1), 2500);
+}
+
+TEST_F(TimingTestFormTest, ThePrinterTestLineReachesACP540OnTheNetwork)
+{
+    LoopbackTimerPeer peer;
+    ASSERT_TRUE(peer.Listen());
+    TimingDataType& d = Defaults().TimingData;
+    d.SerialLAN = 1;
+    d.LANTimerIndex = 1;
+    d.LANTimerIP = QStringLiteral("127.0.0.1");
+    d.LANTimerPort = peer.Port();
+    LoadTimingSetup(*form);
+    form->Initialize();
+    form->show();
+    ASSERT_TRUE(form->TimerPrinterButton->isVisible());
+    form->LANConnectButton->click();
+    ASSERT_TRUE(WaitFor([&]() { return form->Ports.LanLink.IsOpen() && peer.HasClient(); }));
+    // The operator takes the offered text.
+    form->InputBox = [](const QString&, const QString&, const QString& text) { return std::optional<QString>(text); };
+    form->TimerPrinterButton->click();
+    EXPECT_TRUE(WaitFor([&]() { return peer.received.size() >= 19; }, 2000));
+    EXPECT_EQ(peer.received, QByteArray("#PL Test Message\t\r\n"));
 }
 
 TEST_F(TimingTestFormTest, PresencePollUpdatesEveryPortList)

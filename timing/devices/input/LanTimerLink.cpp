@@ -1,6 +1,16 @@
 #include "timing/devices/input/LanTimerLink.h"
 
-// Stub: the LAN connection is filled in with the LAN timers.
+#include <algorithm>
+
+#include "core/Cp1252.h"
+#include "core/ErrorLog.h"
+
+namespace {
+const QString unit = QStringLiteral("TimingTest");
+// What a write may queue at most; the socket sends it as the peer takes it.
+constexpr qint64 writeBufferSize = 1 << 20;
+}  // namespace
+
 QString LanTimerLink::StateText(State state)
 {
     switch (state) {
@@ -14,17 +24,179 @@ QString LanTimerLink::StateText(State state)
     return QStringLiteral("Not Connected");
 }
 
-LanTimerLink::LanTimerLink(QObject* parent) : TimerLink(parent) {}
-LanTimerLink::~LanTimerLink() = default;
+LanTimerLink::LanTimerLink(QObject* parent) : TimerLink(parent), socket_(new QTcpSocket(this))
+{
+    attemptTimer_.setSingleShot(true);
+    connect(&attemptTimer_, &QTimer::timeout, this, [this]() { attemptFailed(attempt_); });
+    connect(socket_, &QTcpSocket::connected, this, [this]() { socketConnected(); });
+    connect(socket_, &QTcpSocket::disconnected, this, [this]() { socketGone(QString()); });
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (state_ == State::Connecting)
+            attemptFailed(attempt_);
+        else if (state_ == State::Connected)
+            socketGone(socket_->errorString());
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, [this]() { socketReadyRead(); });
+}
+
+LanTimerLink::~LanTimerLink()
+{
+    // The socket's own close while it is destroyed reports to nobody.
+    QObject::disconnect(socket_, nullptr, this, nullptr);
+    delete socket_;
+}
+
 void LanTimerLink::SetTarget(const QString& host, quint16 port)
 {
     host_ = host;
     port_ = port;
 }
-bool LanTimerLink::Open() { return false; }
-void LanTimerLink::Close() {}
-bool LanTimerLink::ReadChar(uint8_t&) { return false; }
-qint64 LanTimerLink::BytesWaiting() { return 0; }
-int LanTimerLink::FreeWriteSpace() { return 0; }
-void LanTimerLink::WriteText(const QByteArray&) {}
-void LanTimerLink::WriteLine(const QString&) {}
+
+bool LanTimerLink::Open()
+{
+    try {
+        // A second "Connect" while connecting (or connected) changes nothing.
+        if (state_ != State::NotConnected)
+            return true;
+        waiting_.clear();
+        next_ = 0;
+        attemptsMade_ = 0;
+        lostReported_ = false;
+        setState(State::Connecting);
+        startAttempt();
+        return true;
+    } catch (const std::exception& e) {
+        LogError(unit, 13260, QString::fromLocal8Bit(e.what()), &e);
+    }
+    return false;
+}
+
+void LanTimerLink::startAttempt()
+{
+    ++attempt_;
+    ++attemptsMade_;
+    socket_->abort();
+    attemptTimer_.start(std::max(0, AttemptTimeoutMs));
+    // An address typed as four numbers needs no look-up; a name is looked up
+    // in the background like everything else here.
+    socket_->connectToHost(host_, port_);
+}
+
+void LanTimerLink::attemptFailed(quint64 attempt)
+{
+    // One failure per attempt: its error and its time-out may both come.
+    if (state_ != State::Connecting || attempt != attempt_)
+        return;
+    attemptTimer_.stop();
+    ++attempt_;
+    socket_->abort();
+    if (attemptsMade_ >= Attempts) {
+        setState(State::NotConnected);
+        return;
+    }
+    // The next attempt once the socket's own signal has returned.
+    const quint64 next = attempt_;
+    QTimer::singleShot(0, this, [this, next]() {
+        if (state_ == State::Connecting && attempt_ == next)
+            startAttempt();
+    });
+}
+
+void LanTimerLink::socketConnected()
+{
+    if (state_ != State::Connecting) {
+        socket_->abort();
+        return;
+    }
+    attemptTimer_.stop();
+    ++attempt_;
+    setState(State::Connected);
+}
+
+void LanTimerLink::socketGone(const QString& error)
+{
+    if (state_ != State::Connected)
+        return;
+    if (!error.isEmpty())
+        LogError(unit, 13261, Name() + QStringLiteral(": ") + error);
+    // Bytes that came with the close are still handed on.
+    socketReadyRead();
+    endConnection();
+    if (!lostReported_) {
+        lostReported_ = true;
+        emit Lost();
+    }
+}
+
+void LanTimerLink::socketReadyRead()
+{
+    if (!socket_->isOpen())
+        return;
+    const QByteArray bytes = socket_->readAll();
+    if (bytes.isEmpty())
+        return;
+    if (next_ > 0 && next_ >= waiting_.size()) {
+        waiting_.clear();
+        next_ = 0;
+    }
+    waiting_.append(bytes);
+    emit DataReady();
+}
+
+void LanTimerLink::Close()
+{
+    waiting_.clear();
+    next_ = 0;
+    endConnection();
+}
+
+void LanTimerLink::endConnection()
+{
+    attemptTimer_.stop();
+    ++attempt_;
+    const State before = state_;
+    // The state first: the socket's own signals while it closes find the
+    // link closed already.
+    state_ = State::NotConnected;
+    socket_->abort();
+    if (before != state_)
+        emit StateChanged(state_);
+}
+
+void LanTimerLink::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit StateChanged(state_);
+}
+
+bool LanTimerLink::ReadChar(uint8_t& c)
+{
+    if (next_ >= waiting_.size()) {
+        waiting_.clear();
+        next_ = 0;
+        return false;
+    }
+    c = static_cast<uint8_t>(waiting_[next_++]);
+    return true;
+}
+
+qint64 LanTimerLink::BytesWaiting() { return waiting_.size() - next_; }
+
+int LanTimerLink::FreeWriteSpace()
+{
+    if (state_ != State::Connected)
+        return 0;
+    return static_cast<int>(std::max<qint64>(0, writeBufferSize - socket_->bytesToWrite()));
+}
+
+void LanTimerLink::WriteText(const QByteArray& text)
+{
+    if (state_ != State::Connected || text.isEmpty())
+        return;
+    if (socket_->write(text) < 0)
+        LogError(unit, 13262, Name() + QStringLiteral(": ") + socket_->errorString());
+}
+
+void LanTimerLink::WriteLine(const QString& text) { WriteText(EncodeCp1252(text) + QByteArrayLiteral("\r\n")); }

@@ -8,7 +8,8 @@
 // to "Not Connected" after the last failed attempt. A second Open while
 // connecting is ignored. There is no automatic reconnection: a connection
 // the peer closes, or that fails while connected, reads "Not Connected"
-// (Lost is emitted) until the operator connects again.
+// (Lost is emitted) until the operator connects again. An error of a live
+// connection is logged (unit "TimingTest"); failed attempts are not.
 //
 // Received bytes wait for the receive path (DataReady / ReadChar), which
 // hands them to the LAN line decoder; a partial line is the decoder's.
@@ -42,6 +43,8 @@ public:
     QString Host() const { return host_; }
     quint16 Port() const { return port_; }
 
+    // Attempts of one Open, and the time each attempt may take (tests give
+    // a short one).
     int Attempts = 5;
     int AttemptTimeoutMs = 10000;
 
@@ -51,6 +54,8 @@ public:
     void Close() override;
     bool IsOpen() override { return state_ == State::Connected; }
     State ConnectionState() const { return state_; }
+    // Attempts made by the latest Open.
+    int AttemptsMade() const { return attemptsMade_; }
 
     bool ReadChar(uint8_t& c) override;
     qint64 BytesWaiting() override;
@@ -64,12 +69,27 @@ signals:
     void StateChanged(LanTimerLink::State state);
 
 private:
+    void startAttempt();
+    void attemptFailed(quint64 attempt);
+    void socketConnected();
+    // The connection ended under the program (the peer closed it, or an
+    // error): error is logged when given; Lost once.
+    void socketGone(const QString& error);
+    void socketReadyRead();
+    // Stops the attempts and the connection; the state reads "Not Connected".
+    void endConnection();
+    void setState(State state);
+
     QString host_;
     quint16 port_ = 0;
     State state_ = State::NotConnected;
     QTcpSocket* socket_ = nullptr;
     QTimer attemptTimer_;
     int attemptsMade_ = 0;
+    // Counts attempts and their ends, so a late error or time-out of an
+    // attempt that is over counts for nothing.
+    quint64 attempt_ = 0;
+    bool lostReported_ = false;
     QByteArray waiting_;
     qsizetype next_ = 0;
 };
