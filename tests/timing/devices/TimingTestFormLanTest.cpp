@@ -35,10 +35,7 @@ QByteArray TN(const char* input, const char* time)
     return QByteArray("TN") + QByteArray(11, ' ') + input + ' ' + time;
 }
 // "RR", 6 blanks, the bib (9-12), 4 blanks, the net time (17-29).
-QByteArray RR(const char* bib, const char* time)
-{
-    return QByteArray("RR      ") + bib + "    " + time;
-}
+QByteArray RR(const char* bib, const char* time) { return QByteArray("RR      ") + bib + "    " + time; }
 // Microgate: the codes, hhmmss, fff, the ten-thousandths, ten zeros.
 QByteArray RT(const char* codes, const char* time) { return QByteArray(codes) + time + "0000000000"; }
 
@@ -322,9 +319,8 @@ TEST_F(TimingTestFormLanTest, Screenshot)
     StartUp(1);
     ASSERT_TRUE(Connect());
     const char* lines[][2] = {
-        {" 1", "09:15:00.01250"}, {" 2", "09:15:48.33012"}, {" 1", "09:16:00.00420"},
-        {" 2", "09:16:47.90177"}, {" 1", "09:17:00.02000"}, {" 2", "09:17:49.11863"},
-        {" 1", "09:18:00.00900"},
+        {" 1", "09:15:00.01250"}, {" 2", "09:15:48.33012"}, {" 1", "09:16:00.00420"}, {" 2", "09:16:47.90177"},
+        {" 1", "09:17:00.02000"}, {" 2", "09:17:49.11863"}, {" 1", "09:18:00.00900"},
     };
     int n = 0;
     for (const auto& l : lines) {
