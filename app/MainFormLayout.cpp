@@ -22,6 +22,7 @@
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
+#include "timing/devices/TimingTestForm.h"
 
 namespace {
 
@@ -149,10 +150,12 @@ MainWindowLayoutInput LayoutInputOf(const TMainForm& form, const RaceType& race)
     in.NumSTText = ComboText(form, "NumSTCombo");
     in.SBOverwritePtsRangeChecked = Checked(form, "SBOverwritePtsRangeCheck");
     in.USCSAChecked = Checked(form, "USCSACheckBox");
-    // The printing timer box and the timers that print come with the
-    // timing hardware's printing support; until then nothing prints.
-    in.PrintingTimerOpen = false;
-    in.TimerCanPrint = false;
+    // The printing timer box open, or a timer that prints (CP 540, Timy,
+    // REI2) set in the timing set-up window.
+    if (TTimingTestForm* timing = TimingTestForm()) {
+        in.PrintingTimerOpen = timing->Ports.PtbLink.IsOpen();
+        in.TimerCanPrint = timing->CP540() || timing->TIMY() || timing->REI2();
+    }
     return in;
 }
 

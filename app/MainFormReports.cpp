@@ -15,6 +15,7 @@
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
 #include "app/MainForm.h"
+#include "app/MainFormPtbCommands.h"
 #include "app/logic/ReportCommands.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
@@ -224,6 +225,13 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
             return true;
         });
         t["GraphicsFormatPenalty"].WithoutZebraStriping = true;
+        // The printing timer's lists show their own preview window.
+        const auto ptbList = [](PtbReportList list) {
+            return [list](int f, int l, bool s) { return RunPtbReport(list, f, l, s); };
+        };
+        text("StartList4", ptbList(PtbReportList::StartList));
+        text("N2ndRunStartList1", ptbList(PtbReportList::SecondRunStartList));
+        text("Results4", ptbList(PtbReportList::Results));
         return t;
     }();
     return table;

@@ -189,9 +189,9 @@ QList<ReportMenuEntry> BuildEntries()
     item("TeamScoring1", QStringLiteral("Team Scoring (click for details)"));
     sub("ReportstoPTB605ver131", QStringLiteral("Reports to Printing Timer"));
     in("ReportstoPTB605ver131");
-    item("StartList4", QStringLiteral("Start List"));
-    item("N2ndRunStartList1", QStringLiteral("2nd Run Start List"));
-    item("Results4", QStringLiteral("Results"));
+    item("StartList4", QStringLiteral("Start List"), true);
+    item("N2ndRunStartList1", QStringLiteral("2nd Run Start List"), true);
+    item("Results4", QStringLiteral("Results"), true);
 
     in("");
     sub("Other1", QStringLiteral("Other"));

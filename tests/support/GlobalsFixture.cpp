@@ -19,6 +19,7 @@
 #include "core/Scrambler.h"
 #include "core/TimeTexts.h"
 #include "core/UndoStacks.h"
+#include "platform/PtbBoxLibrary.h"
 #include "platform/SRT1000Library.h"
 #include "platform/SerialPortList.h"
 
@@ -88,6 +89,7 @@ void ResetAllGlobals()
     SetSrtTimerLibrary(nullptr);
     SetSrtLibraryReport({});
     ResetMissingSrtTimerLibrary();
+    SetPtbBoxLibrary(nullptr);
     SetPrompt(nullptr);
 }
 

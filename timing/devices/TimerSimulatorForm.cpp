@@ -27,14 +27,11 @@ TTimerSimulatorForm::TTimerSimulatorForm(QWidget* parent) : QDialog(parent)
         grid->addWidget(button, (n - 1) / 4, (n - 1) % 4);
         connect(button, &QPushButton::clicked, this, [this, n] { SimulateImpulse(n); });
     }
-    // The simulated characters are the 1st timer's raw data exactly as a
-    // received line is: the set-up window's raw-data text and, while it
-    // shows, its raw-data view (without that window, the raw-data lines).
-    Simulator.RawData = [fallback = Simulator.RawData](QChar c) {
-        if (TTimingTestForm* timing = TimingTestForm())
-            timing->AddRawDataText(1, RawDataForm(static_cast<uint8_t>(c.unicode())));
-        else if (fallback)
-            fallback(c);
+    // The simulated lines go into the set-up window's simulator link and take
+    // the receive path of timer 1 from there.
+    Simulator.Link = []() -> SimulatorTimerLink* {
+        TTimingTestForm* timing = TimingTestForm();
+        return timing ? &timing->Ports.SimulatorLink : nullptr;
     };
     instance = this;
 }

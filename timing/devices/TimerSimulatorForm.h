@@ -1,7 +1,8 @@
 #pragma once
 // The timer simulator window "Input": eight buttons "1" to "8", each one
-// impulse on that input of the 1st timer, fed through the timer's line
-// parser into the timing event queue (timing/devices/input/TimerSimulator.h).
+// impulse on that input of the 1st timer, fed through the set-up window's
+// simulator link and the receive path into the timing event queue
+// (timing/devices/input/TimerSimulator.h).
 // The main window shows it, not modally, when the 1st timer is a TAG Heuer
 // PTB 605 on a serial port. It exists from start-up to the end of the program.
 
@@ -34,7 +35,7 @@ public:
 
     // SpeedButton1 .. SpeedButton8.
     FixedArray<QPushButton*, 8> SpeedButtons;
-    // The clock, random source, raw data and parser buffer it uses.
+    // The clock, random source and link it uses.
     TimerSimulator Simulator;
 };
 

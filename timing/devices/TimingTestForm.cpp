@@ -27,6 +27,7 @@
 #include "core/NotThereYet.h"
 #include "core/Prompt.h"
 #include "core/RaceLogs.h"
+#include "platform/PtbBoxLibrary.h"
 #include "platform/SerialPortList.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
@@ -119,9 +120,8 @@ TTimingTestForm::TTimingTestForm(QWidget* parent)
                 return std::nullopt;
             return answer;
         };
-        PollPTB = []() {};
-        PollSRT1000 = []() {};
         scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+        connectPrintingBoxLine();
         CheckScoreboard = [this]() {
             SyncScoreboardSettings();
             scoreboard_->CheckScoreboard();
@@ -318,7 +318,12 @@ void TTimingTestForm::buildWindow()
     TimerPort2 = portCombo(QStringLiteral("TimerPort2"), Timer2Page);
     TimerType2 = portCombo(QStringLiteral("TimerType2"), Timer2Page);
     TimerType2->addItems(TimerTypeListItemsTwo());
-    setTimerDisabledItems(TimerType2);
+    // The 2nd timer takes neither the printing timer box (polled for the 1st
+    // timer only) nor the cross-country units.
+    if (auto* model2 = qobject_cast<QStandardItemModel*>(TimerType2->model()))
+        for (int type : {15, 17})
+            if (QStandardItem* item = model2->item(type))
+                item->setEnabled(false);
     g2->addWidget(fixedLabel(QStringLiteral("Serial Port"), Timer2Page), 0, 0);
     g2->addWidget(TimerPort2, 0, 1);
     g2->addWidget(fixedLabel(QStringLiteral("Timer"), Timer2Page), 1, 0);
@@ -458,6 +463,13 @@ void TTimingTestForm::setTimerDisabledItems(QComboBox* combo)
     for (int type : {15, 17})
         if (QStandardItem* item = model->item(type))
             item->setEnabled(false);
+    // The printing timer box: timer 1 only, and only with its maker's library.
+    if (combo == TimerType)
+        if (QStandardItem* item = model->item(15)) {
+            const bool available = PtbBoxLibrary().available();
+            item->setEnabled(available);
+            item->setToolTip(available ? QString() : PtbLibraryNotAvailableText);
+        }
 }
 
 bool TTimingTestForm::eventFilter(QObject* watched, QEvent* event)
@@ -620,14 +632,13 @@ void TTimingTestForm::Timer1Timer()
         return;
     InTimerTimer = true;
     try {
-        const int type = TimingData.TimerIndex;
-        if (type == 15)
-            PollPTB();
-        else if (type == 17 && !KeyPadWindowOpen())
-            PollSRT1000();
-        CheckScoreboard();
-        if (PortSetupDone())
-            Ports.CheckTimerPorts();
+        // Steps 1 and 2: the box or the units; a failed poll skips the rest
+        // of this tick.
+        if (Ports.PollTimerLinks(KeyPadWindowOpen())) {
+            CheckScoreboard();
+            if (PortSetupDone())
+                Ports.CheckTimerPorts();
+        }
     }
     LOG_CATCH(unit, 13107)
     InTimerTimer = false;
@@ -688,8 +699,12 @@ void TTimingTestForm::PTBOptionsButtonClick()
 {
     try {
         const int type = TimingData.TimerIndex;
+        if (type == 1 || type == 2 || type == 15) {
+            showPtbOptions();
+            return;
+        }
         if (type != 6 && type != 7)
-            return;  // the printing timer box and the cross-country options are not built yet
+            return;  // the cross-country options are not built yet
         const QString current = TimerBaudLabel->text();
         const QString other = S4OtherBaud(current);
         if (!Prompt().WarningOkCancel(TimerPortTexts::S4BaudQuestion(current, other)))
@@ -890,7 +905,9 @@ void TTimingTestForm::ShowControllerValues()
         // The options of the printing timer box and the cross-country units
         // are not built yet: only the S4 baud change can be used.
         const bool optionsUsable =
-            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7);
+            Ports.OptionsButtonEnabled && (TimingData.TimerIndex == 6 || TimingData.TimerIndex == 7 ||
+                                           TimingData.TimerIndex == 1 || TimingData.TimerIndex == 2 ||
+                                           TimingData.TimerIndex == 15);
         for (QPushButton* b : {PTBOptionsButton, PTBOptionsButton2}) {
             b->setText(Ports.OptionsButtonCaption.isEmpty() ? QStringLiteral("Options") : Ports.OptionsButtonCaption);
             b->setEnabled(optionsUsable);
@@ -936,6 +953,7 @@ void TTimingTestForm::SetScoreboardClock(ScoreboardClock* clock)
     scoreboardClock_ = clock ? clock : &systemClock_;
     // The engine keeps its clock; a new one starts from fresh board states.
     scoreboard_ = std::make_unique<ScoreboardEngine>(*scoreboardClock_, &Ports.SBSerial, &Ports.TimerSerial);
+    connectPrintingBoxLine();
     SyncScoreboardSettings();
     scoreboard_->ResetScoreboardBoards();
 }

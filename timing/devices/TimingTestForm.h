@@ -117,11 +117,8 @@ public:
     // The input box of the printer test: title, prompt, default; no value
     // when cancelled.
     std::function<std::optional<QString>(const QString&, const QString&, const QString&)> InputBox;
-    // The steps of the tick that belong to other devices (nothing until they
-    // are built): the printing timer box poll, the cross-country units poll,
-    // the scoreboard output.
-    std::function<void()> PollPTB;
-    std::function<void()> PollSRT1000;
+    // The tick's scoreboard output step. (Steps 1 and 2, the box's and the
+    // units' polls, are the controller's PollTimerLinks.)
     std::function<void()> CheckScoreboard;
 
     TimerPortController Ports;
@@ -358,6 +355,10 @@ private:
     void syncScoreboardPageSettings();
     void showScoreboardPageValues();
     std::unique_ptr<ScoreboardTestPattern> sbTestPattern_;
+    // The TAG Heuer boxes (TimingTestFormPtb.cpp): the options window of
+    // types 1, 2 and 15, and a board sharing the printing box's line.
+    void showPtbOptions();
+    void connectPrintingBoxLine();
 
     bool showingValues_ = false;
     SystemScoreboardClock systemClock_;

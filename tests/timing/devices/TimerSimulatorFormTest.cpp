@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/TimerSimulatorForm.h"
@@ -23,13 +24,12 @@ TEST_F(TimerSimulatorFormTest, TypedImpulsesBecomeQueueRows)
     WorkingTimingData().TimerMapping = ExternalTimers[2].DefaultMapping;
     WorkingTimingData().TimerMapping[1][3] = 3;
 
+    TTimingTestForm timing;
     TTimerSimulatorForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Input"));
     int tick = 0;
     form.Simulator.Clock = [&] { return QTime(10, 20, 30, 456).addMSecs(tick++); };
     form.Simulator.Random = [] { return 7; };
-    QString raw;
-    form.Simulator.RawData = [&](QChar c) { raw += c; };
     form.show();
 
     for (int n = 1; n <= 8; ++n)
@@ -48,15 +48,26 @@ TEST_F(TimerSimulatorFormTest, TypedImpulsesBecomeQueueRows)
     EXPECT_EQ(grid.Row(3).FromTimer, QStringLiteral("10:20:30.458000"));
     // Inputs 1..3 are dual channels 1..3 too.
     EXPECT_EQ(TimingQueue().DualGrid().EventCount(), 3);
-    EXPECT_EQ(raw, QStringLiteral("T     00000 01 10:20:30.456007\r"
-                                  "T     00000 02 10:20:30.457007\r"
-                                  "T     00000 03 10:20:30.458007\r"));
+    EXPECT_EQ(timing.Ports.RawDataText.Text(), QStringLiteral("T     00000 01 10:20:30.456007\r\n"
+                                                              "T     00000 02 10:20:30.457007\r\n"
+                                                              "T     00000 03 10:20:30.458007\r\n"));
     EXPECT_TRUE(TimerInString1().isEmpty());
 }
 
-// In the program the simulated characters are the 1st timer's raw data as a
-// received line is: the set-up window's raw-data text (CR as CR LF) and the
-// raw-data lines its view shows, once each.
+// Without the set-up window there is no link: nothing is queued, the error
+// is logged.
+TEST_F(TimerSimulatorFormTest, WithoutTheSetUpWindowNothingIsFed)
+{
+    SetErrorLoggingOn(true);
+    TTimerSimulatorForm form;
+    form.SpeedButton1Click();
+    EXPECT_EQ(TimingQueue().TimesGrid().EventCount(), 0);
+    EXPECT_EQ(ErrorCount(), 1);
+}
+
+// In the program the simulated bytes are received bytes of the 1st timer:
+// the set-up window's raw-data text (CR as CR LF), the raw-data lines its
+// view shows, once each, and the diagnostics.
 TEST_F(TimerSimulatorFormTest, SimulatedLineIsTheSetUpWindowsRawData)
 {
     WorkingTimingData().TimerIndex = 2;
@@ -65,6 +76,8 @@ TEST_F(TimerSimulatorFormTest, SimulatedLineIsTheSetUpWindowsRawData)
     TTimerSimulatorForm form;
     form.Simulator.Clock = [] { return QTime(10, 20, 30, 456); };
     form.Simulator.Random = [] { return 7; };
+    QStringList diagnostics;
+    SetTimerDiagnosticsHooks({[]() { return true; }, [&](const QString& line) { diagnostics << line; }});
 
     form.SpeedButton2Click();
 
@@ -72,6 +85,9 @@ TEST_F(TimerSimulatorFormTest, SimulatedLineIsTheSetUpWindowsRawData)
     EXPECT_EQ(RawDataList(), (QStringList{QStringLiteral("T     00000 02 10:20:30.456007"), QString()}));
     ASSERT_EQ(TimingQueue().TimesGrid().EventCount(), 1);
     EXPECT_EQ(TimingQueue().TimesGrid().Row(1).Channel, 2);
+    ASSERT_EQ(diagnostics.size(), 2 * 31);
+    EXPECT_EQ(diagnostics.first(), QStringLiteral("Rx B T"));
+    EXPECT_EQ(diagnostics.last(), QStringLiteral("Rx E 13"));
 }
 
 }  // namespace

@@ -148,19 +148,10 @@ TEST_F(TimingTestFormTest, TickRunsItsStepsInOrderAndIsNeverReentered)
 {
     QStringList steps;
     form->Timer1->stop();
-    form->PollPTB = [&]() { steps << QStringLiteral("PTB"); };
-    form->PollSRT1000 = [&]() { steps << QStringLiteral("SRT"); };
     form->CheckScoreboard = [&]() { steps << QStringLiteral("SB"); };
 
-    form->TimingData.TimerIndex = 15;
     form->Timer1Timer();
-    form->TimingData.TimerIndex = 17;
-    form->Timer1Timer();
-    SetKeyPadWindowOpen(true);
-    form->Timer1Timer();
-    SetKeyPadWindowOpen(false);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("PTB"), QStringLiteral("SB"), QStringLiteral("SRT"),
-                                  QStringLiteral("SB"), QStringLiteral("SB")}));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
 
     // Re-entered: returns at once.
     steps.clear();
@@ -171,15 +162,13 @@ TEST_F(TimingTestFormTest, TickRunsItsStepsInOrderAndIsNeverReentered)
 
     // An error ends that tick only.
     SetErrorLoggingOn(true);
-    form->TimingData.TimerIndex = 15;
-    form->PollPTB = []() { throw ERangeError("poll"); };
+    form->CheckScoreboard = []() { throw ERangeError("board"); };
     form->Timer1Timer();
-    EXPECT_TRUE(steps.isEmpty());
     EXPECT_FALSE(form->InTimerTimer);
     EXPECT_EQ(ErrorCount(), 1);
-    form->PollPTB = [&]() { steps << QStringLiteral("PTB"); };
+    form->CheckScoreboard = [&]() { steps << QStringLiteral("SB"); };
     form->Timer1Timer();
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("PTB"), QStringLiteral("SB")}));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
 }
 
 // A prompt whose boxes run the event loop like a modal box does.

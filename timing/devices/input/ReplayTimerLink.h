@@ -9,6 +9,7 @@
 // the link is opened (no waiting at all).
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -24,14 +25,15 @@ public:
     TimerLinkKind Kind() const override { return TimerLinkKind::Replay; }
     QString Name() const override { return QStringLiteral("TimerReplay"); }
 
-    // Reads a capture file (LF lines); false with a message when it cannot
-    // be read. What was loaded before stays when loading fails.
+    // Reads a capture file whole (LF lines); false with a message when it
+    // cannot be read. What was loaded before stays when loading fails.
     bool Load(const QString& path, QString* error = nullptr);
     // The capture's bytes as the timer sent them (LF already turned into CR).
     void SetCapture(const QByteArray& bytes);
     const QByteArray& Capture() const { return capture_; }
 
     // Bits per second of the timer type (0: 9600); SpeedFactor 0 = no pacing.
+    // The bytes come at (baud / 10) x factor a second, released every 10 ms.
     void SetBaud(int32_t baud) { baud_ = baud; }
     void SetSpeedFactor(double factor) { factor_ = factor; }
 
@@ -58,6 +60,6 @@ private:
     double factor_ = 1.0;
     bool open_ = false;
     bool finishedSent_ = false;
-    qint64 startMs_ = 0;
+    QElapsedTimer started_;
     QTimer pace_;
 };

@@ -265,18 +265,7 @@ TimerPortController::TimerPortController(TimingDataType& data, QObject* parent)
       TimerSerialLink(TimerSerial),
       TimerSerial2Link(TimerSerial2)
 {
-    connect(&TimerSerial, &TimingSerialPort::RxChar, this, &TimerPortController::TimerSerialRxChar);
-    connect(&TimerSerial2, &TimingSerialPort::RxChar, this, &TimerPortController::TimerSerial2RxChar);
-    connect(&TimerSerial, &TimingSerialPort::Lost, this, [this]() { handleLost(1); });
-    connect(&TimerSerial2, &TimingSerialPort::Lost, this, [this]() { handleLost(2); });
-    ParseCharacter = [this](int timerNumber, uint8_t c) {
-        const int type = timerNumber == 1 ? TimingData.TimerIndex : TimingData.TimerIndexTwo;
-        TimerParser(timerNumber).ProcessNewCharacter(type, c);
-    };
-    OpenPTBLink = [](int) { return false; };
-    PTBLinkOpen = []() { return false; };
-    ClosePTBLink = []() {};
-    ShowSRT1000Setup = []() {};
+    connectLinks();
     registerOwners();
 }
 
@@ -365,7 +354,10 @@ void TimerPortController::InitializeLists()
         TimerPort2 = PortTextOfNumber(TimingData.TimerSerialPortTwo);
         if (!validTimerIndex(TimingData.TimerIndex))
             TimingData.TimerIndex = 0;
-        if (TimingData.TimerIndexTwo < 0 || TimingData.TimerIndexTwo > 24)
+        // The 2nd timer takes neither the box (polled for the 1st timer
+        // only) nor the units: a stored 15 or 17 reads as none.
+        if (TimingData.TimerIndexTwo < 0 || TimingData.TimerIndexTwo > 24 || TimingData.TimerIndexTwo == 15 ||
+            TimingData.TimerIndexTwo == 17)
             TimingData.TimerIndexTwo = 0;
         TimerType = TimingData.TimerIndex;
         TimerType2 = TimingData.TimerIndexTwo;
@@ -542,8 +534,10 @@ void TimerPortController::ApplyTimerSettings()
         // The type: a new one brings its default mapping.
         if (TimerType != TimingData.TimerIndex && validTimerIndex(TimerType)) {
             TimingData.TimerIndex = static_cast<int8_t>(TimerType);
-            if (TimerType != 15 && PTBLinkOpen())
-                ClosePTBLink();
+            // The box belongs to timer 1: it closes when timer 1's type
+            // leaves 15, and only then.
+            if (TimerType != 15 && PtbLink.IsOpen())
+                PtbLink.Close();
             if (TimerType == 15 || TimerType == 17)
                 TimerSerial.Close();
             TimingData.TimerMapping = ExternalTimers[TimerType].DefaultMapping;
@@ -558,16 +552,18 @@ void TimerPortController::ApplyTimerSettings()
         } else if (port > 0) {
             TimerSerial.SetPortNumber(port);
             if (type == 15) {
-                if (!PTBLinkOpen())
-                    OpenPTBLink(port);
+                if (!PtbLink.IsOpen()) {
+                    PtbLink.SetPort(port);
+                    PtbLink.Open();
+                }
             } else if (type == 17) {
-                ShowSRT1000Setup();
+                emit SRT1000SetupWanted();
             } else if (!TimerSerial.IsOpen()) {
                 OpenTimerPort();
             }
         }
         // A port that did not open: "none", and the set-up forgets it.
-        const bool failed = TimerPort != none && (port <= 0 || (type == 15 && !PTBLinkOpen()) ||
+        const bool failed = TimerPort != none && (port <= 0 || (type == 15 && !PtbLink.IsOpen()) ||
                                                   (type != 15 && type != 17 && !TimerSerial.IsOpen()));
         if (failed) {
             portNotFound(TimerPort, QStringLiteral("Timer"), [&]() {
@@ -757,9 +753,10 @@ void TimerPortController::ApplyTimer2Settings()
 {
     try {
         TimingDataType& saved = Defaults().TimingData;
-        // The 2nd timer's list offers no cross-country timer: that type is
-        // taken as none.
-        if (TimerType2 == 17)
+        // The 2nd timer's list offers neither the printing timer box (it is
+        // polled for the 1st timer only) nor the cross-country units: those
+        // types are taken as none.
+        if (TimerType2 == 15 || TimerType2 == 17)
             TimerType2 = 0;
         int port = PortNumberOfText(TimerPort2);
         if (!fitsPortField(port))
@@ -771,11 +768,9 @@ void TimerPortController::ApplyTimer2Settings()
             saved.TimerSerialPortTwo = TimingData.TimerSerialPortTwo;
         if (TimerType2 != TimingData.TimerIndexTwo && TimerType2 >= 0 && TimerType2 <= 24) {
             TimingData.TimerIndexTwo = static_cast<int8_t>(TimerType2);
-            if (TimerType2 == 15 || TimerType2 == 17)
-                TimerSerial2.Close();
             TimingData.TimerMappingTwo = TimerMappingType();
         }
-        if (TimingData.TimerIndexTwo == 17)
+        if (TimingData.TimerIndexTwo == 15 || TimingData.TimerIndexTwo == 17)
             TimingData.TimerIndexTwo = 0;
         const int type = TimingData.TimerIndexTwo;
         applyLineSettings(TimerSerial2, type, Timer2Labels);
@@ -784,11 +779,10 @@ void TimerPortController::ApplyTimer2Settings()
             TimerSerial2.SetPortNumber(0);
         } else if (port > 0) {
             TimerSerial2.SetPortNumber(port);
-            if (type != 15 && !TimerSerial2.IsOpen())
+            if (!TimerSerial2.IsOpen())
                 OpenTimer2Port();
         }
-        // A 2nd timer of the printing timer box's type has no link here.
-        const bool failed = TimerPort2 != none && (port <= 0 || type == 15 || !TimerSerial2.IsOpen());
+        const bool failed = TimerPort2 != none && (port <= 0 || !TimerSerial2.IsOpen());
         if (failed) {
             portNotFound(TimerPort2, QStringLiteral("2nd Timer"), [&]() {
                 TimerSerial2.Close();
@@ -814,7 +808,10 @@ void TimerPortController::OpenTimerPort()
             return;
         const int type = TimingData.TimerIndex;
         if (type == 15) {
-            OpenPTBLink(TimerSerial.PortNumber());
+            if (!PtbLink.IsOpen()) {
+                PtbLink.SetPort(TimerSerial.PortNumber());
+                PtbLink.Open();
+            }
             return;
         }
         if (type == 17 || TimerSerial.IsOpen())
@@ -883,72 +880,6 @@ void TimerPortController::PortManagerTimerTimer(const QStringList& portNames)
         }
     }
     LOG_CATCH(unit, 10428)
-}
-
-void TimerPortController::TimerSerialRxChar() { receive(1, TimerSerial, false); }
-void TimerPortController::TimerSerial2RxChar() { receive(2, TimerSerial2, false); }
-void TimerPortController::ReceiveFrom(int timerNumber, SerialByteSource& source)
-{
-    receive(timerNumber, source, false);
-}
-
-void TimerPortController::receive(int timerNumber, SerialByteSource& source, bool deferred)
-{
-    try {
-        if (deferred)
-            (timerNumber == 1 ? drainPosted1_ : drainPosted2_) = false;
-        const bool first = timerNumber == 1;
-        BoundedText& rawText = first ? RawDataText : RawDataText2;
-        RawDataLines view(first ? RawDataList() : RawData2Lines);
-        const TimerDiagnosticsHooks& diag = TimerDiagnostics();
-        const bool capture = first && diag.Capturing && diag.Add && diag.Capturing();
-        QString raw;
-        int count = 0;
-        bool capped = false;
-        for (;;) {
-            uint8_t c = 0;
-            try {
-                if (!source.ReadChar(c))
-                    break;
-            } catch (...) {
-                // A failure in reading ends the event.
-                LogError(unit, 10429, QStringLiteral("Exception"), nullptr);
-                break;
-            }
-            ++count;
-            try {
-                if (capture)
-                    diag.Add(QStringLiteral("Rx B ") + DiagnosticsForm(c));
-                raw += RawDataForm(c);
-                ParseCharacter(timerNumber, c);
-                if (capture)
-                    diag.Add(QStringLiteral("Rx E ") + DiagnosticsForm(c));
-            }
-            LOG_CATCH(unit, 10430)
-            if (first && ReceiveCap > 0 && count >= ReceiveCap && source.BytesWaiting() > 0) {
-                capped = true;
-                break;
-            }
-        }
-        if (!raw.isEmpty()) {
-            rawText.Append(raw);
-            QString viewText = raw;
-            viewText.remove(QLatin1Char('\r'));
-            const QString shown = view.Append(viewText);
-            emit RawDataAdded(timerNumber, shown);
-        }
-        if (capped)
-            LogError(unit, 10431, TimerPortTexts::InfiniteLoopStopped);
-        // Bytes left behind (the cap) would otherwise wait for the next
-        // arrival: read them as soon as this event is over.
-        bool& posted = first ? drainPosted1_ : drainPosted2_;
-        if (source.BytesWaiting() > 0 && !posted) {
-            posted = true;
-            SerialByteSource* src = &source;
-            QTimer::singleShot(0, this, [this, timerNumber, src]() { receive(timerNumber, *src, true); });
-        }
-    }
-    LOG_CATCH(unit, 10432)
 }
 
 void TimerPortController::handleLost(int timerNumber)
@@ -1068,7 +999,7 @@ bool TimerPortController::REI2() const
 void TimerPortController::UpdateTimerPrinterControls()
 {
     try {
-        TimerPrinterVisible = PTBLinkOpen() || CP540Rule(TimingData) || (TIMY() && TimingData.SerialLAN == 0) || REI2();
+        TimerPrinterVisible = PtbLink.IsOpen() || CP540Rule(TimingData) || (TIMY() && TimingData.SerialLAN == 0) || REI2();
         TimerPrinterButtonEnabled = TimerPrinterChecked;
     }
     LOG_CATCH(unit, 10437)

@@ -211,7 +211,9 @@ public:
     // The one receive path. Bytes waiting on a link of timer 1 or 2 (serial,
     // LAN, simulator, replay): for timer 1 the diagnostics and the cap of
     // one event, the raw data, then the decoder of the line family (the
-    // serial parser of the timer's type, or the LAN decoder).
+    // serial parser of the timer's type, or the LAN decoder). Timer 1's
+    // bytes count only from its chosen link (Timer1Link()) or the
+    // simulator; any other link's bytes are read and dropped.
     void ReceiveBytes(int timerNumber, TimerLink& link);
     // One whole message of timer 1: a Timy line (the Timy's decoder) or a
     // box message (a complete type-15 line, and the raw data).
@@ -330,11 +332,9 @@ public:
     // The presence poll over the names the system lists now.
     void PortManagerTimerTimer();
     void PortManagerTimerTimer(const QStringList& portNames);
-    // The receive events.
+    // The receive events of the two serial ports.
     void TimerSerialRxChar();
     void TimerSerial2RxChar();
-    // Receives from any source for timer 1 or 2 (the ports call this).
-    void ReceiveFrom(int timerNumber, SerialByteSource& source);
     // Tick step: the port checks of timer 1, the scoreboard, timer 2 and the
     // custom scoreboard (only once PortSetupDone). The warnings are posted,
     // never shown inside the tick.
@@ -362,16 +362,7 @@ public:
     int MissingSBPort() const { return missingSB_; }
     int MissingCustomSBPort() const { return missingCustomSB_; }
 
-    // ---- seams (later devices)
-    // Hands one received byte of timer n to its parser; the default is the
-    // program's timer-line parser.
-    std::function<void(int timerNumber, uint8_t c)> ParseCharacter;
-    // The printing timer box link of a port (type 15): open, is open, close.
-    std::function<bool(int port)> OpenPTBLink;
-    std::function<bool()> PTBLinkOpen;
-    std::function<void()> ClosePTBLink;
-    // The cross-country timer window (type 17), shown modally.
-    std::function<void()> ShowSRT1000Setup;
+    // ---- seams (the scoreboard pages)
     // Start-up, after the scoreboard's port list is shown: the scoreboard
     // page's type change (it sets SBType, SBBaudItems, SBBaud, SBParityLabel
     // and SBDataBits). Unset: nothing.
@@ -398,8 +389,10 @@ signals:
     void SRT1000SetupWanted();
 
 private:
-    void receive(int timerNumber, SerialByteSource& source, bool deferred);
+    void receive(int timerNumber, TimerLink& link, bool deferred);
     void handleLost(int timerNumber);
+    void linkLost(TimerLink& link);
+    void connectLinks();
     void flushWarnings();
     void applyLineSettings(TimingSerialPort& port, int timerIndex, LineSettingLabels& labels);
     // A port that did not open: a beep, its list back on "none", forget()
@@ -424,4 +417,6 @@ private:
     bool customSetUpPending_ = false;
     int customSetUpToken_ = 0;
     ReplayTimerLink* replay_ = nullptr;
+    QMetaObject::Connection replayData_;
+    QMetaObject::Connection replayLost_;
 };

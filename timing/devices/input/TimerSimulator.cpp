@@ -2,12 +2,10 @@
 
 #include <QRandomGenerator>
 
+#include "core/Cp1252.h"
 #include "core/ErrorLog.h"
-#include "core/RaceLogs.h"
 #include "core/TextHelpers.h"
-#include "timing/devices/input/TimerLineParser.h"
-#include "timing/devices/input/TimerPorts.h"
-#include "timing/devices/input/TimingSetup.h"
+#include "timing/devices/input/TimerLink.h"
 
 namespace {
 const QString Unit = QStringLiteral("TimerSimulator");
@@ -31,9 +29,7 @@ QString SimulatedImpulseLine(int n, const QString& timeText)
 TimerSimulator::TimerSimulator()
     : Clock([] { return QTime::currentTime(); }),
       Random([] { return static_cast<int>(QRandomGenerator::global()->bounded(999)); }),
-      RawData([](QChar c) { RawDataLines(RawDataList()).Append(c == u'\r' ? QStringLiteral("\n") : QString(c)); }),
-      InString([]() -> QString& { return TimerInString1(); }),
-      TimerIndex([] { return static_cast<int>(WorkingTimingData().TimerIndex); })
+      Link([]() -> SimulatorTimerLink* { return nullptr; })
 {
 }
 
@@ -49,17 +45,12 @@ QString TimerSimulator::SimulatedTimeText() const
 void TimerSimulator::SimulateImpulse(int n)
 {
     try {
-        const QString line = SimulatedImpulseLine(n, SimulatedTimeText());
-        const int type = TimerIndex();
-        QString& buffer = InString();
-        for (const QChar c : line) {
-            try {
-                if (RawData)
-                    RawData(c);
-            }
-            LOG_CATCH(Unit, 3)
-            ProcessNewCharacter(1, type, buffer, c.unicode());
+        SimulatorTimerLink* link = Link ? Link() : nullptr;
+        if (!link) {
+            LogError(Unit, 3, QStringLiteral("No timer link to feed the simulated line into"));
+            return;
         }
+        link->Feed(EncodeCp1252(SimulatedImpulseLine(n, SimulatedTimeText())));
     }
     LOG_CATCH(Unit, 4)
 }

@@ -1,15 +1,20 @@
 #pragma once
 // The timer simulator: one button press is one impulse on a timer input,
 // stamped with the computer's clock, exactly as if a TAG Heuer box had sent
-// its time line on the 1st timer's port. The line is fed character by
-// character into the raw data and the 1st timer's line parser, which decodes
-// it under the 1st timer's current type and queues the impulse.
+// its time line on the 1st timer's port. The line's bytes are fed into the
+// simulator link of the timer controller (TimerPortController::SimulatorLink)
+// and take the receive path of received bytes: the 1st timer's diagnostics,
+// the cap of one receive event, the raw data (a CR shows as CR LF) and the
+// 1st timer's line parser, which decodes the line under the 1st timer's
+// current type and queues the impulse.
 //
 // Errors are logged with the unit "TimerSimulator".
 
 #include <QString>
 #include <QTime>
 #include <functional>
+
+class SimulatorTimerLink;
 
 // hh:mm:ss.mmm of the time and three more digits from the random number
 // (0..998, leading zeros): 15 characters.
@@ -25,23 +30,15 @@ public:
 
     // The time part of a line, from Clock and Random.
     QString SimulatedTimeText() const;
-    // Builds the line for input n and feeds it, character by character: to
-    // RawData, then to the parser of timer 1 (type TimerIndex, buffer
-    // InString).
+    // Builds the line for input n and feeds its bytes (Windows-1252) into
+    // the link; without a link nothing is fed and the error is logged.
     void SimulateImpulse(int n);
 
-    // What the simulator uses; each has a working default.
+    // What the simulator uses; Clock and Random have working defaults.
     // The time of day (the computer's clock).
     std::function<QTime()> Clock;
     // A whole number 0..998 (a pseudo-random source).
     std::function<int()> Random;
-    // One character for the 1st timer's raw data and, while the timing
-    // set-up window shows, its raw-data view (default: the raw-data lines of
-    // the race logs).
-    std::function<void(QChar)> RawData;
-    // The 1st timer's receive buffer (default: the program parser's
-    // TimerInString1).
-    std::function<QString&()> InString;
-    // The 1st timer's type (default: TimerIndex of the working timing set-up).
-    std::function<int()> TimerIndex;
+    // The 1st timer's simulator link (default: none).
+    std::function<SimulatorTimerLink*()> Link;
 };

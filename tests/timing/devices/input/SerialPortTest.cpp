@@ -40,11 +40,16 @@ void Spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// A byte source that hands out prepared bytes.
-class FakeSource final : public SerialByteSource {
+// A byte-stream link that hands out prepared bytes.
+class FakeLink final : public TimerLink {
 public:
     QByteArray bytes;
     qsizetype pos = 0;
+    TimerLinkKind Kind() const override { return TimerLinkKind::Serial; }
+    QString Name() const override { return QStringLiteral("Fake"); }
+    bool Open() override { return true; }
+    void Close() override {}
+    bool IsOpen() override { return true; }
     bool ReadChar(uint8_t& c) override
     {
         if (pos >= bytes.size())
@@ -53,6 +58,17 @@ public:
         return true;
     }
     qint64 BytesWaiting() override { return bytes.size() - pos; }
+};
+
+// A sink that runs a hook on each impulse.
+class HookSink final : public ImpulseSink {
+public:
+    std::function<void()> onImpulse;
+    void AddTime(int64_t, int64_t, int64_t, int64_t) override
+    {
+        if (onImpulse)
+            onImpulse();
+    }
 };
 
 int CountLog(const QString& text) { return static_cast<int>(ErrorLogText().count(text)); }
@@ -484,22 +500,21 @@ TEST_F(SerialPortTest, FloodStopsAfterTheCapOnceAndTheTailIsReadAfterwards)
     Data().TimerIndex = 1;
     for (int n = 1; n <= 16; ++n)
         Data().TimerMapping[1][n] = static_cast<int8_t>(n <= 12 ? n : 0);
-    FakeSource source;
-    source.bytes = QByteArray(12000 - 31, 'x') + "T     00000 03 09:15:00.012500\r";
-    ports->ReceiveFrom(1, source);
-    EXPECT_EQ(source.pos, 10000);
+    // The simulator's bytes are received ones: the cap holds for them too.
+    ports->SimulatorLink.Feed(QByteArray(12000 - 31, 'x') + "T     00000 03 09:15:00.012500\r");
+    EXPECT_EQ(ports->SimulatorLink.BytesWaiting(), 2000);
     EXPECT_EQ(CountLog(TimerPortTexts::InfiniteLoopStopped), 1);
     EXPECT_EQ(TimingQueue().TimeSequence(), 0);
     // The rest is read as soon as the event is over, without new bytes.
     QCoreApplication::processEvents();
-    EXPECT_EQ(source.pos, 12000);
+    EXPECT_EQ(ports->SimulatorLink.BytesWaiting(), 0);
     EXPECT_EQ(TimingQueue().TimeSequence(), 1);
     EXPECT_EQ(CountLog(TimerPortTexts::InfiniteLoopStopped), 1);
 
     // The 2nd timer has no cap.
-    FakeSource second;
+    FakeLink second;
     second.bytes = QByteArray(12000, 'x');
-    ports->ReceiveFrom(2, second);
+    ports->ReceiveBytes(2, second);
     EXPECT_EQ(second.pos, 12000);
     EXPECT_EQ(CountLog(TimerPortTexts::InfiniteLoopStopped), 1);
 }
@@ -511,24 +526,34 @@ TEST_F(SerialPortTest, ReceiveHandlersNeverRunOtherEventsInside)
     bool ranInside = false;
     bool posted = false;
     bool inside = false;
-    ports->ParseCharacter = [&](int, uint8_t) {
+    HookSink sink;
+    sink.onImpulse = [&]() {
         if (!posted) {
             posted = true;
             QTimer::singleShot(0, [&]() { ranInside = inside; });
         }
     };
+    SetImpulseSink(&sink);
+    Data().TimerIndex = 2;
+    Data().TimerIndexTwo = 2;
+    const QByteArray line("T     00000 03 09:15:00.012500\r");
     for (int timer : {1, 2}) {
         posted = false;
         ranInside = false;
-        FakeSource source;
-        source.bytes = QByteArray(500, 'a');
         inside = true;
-        ports->ReceiveFrom(timer, source);
+        if (timer == 1) {
+            ports->SimulatorLink.Feed(line.repeated(16));
+        } else {
+            FakeLink source;
+            source.bytes = line.repeated(16);
+            ports->ReceiveBytes(timer, source);
+        }
         inside = false;
         QCoreApplication::processEvents();
         EXPECT_TRUE(posted);
         EXPECT_FALSE(ranInside) << timer;
     }
+    SetImpulseSink(nullptr);
 }
 
 TEST_F(SerialPortTest, RawDataAndDiagnosticsShowEveryByte)
@@ -538,9 +563,9 @@ TEST_F(SerialPortTest, RawDataAndDiagnosticsShowEveryByte)
     QStringList view;
     QObject::connect(ports.get(), &TimerPortController::RawDataAdded,
                      [&](int timer, const QString& text) { view << QString::number(timer) + text; });
-    FakeSource source;
-    source.bytes = QByteArray("a.", 2) + QByteArray(1, '\0') + QByteArray(1, '\xff') + QByteArray(1, '\x7f') + "9:\rZ";
-    ports->ReceiveFrom(1, source);
+    const QByteArray bytes =
+        QByteArray("a.", 2) + QByteArray(1, '\0') + QByteArray(1, '\xff') + QByteArray(1, '\x7f') + "9:\rZ";
+    ports->SimulatorLink.Feed(bytes);
     EXPECT_EQ(ports->RawDataText.Text(), QStringLiteral("a.(0)(127)9:\r\nZ"));
     EXPECT_EQ(RawDataList(), (QStringList{QStringLiteral("a.(0)(127)9:"), QStringLiteral("Z")}));
     EXPECT_EQ(view, QStringList{QStringLiteral("1a.(0)(127)9:\nZ")});
@@ -549,13 +574,13 @@ TEST_F(SerialPortTest, RawDataAndDiagnosticsShowEveryByte)
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 0")));  // NUL: its code
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 255")));
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Rx B 13")));
-    EXPECT_EQ(diagnostics.size(), 2 * source.bytes.size());
+    EXPECT_EQ(diagnostics.size(), 2 * bytes.size());
 
     // The 2nd timer: its own raw data, no diagnostics.
     diagnostics.clear();
-    FakeSource second;
+    FakeLink second;
     second.bytes = "b\r";
-    ports->ReceiveFrom(2, second);
+    ports->ReceiveBytes(2, second);
     EXPECT_EQ(ports->RawDataText2.Text(), QStringLiteral("b\r\n"));
     EXPECT_EQ(ports->RawData2Lines, (QStringList{QStringLiteral("b"), QString()}));
     EXPECT_TRUE(diagnostics.isEmpty());

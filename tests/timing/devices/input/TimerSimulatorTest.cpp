@@ -3,6 +3,7 @@
 #include "core/RaceLogs.h"
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/input/TimerLineParser.h"
+#include "timing/devices/input/TimerPorts.h"
 #include "timing/devices/input/TimerSimulator.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
@@ -20,15 +21,22 @@ protected:
             WorkingTimingData().TimerMapping[1][n] = static_cast<int8_t>(n);
             WorkingTimingData().TimerMapping[2][n] = 0;
         }
+        ports = std::make_unique<TimerPortController>(WorkingTimingData());
         sim.Clock = [this] { return now; };
         sim.Random = [this] { return random; };
-        sim.RawData = [this](QChar c) { raw += c; };
+        sim.Link = [this] { return &ports->SimulatorLink; };
     }
+    void TearDown() override
+    {
+        ports.reset();
+        GlobalsTest::TearDown();
+    }
+    QString Raw() const { return ports->RawDataText.Text(); }
 
+    std::unique_ptr<TimerPortController> ports;
     TimerSimulator sim;
     QTime now = QTime(10, 20, 30, 456);
     int random = 7;
-    QString raw;
 };
 
 TEST_F(TimerSimulatorTest, LineIsTheTagHeuerTimeLine)
@@ -44,8 +52,8 @@ TEST_F(TimerSimulatorTest, LineIsTheTagHeuerTimeLine)
 TEST_F(TimerSimulatorTest, AnImpulseBecomesAQueueRowThroughTheParser)
 {
     sim.SimulateImpulse(3);
-    // The raw data get the line once, character by character.
-    EXPECT_EQ(raw, QStringLiteral("T     00000 03 10:20:30.456007\r"));
+    // The raw data get the line once, as received bytes (CR as CR LF).
+    EXPECT_EQ(Raw(), QStringLiteral("T     00000 03 10:20:30.456007\r\n"));
     EXPECT_TRUE(TimerInString1().isEmpty());
 
     int32_t seq = 0;
@@ -82,11 +90,12 @@ TEST_F(TimerSimulatorTest, TwoPressesInOneMillisecondDifferAtRandom)
     }
 }
 
-TEST_F(TimerSimulatorTest, DefaultsFeedTheProgramsFirstTimer)
+TEST_F(TimerSimulatorTest, LinkFeedsTheProgramsFirstTimer)
 {
     TimerSimulator plain;
     plain.Clock = [this] { return now; };
     plain.Random = [] { return 0; };
+    plain.Link = [this] { return &ports->SimulatorLink; };
     RawDataList().clear();
     plain.SimulateImpulse(1);
     EXPECT_EQ(TimingQueue().TimesGrid().EventCount(), 1);
