@@ -32,6 +32,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/LoopbackTimerPeer.h"
+#include "tests/support/PseudoTerminal.h"
 #include "timing/devices/BrackwinServerForm.h"
 #include "timing/devices/CodiForm.h"
 #include "timing/devices/DakForm.h"
@@ -388,6 +390,27 @@ TEST_F(StartUpTest, AdditionalOptionsBoxMovesAndStartUpPutsItBack)
     form->Label195Click();
     form->Label195Click();
     EXPECT_EQ(form->SnowboardToddBox->pos(), QPoint(670, 570));
+}
+
+TEST_F(StartUpTest, SavedLanTimerConnectsAtStartUp)
+{
+    LoopbackTimerPeer peer;
+    ASSERT_TRUE(peer.Listen());
+    InitDataPath();
+    QDir().mkpath(DataPath());
+    InitDefaults();
+    Defaults().TimingData.SerialLAN = 1;
+    Defaults().TimingData.LANTimerIndex = 1;
+    Defaults().TimingData.LANTimerIP = QStringLiteral("127.0.0.1");
+    Defaults().TimingData.LANTimerPort = peer.Port();
+    ASSERT_TRUE(SaveDefaultsFile());
+    ResetDefaults();
+    runStartUp();
+    ASSERT_NE(TimingTestForm(), nullptr);
+    EXPECT_TRUE(WaitFor([&]() {
+        return TimingTestForm()->LANTimerStatusLabel->text() == QStringLiteral("Connected") && peer.HasClient();
+    }));
+    EXPECT_EQ(TimingTestForm()->LANTimerIPLabel->text(), QStringLiteral("127.0.0.1"));
 }
 
 }  // namespace

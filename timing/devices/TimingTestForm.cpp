@@ -924,6 +924,10 @@ void TTimingTestForm::ShowControllerValues()
         TimerPrinterLabel->move(TimerPrinterLabel->x(), lan ? 104 : 66);
         TimerPrinterCheckBox->move(TimerPrinterCheckBox->x(), lan ? 104 : 66);
         TimerPrinterButton->move(TimerPrinterButton->x(), lan ? 124 : 86);
+        // The delays keep below the printer controls.
+        QWidget* delays = StartDelay->parentWidget();
+        delays->move(delays->x(), lan ? 154 : 116);
+        delays->parentWidget()->setMinimumHeight(delays->y() + delays->height() + 4);
         TIMY3GuideButton->setVisible(Ports.TimyGuideVisible);
         ReconfiguringPanel->setVisible(Ports.ReconfiguringVisible);
         showScoreboardPageValues();

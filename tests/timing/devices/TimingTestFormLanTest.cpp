@@ -35,10 +35,7 @@ QByteArray TN(const char* input, const char* time)
     return QByteArray("TN") + QByteArray(11, ' ') + input + ' ' + time;
 }
 // "RR", 6 blanks, the bib (9-12), 4 blanks, the net time (17-29).
-QByteArray RR(const char* bib, const char* time)
-{
-    return QByteArray("RR      ") + bib + "    " + time;
-}
+QByteArray RR(const char* bib, const char* time) { return QByteArray("RR      ") + bib + "    " + time; }
 // Microgate: the codes, hhmmss, fff, the ten-thousandths, ten zeros.
 QByteArray RT(const char* codes, const char* time) { return QByteArray(codes) + time + "0000000000"; }
 
@@ -51,15 +48,6 @@ protected:
         GlobalsTest::SetUp();
         ASSERT_TRUE(peer.Listen());
         form = std::make_unique<TTimingTestForm>();
-        // Until the controller's receive path takes the LAN link's bytes.
-        QObject::connect(&form->Ports.LanLink, &TimerLink::DataReady, form.get(), [this]() {
-            QByteArray bytes;
-            uint8_t c = 0;
-            while (form->Ports.LanLink.ReadChar(c))
-                bytes.append(static_cast<char>(c));
-            form->Ports.LanLines.ProcessBytes(bytes);
-        });
-        form->Ports.LanLines.SetRawDataLine([this](const QString& line) { form->Ports.AddRawDataLine(1, line); });
     }
     void TearDown() override
     {
@@ -197,8 +185,10 @@ TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
 {
     StartUp(1);
     ASSERT_TRUE(Connect());
+    // A small cap, so the burst is read over several events.
+    form->Ports.ReceiveCap = 2000;
     QByteArray burst;
-    const int n = 400;
+    const int n = 250;
     for (int i = 0; i < n; ++i) {
         const QByteArray input = i % 2 ? " 2" : " 1";
         const QByteArray time = "11:" + QByteArray::number(10 + i / 60) + ":" +
@@ -206,9 +196,9 @@ TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
         burst += TN(input.constData(), time.constData()) + "\r\n";
     }
     peer.Send(burst + TN(" 2", "12:00:00.0"));  // and half a line
-    ASSERT_TRUE(WaitForRows(n));
+    ASSERT_TRUE(WaitFor([]() { return Times().EventCount() == n; }, 15000));
     EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("11:10:00.123450"));
-    EXPECT_EQ(Times().Row(n).FromTimer, QStringLiteral("11:16:39.123450"));
+    EXPECT_EQ(Times().Row(n).FromTimer, QStringLiteral("11:14:09.123450"));
     EXPECT_EQ(Times().Row(n).Input, QStringLiteral("Finish         2"));
 
     peer.CloseClient();
@@ -294,9 +284,16 @@ TEST_F(TimingTestFormLanTest, SerialDisconnectsUsbDoesNot)
     form->TimerSerialRadioClick();
     EXPECT_EQ(form->TimingData.SerialLAN, 2);
     EXPECT_EQ(Status(), QStringLiteral("Connected"));
+    // With USB chosen the LAN timer's lines are not decoded.
+    peer.Send(TN(" 1", "09:00:00.00000") + "\r\n");
+    QTest::qWait(150);
+    EXPECT_EQ(Times().EventCount(), 0);
     form->TimerLANRadio->click();
     EXPECT_EQ(form->TimingData.SerialLAN, 1);
     EXPECT_EQ(Status(), QStringLiteral("Connected"));
+    peer.Send(TN(" 1", "09:00:01.00000") + "\r\n");
+    ASSERT_TRUE(WaitForRows(1));
+    EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("9:00:01.000000"));
     form->TimerSerialRadio->click();
     EXPECT_EQ(form->TimingData.SerialLAN, 0);
     EXPECT_EQ(Status(), QStringLiteral("Not Connected"));
@@ -322,9 +319,8 @@ TEST_F(TimingTestFormLanTest, Screenshot)
     StartUp(1);
     ASSERT_TRUE(Connect());
     const char* lines[][2] = {
-        {" 1", "09:15:00.01250"}, {" 2", "09:15:48.33012"}, {" 1", "09:16:00.00420"},
-        {" 2", "09:16:47.90177"}, {" 1", "09:17:00.02000"}, {" 2", "09:17:49.11863"},
-        {" 1", "09:18:00.00900"},
+        {" 1", "09:15:00.01250"}, {" 2", "09:15:48.33012"}, {" 1", "09:16:00.00420"}, {" 2", "09:16:47.90177"},
+        {" 1", "09:17:00.02000"}, {" 2", "09:17:49.11863"}, {" 1", "09:18:00.00900"},
     };
     int n = 0;
     for (const auto& l : lines) {

@@ -14,12 +14,9 @@ constexpr qint64 writeBufferSize = 1 << 20;
 QString LanTimerLink::StateText(State state)
 {
     switch (state) {
-    case State::Connecting:
-        return QStringLiteral("Connecting...");
-    case State::Connected:
-        return QStringLiteral("Connected");
-    case State::NotConnected:
-        break;
+    case State::Connecting: return QStringLiteral("Connecting...");
+    case State::Connected: return QStringLiteral("Connected");
+    case State::NotConnected: break;
     }
     return QStringLiteral("Not Connected");
 }

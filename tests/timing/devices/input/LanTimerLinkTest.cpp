@@ -18,7 +18,10 @@ namespace {
 using State = LanTimerLink::State;
 
 // Runs the event loop for ms milliseconds.
-void Pause(int ms) { WaitFor([]() { return false; }, ms); }
+void Pause(int ms)
+{
+    WaitFor([]() { return false; }, ms);
+}
 
 class LanTimerLinkTest : public GlobalsTest {
 protected:
