@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,9 +96,23 @@ QTableView* queueGrid(const QString& name, TimingQueueModel& model, QWidget* par
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every column as wide as its title and its widest entry.
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every column as wide as its title and its widest entry. The grid only
+    // grows: each written row widens a column its text does not fit, so a
+    // burst of impulses costs the same per row however long the queue is
+    // (measuring every row on each new one made a long queue ever slower).
+    QHeaderView* header = v->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    v->resizeColumnsToContents();
     QObject::connect(&model, &TimingQueueModel::RowWritten, v, [v, &model](int row) {
+        QHeaderView* h = v->horizontalHeader();
+        const QFontMetrics metrics(v->font());
+        const int margin = 2 * v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 8;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const int needed =
+                metrics.horizontalAdvance(model.data(model.index(row, column)).toString()) + margin;
+            if (needed > h->sectionSize(column))
+                h->resizeSection(column, needed);
+        }
         const QModelIndex index = model.index(row, 0);
         v->selectRow(row);
         v->scrollTo(index);

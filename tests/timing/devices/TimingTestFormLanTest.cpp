@@ -188,7 +188,7 @@ TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
     // A small cap, so the burst is read over several events.
     form->Ports.ReceiveCap = 2000;
     QByteArray burst;
-    const int n = 250;
+    const int n = 600;
     for (int i = 0; i < n; ++i) {
         const QByteArray input = i % 2 ? " 2" : " 1";
         const QByteArray time = "11:" + QByteArray::number(10 + i / 60) + ":" +
@@ -198,7 +198,7 @@ TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
     peer.Send(burst + TN(" 2", "12:00:00.0"));  // and half a line
     ASSERT_TRUE(WaitFor([]() { return Times().EventCount() == n; }, 15000));
     EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("11:10:00.123450"));
-    EXPECT_EQ(Times().Row(n).FromTimer, QStringLiteral("11:14:09.123450"));
+    EXPECT_EQ(Times().Row(n).FromTimer, QStringLiteral("11:19:59.123450"));
     EXPECT_EQ(Times().Row(n).Input, QStringLiteral("Finish         2"));
 
     peer.CloseClient();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -563,3 +564,24 @@ TEST_F(TimingTestFormTest, Screenshot)
 }
 
 }  // namespace
+
+TEST_F(TimingTestFormTest, QueueGridColumnsWidenToTheirWidestEntryAndNeverShrink)
+{
+    StartUp(5);
+    QHeaderView* header = form->TimesGrid->horizontalHeader();
+    const QFontMetrics metrics(form->TimesGrid->font());
+    AddTime(2, 0, 37230456780, 2);
+    const int actionBefore = header->sectionSize(TimingQueueModel::ActionColumn);
+    const QString longAction = QStringLiteral("Finish  to 1234 and a good deal more text than a column holds");
+    SetTimeAction(1, longAction);
+    EXPECT_GE(header->sectionSize(TimingQueueModel::ActionColumn), metrics.horizontalAdvance(longAction));
+    EXPECT_GT(header->sectionSize(TimingQueueModel::ActionColumn), actionBefore);
+    for (int column = 0; column < TimingQueueModel::ColumnCount; ++column)
+        EXPECT_GE(header->sectionSize(column),
+                  metrics.horizontalAdvance(TimingQueue().TimesGrid().data(TimingQueue().TimesGrid().index(0, column)).toString()))
+            << column;
+    // A shorter entry later keeps the width.
+    const int wide = header->sectionSize(TimingQueueModel::ActionColumn);
+    AddTime(1, 0, 37231000000, 1);
+    EXPECT_EQ(header->sectionSize(TimingQueueModel::ActionColumn), wide);
+}

@@ -153,8 +153,21 @@ void LanTimerLines::ProcessBytes(const QByteArray& bytes)
     for (;;) {
         const qsizetype lf = bytes.indexOf('\n', start);
         if (lf < 0) {
-            partial_ += QString::fromLatin1(bytes.constData() + start, bytes.size() - start);
+            if (!discarding_)
+                partial_ += QString::fromLatin1(bytes.constData() + start, bytes.size() - start);
+            if (partial_.size() > MaxLineLength) {
+                LogError(Unit, 13701,
+                         QStringLiteral("LAN timer line of more than ") + QString::number(MaxLineLength) +
+                             QStringLiteral(" characters dropped"));
+                partial_.clear();
+                discarding_ = true;
+            }
             return;
+        }
+        if (discarding_) {
+            discarding_ = false;
+            start = lf + 1;
+            continue;
         }
         QString line = partial_ + QString::fromLatin1(bytes.constData() + start, lf - start);
         partial_.clear();

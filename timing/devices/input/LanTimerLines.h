@@ -52,7 +52,10 @@ public:
     void SetSink(ImpulseSink* sink) { sink_ = sink; }
 
     // Received bytes: every complete line goes to LANProcessData; the rest
-    // waits for its LF.
+    // waits for its LF. A line that grows past MaxLineLength without one is
+    // no timer's line: it is logged and dropped up to its LF, so a peer that
+    // never ends a line cannot fill the memory.
+    static constexpr qsizetype MaxLineLength = 4096;
     void ProcessBytes(const QByteArray& bytes);
     // One line: to the raw data, then decoded (a leading LF is dropped for
     // the decoding of types 1 and 2; the raw data keeps it).
@@ -61,12 +64,17 @@ public:
     // The partial line waiting for its LF, and forgetting it (a new
     // connection starts with none).
     const QString& PartialLine() const { return partial_; }
-    void Clear() { partial_.clear(); }
+    void Clear()
+    {
+        partial_.clear();
+        discarding_ = false;
+    }
 
 private:
     const TimingDataType& Data() const;
 
     QString partial_;
+    bool discarding_ = false;  // dropping an overlong line up to its LF
     RawDataLine raw_;
     const TimingDataType* timingData_ = nullptr;
     ImpulseSink* sink_ = nullptr;

@@ -183,6 +183,19 @@ TEST_F(LanStreamTest, PartialLineWaitsForItsLF)
     EXPECT_EQ(sink.got.back(), In(4, Tod + 780));  // the forgotten start did not spoil it
 }
 
+TEST_F(LanStreamTest, ALineThatNeverEndsIsDroppedUpToItsLF)
+{
+    // A peer sending without line ends: the waiting text stays bounded.
+    const QString noise(1000, QLatin1Char('x'));
+    for (int i = 0; i < 10; ++i)
+        feed(noise);
+    EXPECT_LE(lines.PartialLine().size(), LanTimerLines::MaxLineLength);
+    EXPECT_EQ(ErrorCount(), 1);
+    feed(noise + "TN and the rest of that line\r\n" + TN(" 2") + "\r\n");
+    EXPECT_EQ(raw, QStringList({TN(" 2")}));  // the overlong line is gone, the next one is whole
+    EXPECT_EQ(sink.got, (std::vector<Impulse>{In(2, Tod + 780)}));
+}
+
 TEST_F(LanStreamTest, BurstGivesEveryLineInOrder)
 {
     QByteArray burst;
