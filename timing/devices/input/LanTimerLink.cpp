@@ -55,8 +55,7 @@ bool LanTimerLink::Open()
         // A second "Connect" while connecting (or connected) changes nothing.
         if (state_ != State::NotConnected)
             return true;
-        waiting_.clear();
-        next_ = 0;
+        waiting_.Clear();
         attemptsMade_ = 0;
         lostReported_ = false;
         setState(State::Connecting);
@@ -132,18 +131,13 @@ void LanTimerLink::socketReadyRead()
     const QByteArray bytes = socket_->readAll();
     if (bytes.isEmpty())
         return;
-    if (next_ > 0 && next_ >= waiting_.size()) {
-        waiting_.clear();
-        next_ = 0;
-    }
-    waiting_.append(bytes);
+    waiting_.Append(bytes);
     emit DataReady();
 }
 
 void LanTimerLink::Close()
 {
-    waiting_.clear();
-    next_ = 0;
+    waiting_.Clear();
     endConnection();
 }
 
@@ -168,18 +162,9 @@ void LanTimerLink::setState(State state)
     emit StateChanged(state_);
 }
 
-bool LanTimerLink::ReadChar(uint8_t& c)
-{
-    if (next_ >= waiting_.size()) {
-        waiting_.clear();
-        next_ = 0;
-        return false;
-    }
-    c = static_cast<uint8_t>(waiting_[next_++]);
-    return true;
-}
+bool LanTimerLink::ReadChar(uint8_t& c) { return waiting_.ReadChar(c); }
 
-qint64 LanTimerLink::BytesWaiting() { return waiting_.size() - next_; }
+qint64 LanTimerLink::BytesWaiting() { return waiting_.Waiting(); }
 
 int LanTimerLink::FreeWriteSpace()
 {

@@ -90,6 +90,5 @@ private:
     // attempt that is over counts for nothing.
     quint64 attempt_ = 0;
     bool lostReported_ = false;
-    QByteArray waiting_;
-    qsizetype next_ = 0;
+    ReceivedBytes waiting_;
 };

@@ -6,29 +6,39 @@ SerialTimerLink::SerialTimerLink(TimingSerialPort& port, QObject* parent) : Time
     connect(&port_, &TimingSerialPort::Lost, this, &TimerLink::Lost);
 }
 
-void SimulatorTimerLink::Close()
+void ReceivedBytes::Append(const QByteArray& bytes)
 {
-    waiting_.clear();
-    next_ = 0;
+    if (next_ > 0 && next_ >= bytes_.size())
+        Clear();
+    bytes_.append(bytes);
 }
 
-bool SimulatorTimerLink::ReadChar(uint8_t& c)
+bool ReceivedBytes::ReadChar(uint8_t& c)
 {
-    if (next_ >= waiting_.size()) {
-        waiting_.clear();
-        next_ = 0;
+    if (next_ >= bytes_.size()) {
+        Clear();
         return false;
     }
-    c = static_cast<uint8_t>(waiting_[next_++]);
+    c = static_cast<uint8_t>(bytes_[next_++]);
     return true;
 }
 
-qint64 SimulatorTimerLink::BytesWaiting() { return waiting_.size() - next_; }
+void ReceivedBytes::Clear()
+{
+    bytes_.clear();
+    next_ = 0;
+}
+
+void SimulatorTimerLink::Close() { waiting_.Clear(); }
+
+bool SimulatorTimerLink::ReadChar(uint8_t& c) { return waiting_.ReadChar(c); }
+
+qint64 SimulatorTimerLink::BytesWaiting() { return waiting_.Waiting(); }
 
 void SimulatorTimerLink::Feed(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    waiting_.append(bytes);
+    waiting_.Append(bytes);
     emit DataReady();
 }

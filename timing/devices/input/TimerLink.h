@@ -31,6 +31,21 @@
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/SerialPorts.h"
 
+// Bytes received and not read yet, in the order they came (the byte-stream
+// links' receive buffer). The read part is let go once everything is read.
+class ReceivedBytes {
+public:
+    void Append(const QByteArray& bytes);
+    // The next byte; false when none waits.
+    bool ReadChar(uint8_t& c);
+    qint64 Waiting() const { return bytes_.size() - next_; }
+    void Clear();
+
+private:
+    QByteArray bytes_;
+    qsizetype next_ = 0;
+};
+
 enum class TimerLinkKind { Serial, Lan, UsbTimy, PtbBox, Srt1000, Simulator, Replay };
 
 class TimerLink : public QObject, public SerialByteSource, public SerialLineOut {
@@ -122,6 +137,5 @@ public:
     void Feed(const QByteArray& bytes);
 
 private:
-    QByteArray waiting_;
-    qsizetype next_ = 0;
+    ReceivedBytes waiting_;
 };
