@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "platform/SRT1000Library.h"
@@ -117,6 +118,9 @@ void TSummitSRT1000Form::FormShow()
 {
     try {
         setWindowTitle(QStringLiteral("Tindrel, ") + AboutVersionText());
+        // The number of units saved last time (the defaults file keeps it).
+        if (const int saved = NumberOfTimersCombo->findText(PeripheralSettings().SRTNumDevices.trimmed()); saved >= 0)
+            NumberOfTimersCombo->setCurrentIndex(saved);
         // A port outside "1".."9" leaves the box empty; the units still get
         // the set-up window's port.
         SerialPortCombo->setCurrentIndex(SerialPortCombo->findText(setUpWindow().Ports.TimerPort));
@@ -147,6 +151,7 @@ void TSummitSRT1000Form::InitializeButtonClick()
             return;
         }
         const int units = NumberOfTimersCombo->currentText().toInt();
+        PeripheralSettings().SRTNumDevices = NumberOfTimersCombo->currentText();
         const int port = PortNumberOfText(setUp.Ports.TimerPort);
         // Each step's caption is painted at once: the steps do not return to
         // the event loop.

@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+#include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "platform/SRT1000Library.h"
 #include "tests/support/GlobalsFixture.h"
@@ -166,6 +167,22 @@ TEST_F(SummitSRT1000FormTest, TypeSeventeenShowsTheInitialisationWindowThatStart
     EXPECT_EQ(units.captionsSeen,
               (QStringList{QStringLiteral("Step 1"), QStringLiteral("Step 2"), QStringLiteral("Step 3")}));
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(SummitSRT1000FormTest, TheNumberOfUnitsIsTheOneSavedAndIsSavedAgain)
+{
+    PeripheralSettings().SRTNumDevices = QStringLiteral("4");
+    const bool shown = whileModal<TSummitSRT1000Form>(
+        [&]() { emit setUp->Ports.SRT1000SetupWanted(); },
+        [&](TSummitSRT1000Form& w) {
+            EXPECT_EQ(w.NumberOfTimersCombo->currentText(), QStringLiteral("4"));
+            w.NumberOfTimersCombo->setCurrentIndex(5);
+            w.InitializeButton->click();
+            w.OKButton->click();
+        });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(units.Calls().contains(QStringLiteral("dll_set_number_of_timers(6)")));
+    EXPECT_EQ(PeripheralSettings().SRTNumDevices, QStringLiteral("6"));
 }
 
 TEST_F(SummitSRT1000FormTest, NoTimerSetsTheTimerToNoneAndSaysSo)
