@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include "core/ErrorLog.h"
+
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -30,6 +32,14 @@ void OpenTimyWebPage(const QString& address)
     const QString a = address.trimmed();
     if (a.isEmpty())
         return;
+    // Only web pages: the address comes from a file the user can write, and
+    // anything else (a file, a program) would be started by the desktop.
+    const QUrl url(a, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        LogError(QStringLiteral("USBTimy"), 13581, QStringLiteral("Not a web address: ") + a);
+        return;
+    }
     if (opener())
         opener()(a);
     else

@@ -271,6 +271,11 @@ TEST_F(TimingTestFormUsbTest, TheWebLinksAreSettings)
         c.click();
         ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, c.setting, QString()));
         c.click();  // an empty setting switches the link off
+        for (const QString& notWeb : {QStringLiteral("file:///tmp/x"), QStringLiteral("/usr/bin/xterm"),
+                                      QStringLiteral("javascript:alert(1)")}) {
+            ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, c.setting, notWeb));
+            c.click();  // only web pages open
+        }
         EXPECT_EQ(opened, (QStringList{c.builtIn, QStringLiteral("https://example.test/x")}));
     }
 }
