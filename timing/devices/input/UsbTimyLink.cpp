@@ -8,9 +8,9 @@
 namespace {
 const QString unit = QStringLiteral("USBTimy");
 
-void keepLast(QStringList& memo, const QString& line)
+void keepLast(QStringList& memo, const QString& line, int lines = UsbTimyLink::MemoLines)
 {
-    while (memo.size() >= UsbTimyLink::MemoLines)
+    while (memo.size() >= lines)
         memo.removeFirst();
     memo.append(line);
 }
@@ -90,7 +90,7 @@ void UsbTimyLink::attachEvents()
     };
     e.OnError = [this](int32_t, const QString& error) {
         try {
-            ErrorMemo.append(error);
+            keepLast(ErrorMemo, error, LogLines);
             emit Changed();
         }
         LOG_CATCH(unit, 13406)
@@ -116,7 +116,7 @@ void UsbTimyLink::attachEvents()
     driver_->SetEvents(std::move(e));
 }
 
-void UsbTimyLink::addMessage(const QString& text) { Messages.append(text); }
+void UsbTimyLink::addMessage(const QString& text) { keepLast(Messages, text, LogLines); }
 
 void UsbTimyLink::refreshDevices()
 {

@@ -41,6 +41,9 @@ class UsbTimyLink : public TimerLink {
 public:
     // Lines kept by the input and the raw-chunk memo.
     static constexpr int MemoLines = 30;
+    // The messages and errors keep their last LogLines lines, so a driver
+    // that talks all day cannot fill the memory.
+    static constexpr int LogLines = 500;
 
     using TimerLink::TimerLink;
     ~UsbTimyLink() override;
@@ -94,10 +97,10 @@ public:
     QString LogCaption = UsbTimyTexts::LogOnCaption;
     bool ProgressVisible = false;
     int Progress = 0;
-    QStringList Messages;
+    QStringList Messages;  // the last LogLines messages
     QStringList USBInput;  // the last MemoLines lines
     QStringList RawChunk;  // the last MemoLines chunks
-    QStringList ErrorMemo;
+    QStringList ErrorMemo;  // the last LogLines errors
     // The set-up window's status label follows this (the connection events
     // under the flash-state condition).
     bool StatusConnected = false;

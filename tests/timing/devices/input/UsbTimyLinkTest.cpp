@@ -214,6 +214,16 @@ TEST_F(UsbTimyLinkTest, TimyLinesAreShownOnlyOtherLinesAreHandedOnAndTheMemosKee
     EXPECT_EQ(l.USBInput.front(), QStringLiteral("line 11"));
     EXPECT_EQ(l.USBInput.back(), QStringLiteral("line 40"));
     EXPECT_EQ(l.RawChunk, l.USBInput);
+
+    // The driver's messages and errors keep their last lines too.
+    for (int i = 1; i <= UsbTimyLink::LogLines + 5; ++i) {
+        timy.Events().OnMessage(QStringLiteral("message %1").arg(i));
+        timy.Events().OnError(i, QStringLiteral("error %1").arg(i));
+    }
+    ASSERT_EQ(l.Messages.size(), UsbTimyLink::LogLines);
+    EXPECT_EQ(l.Messages.back(), QStringLiteral("message %1").arg(UsbTimyLink::LogLines + 5));
+    ASSERT_EQ(l.ErrorMemo.size(), UsbTimyLink::LogLines);
+    EXPECT_EQ(l.ErrorMemo.front(), QStringLiteral("error 6"));
 }
 
 TEST_F(UsbTimyLinkTest, SendCommandOnlyWhileConnectedWithCrAsTwoCharacters)
