@@ -471,8 +471,9 @@ void TTimingTestForm::buildWindow()
 
 void TTimingTestForm::setTimerDisabledItems(QComboBox* combo)
 {
-    // The printing timer box and the cross-country timer units are not
-    // built yet: their types cannot be chosen.
+    // The printing timer box and the cross-country timer units are reached
+    // through their makers' libraries: their types start disabled and are
+    // offered to the 1st timer when a library is there.
     auto* model = qobject_cast<QStandardItemModel*>(combo->model());
     if (!model)
         return;
@@ -704,6 +705,10 @@ void TTimingTestForm::TimerSerialRadioClick()
         }
         Ports.UpdateTimerPrinterControls();
         ShowControllerValues();
+        // What the LAN timer sent while another kind was chosen waited for
+        // it (decoded with the LAN timer's mapping).
+        if (TimingData.SerialLAN == 1 && Ports.LanLink.BytesWaiting() > 0)
+            Ports.ReceiveBytes(1, Ports.LanLink);
     }
     LOG_CATCH(unit, 13108)
 }

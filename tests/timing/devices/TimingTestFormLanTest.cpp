@@ -284,16 +284,20 @@ TEST_F(TimingTestFormLanTest, SerialDisconnectsUsbDoesNot)
     form->TimerSerialRadioClick();
     EXPECT_EQ(form->TimingData.SerialLAN, 2);
     EXPECT_EQ(Status(), QStringLiteral("Connected"));
-    // With USB chosen the LAN timer's lines are not decoded.
-    peer.Send(TN(" 1", "09:00:00.00000") + "\r\n");
+    // With USB chosen the LAN timer's lines wait, half a line among them;
+    // choosing LAN again reads them, nothing lost and nothing spliced.
+    peer.Send(TN(" 1", "09:00:00.00000") + "\r\n" + TN(" 2", "09:00:00.50000").left(12));
     QTest::qWait(150);
     EXPECT_EQ(Times().EventCount(), 0);
     form->TimerLANRadio->click();
     EXPECT_EQ(form->TimingData.SerialLAN, 1);
     EXPECT_EQ(Status(), QStringLiteral("Connected"));
-    peer.Send(TN(" 1", "09:00:01.00000") + "\r\n");
     ASSERT_TRUE(WaitForRows(1));
-    EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("9:00:01.000000"));
+    EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("9:00:00.000000"));
+    peer.Send(TN(" 2", "09:00:00.50000").mid(12) + "\r\n" + TN(" 1", "09:00:01.00000") + "\r\n");
+    ASSERT_TRUE(WaitForRows(3));
+    EXPECT_EQ(Times().Row(2).FromTimer, QStringLiteral("9:00:00.500000"));
+    EXPECT_EQ(Times().Row(3).FromTimer, QStringLiteral("9:00:01.000000"));
     form->TimerSerialRadio->click();
     EXPECT_EQ(form->TimingData.SerialLAN, 0);
     EXPECT_EQ(Status(), QStringLiteral("Not Connected"));

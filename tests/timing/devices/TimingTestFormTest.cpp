@@ -140,7 +140,7 @@ TEST_F(TimingTestFormTest, TimerTypeChosenByTheUserAndListsIgnoreKeys)
     EXPECT_EQ(form->TimingData.TimerSerialPort, 0);
     EXPECT_FALSE(form->TimerType->isEnabled());
 
-    // The types served by libraries are not offered yet.
+    // Without their makers' libraries the types they serve are not offered.
     auto* model = qobject_cast<QStandardItemModel*>(form->TimerType->model());
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->item(15)->isEnabled());

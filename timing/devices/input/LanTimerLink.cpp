@@ -9,6 +9,12 @@ namespace {
 const QString unit = QStringLiteral("TimingTest");
 // What a write may queue at most; the socket sends it as the peer takes it.
 constexpr qint64 writeBufferSize = 1 << 20;
+// What waits to be read at most: the link's buffer, then the socket's own;
+// beyond that the peer is held back by the connection itself, so a peer that
+// sends faster than the lines are decoded, or while another connection kind
+// is chosen, cannot fill the memory and loses nothing.
+constexpr qint64 waitingLimit = 1 << 20;
+constexpr qint64 socketBufferSize = 64 * 1024;
 }  // namespace
 
 QString LanTimerLink::StateText(State state)
@@ -23,6 +29,7 @@ QString LanTimerLink::StateText(State state)
 
 LanTimerLink::LanTimerLink(QObject* parent) : TimerLink(parent), socket_(new QTcpSocket(this))
 {
+    socket_->setReadBufferSize(socketBufferSize);
     attemptTimer_.setSingleShot(true);
     connect(&attemptTimer_, &QTimer::timeout, this, [this]() { attemptFailed(attempt_); });
     connect(socket_, &QTcpSocket::connected, this, [this]() { socketConnected(); });
@@ -115,8 +122,10 @@ void LanTimerLink::socketGone(const QString& error)
         return;
     if (!error.isEmpty())
         LogError(unit, 13261, Name() + QStringLiteral(": ") + error);
-    // Bytes that came with the close are still handed on.
-    socketReadyRead();
+    // Bytes that came with the close are still handed on, all of them.
+    pull(true);
+    if (waiting_.Waiting() > 0)
+        emit DataReady();
     endConnection();
     if (!lostReported_) {
         lostReported_ = true;
@@ -124,15 +133,24 @@ void LanTimerLink::socketGone(const QString& error)
     }
 }
 
-void LanTimerLink::socketReadyRead()
+bool LanTimerLink::pull(bool all)
 {
     if (!socket_->isOpen())
-        return;
-    const QByteArray bytes = socket_->readAll();
+        return false;
+    const qint64 room = all ? socket_->bytesAvailable() : waitingLimit - waiting_.Waiting();
+    if (room <= 0)
+        return false;
+    const QByteArray bytes = socket_->read(room);
     if (bytes.isEmpty())
-        return;
+        return false;
     waiting_.Append(bytes);
-    emit DataReady();
+    return true;
+}
+
+void LanTimerLink::socketReadyRead()
+{
+    if (pull(false))
+        emit DataReady();
 }
 
 void LanTimerLink::Close()
@@ -162,9 +180,9 @@ void LanTimerLink::setState(State state)
     emit StateChanged(state_);
 }
 
-bool LanTimerLink::ReadChar(uint8_t& c) { return waiting_.ReadChar(c); }
+bool LanTimerLink::ReadChar(uint8_t& c) { return waiting_.ReadChar(c) || (pull(false) && waiting_.ReadChar(c)); }
 
-qint64 LanTimerLink::BytesWaiting() { return waiting_.Waiting(); }
+qint64 LanTimerLink::BytesWaiting() { return waiting_.Waiting() + (socket_->isOpen() ? socket_->bytesAvailable() : 0); }
 
 int LanTimerLink::FreeWriteSpace()
 {

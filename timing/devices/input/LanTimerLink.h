@@ -69,6 +69,9 @@ signals:
     void StateChanged(LanTimerLink::State state);
 
 private:
+    // Moves received bytes from the socket into the link's buffer, up to its
+    // limit (all: everything the socket holds).
+    bool pull(bool all);
     void startAttempt();
     void attemptFailed(quint64 attempt);
     void socketConnected();

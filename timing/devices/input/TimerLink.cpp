@@ -8,8 +8,11 @@ SerialTimerLink::SerialTimerLink(TimingSerialPort& port, QObject* parent) : Time
 
 void ReceivedBytes::Append(const QByteArray& bytes)
 {
-    if (next_ > 0 && next_ >= bytes_.size())
-        Clear();
+    // What has been read is let go before the buffer grows.
+    if (next_ > 0 && next_ >= bytes_.size() / 2) {
+        bytes_.remove(0, next_);
+        next_ = 0;
+    }
     bytes_.append(bytes);
 }
 

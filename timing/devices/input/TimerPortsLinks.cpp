@@ -79,9 +79,12 @@ void TimerPortController::receive(int timerNumber, TimerLink& link, bool deferre
         if (deferred)
             (timerNumber == 1 ? drainPosted1_ : drainPosted2_) = false;
         const bool first = timerNumber == 1;
-        // Timer 1's bytes count from its chosen link and the simulator;
-        // another link's (the LAN socket while serial is chosen) are read
-        // off and dropped.
+        // Timer 1's bytes count from its chosen link and the simulator. The
+        // LAN timer's wait while another kind is chosen (its reading only
+        // stops; they are read when LAN is chosen again); another link's are
+        // read off and dropped.
+        if (first && &link == &LanLink && &link != &Timer1Link())
+            return;
         if (first && &link != &Timer1Link() && &link != &SimulatorLink) {
             uint8_t c = 0;
             while (link.ReadChar(c)) {

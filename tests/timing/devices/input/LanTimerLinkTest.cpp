@@ -32,6 +32,8 @@ protected:
         QObject::connect(&link, &TimerLink::Lost, [this]() { ++lost; });
         QObject::connect(&link, &TimerLink::DataReady, [this]() {
             ++dataReady;
+            if (!reading)
+                return;
             uint8_t c = 0;
             while (link.ReadChar(c))
                 read.append(static_cast<char>(c));
@@ -49,6 +51,7 @@ protected:
     QList<State> states;
     int lost = 0;
     int dataReady = 0;
+    bool reading = true;
     QByteArray read;
 };
 
@@ -93,6 +96,32 @@ TEST_F(LanTimerLinkTest, ConnectsOnceReadsWhatArrivesAndWritesLinesWhileConnecte
     Pause(50);
     EXPECT_EQ(peer.received, QByteArray("#PL Test Message\t\r\nZ\xFCrich\r\n"));
     EXPECT_EQ(lost, 0);
+}
+
+TEST_F(LanTimerLinkTest, UnreadBytesStayBoundedAndNoneIsLost)
+{
+    // A peer sending far more than is read (or while another connection kind
+    // is chosen): the link holds a bounded amount, the rest waits in the
+    // connection, and everything arrives once it is read.
+    ASSERT_TRUE(peer.Listen());
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    reading = false;
+    QByteArray sent;
+    for (int i = 0; sent.size() < 3 * 1024 * 1024; ++i)
+        sent += "TN line " + QByteArray::number(i) + "\r\n";
+    peer.Send(sent);
+    Pause(300);
+    EXPECT_GT(link.BytesWaiting(), 0);
+    EXPECT_LE(link.BytesWaiting(), 1024 * 1024 + 64 * 1024);
+    ASSERT_TRUE(WaitFor(
+        [&]() {
+            uint8_t c = 0;
+            while (link.ReadChar(c))
+                read.append(static_cast<char>(c));
+            return read.size() >= sent.size();
+        },
+        10000));
+    EXPECT_TRUE(read == sent);
 }
 
 TEST_F(LanTimerLinkTest, PeerClosingEndsTheConnectionOnceWithoutReconnecting)
