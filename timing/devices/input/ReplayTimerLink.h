@@ -35,6 +35,7 @@ public:
     // Bits per second of the timer type (0: 9600); SpeedFactor 0 = no pacing.
     // The bytes come at (baud / 10) x factor a second, released every 10 ms.
     void SetBaud(int32_t baud) { baud_ = baud; }
+    int32_t Baud() const { return baud_; }
     void SetSpeedFactor(double factor) { factor_ = factor; }
 
     // Starts playing from the beginning.

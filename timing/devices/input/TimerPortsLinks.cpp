@@ -62,6 +62,9 @@ void TimerPortController::SetTimer1Replay(ReplayTimerLink* link)
         replay_ = link;
         if (!link)
             return;
+        // The capture plays at the 1st timer's baud rate unless told another.
+        if (link->Baud() == 0)
+            link->SetBaud(TimerLineSettings(TimingData.TimerIndex).Baud);
         replayData_ = connect(link, &TimerLink::DataReady, this, [this, link]() { ReceiveBytes(1, *link); });
         replayLost_ = connect(link, &TimerLink::Lost, this, [this, link]() { linkLost(*link); });
     }

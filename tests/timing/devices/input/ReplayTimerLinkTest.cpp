@@ -170,6 +170,20 @@ TEST_F(ReplayTimerLinkTest, PacedReplayReleasesBytesAtTheBaudRateTimesTheFactor)
     EXPECT_FALSE(replay.ReadChar(c));
 }
 
+TEST_F(ReplayTimerLinkTest, InstalledReplayPlaysAtTheFirstTimersBaudRate)
+{
+    WorkingTimingData().TimerIndex = 5;  // ALGE TdC8000 Plus
+    ReplayTimerLink replay;
+    ports->SetTimer1Replay(&replay);
+    EXPECT_EQ(replay.Baud(), TimerLineSettings(5).Baud);
+    ports->SetTimer1Replay(nullptr);
+    ReplayTimerLink fast;
+    fast.SetBaud(115200);  // a rate given stays
+    ports->SetTimer1Replay(&fast);
+    EXPECT_EQ(fast.Baud(), 115200);
+    ports->SetTimer1Replay(nullptr);
+}
+
 TEST_F(ReplayTimerLinkTest, UnreadableFileKeepsWhatWasLoaded)
 {
     QTemporaryDir dir;
