@@ -119,6 +119,31 @@ int64_t fractionValue(const QString& afterPoint, int digits)
     return value;
 }
 
+// The value of a time written with one colon (m:ss.f) or two (h:mm:ss.f),
+// in units of which a second holds 10^digits; the fraction counts `digits`
+// places. Every product and sum is checked.
+int64_t colonTimeValue(QString rest, qsizetype colons, int digits)
+{
+    int64_t second = 1;
+    for (int n = 0; n < digits; ++n)
+        second *= 10;
+    int64_t total = 0;
+    if (colons == 2) {
+        const qsizetype c = rest.indexOf(QLatin1Char(':'));
+        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600 * second));
+        rest.remove(0, c + 1);
+    }
+    const qsizetype c = rest.indexOf(QLatin1Char(':'));
+    total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60 * second));
+    rest.remove(0, c + 1);
+    const qsizetype point = rest.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        total = CheckedAdd(total, fractionValue(rest.mid(point + 1), digits));
+        rest.truncate(point);
+    }
+    return CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), second));
+}
+
 // Inserts a colon before 1-based position pos (at the start when pos < 1);
 // the part after the colon is taken up to 99 characters.
 QString insertColonBefore(const QString& text, qsizetype pos)
@@ -424,20 +449,7 @@ bool parseTimeText(QString& text, int32_t& ms, QString& error)
     // overflow Int64 long before the 32-bit test below.
     int64_t total = 0;
     if (colons > 0) {
-        if (colons == 2) {
-            const qsizetype c = rest.indexOf(QLatin1Char(':'));
-            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600000));
-            rest.remove(0, c + 1);
-        }
-        const qsizetype c = rest.indexOf(QLatin1Char(':'));
-        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60000));
-        rest.remove(0, c + 1);
-        const qsizetype point = rest.indexOf(QLatin1Char('.'));
-        if (point >= 0) {
-            total = CheckedAdd(total, fractionValue(rest.mid(point + 1), 3));
-            rest.truncate(point);
-        }
-        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), 1000));
+        total = colonTimeValue(rest, colons, 3);
     } else {
         // Digits read from the right: thousandths, seconds, minutes, hours.
         QString digits = rest;
@@ -519,21 +531,7 @@ bool ParseMicroTimeText(QString& text, int64_t& micro)
             return false;
         }
 
-        int64_t total = 0;
-        if (colons == 2) {
-            const qsizetype c = rest.indexOf(QLatin1Char(':'));
-            total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 3600000000LL));
-            rest.remove(0, c + 1);
-        }
-        const qsizetype c = rest.indexOf(QLatin1Char(':'));
-        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest.left(c)), 60000000LL));
-        rest.remove(0, c + 1);
-        const qsizetype point = rest.indexOf(QLatin1Char('.'));
-        if (point >= 0) {
-            total = CheckedAdd(total, fractionValue(rest.mid(point + 1), 6));
-            rest.truncate(point);
-        }
-        total = CheckedAdd(total, CheckedMul(StrToInt64Safe(rest), 1000000));
+        const int64_t total = colonTimeValue(rest, colons, 6);
 
         // Width 16 holds the longest microsecond text (hundreds of hours) uncut.
         text = total <= 0 ? QString() : TrimText(FormatMicroseconds(total, 16));

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/ErrorLog.h"
 #include "core/KeyPadRecords.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
+#include "tests/fuzz/SrtRecordOfBytes.h"
 
 namespace {
 
@@ -29,19 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = (MakeRace(), true);
     (void)ready;
-    SrtRecord record;
-    size_t at = 0;
-    for (int32_t& n : record.Integers) {
-        if (at + sizeof n > size)
-            break;
-        std::memcpy(&n, data + at, sizeof n);
-        at += sizeof n;
-    }
-    for (auto& buffer : record.Texts) {
-        const size_t n = std::min(buffer.size(), size - std::min(size, at));
-        std::memcpy(buffer.data(), data + at, n);
-        at += n;
-    }
+    const SrtRecord record = SrtRecordOfBytes(data, size);
     const KeyPadMessage message = ReadKeyPadRecord(record);
     const KeyPadLogRow row = KeyPadLogRowFor(Race().Sexes[1], message, QDateTime());
     AppendKeyPadLogRow(row);

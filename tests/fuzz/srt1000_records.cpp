@@ -4,32 +4,19 @@
 // poll's reader, the channel table and the raw line; the bytes also go out
 // as a clock synchronisation text.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "core/ErrorLog.h"
 #include "platform/SRT1000Library.h"
+#include "tests/fuzz/SrtRecordOfBytes.h"
 #include "timing/devices/input/Srt1000Link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = (SetErrorLoggingOn(true), true);
     (void)ready;
-    SrtRecord record;
-    size_t at = 0;
-    for (int32_t& n : record.Integers) {
-        if (at + sizeof n > size)
-            break;
-        std::memcpy(&n, data + at, sizeof n);
-        at += sizeof n;
-    }
-    for (auto& buffer : record.Texts) {
-        const size_t n = std::min(buffer.size(), size - std::min(size, at));
-        std::memcpy(buffer.data(), data + at, n);
-        at += n;
-    }
+    const SrtRecord record = SrtRecordOfBytes(data, size);
 
     SimulatedSrtTimerLibrary units;
     units.AddRecord(record);

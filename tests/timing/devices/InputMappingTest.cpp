@@ -18,6 +18,7 @@
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/WhileModal.h"
 #include "timing/devices/InputMappingForm.h"
 #include "timing/devices/input/InputMapping.h"
 #include "timing/devices/input/LanUsbTimerTypes.h"
@@ -53,29 +54,8 @@ protected:
     // Runs OpenInputMappingForm with `act` working on the shown window.
     static bool open(int timer, const std::function<void(TInputMappingForm&)>& act)
     {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TInputMappingForm*>(QApplication::activeModalWidget());
-            if (!form) {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* f = qobject_cast<TInputMappingForm*>(w); f && f->isVisible())
-                        form = f;
-            }
-            if (!form)
-                return;
-            ran = true;
-            act(*form);
-        });
-        // Should the window not be found, it is closed rather than waited for.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        guard.start(5000);
-        const bool ok = OpenInputMappingForm(timer);
-        EXPECT_TRUE(ran);
+        bool ok = false;
+        EXPECT_TRUE(WhileModal<TInputMappingForm>([&]() { ok = OpenInputMappingForm(timer); }, act));
         return ok;
     }
 

@@ -21,6 +21,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TimingSetupStartUp.h"
+#include "tests/support/WhileModal.h"
 #include "timing/devices/SRT1000OptionsForm.h"
 #include "timing/devices/SummitSRT1000Form.h"
 #include "timing/devices/TimingTestForm.h"
@@ -92,29 +93,6 @@ protected:
         GlobalsTest::TearDown();
     }
 
-    // Runs show() (which opens a modal window) with act working on the
-    // modal window of type W; a window left open is closed after 5 s.
-    template <class W>
-    bool whileModal(const std::function<void()>& show, const std::function<void(W&)>& act)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-                ran = true;
-                act(*w);
-            }
-        });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        guard.start(5000);
-        show();
-        return ran;
-    }
-
     Units units;
     QWidget about;
     std::unique_ptr<TTimingTestForm> setUp;
@@ -125,7 +103,7 @@ protected:
 TEST_F(SummitSRT1000FormTest, TypeSeventeenShowsTheInitialisationWindowThatStartsTheUnits)
 {
     init->ResetTimersCheckBox->setChecked(false);
-    const bool shown = whileModal<TSummitSRT1000Form>(
+    const bool shown = WhileModal<TSummitSRT1000Form>(
         [&]() { emit setUp->Ports.SRT1000SetupWanted(); },
         [&](TSummitSRT1000Form& w) {
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Tindrel, Version 27.01"));
@@ -187,7 +165,7 @@ TEST_F(SummitSRT1000FormTest, TheNumberOfUnitsIsTheOneSavedAndIsSavedAgain)
 
 TEST_F(SummitSRT1000FormTest, NoTimerSetsTheTimerToNoneAndSaysSo)
 {
-    const bool shown = whileModal<TSummitSRT1000Form>([&]() { setUp->ShowSRT1000Setup(); },
+    const bool shown = WhileModal<TSummitSRT1000Form>([&]() { setUp->ShowSRT1000Setup(); },
                                                       [](TSummitSRT1000Form& w) { w.NoTimerButton->click(); });
     ASSERT_TRUE(shown);
     EXPECT_FALSE(init->isVisible());
@@ -219,7 +197,7 @@ TEST_F(SummitSRT1000FormTest, OptionsButtonSyncsTheUnitsClocks)
 {
     options->Clock = []() { return QTime(9, 7, 31); };
     const bool shown =
-        whileModal<TSRT1000OptionsForm>([&]() { setUp->PTBOptionsButtonClick(); },
+        WhileModal<TSRT1000OptionsForm>([&]() { setUp->PTBOptionsButtonClick(); },
                                         [&](TSRT1000OptionsForm& w) {
                                             EXPECT_EQ(w.windowTitle(), QStringLiteral("SRT 1000 Options"));
                                             EXPECT_EQ(w.HourEdit->text(), QStringLiteral("9"));
@@ -287,7 +265,7 @@ TEST_F(SummitSRT1000FormTest, ChoosingTypeSeventeenShowsTheWindowAndOffersTheUni
 
     // The user picks type 17: the initialisation window shows modally, its
     // port box empty for a port outside 1..9; the units get port 65.
-    const bool shown = whileModal<TSummitSRT1000Form>(
+    const bool shown = WhileModal<TSummitSRT1000Form>(
         [&]() {
             setUp->TimerType->setCurrentIndex(17);
             emit setUp->TimerType->activated(17);

@@ -15,6 +15,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimerPortFixture.h"
 #include "timing/devices/input/ReplayTimerLink.h"
 #include "timing/devices/input/TimerLineParser.h"
 #include "timing/devices/input/TimerPorts.h"
@@ -51,30 +52,7 @@ std::vector<ShownRow> Rows(TimingQueueModel& grid)
     return rows;
 }
 
-class ReplayTimerLinkTest : public GlobalsTest {
-protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
-        ports = std::make_unique<TimerPortController>(WorkingTimingData());
-        ports->PortItems = PortItemsOfNames(SerialPortNames());
-        ApplyTimingSetupDefaults(WorkingTimingData());
-        TimingQueue().Reset();
-    }
-    void TearDown() override
-    {
-        ports.reset();
-        QCoreApplication::processEvents();
-        GlobalsTest::TearDown();
-    }
-
-    PtyPair pty;
-    std::unique_ptr<TimerPortController> ports;
-};
+class ReplayTimerLinkTest : public TimerPortTest {};
 
 TEST_F(ReplayTimerLinkTest, CaptureGivesTheRowsItsBytesGiveOnAPort)
 {
@@ -85,9 +63,8 @@ TEST_F(ReplayTimerLinkTest, CaptureGivesTheRowsItsBytesGiveOnAPort)
     const auto lines = sent.count('\r');
 
     // The bytes on a pseudo-terminal as timer 1.
-    WorkingTimingData().TimerSerialPort = 65;
-    WorkingTimingData().TimerIndex = algeTdc8000Plus;
-    WorkingTimingData().TimerMapping = ExternalTimers[algeTdc8000Plus].DefaultMapping;
+    ChooseTimer1(algeTdc8000Plus);
+    Data().TimerMapping = ExternalTimers[algeTdc8000Plus].DefaultMapping;
     ports->Initialize();
     ASSERT_TRUE(ports->TimerSerial.IsOpen());
     pty.Write(sent);

@@ -23,6 +23,7 @@
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimerPortFixture.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/SerialPorts.h"
 #include "timing/devices/input/TimerLineParser.h"
@@ -73,44 +74,19 @@ public:
 
 int CountLog(const QString& text) { return static_cast<int>(ErrorLogText().count(text)); }
 
-class SerialPortTest : public GlobalsTest {
+class SerialPortTest : public TimerPortTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        // Only the pseudo-terminals of the test are ports of this computer.
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        ASSERT_TRUE(pty2.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath, pty2.slavePath});
-        ports = std::make_unique<TimerPortController>(WorkingTimingData());
-        ports->PortItems = PortItemsOfNames(SerialPortNames());
-        ApplyTimingSetupDefaults(WorkingTimingData());
-        TimingQueue().Reset();
-    }
-    void TearDown() override
-    {
-        ports.reset();
-        QCoreApplication::processEvents();
-        GlobalsTest::TearDown();
-    }
-    TimingDataType& Data() { return WorkingTimingData(); }
+    SerialPortTest() : TimerPortTest(2) {}
 
     // Timer 1 of the type on the first pseudo-terminal (port 65), set up as
     // at start-up. Every input n is mapped to a channel of its own.
     void StartTimer1(int type)
     {
-        Data().TimerSerialPort = 65;
-        Data().TimerIndex = static_cast<int8_t>(type);
+        ChooseTimer1(type);
         for (int n = 1; n <= 16; ++n)
             Data().TimerMapping[1][n] = static_cast<int8_t>((n - 1) % 12 + 1);
         ports->Initialize();
     }
-
-    PtyPair pty;
-    PtyPair pty2;
-    std::unique_ptr<TimerPortController> ports;
 };
 
 // ---------------------------------------------------------------- the whole path, one type per line family

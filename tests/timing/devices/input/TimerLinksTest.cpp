@@ -13,6 +13,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/RecordedImpulses.h"
+#include "tests/support/TimerPortFixture.h"
 #include "timing/devices/input/TimerLineParser.h"
 #include "timing/devices/input/TimerPorts.h"
 #include "timing/devices/input/TimingSetup.h"
@@ -26,35 +27,23 @@ using recorded_impulses::TableMapping;
 
 constexpr int64_t T102030456700 = 37230456700LL;  // 10:20:30.4567
 
-class TimerLinksTest : public GlobalsTest {
+class TimerLinksTest : public TimerPortTest {
 protected:
+    TimerLinksTest() : TimerPortTest(2) {}
+
     void SetUp() override
     {
-        GlobalsTest::SetUp();
-        SetErrorLoggingOn(true);
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        ASSERT_TRUE(pty2.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath, pty2.slavePath});
-        ports = std::make_unique<TimerPortController>(WorkingTimingData());
-        ports->PortItems = PortItemsOfNames(SerialPortNames());
-        ApplyTimingSetupDefaults(WorkingTimingData());
+        TimerPortTest::SetUp();
         Data().TimerMapping = TableMapping();
         SetImpulseSink(&sink);
     }
     void TearDown() override
     {
         SetImpulseSink(nullptr);
-        ports.reset();
-        QCoreApplication::processEvents();
-        GlobalsTest::TearDown();
+        TimerPortTest::TearDown();
     }
-    TimingDataType& Data() { return WorkingTimingData(); }
 
-    PtyPair pty;
-    PtyPair pty2;
     RecordingSink sink;
-    std::unique_ptr<TimerPortController> ports;
 };
 
 TEST_F(TimerLinksTest, TimerOnesLinkFollowsTheKindAndTheType)
@@ -153,8 +142,7 @@ TEST_F(TimerLinksTest, BoxClosesOnlyWhenTimerOnesTypeLeavesFifteen)
 {
     SimulatedPtbBoxLibrary box;
     SetPtbBoxLibrary(&box);
-    Data().TimerSerialPort = 65;
-    Data().TimerIndex = 15;
+    ChooseTimer1(15);
     ports->Initialize();
     ASSERT_TRUE(ports->PtbLink.IsOpen());
     EXPECT_EQ(ports->PtbLink.Port(), 65);

@@ -13,6 +13,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackTimerPeer.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TimerPortFixture.h"
 #include "timing/devices/input/TimerPorts.h"
 #include "timing/devices/input/TimerPrinter.h"
 #include "timing/devices/input/TimingSetup.h"
@@ -40,33 +41,13 @@ TEST(CP540ChecksumTest, SumOfTheBytesAsFourUpperCaseHexDigits)
         EXPECT_EQ(CP540Checksum(c.bytes), QString::fromLatin1(c.sum)) << c.bytes.toHex().constData();
 }
 
-class TimerPrinterTest : public GlobalsTest {
+class TimerPrinterTest : public TimerPortTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        SetSerialDeviceScanner([]() { return QStringList(); });
-        ASSERT_TRUE(pty.Open());
-        SetExtraSerialPortPathsOverride({pty.slavePath});
-        ports = std::make_unique<TimerPortController>(WorkingTimingData());
-        ports->PortItems = PortItemsOfNames(SerialPortNames());
-        ApplyTimingSetupDefaults(WorkingTimingData());
-    }
-    void TearDown() override
-    {
-        ports.reset();
-        QCoreApplication::processEvents();
-        GlobalsTest::TearDown();
-    }
-    TimingDataType& Data() { return WorkingTimingData(); }
-
     // Timer 1 of the type on the pseudo-terminal (port 65), set up as at
     // start-up the first time.
     void StartTimer1(int type)
     {
-        Data().SerialLAN = 0;
-        Data().TimerSerialPort = 65;
-        Data().TimerIndex = static_cast<int8_t>(type);
+        ChooseTimer1(type);
         // Once open, the port stays: the printer reads only the set-up.
         if (!ports->TimerSerial.IsOpen())
             ports->Initialize();
@@ -96,9 +77,6 @@ protected:
     {
         return SentDuring([&]() { ports->SendToPrinter(s); });
     }
-
-    PtyPair pty;
-    std::unique_ptr<TimerPortController> ports;
 };
 
 TEST_F(TimerPrinterTest, ThePrinterControlsShowForTimersThatPrint)
