@@ -150,7 +150,7 @@ TEST_F(SummitSRT1000FormTest, TypeSeventeenShowsTheInitialisationWindowThatStart
 TEST_F(SummitSRT1000FormTest, TheNumberOfUnitsIsTheOneSavedAndIsSavedAgain)
 {
     PeripheralSettings().SRTNumDevices = QStringLiteral("4");
-    const bool shown = whileModal<TSummitSRT1000Form>(
+    const bool shown = WhileModal<TSummitSRT1000Form>(
         [&]() { emit setUp->Ports.SRT1000SetupWanted(); },
         [&](TSummitSRT1000Form& w) {
             EXPECT_EQ(w.NumberOfTimersCombo->currentText(), QStringLiteral("4"));
