@@ -25,8 +25,8 @@ ProgramTimingEditors& programEditors()
 bool ProgramTimingOutputs::TimerHasPrinter() const
 {
     try {
-        const TTimingTestForm* timing = TimingTestForm();
-        return timing && (timing->CP540() || timing->TIMY() || timing->REI2());
+        TTimingTestForm* timing = TimingTestForm();
+        return timing && (timing->Ports.PtbLink.IsOpen() || timing->CP540() || timing->TIMY() || timing->REI2());
     }
     LOG_CATCH(unit, 7301)
     return false;

@@ -13,6 +13,7 @@
 #include "app/ProgramTimingSeams.h"
 #include "competitors/EditCompForm.h"
 #include "core/RaceStore.h"
+#include "platform/PtbBoxLibrary.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TimingSetupStartUp.h"
@@ -70,6 +71,19 @@ TEST_F(ProgramTimingSeamsTest, ThePrinterIsTheTimingSetUpsForTimersThatPrint)
         timing.TimingData.TimerIndex = static_cast<int8_t>(c.index);
         EXPECT_EQ(outputs.TimerHasPrinter(), c.prints);
     }
+    {
+        // The printing timer box, while open, is a printer whatever the type.
+        SimulatedPtbBoxLibrary box;
+        SetPtbBoxLibrary(&box);
+        timing.TimingData.TimerIndex = 1;
+        timing.Ports.PtbLink.SetPort(3);
+        ASSERT_TRUE(timing.Ports.PtbLink.Open());
+        EXPECT_TRUE(outputs.TimerHasPrinter());
+        timing.Ports.PtbLink.Close();
+        EXPECT_FALSE(outputs.TimerHasPrinter());
+        SetPtbBoxLibrary(nullptr);
+    }
+    timing.TimingData.TimerIndex = 24;
     outputs.SendToPrinter(QStringLiteral("  7 SMITH, Ann"));
     timing.Ports.TimerSerial.Device().waitForBytesWritten(1000);
     const QByteArray line("#PL   7 SMITH, Ann\t0441\r\n");
