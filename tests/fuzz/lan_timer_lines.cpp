@@ -9,6 +9,7 @@
 
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
+#include "tests/fuzz/MappedSetup.h"
 #include "timing/devices/input/LanTimerLines.h"
 
 namespace {
@@ -22,16 +23,6 @@ public:
             __builtin_trap();
     }
 };
-
-TimingDataType MappedSetup()
-{
-    TimingDataType setup;
-    for (int n = 1; n <= 16; ++n) {
-        setup.TimerMapping[1][n] = static_cast<int8_t>(n);
-        setup.TimerMapping[2][n] = static_cast<int8_t>(n);
-    }
-    return setup;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
+#include "tests/fuzz/MappedSetup.h"
 #include "timing/devices/input/UsbTimyLines.h"
 
 namespace {
@@ -21,16 +22,6 @@ public:
             __builtin_trap();
     }
 };
-
-TimingDataType MappedSetup()
-{
-    TimingDataType setup;
-    for (int n = 1; n <= 16; ++n) {
-        setup.TimerMapping[1][n] = static_cast<int8_t>(n);
-        setup.TimerMapping[2][n] = static_cast<int8_t>(n);
-    }
-    return setup;
-}
 
 }  // namespace
 
