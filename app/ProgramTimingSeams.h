@@ -1,10 +1,11 @@
 #pragma once
 // What the program puts behind the alpine timing screens' seams: the timer's
-// printer and the scoreboard output through the timing set-up window, and the
-// competitor editor for the pop-ups' Edit. Every other output (displays,
-// CODI, Dak, the serial video output), FIS Live, the time-of-day editor and
-// the impulse fix keep the defaults, which send nothing and are not
-// available, until their windows are part of the program.
+// printer and the scoreboard output through the timing set-up window, the
+// on-screen timing board, the serial video output, the Dak board and the
+// CODI overlay, and the competitor editor for the pop-ups' Edit. FIS Live,
+// the time-of-day editor and the impulse fix keep the defaults, which send
+// nothing and are not available, until their windows are part of the
+// program.
 
 #include <optional>
 
@@ -23,6 +24,40 @@ public:
     void ResultToScoreboard(int board, const QString& bib, int place, int32_t ms, int course) override;
     void ScoreboardCountFrom(int board, const QString& bib, int32_t startMs, int course) override;
     void ClearScoreboardCount(int board) override;
+
+    // The scoreboard's raw output (ProgramTimingSeamsScoreboard.cpp).
+    bool MicroGraphScoreboard() const override;
+    int ScoreboardType() const override;
+    void SendToScoreboard(const QByteArray& text) override;
+
+    // The on-screen timing board's queue (ProgramTimingSeamsBoards.cpp).
+    bool DSTimingShowing() const override;
+    void DSAddToQueue(const QString& bib) override;
+    void DSRemoveFromQueue(const QString& bib) override;
+
+    // The serial video output on the timing log's port
+    // (ProgramTimingSeamsVideo.cpp).
+    bool VideoOutputActive() const override;
+    void SendSerialEvent(int slot, int code, const QString& event) override;
+
+    // The Dak and CODI windows (ProgramTimingSeamsDak.cpp).
+    bool DakAvailable() const override;
+    bool DakFastData() const override;
+    void SetDakDisplayChoice(int choice) override;
+    void SendToDak(int frame, const QString& text) override;
+    void DakClearSeries() override;
+    void DakAddToSeries(const QString& page) override;
+    void DakStartSeries(int frame) override;
+    bool CodiAvailable() const override;
+    CodiTimingSettings CodiSettings() const override;
+    void CodiDisplayTimeToBeat(int32_t ms) override;
+    void CodiClearTimeToBeat() override;
+    void CodiClearPlace() override;
+    void CodiShowSpeed(const QString& speed) override;
+    void CodiCountFrom(int32_t ms) override;
+    void CodiStopAt(int32_t ms, const QString& place, int32_t toBeatMs) override;
+    int32_t CodiToBeat(int ownSlot, int runCode, int resultCode) const override;
+    void CodiReset() override;
 };
 
 class ProgramTimingEditors : public TimingEditorLauncher {

@@ -755,3 +755,14 @@ bool CopyFileLogged(const QString& source, const QString& target, CopiedFileAcce
     }
     return false;
 }
+
+QString LineSafeText(const QString& text, const QString& alsoBlank)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator || alsoBlank.contains(c))
+            c = QLatin1Char(' ');
+    }
+    return out;
+}

@@ -38,6 +38,11 @@ QString TrimText(const QString& text);
 QString RemoveSpaces(const QString& text);
 QString RemoveTabs(const QString& text);
 QString StripTags(const QString& text);
+// A field of a line that ends in CR or CR LF (board lines, video event
+// lines): every control character becomes a blank, and so does each
+// character of alsoBlank, so an imported name can neither end the line nor
+// split a field. The width stays as it was.
+QString LineSafeText(const QString& text, const QString& alsoBlank = QString());
 QString SkipToFirstDigit(const QString& text);
 QString SpreadLetters(const QString& text);
 QString CapitalizeWords(const QString& text);

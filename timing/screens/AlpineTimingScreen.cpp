@@ -288,6 +288,9 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     connect(TrashGrid, &QTableWidget::cellClicked, this, [this](int row, int) { TrashGridClick(row); });
     connect(RTNMCombo, &QComboBox::activated, this, [this](int index) { RTNMComboChange(index); });
 
+    BuildDakBox();
+    BuildOutputControls();
+
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { tick(); });
     Session.OnRedraw = [this](const RedrawRequest& what) { Redraw(what); };
@@ -400,6 +403,7 @@ void TAlpineTimingScreen::UpdateTitle()
         }
     }
     setWindowTitle(Session.Flavour.Caption(mainCaption, CurrentHalf().NonComp.Header.NumRuns));
+    Session.View.Caption = windowTitle();
 }
 
 void TAlpineTimingScreen::closeEvent(QCloseEvent* event)
@@ -461,8 +465,32 @@ void TAlpineTimingScreen::Redraw(const RedrawRequest& what)
         if (what.DNF)
             DrawDNF();
         DrawButtons();
+        SyncView();
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7223)
+}
+
+void TAlpineTimingScreen::SyncView()
+{
+    TimingScreenView& view = Session.View;
+    const auto copy = [](const QTableWidget* grid, GridText& model) {
+        model.SetSize(grid->rowCount(), grid->columnCount());
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                model.SetCell(r, c, CellText(grid, r, c));
+    };
+    copy(StartGrid, view.StartGrid);
+    copy(OnCourseGrid, view.OnCourseGrid);
+    copy(FinishedGrid, view.FinishedGrid);
+    copy(LeadersGrid, view.LeadersGrid);
+    view.StatusTexts.resize(StatusPanels.size());
+    view.StatusWidths.resize(StatusPanels.size());
+    for (size_t i = 0; i < StatusPanels.size(); ++i) {
+        view.StatusTexts[i] = StatusPanels[i]->text();
+        view.StatusWidths[i] = StatusPanels[i]->width();
+    }
+    view.Caption = windowTitle();
+    view.ColWidths = ColWidthsDefault;
 }
 
 void TAlpineTimingScreen::DrawRow(QTableWidget* grid, TimingGrid kind, int row, const QString& bib)

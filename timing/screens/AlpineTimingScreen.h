@@ -161,6 +161,14 @@ private:
     QPoint PopUpPlace(int offset) const;
     int RunPopUp(TPopUpList& popUp);
 
+    // The Dak box's controls and handlers (AlpineTimingScreenDak.cpp).
+    void BuildDakBox();
+    // The board menu, the custom scoreboard choice, "Quorvane Message" and
+    // the Micrograph leader pages (AlpineTimingScreenOutputs.cpp).
+    void BuildOutputControls();
+    // What the window shows into Session.View (grids, status, caption).
+    void SyncView();
+
     TimingRowBuilder rows_;
     bool closingChecked_ = false;
     int layoutFont_ = 0;

@@ -119,8 +119,6 @@ bool FalseStartEnabled(const TimingSession& session);
 bool FalseFinishEnabled(const TimingSession& session);
 
 // ---------------------------------------------------------------- layout
-// The default widths of the nine grid columns.
-inline constexpr std::array<int, 9> ColWidthsDefault = {30, 40, 150, 40, 40, 40, 67, 67, 67};
 
 struct ResizeInputs {
     int W = 808;  // the window's outer width and height

@@ -7,6 +7,7 @@
 // test records what went out; the program installs its own as the windows
 // behind them come.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -57,6 +58,38 @@ public:
     virtual bool VideoOutputActive() const { return false; }
     virtual void SendSerialEvent(int /*slot*/, int /*code*/, const QString& /*event*/) {}
 
+    // The Dak board (its window's calls): the window exists, its "Fast
+    // Output" is checked, the display choice (3 "Single Page"), one text to
+    // a frame, and the rotating series of pages.
+    virtual bool DakAvailable() const { return false; }
+    virtual bool DakFastData() const { return false; }
+    virtual void SetDakDisplayChoice(int /*choice*/) {}
+    virtual void SendToDak(int /*frame*/, const QString& /*text*/) {}
+    virtual void DakClearSeries() {}
+    virtual void DakAddToSeries(const QString& /*page*/) {}
+    virtual void DakStartSeries(int /*frame*/) {}
+
+    // The scoreboard's raw output (Micrograph leader pages): the board is a
+    // Micrograph one (port set, type 20..22), its type, and one text.
+    virtual bool MicroGraphScoreboard() const { return false; }
+    virtual int ScoreboardType() const { return 0; }
+    virtual void SendToScoreboard(const QByteArray& /*text*/) {}
+
+    // The CODI window's timing settings, as numbers (0 for "none").
+    struct CodiTimingSettings {
+        int32_t FreezeTime = 5;       // F: seconds the finish (or an intermediate) stays frozen
+        int32_t ToBeatTime = 3;       // W: seconds before the leader's time the time to beat shows
+        int32_t FreezeInterval = 0;   // "Freeze on interval number"
+        int32_t FreezeIntervalB = 0;  // the second one
+        int32_t FreezeSpeed = 0;      // "Freeze on speed number"
+    };
+    virtual bool CodiAvailable() const { return false; }
+    virtual CodiTimingSettings CodiSettings() const { return {}; }
+    virtual void CodiDisplayTimeToBeat(int32_t /*ms*/) {}
+    virtual void CodiClearTimeToBeat() {}
+    virtual void CodiClearPlace() {}
+    virtual void CodiShowSpeed(const QString& /*speed*/) {}
+
     // CODI overlay.
     virtual void CodiCountFrom(int32_t /*ms*/) {}
     virtual void CodiStopAt(int32_t /*ms*/, const QString& /*place*/, int32_t /*toBeatMs*/) {}
@@ -101,6 +134,11 @@ public:
     }
     virtual void DNSStart(const QString& /*bib*/, bool /*correction*/) {}
     virtual void DNF(const QString& /*bib*/, bool /*correction*/) {}
+    // A speed through trap n (an empty speed is not sent).
+    virtual void Speed(const QString& /*bib*/, const QString& /*trap*/, const QString& /*speed*/,
+                       const QString& /*rank*/, bool /*correction*/, int64_t /*stampMicro*/)
+    {
+    }
     // Clears the bib's time at intermediate 1..6, or its finish for 0.
     virtual void ClearTime(const QString& /*bib*/, int /*intermediate*/) {}
 };

@@ -21,6 +21,7 @@
 
 #include "core/RaceRecords.h"
 #include "scoring/SpeedTraps.h"
+#include "timing/screens/logic/TimingScreenView.h"
 
 class TimingClock;
 
@@ -138,6 +139,18 @@ public:
     QString IntervalMinTimesText1;  // "Int: ..."
     QString IntervalMinTimesText2;  // "Spd: ..."
 
+    // What the window shows, for the boards, the announcer and the snapshot.
+    TimingScreenView View;
+
+    // The Dak box's controls (model values; the window mirrors them).
+    bool DakLeadersChosen = false;   // DakSelectionRadio: "Leaders"
+    bool DakAutoNextBib = true;      // "Auto Next Bib"
+    bool DakSwapFirstLast = false;   // "Swap First/Last"
+    int32_t DakHoldSeconds = 10;     // "Hold Time"
+    int32_t DakIntHoldSeconds = 10;  // "Int Hold Time"
+    // The Micrograph leader page last shown (0 at each show).
+    int32_t MicrographLeadersPage = 0;
+
     // The window is told what to draw again (may be empty in tests).
     std::function<void(const RedrawRequest&)> OnRedraw;
 
@@ -238,6 +251,27 @@ public:
     // The editors with the change-stamp guard ("New timing data arrived...").
     void OpenTODEditor(const QString& bib);
     void OpenTODFix(const QString& bib);
+
+    // ---- the Dak board and the CODI overlay (TimingSessionDak.cpp)
+    // One tick's Dak competitor line (every tick with fast output, else
+    // every tenth) and the CODI steps; both only while the Dak box shows.
+    void DakSendCompetitor();
+    void UpdateCodi();
+    // "Leaders" chosen: the leader pages as a rotating series.
+    void DakSendLeaders();
+    // The CODI overlay moves on to the next competitor (after a finish's
+    // freeze, or a DNF of the followed bib).
+    void CodiSelectCompetitor();
+    QString DakCompetitorName(int slot) const;
+
+    // ---- outputs read by others (TimingSessionOutputs.cpp)
+    // The companion program's snapshot of this screen (one line).
+    QString BrackwinData() const;
+    // The text outputs' line (format 14 or 15) for a bib on the three-run
+    // screen's run; empty for a bib of no competitor or another format.
+    QString ScoreboardText(const QString& bib, int formatNumber, bool isRunning, int32_t runningMs) const;
+    // One tick of the Micrograph leader pages (type 22 only).
+    void MicrographLeadersTick();
 
     // ---- helpers shared by the handlers
     SexType& Half() const;
