@@ -111,12 +111,16 @@ TDSPostingBoardForm::TDSPostingBoardForm(QWidget* parent) : QDialog(parent)
     LeadersGrid->setFrameShape(QFrame::NoFrame);
     LeadersGrid->setShowGrid(false);
     LeadersGrid->horizontalHeader()->hide();
+    // The separator columns are narrower than a header section may be by default.
+    LeadersGrid->horizontalHeader()->setMinimumSectionSize(1);
     LeadersGrid->verticalHeader()->hide();
     LeadersGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LeadersGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LeadersGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LeadersGrid->setSelectionMode(QAbstractItemView::NoSelection);
     LeadersGrid->setFocusPolicy(Qt::NoFocus);
+    LeadersGrid->setTextElideMode(Qt::ElideNone);
+    LeadersGrid->setWordWrap(false);
     QPalette gp = LeadersGrid->palette();
     gp.setColor(QPalette::Base, boardBlue);
     gp.setColor(QPalette::Text, Qt::white);
@@ -160,7 +164,7 @@ void TDSPostingBoardForm::hideEvent(QHideEvent* event)
 void TDSPostingBoardForm::SetLayout(bool threeRun)
 {
     // Two-run: 36 px rows, 27 px text, "Rnk" 25 px lines; three-run: 24 and 22.
-    const QString tahoma = QStringLiteral("Tahoma");
+    const QString tahoma = BoardGridFamily();
     const int columns = threeRun ? 24 : 20;
     const int half = threeRun ? 11 : 9;
     const int offset = half + 2;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
@@ -46,6 +47,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font, const
     return label;
 }
 }  // namespace
+
+QString BoardGridFamily()
+{
+    static const QString family = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
+                                      ? QStringLiteral("Tahoma")
+                                      : QStringLiteral("Arial");
+    return family;
+}
 
 void PlaceBesideMainWindow(QWidget* window)
 {
@@ -123,7 +132,9 @@ TDSTimingForm::TDSTimingForm(QWidget* parent) : QDialog(parent)
     LeadersGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LeadersGrid->setSelectionMode(QAbstractItemView::NoSelection);
     LeadersGrid->setFocusPolicy(Qt::NoFocus);
-    LeadersGrid->setFont(PixelFont(QStringLiteral("Tahoma"), 47));
+    LeadersGrid->setFont(PixelFont(BoardGridFamily(), 47));
+    LeadersGrid->setTextElideMode(Qt::ElideNone);
+    LeadersGrid->setWordWrap(false);
     QPalette gp = LeadersGrid->palette();
     gp.setColor(QPalette::Base, boardBlue);
     gp.setColor(QPalette::Text, Qt::white);

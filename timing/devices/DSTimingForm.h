@@ -73,6 +73,11 @@ private:
 // The window of the run; nullptr before it is created and after it is gone.
 TDSTimingForm* DSTimingForm();
 
+// The family of the boards' grids: Tahoma where it is installed, else Arial
+// (or the font that stands in for Arial), whose narrower figures fit the
+// result columns.
+QString BoardGridFamily();
+
 // Places a public display 30 pixels right of and below the main window's
 // top-left corner (where the organiser picks it up to drag it to its monitor).
 void PlaceBesideMainWindow(QWidget* window);

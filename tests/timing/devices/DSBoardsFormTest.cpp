@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 #include "core/Defaults.h"
@@ -160,9 +161,11 @@ TEST_F(BoardWindowTest, RaceTextsShowAsTypedNeverAsMarkup)
     form.show();
     form.Timer1Timer();
     EXPECT_EQ(form.NameLabel->text(), QStringLiteral("1  <b>Bold</b> &amp;"));
-    for (QLabel* label : form.findChildren<QLabel*>())
-        if (label != form.Image1)
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+        if (label != form.Image1) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
 
     TDSPostingBoardForm posting;
     for (QLabel* label : posting.findChildren<QLabel*>())
