@@ -54,8 +54,7 @@ protected:
         return [this](TimingSourceType& s) { return Describe(s); };
     }
 
-    // A competitor with bib and name; run r timed ms after a start at the
-    // PC time startMs (10:00:00 unless given).
+    // A competitor appended with bib and name.
     static CompetitorType& Competitor(const QString& bib, const QString& name)
     {
         CompetitorType& c = Append();
@@ -63,6 +62,8 @@ protected:
         c.Name = name;
         return c;
     }
+    // Run r timed ms, its start impulse at the PC time startMs (10:00:00
+    // unless given).
     static void Timed(CompetitorType& c, int r, int ms, int32_t startMs = 36000 * 1000)
     {
         SetRunMs(c, r, ms);
