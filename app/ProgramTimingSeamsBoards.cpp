@@ -1,6 +1,21 @@
 #include "app/ProgramTimingSeams.h"
 
-// Stand-ins until these outputs are wired.
-bool ProgramTimingOutputs::DSTimingShowing() const { return false; }
-void ProgramTimingOutputs::DSAddToQueue(const QString&) {}
-void ProgramTimingOutputs::DSRemoveFromQueue(const QString&) {}
+#include "timing/devices/DSTimingForm.h"
+
+bool ProgramTimingOutputs::DSTimingShowing() const
+{
+    const TDSTimingForm* board = DSTimingForm();
+    return board && board->isVisible();
+}
+
+void ProgramTimingOutputs::DSAddToQueue(const QString& bib)
+{
+    if (TDSTimingForm* board = DSTimingForm())
+        board->AddToQueue(bib);
+}
+
+void ProgramTimingOutputs::DSRemoveFromQueue(const QString& bib)
+{
+    if (TDSTimingForm* board = DSTimingForm())
+        board->RemoveFromQueue(bib);
+}
