@@ -16,8 +16,8 @@
 #include <QTest>
 #include <memory>
 
-#include "core/DefaultsFile.h"
 #include "core/Defaults.h"
+#include "core/DefaultsFile.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/WhileModal.h"
 #include "timing/devices/BrackwinServerForm.h"
@@ -117,9 +117,8 @@ TEST_F(ScreenOutputControlsTest, TheMenuFollowsWhichBoardsShow)
         const char* name;
         bool enabled;
     } cases[] = {
-        {"Display1", true}, {"Hide1", false}, {"Display2", false}, {"Hide2", true},
-        {"Display3", true}, {"Hide3", false}, {"Display4", true},  {"Hide4", true},
-        {"Display5", true}, {"Display6", true},
+        {"Display1", true}, {"Hide1", false},   {"Display2", false}, {"Hide2", true},    {"Display3", true},
+        {"Hide3", false},   {"Display4", true}, {"Hide4", true},     {"Display5", true}, {"Display6", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(enabled(c.name), c.enabled) << c.name;

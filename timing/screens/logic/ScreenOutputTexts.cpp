@@ -52,8 +52,8 @@ QString SnapshotField(const QString& text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u',' || c == u'|' || c == u'<' || c == u'>' || c == u'\r' || c == u'\n' ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c == u',' || c == u'|' || c == u'<' || c == u'>' || c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             continue;
         out += c;
     }
@@ -101,8 +101,7 @@ std::vector<int> MicrographLeadersOrder(int code)
     }
     // A stable sort gives the order of adjacent swaps made only when the
     // later key is strictly smaller.
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
     return order;
 }

@@ -26,10 +26,7 @@ namespace {
 constexpr int32_t SnapshotDNFMs = 5000;
 
 // The whole seconds of a running time and ".  " (the hundredths' places).
-QString RunningSecondsText(int32_t ms)
-{
-    return TrimText(FormatWholeSeconds(ms / 1000, 8)) + QStringLiteral(".  ");
-}
+QString RunningSecondsText(int32_t ms) { return TrimText(FormatWholeSeconds(ms / 1000, 8)) + QStringLiteral(".  "); }
 
 // A field of a CR-ended line.
 QString Safe(const QString& text) { return LineSafeText(text); }
@@ -109,8 +106,8 @@ QString TimingSession::ScoreboardText(const QString& bib, int formatNumber, bool
             const auto running = [](int32_t ms) {
                 return PadLeft(RunningSecondsText(std::max(ms, 0)), 10) + Spaces(5);
             };
-            const std::array<int, 3> codes = run == 3 ? std::array<int, 3>{9997, 3, 9999}
-                                                      : std::array<int, 3>{1, 2, 9997};
+            const std::array<int, 3> codes =
+                run == 3 ? std::array<int, 3>{9997, 3, 9999} : std::array<int, 3>{1, 2, 9997};
             QString first = column(codes[0]);
             QString second = column(codes[1]);
             QString third = column(codes[2]);

@@ -5,9 +5,9 @@
 
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
+#include "tests/timing/screens/logic/SessionFixture.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 #include "timing/screens/logic/ScreenOutputTexts.h"
-#include "tests/timing/screens/logic/SessionFixture.h"
 
 namespace {
 
@@ -30,15 +30,13 @@ TEST_F(DifferenceTest, AgainstTheLeaderOfTheWinnerCode)
     struct Case {
         int who, winnerCode, wanted;
         const char* expected;
-    } cases[] = {
-        {2, 1, 11, "-1.05"},  // compared with 1's intermediate, not 3's
-        {2, 1, 1, "+2.00"},
-        {1, 1, 1, "0.00"},  // 4 has the same time (and the higher slot)
-        {4, 1, 1, "0.00"},
-        {3, 1, 1, ""},   // no time of its own
-        {0, 1, 1, ""},   // no slot
-        {501, 1, 1, ""},
-        {5, 1, 1, ""},
+    };
+    // 2 at intermediate 1 against 1's, not 3's; 1 and 4 tie (4 in the
+    // higher slot); 3 and 5 have no finish of their own; 0 and 501 are no
+    // slot.
+    const Case cases[] = {
+        {2, 1, 11, "-1.05"}, {2, 1, 1, "+2.00"}, {1, 1, 1, "0.00"}, {4, 1, 1, "0.00"},
+        {3, 1, 1, ""},       {5, 1, 1, ""},      {0, 1, 1, ""},     {501, 1, 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DifferenceFromWinnerString(c.who, c.winnerCode, c.wanted), QString::fromLatin1(c.expected))
@@ -86,8 +84,8 @@ protected:
 TEST_F(SnapshotTest, AnEmptyCourseKeepsEveryElement)
 {
     Row(session->View.StartGrid, 1, {"", " 3 ", "Name 3", "T3", "", "", "  50.00", "", ""});
-    EXPECT_EQ(session->BrackwinData(), QStringLiteral("|<S>3,50.00,,</S>") + Empty("C1") + Empty("C3") +
-                                           Empty("C5") + Empty("C7") + Empty("F1") + Empty("F2") + Empty("F3"));
+    EXPECT_EQ(session->BrackwinData(), QStringLiteral("|<S>3,50.00,,</S>") + Empty("C1") + Empty("C3") + Empty("C5") +
+                                           Empty("C7") + Empty("F1") + Empty("F2") + Empty("F3"));
 }
 
 TEST_F(SnapshotTest, AForerunnerOnCourseAddsItsName)
@@ -214,9 +212,7 @@ public:
 
 class MicrographPagesTest : public SessionTest {
 protected:
-    explicit MicrographPagesTest(ScreenKind kind = ScreenKind::SingleCourse, int runs = 2) : SessionTest(kind, runs)
-    {
-    }
+    explicit MicrographPagesTest(ScreenKind kind = ScreenKind::SingleCourse, int runs = 2) : SessionTest(kind, runs) {}
     void SetUp() override
     {
         SessionTest::SetUp();
@@ -232,8 +228,8 @@ protected:
     static QByteArray Line(int line, int slot, int rank, const char* time)
     {
         const CompetitorType& c = Comp(slot);
-        return MicroGraphRowString(SBType::Micrograph2High2Wide, line, rank, c.Bib, c.Name,
-                                   QString::fromLatin1(time), false);
+        return MicroGraphRowString(SBType::Micrograph2High2Wide, line, rank, c.Bib, c.Name, QString::fromLatin1(time),
+                                   false);
     }
     static QByteArray Blank(int line) { return MicroGraphSBString(line, QString()); }
     MicrographOutputs board;
