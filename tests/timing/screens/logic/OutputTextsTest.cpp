@@ -59,6 +59,34 @@ TEST_F(DifferenceTest, ALoneFinisherHasNobodyToBeat)
     EXPECT_EQ(DifferenceFromWinnerString(2, 1, 1), QStringLiteral("+2.00"));
 }
 
+// The intermediate's difference is against the run's leader, at the
+// intermediate: 2 leads run 1, 4 has the fastest intermediate.
+class IntermediateDiffSink : public RecordingFisLive {
+public:
+    QStringList diffs;
+    void Intermediate(const QString& bib, const QString&, const QString& diff, const QString&, int n, bool,
+                      int64_t) override
+    {
+        diffs << bib + QStringLiteral(" %1 ").arg(n) + diff;
+    }
+};
+
+TEST_F(DifferenceTest, AnIntermediateIsComparedWithTheRunsLeader)
+{
+    IntermediateDiffSink sink;
+    sink.active = true;
+    SetFisLive(&sink);
+    SetRunMs(Comp(2), 1, 48000);
+    SetRunMs(Comp(4), 1, 50000);
+    Comp(2).Time[1].MicroInterval[1] = TenOClock + 20000000;
+    Comp(4).Time[1].MicroInterval[1] = TenOClock + 15000000;
+    ShowRun(1);
+    TypeStartBib(QStringLiteral("1"));
+    StartNow(Tod(10, 5, 0));
+    Impulse(3, Tod(10, 5, 19));
+    EXPECT_EQ(sink.diffs, QStringList{QStringLiteral("1 1 -1.00")});
+}
+
 // ---------------------------------------------------------------- snapshot
 
 class SnapshotTest : public SessionTest {
