@@ -188,8 +188,7 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     TimingLogButton = Named<QPushButton>(this, "TimingLogButton", QStringLiteral("Timing &Log"));
     NotesButton = Named<QPushButton>(this, "NotesButton", QStringLiteral("Notes"));
     NotesButton->setToolTip(QStringLiteral("Brings up the screen to keep notes"));
-    DigitalSBButton = Named<QPushButton>(this, "DigitalSBButton", QStringLiteral("Digital Scoreboard"));
-    DigitalSBButton->setEnabled(false);
+    DigitalSBButton = Named<QPushButton>(this, "DigitalSBButton", QStringLiteral("Announcer / Digital Scoreboards"));
     RTMessageButton = Named<QPushButton>(this, "RTMessageButton", QStringLiteral("Quorvane Message"));
     RTMessageButton->setEnabled(false);
     CloseButton = Named<QPushButton>(this, "CloseButton", QStringLiteral("&Close"));
@@ -217,9 +216,6 @@ TAlpineTimingScreen::TAlpineTimingScreen(ScreenKind kind, QWidget* parent)
     RTNMCombo->setPlaceholderText(QStringLiteral("RTNM Screen Select..."));
     RTNMCombo->installEventFilter(this);
     RTNMCombo->hide();
-    CustomSBRadio = new QWidget(this);
-    CustomSBRadio->setObjectName(QStringLiteral("CustomSBRadio"));
-    CustomSBRadio->hide();
 
     StatusBar1 = new QWidget(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -371,6 +367,7 @@ void TAlpineTimingScreen::FormShow()
         FillRTNMCombo();
         if (Session.Flavour.ThreeRun())
             FollowThisRunOnCustomLeaders(true);
+        ShowOutputControls();
 
         SetUpColumns();
         UpdateTitle();
@@ -413,6 +410,7 @@ void TAlpineTimingScreen::closeEvent(QCloseEvent* event)
         closingChecked_ = false;
         if (Session.Flavour.ThreeRun())
             FollowThisRunOnCustomLeaders(false);
+        CloseOutputControls();
         event->accept();
         return;
     }
@@ -740,7 +738,7 @@ void TAlpineTimingScreen::ApplyLayout()
         {"IntervalInstructionLabel", {IntervalInstructionLabel, p1 + 206, 220}},
         {"Label5", {Label5, p1 + 220, 220}},
         {"CloseButton", {CloseButton, height() - statusHeight - 34, 88}},
-        {"DigitalSBButton", {DigitalSBButton, lowerTop + 84, 110}},
+        {"DigitalSBButton", {DigitalSBButton, lowerTop + 84, 180}},
         {"RTMessageButton", {RTMessageButton, lowerTop + 112, 110}},
         {"NotesButton", {NotesButton, lowerTop + l.NotesButtonTop - 75, 110}},
         {"IgnoreSnowSeedCheckBox", {IgnoreSnowSeedCheckBox, lowerTop + l.IgnoreSnowSeedTop - 75, 130}},

@@ -20,7 +20,9 @@ class QCheckBox;
 class TPopUpList;
 class QComboBox;
 class QGroupBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QShortcut;
@@ -124,7 +126,47 @@ public:
     std::array<QLabel*, 3> StatusPanels{};
     QGroupBox* DakControlBox = nullptr;
     QComboBox* RTNMCombo = nullptr;
-    QWidget* CustomSBRadio = nullptr;
+    QGroupBox* CustomSBRadio = nullptr;
+    // ---- the board menu, the custom scoreboard choice and the Micrograph
+    // leader pages (AlpineTimingScreenOutputs.cpp)
+    QMenu* DigitalScoreboardPopup = nullptr;
+    QAction* Display4 = nullptr;  // "Announcer Display"
+    QAction* Hide4 = nullptr;
+    QAction* Display1 = nullptr;  // "Digital Scoreboard"
+    QAction* Hide1 = nullptr;
+    QAction* DisplayImageinsteadofRankings1 = nullptr;
+    QAction* Display2 = nullptr;  // "Posting Board"
+    QAction* Hide2 = nullptr;
+    QAction* PBClubInsteadOfClass = nullptr;
+    QAction* Display3 = nullptr;  // "Time of Day (with optional text)"
+    QAction* Hide3 = nullptr;
+    QAction* EditTextonDisplay1 = nullptr;
+    QAction* Display5 = nullptr;  // "Display Logos"
+    QAction* Display6 = nullptr;
+    QAction* InformationDisplayTime1 = nullptr;
+    QRadioButton* CustomSBCompetitorRadio = nullptr;  // "Competitor"
+    QRadioButton* CustomSBLeadersRadio = nullptr;     // "Leader Board"
+    QTimer MicrographLeadersTimer;
+    // The menu's enabling as the windows are now, then the menu at the
+    // button (the button's mouse-up, any mouse button).
+    void PrepareDigitalScoreboardPopup();
+    void DigitalSBButtonMouseUp();
+    // Where the menu pops up, in screen coordinates.
+    QPoint DigitalScoreboardPopupPlace() const;
+    // The menu's handlers.
+    void Display4Click();
+    void DigitalScoreboard1Click();
+    void DisplayImageinsteadofRankings1Click();
+    void PostingBoard1Click();
+    void PBClubInsteadOfClassClick();
+    void Display3Click();
+    void EditTextonDisplay1Click();
+    void Display5Click();
+    void InformationDisplayTime1Click();
+    // The choice goes to the set-up window's custom scoreboard choice.
+    void CustomSBRadioClick();
+    void MicrographLeadersTimerTimer();
+
     QShortcut* PracticeStartKey = nullptr;   // F11
     QShortcut* PracticeFinishKey = nullptr;  // F12
     QTimer Timer1;
@@ -166,6 +208,10 @@ private:
     // The board menu, the custom scoreboard choice, "Quorvane Message" and
     // the Micrograph leader pages (AlpineTimingScreenOutputs.cpp).
     void BuildOutputControls();
+    // Their part of the show (the custom scoreboard choice, the Micrograph
+    // pages, the three-run text line) and of the close.
+    void ShowOutputControls();
+    void CloseOutputControls();
     // What the window shows into Session.View (grids, status, caption).
     void SyncView();
 

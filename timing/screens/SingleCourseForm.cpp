@@ -1,5 +1,7 @@
 #include "timing/screens/SingleCourseForm.h"
 
+#include "timing/screens/logic/ScreenOutputTexts.h"
+
 namespace {
 TSingleCourseForm* instance = nullptr;
 }
@@ -15,6 +17,13 @@ TSingleCourseForm::~TSingleCourseForm()
 {
     if (instance == this)
         instance = nullptr;
+}
+
+QString TSingleCourseForm::BrackwinData() const { return Session.BrackwinData(); }
+
+QString TSingleCourseForm::DifferenceFromWinnerString(int whoIAm, int runNumber, int resultWanted) const
+{
+    return ::DifferenceFromWinnerString(whoIAm, runNumber, resultWanted);
 }
 
 TSingleCourseForm* SingleCourseForm() { return instance; }

@@ -11,6 +11,12 @@ class TSingleCourseForm : public TAlpineTimingScreen {
 public:
     explicit TSingleCourseForm(QWidget* parent = nullptr);
     ~TSingleCourseForm() override;
+
+    // The companion program's snapshot of what the screen shows (one line).
+    QString BrackwinData() const;
+    // The signed difference of a competitor (slot) from the leader of
+    // runNumber, on resultWanted; empty when there is none.
+    QString DifferenceFromWinnerString(int whoIAm, int runNumber, int resultWanted) const;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

@@ -12,6 +12,15 @@ class TThreeRunTimingForm : public TAlpineTimingScreen {
 public:
     explicit TThreeRunTimingForm(QWidget* parent = nullptr);
     ~TThreeRunTimingForm() override;
+
+    // The companion program's snapshot of what the screen shows (one line).
+    QString BrackwinData() const;
+    // The signed difference of a competitor (slot) from the leader of
+    // runNumber, on resultWanted; empty when there is none.
+    QString DifferenceFromWinnerString(int whoIAm, int runNumber, int resultWanted) const;
+    // The line for the ALGE RTNM text outputs (format 14 or 15) of a bib in
+    // this screen's run; empty for a bib of no competitor or another format.
+    QString ScoreboardText(const QString& bib, int formatNumber, bool isRunning, int32_t runningMilliseconds) const;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

@@ -603,7 +603,7 @@ QByteArray ScoreboardFormats::CountFrom(int t)
 QByteArray ScoreboardFormats::TextOutputFinish(const QString& bib, int crs)
 {
     if (threeRunShowing() && ThreeRun.ScoreboardText)
-        return A(ThreeRun.ScoreboardText(Options.Type, false, 0));
+        return A(ThreeRun.ScoreboardText(bib, Options.Type, false, 0));
     int idx = 0;
     const CompetitorType* found = Found(bib, &idx);
     if (!found)
@@ -650,7 +650,7 @@ QByteArray ScoreboardFormats::TextOutputFinish(const QString& bib, int crs)
 QByteArray ScoreboardFormats::TextOutputRunning(const QString& countingBib, int e, int countingRun)
 {
     if (threeRunShowing() && ThreeRun.ScoreboardText)
-        return A(ThreeRun.ScoreboardText(Options.Type, true, e));
+        return A(ThreeRun.ScoreboardText(countingBib, Options.Type, true, e));
     int idx = 0;
     const CompetitorType* found = Found(countingBib, &idx);
     if (!found)

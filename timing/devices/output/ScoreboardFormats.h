@@ -92,10 +92,10 @@ struct ScoreboardOptions {
 };
 
 // The three-run timing screen's own scoreboard line for the text outputs
-// (format 14 or 15, running or not, ms) and its run number; unset until that
-// screen provides them, and then the race's lines are used.
+// (the bib, format 14 or 15, running or not, ms) and its run number; unset
+// until that screen provides them, and then the race's lines are used.
 struct ThreeRunScoreboardSource {
-    std::function<QString(int format, bool isRunning, int ms)> ScoreboardText;
+    std::function<QString(const QString& bib, int format, bool isRunning, int ms)> ScoreboardText;
     std::function<int()> RunNumber;
 };
 

@@ -98,10 +98,6 @@ public:
     // The overlay moves on to the next competitor after bib.
     virtual void CodiSelectCompetitor(const QString& /*afterBib*/) {}
 
-    // The difference-from-winner text of a competitor for a result code,
-    // measured against the leader of leaderCode (Dak, FIS Live).
-    virtual QString DifferenceFromWinnerString(int /*slot*/, int /*code*/, int /*leaderCode*/) const { return {}; }
-
     // The live-results message window: when its choice is "Send Message,
     // erase when timing resumes", switch to "Clear any Message", empty the
     // message and send.

@@ -28,6 +28,7 @@
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/input/TimingSetup.h"
 #include "timing/devices/output/ScoreboardCallers.h"
+#include "timing/screens/logic/ScreenOutputTexts.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
@@ -1010,7 +1011,7 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
             CodiIntFreezeTime = 0;
         }
         if (BibToDak == shown)
-            DakDiffString = out.DifferenceFromWinnerString(slot, cumulative, cumulative);
+            DakDiffString = DifferenceFromWinnerString(slot, cumulative, cumulative);
 
         if (LiveResultsOn(shown))
             QueueLiveResult(QLatin1Char('C'), slot, QStringLiteral("R") + QString::number(RunNumber), QString(),
@@ -1033,7 +1034,7 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
 
         if (!forerunner && FisLiveOn())
             FisLive().Finish(shown, TrimText(FormatMilliseconds(GetRunTime(c, cumulative), 10)),
-                             out.DifferenceFromWinnerString(slot, cumulative, cumulative),
+                             DifferenceFromWinnerString(slot, cumulative, cumulative),
                              QString::number(RankInRun(c, slot, cumulative)), false, microTime);
     }
     LOG_CATCH(Flavour.UnitName(), 17021)

@@ -14,6 +14,7 @@
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
 #include "timing/devices/input/TimingQueue.h"
+#include "timing/screens/logic/ScreenOutputTexts.h"
 #include "timing/screens/logic/TimingSeams.h"
 #include "timing/screens/logic/TimingSession.h"
 
@@ -258,12 +259,12 @@ void TimingSession::IntermediateReceived(int32_t sequence, int n, int64_t microT
         const int code = Flavour.IntermediateResultCode(n);
         const int leaderCode = Flavour.CumulativeCode();
         if (BibToDak == bib)
-            DakDiffString = TimingOutputs().DifferenceFromWinnerString(slot, code, leaderCode);
+            DakDiffString = DifferenceFromWinnerString(slot, leaderCode, code);
         if (LiveResultsOn(bib))
             QueueLiveResult(u'C', slot, QStringLiteral("I%1").arg(RunNumber), QString(), QString());
         if (!IsForerunnerCode(comp.Bib) && FisLiveOn()) {
             FisLive().Intermediate(comp.Bib, FormatMilliseconds(GetRunTime(comp, code), 10).trimmed(),
-                                   TimingOutputs().DifferenceFromWinnerString(slot, code, leaderCode),
+                                   DifferenceFromWinnerString(slot, leaderCode, code),
                                    QString::number(RankInRun(comp, slot, code)), n, false, microTime);
         }
         RedrawRequest what;

@@ -111,11 +111,11 @@ TEST_F(ScoreboardTextOutputTest, ThreeRunScreenGivesItsOwnLine)
     SetTimingScreens(&screens);
     // Without the screen's source the race's line stays.
     EXPECT_EQ(formats.TextOutputFinish("12", 1).size(), 97);
-    formats.ThreeRun.ScoreboardText = [](int format, bool running, int ms) {
-        return QStringLiteral("%1 %2 %3\r").arg(format).arg(running).arg(ms);
+    formats.ThreeRun.ScoreboardText = [](const QString& bib, int format, bool running, int ms) {
+        return bib + QStringLiteral(" %1 %2 %3\r").arg(format).arg(running).arg(ms);
     };
-    EXPECT_EQ(Text(formats.TextOutputFinish("12", 1)), "14 0 0\r");
-    EXPECT_EQ(Text(formats.TextOutputRunning("12", 4000, 1)), "14 1 4000\r");
+    EXPECT_EQ(Text(formats.TextOutputFinish("12", 1)), "12 14 0 0\r");
+    EXPECT_EQ(Text(formats.TextOutputRunning("7", 4000, 1)), "7 14 1 4000\r");
     SetTimingScreens(nullptr);
 }
 

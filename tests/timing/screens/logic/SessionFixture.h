@@ -39,7 +39,6 @@ public:
     bool video = false;
     bool dsShowing = false;
     int boards = 1;
-    QString difference;  // what DifferenceFromWinnerString answers
     QStringList calls;
 
     bool TimerHasPrinter() const override { return printer; }
@@ -61,7 +60,6 @@ public:
     {
         calls << QStringLiteral("codi stop %1 '%2' %3").arg(ms).arg(place).arg(toBeat);
     }
-    QString DifferenceFromWinnerString(int, int, int) const override { return difference; }
     void ClearMessageWhenTimingResumes() override { calls << QStringLiteral("message cleared"); }
     void SpeedTrapImpulse(int trap, bool endCell, int64_t microTime) override
     {

@@ -193,7 +193,6 @@ TEST_F(StartFinishTest, FisLiveGetsEachStartAndNextStartOnce)
     fis.active = true;
     SetRunMs(Comp(1), 1, 50000);
     SetRunMs(Comp(2), 1, 48000);
-    outputs.difference = QStringLiteral("+1.23");
     ShowRun(1);
     TypeStartBib(QStringLiteral("3"));
     StartNow(Tod(10, 0, 0));
@@ -202,7 +201,7 @@ TEST_F(StartFinishTest, FisLiveGetsEachStartAndNextStartOnce)
     FinishNow(Tod(10, 0, 49));
     EXPECT_EQ(fis.Sent(), (QStringList{QStringLiteral("nextstart 3"), QStringLiteral("start 3"),
                                        QStringLiteral("nextstart 4"), QStringLiteral("dns 4"),
-                                       QStringLiteral("nextstart 6"), QStringLiteral("finish 3 49.00 +1.23 2")}));
+                                       QStringLiteral("nextstart 6"), QStringLiteral("finish 3 49.00 +1.00 2")}));
 
     // Run 2 sends the total.
     fis.messages.clear();
@@ -214,7 +213,7 @@ TEST_F(StartFinishTest, FisLiveGetsEachStartAndNextStartOnce)
     StartNow(Tod(11, 0, 0));
     FinishNow(Tod(11, 0, 50));
     EXPECT_EQ(fis.Sent(), (QStringList{QStringLiteral("nextstart 2"), QStringLiteral("start 2"),
-                                       QStringLiteral("nextstart 3"), QStringLiteral("finish 2 1:38.00 +1.23 1")}));
+                                       QStringLiteral("nextstart 3"), QStringLiteral("finish 2 1:38.00 -3.00 1")}));
 }
 
 TEST_F(StartFinishTest, TheWorldCupOptionSendsOnlyTheCombinedResultInRunTwo)
