@@ -223,7 +223,7 @@ TEST_F(AnnouncerScreenTest, ScreenshotOfTheAnnouncerScreenMidRun)
     for (int i = 0; i < 4; ++i)
         screen->tick();
     screen->RedrawAll();
-    announcer->resize(1280, 900);
+    announcer->resize(1920, 1080);
     announcer->setAttribute(Qt::WA_DontShowOnScreen);
     announcer->show();
     announcer->Timer1Timer();
