@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/WhileModal.h"
@@ -134,6 +135,12 @@ TEST_F(ScreenPopUpTest, OpensBesideTheScreenInsideTheWorkArea)
     s = shown(area.bottomRight() - QPoint(300, 100));
     EXPECT_EQ(s.pos.x() + s.size.width(), area.right() + 1);
     EXPECT_EQ(s.pos.y() + s.size.height(), area.bottom() + 1);
+    // A screen that is not the program's single-course screen: logged, and
+    // the list opens at 100, 100.
+    TimingScreenWindows().Clear();
+    s = shown(area.topLeft());
+    EXPECT_EQ(s.pos, QPoint(100, 100));
+    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("SingleCourseForm is not assigned")));
 }
 
 TEST_F(ScreenPopUpTest, DakEntriesFollowTheOpenersOwnBox)
