@@ -101,14 +101,10 @@ TSingleCourseAnnouncerForm::~TSingleCourseAnnouncerForm()
 QTableWidget* TSingleCourseAnnouncerForm::gridOf(int grid) const
 {
     switch (grid) {
-    case 0:
-        return StartGrid;
-    case 1:
-        return OnCourseGrid;
-    case 2:
-        return FinishedGrid;
-    default:
-        return LeadersGrid;
+    case 0: return StartGrid;
+    case 1: return OnCourseGrid;
+    case 2: return FinishedGrid;
+    default: return LeadersGrid;
     }
 }
 

@@ -95,9 +95,8 @@ TEditIntervalMinTimesForm::TEditIntervalMinTimesForm(const HeaderDataType& heade
         tg->addWidget(plainLabel(QStringLiteral("Minimum Speed"), traps), 0, 1);
         tg->addWidget(plainLabel(QStringLiteral("Maximum Speed"), traps), 0, 2);
         const STDataType& st = header.STData;
-        SpeedUnitsLabel = plainLabel(st.STSpeedUnits != 0 ? QStringLiteral("KM per hour")
-                                                           : QStringLiteral("Miles per hour"),
-                                     traps);
+        SpeedUnitsLabel =
+            plainLabel(st.STSpeedUnits != 0 ? QStringLiteral("KM per hour") : QStringLiteral("Miles per hour"), traps);
         SpeedUnitsLabel->setObjectName(QStringLiteral("SpeedUnitsLabel"));
         tg->addWidget(SpeedUnitsLabel, 0, 3);
         for (int t = 1; t <= 3; ++t) {

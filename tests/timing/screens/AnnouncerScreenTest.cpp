@@ -31,7 +31,7 @@ protected:
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
         SetTimingScreenClock(&clock);
-        const char* names[] = {"Anna Lindqvist", "Marta Oyelaran", "Chloe Brandt",  "Sofia Marchetti",
+        const char* names[] = {"Anna Lindqvist", "Marta Oyelaran", "Chloe Brandt",   "Sofia Marchetti",
                                "Ines Carvalho",  "Julia Novak",    "Emma Fairbairn", "Lea Hoffmann"};
         const char* teams[] = {"NOR", "CAN", "GER", "ITA", "POR", "CZE", "GBR", "AUT"};
         for (int i = 1; i <= 8; ++i) {

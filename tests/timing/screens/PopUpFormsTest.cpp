@@ -2,6 +2,7 @@
 // dialogs of the alpine timing screens.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
-#include <QClipboard>
 #include <array>
 #include <cstdlib>
 
@@ -185,8 +185,8 @@ TEST_F(PopUpFormsTest, IntermediateSettingsShowAndGiveTheValuesInOrder)
 
 TEST_F(PopUpFormsTest, IntermediateSettingsNameTheSpeedUnit)
 {
-    for (const auto& [units, caption] : {std::pair{0, "Miles per hour"}, std::pair{1, "KM per hour"},
-                                         std::pair{2, "KM per hour"}}) {
+    for (const auto& [units, caption] :
+         {std::pair{0, "Miles per hour"}, std::pair{1, "KM per hour"}, std::pair{2, "KM per hour"}}) {
         HeaderDataType h;
         h.STData.STSpeedUnits = units;
         TEditIntervalMinTimesForm form(h, RunDataType{});

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <memory>
 
@@ -67,8 +67,8 @@ protected:
     // Clicks bib 2 in the finished grid; `act` plays the user on the list.
     bool Click(const std::function<void(TTimingPopUpForm&)>& act)
     {
-        return WhileModal<TTimingPopUpForm>(
-            [this] { screen->ShowCompetitorPopUp(3, 250, 0, QStringLiteral("2")); }, act);
+        return WhileModal<TTimingPopUpForm>([this] { screen->ShowCompetitorPopUp(3, 250, 0, QStringLiteral("2")); },
+                                            act);
     }
 
     struct Clock : TimingClock {
@@ -181,8 +181,8 @@ TEST_F(ScreenPopUpTest, ADragIsPulledBackAndTheCloseBoxDoesNothing)
         QApplication::sendEvent(&popUp, &press);
         QMouseEvent move(QEvent::MouseMove, inside, global + QPoint(600, 0), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(&popUp, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, inside, global + QPoint(600, 0), Qt::LeftButton,
-                            Qt::NoButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, global + QPoint(600, 0), Qt::LeftButton, Qt::NoButton,
+                            {});
         QApplication::sendEvent(&popUp, &release);
         dragged = popUp.pos();
         popUp.close();
