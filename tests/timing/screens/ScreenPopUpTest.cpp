@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <memory>
+#include <ostream>
 
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
@@ -82,6 +83,11 @@ struct PollCase {
     bool threeRun;
     bool runningBefore;
 };
+
+void PrintTo(const PollCase& c, std::ostream* os)
+{
+    *os << (c.threeRun ? "three-run" : "single-course") << (c.runningBefore ? ", running before" : ", stopped before");
+}
 
 class ScreenPollTest : public ScreenPopUpTest, public testing::WithParamInterface<PollCase> {};
 

@@ -3,6 +3,8 @@
 // came meanwhile are handed on in order when the last one closes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/timing/screens/logic/SessionFixture.h"
 
 namespace {
@@ -12,6 +14,12 @@ struct PollCase {
     int runs;
     bool runningBefore;
 };
+
+void PrintTo(const PollCase& c, std::ostream* os)
+{
+    *os << (c.kind == ScreenKind::ThreeRun ? "three-run" : "single-course")
+        << (c.runningBefore ? ", running before" : ", stopped before");
+}
 
 class PollPauseTest : public SessionTest, public testing::WithParamInterface<PollCase> {
 protected:
