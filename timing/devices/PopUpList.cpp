@@ -109,9 +109,14 @@ TPopUpEntryLabel* TPopUpList::AddCancelEntry()
 
 QRect TPopUpList::WorkAreaFor(const QWidget* opener)
 {
+    // The monitor holding the opener's middle (the screen Qt gives the
+    // window may lag behind a move to another monitor).
     QScreen* screen = nullptr;
-    if (opener && opener->isVisible())
-        screen = opener->screen();
+    if (opener && opener->isVisible()) {
+        screen = QGuiApplication::screenAt(opener->frameGeometry().center());
+        if (!screen)
+            screen = opener->screen();
+    }
     if (!screen)
         screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)

@@ -833,6 +833,14 @@ void TAlpineTimingScreen::reject() { close(); }
 
 QPoint TAlpineTimingScreen::PopUpPlace(int offset) const
 {
+    // Beside the grids, at the height of the grid clicked; where this is not
+    // the program's screen of its kind, at a fixed place.
+    if (TimingScreenWindows().Window(RegistryScreen()) != this) {
+        LogError(Session.Flavour.UnitName(), 7291,
+                 Session.Flavour.ThreeRun() ? QStringLiteral("ThreeRunTimingForm is not assigned")
+                                            : QStringLiteral("SingleCourseForm is not assigned"));
+        return {100, 100};
+    }
     const QPoint topLeft = frameGeometry().topLeft();
     return {topLeft.x() + 370, topLeft.y() + offset};
 }
@@ -896,14 +904,18 @@ void TAlpineTimingScreen::TrashGridClick(int row)
     RedrawAll();
 }
 
-// The poll stops while a pop-up is open; impulses that come meanwhile are
-// taken when it closes.
+// This screen's poll stops while a pop-up is open and runs again afterwards
+// only when it ran before; impulses that come meanwhile are taken when it
+// closes.
 int TAlpineTimingScreen::RunPopUp(TPopUpList& popUp)
 {
     Session.StopPoll();
     const bool wasRunning = Timer1.isActive();
     Timer1.stop();
-    popUp.exec();
+    try {
+        popUp.exec();
+    }
+    LOG_CATCH(Session.Flavour.UnitName(), 7292)
     Session.RestartPoll();
     if (wasRunning)
         Timer1.start();
@@ -915,6 +927,8 @@ void TAlpineTimingScreen::ShowCompetitorPopUp(int gridKind, int offset, int sele
     if (bib.isEmpty())
         return;
     try {
+        // The Dak entries follow this screen's own box as it is now.
+        Session.DakBoxVisible = !DakControlBox->isHidden();
         TTimingPopUpForm popUp(CompetitorPopUpFor(Session, gridKind, selectedRow, bib), this);
         popUp.PlaceAt(PopUpPlace(offset), this);
         const int action = RunPopUp(popUp);

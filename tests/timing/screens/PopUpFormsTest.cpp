@@ -2,6 +2,7 @@
 // dialogs of the alpine timing screens.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <array>
 #include <cstdlib>
 
@@ -169,12 +171,57 @@ TEST_F(PopUpFormsTest, IntermediateSettingsShowAndGiveTheValuesInOrder)
     EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("Speed Traps"));
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("EditS22")), form.SpeedTrapEdit[2][2]);
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("Edit6")), form.IntervalEdit[6]);
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("MPHLabel1"))->text(), QStringLiteral("MPH"));
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    // The traps' minimum times go back as they came, never shown.
+    for (int t = 1; t <= 3; ++t)
+        EXPECT_TRUE(form.SpeedTrapEdit[t][1]->isHidden()) << t;
+    EXPECT_EQ(form.SpeedTrapLabel[2]->text(), QStringLiteral("Speed 2"));
 
-    form.SpeedTrapEdit[3][1]->setText(QStringLiteral("x"));
+    form.SpeedTrapEdit[3][1]->setText(QStringLiteral("x"));  // past the validator: the session judges it
     // Disabled edits give their texts too: the session stores all 15.
     EXPECT_EQ(form.Texts(),
               (QStringList{"20", "0", "0", "0", "0", "66", "0", "0", "0", "3", "40", "90", "x", "0", "0"}));
+}
+
+TEST_F(PopUpFormsTest, IntermediateSettingsNameTheSpeedUnit)
+{
+    for (const auto& [units, caption] :
+         {std::pair{0, "Miles per hour"}, std::pair{1, "KM per hour"}, std::pair{2, "KM per hour"}}) {
+        HeaderDataType h;
+        h.STData.STSpeedUnits = units;
+        TEditIntervalMinTimesForm form(h, RunDataType{});
+        EXPECT_EQ(form.SpeedUnitsLabel->text(), QString::fromLatin1(caption)) << units;
+    }
+}
+
+TEST_F(PopUpFormsTest, IntermediateSettingsTakeThreeDigitsTypedOrPasted)
+{
+    RunDataType run;
+    run.IntervalMinTime[1] = 1234;  // longer than a box takes: shown whole
+    HeaderDataType h;
+    h.NumIntervals = 2;
+    TEditIntervalMinTimesForm form(h, run);
+    EXPECT_EQ(form.IntervalEdit[1]->text(), QStringLiteral("1234"));
+    form.show();
+
+    for (QLineEdit* edit : {form.IntervalEdit[2], form.SpeedTrapEdit[1][3]}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("4a5-67"));
+        EXPECT_EQ(edit->text(), QStringLiteral("456"));  // the letter, the sign and the 4th digit refused
+
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("7x"));
+        edit->paste();
+        EXPECT_EQ(edit->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("1234"));
+        edit->paste();
+        EXPECT_EQ(edit->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("89"));
+        edit->paste();
+        EXPECT_EQ(edit->text(), QStringLiteral("89"));
+    }
 }
 
 }  // namespace

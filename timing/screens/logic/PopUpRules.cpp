@@ -61,10 +61,10 @@ CompetitorPopUpEntries CompetitorPopUpFor(const TimingSession& session, int grid
     p.SwapWithStart = Entry("Swap with &Start", gridKind == 2 || gridKind == 3);
     const bool finisherThere = !session.Finished.isEmpty() && !session.Finished.front().isEmpty();
     p.SwapWithFinisher = Entry("Swap with F&inisher", (gridKind == 1 || gridKind == 2) && finisherThere);
-    // The Dak board and the CODI overlay have no window yet: their entries
-    // show with the Dak box but stay disabled.
-    p.ToDak = Entry("To &Dak", false);
-    p.ToCodi = Entry("To CODI", false);
+    // Sending to the Dak board or the CODI overlay is offered only with the
+    // opener's Dak box.
+    p.ToDak = Entry("To &Dak");
+    p.ToCodi = Entry("To CODI");
     p.ToDak.Visible = p.ToCodi.Visible = session.DakBoxVisible;
     p.WidenDNFAndEdit = !session.DakBoxVisible;
     p.TODEdit = Entry("&TOD Edit", editors.Available(TimingEditor::TimeOfDay));

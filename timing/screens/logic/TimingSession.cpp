@@ -414,15 +414,30 @@ void TimingSession::Dispatch(int32_t sequence, int32_t channel, int64_t microTim
     LOG_CATCH(Flavour.UnitName(), 17005)
 }
 
-void TimingSession::StopPoll() { TimerRunning = false; }
+void TimingSession::StopPoll()
+{
+    if (pollPauses_++ == 0)
+        pollRanBeforePause_ = TimerRunning;
+    TimerRunning = false;
+}
 
 void TimingSession::RestartPoll()
 {
-    TimerRunning = Showing;
+    if (pollPauses_ == 0)
+        return;  // not paused: nothing to put back
+    if (--pollPauses_ > 0)
+        return;  // another pop-up is still open
+    TimerRunning = pollRanBeforePause_ && Showing;
+    // The impulses that waited go through the receivers again, in the order
+    // they came; with the poll still stopped they wait on.
     std::vector<PendingTrap> waiting;
     waiting.swap(pendingTraps_);
-    for (const PendingTrap& p : waiting)
-        TimingOutputs().SpeedTrapImpulse(p.Trap, p.End, p.Time);
+    for (const PendingTrap& p : waiting) {
+        if (p.End)
+            SpeedTrapEndReceived(p.Trap, p.Time);
+        else
+            SpeedTrapStartReceived(p.Trap, p.Time);
+    }
 }
 
 void TimingSession::SpeedTrapStartReceived(int trap, int64_t microTime)
@@ -800,9 +815,15 @@ void TimingSession::SetIntervalMinTimes(const QStringList& texts)
         SexType& half = Half();
         RunDataType& runData = half.NonComp.RunData[RunNumber];
         STDataType& traps = half.NonComp.Header.STData;
+        // An empty box is 0 (no minimum); a text that is not a whole number
+        // keeps the value held.
         auto store = [&](int index, int32_t& field) {
+            if (index >= texts.size())
+                return;
             int64_t v = 0;
-            if (index < texts.size() && ReadWholeNumber(texts[index], v) && v <= std::numeric_limits<int32_t>::max())
+            if (TrimText(texts[index]).isEmpty())
+                field = 0;
+            else if (ReadWholeNumber(texts[index], v) && v <= std::numeric_limits<int32_t>::max())
                 field = static_cast<int32_t>(v);
         };
         for (int k = 1; k <= 6; ++k)

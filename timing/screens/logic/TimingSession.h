@@ -168,8 +168,10 @@ public:
     // redraw pacing. Re-entered (a tick during a handler or a question) it
     // only asks for a redraw.
     void Tick();
-    // The pop-ups stop the poll while they are open; speed-trap impulses
-    // that arrive meanwhile wait and are handed on when it runs again.
+    // The pop-ups stop the poll while they are open; the last one to close
+    // puts it back as it was before the first opened (a poll that was not
+    // running stays stopped). Speed-trap impulses that arrive meanwhile wait
+    // and are handed on, in order, when it closes.
     void StopPoll();
     void RestartPoll();
 
@@ -312,6 +314,9 @@ private:
         int64_t Time;
     };
     std::vector<PendingTrap> pendingTraps_;
+    // Pop-ups open now, and whether the poll ran before the first.
+    int pollPauses_ = 0;
+    bool pollRanBeforePause_ = false;
     QString lastCommittedStart_;
 };
 

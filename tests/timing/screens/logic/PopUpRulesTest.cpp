@@ -101,6 +101,8 @@ TEST_F(PopUpRulesTest, DakEntriesShowOnlyWithTheDakBoxAndTheEditorsWithTheirWind
     p = CompetitorPopUpFor(*session, 2, 7, QStringLiteral("1"));
     EXPECT_TRUE(p.ToDak.Visible);
     EXPECT_TRUE(p.ToCodi.Visible);
+    EXPECT_TRUE(p.ToDak.Enabled);
+    EXPECT_TRUE(p.ToCodi.Enabled);
     EXPECT_FALSE(p.WidenDNFAndEdit);
     EXPECT_EQ(p.ToDak.Caption, QStringLiteral("To &Dak"));
     EXPECT_EQ(p.ToCodi.Caption, QStringLiteral("To CODI"));
