@@ -144,6 +144,7 @@ TEST_F(CodiFormTest, PortBoxListsPresentPortsRefusesAHeldOneAndLogsOneThatDoesNo
     // The presence poll feeds the box.
     setup.Ports.PortManagerTimerTimer({QStringLiteral("COM65"), QStringLiteral("COM101")});
     EXPECT_EQ(FindPortListValue(form->CodiPortBox, QStringLiteral("101")), 2);
+    prompt.shown.clear();  // the poll's notice of the new port
 
     // Held by the 1st timer: refused with the program's message.
     setup.Ports.TimerPort = QStringLiteral("65");
@@ -162,6 +163,7 @@ TEST_F(CodiFormTest, PortBoxListsPresentPortsRefusesAHeldOneAndLogsOneThatDoesNo
     EXPECT_FALSE(SerialPortOwners().Refusal(65, PortFunction::Dak).isEmpty());
 
     // Port 101 is listed but its device is gone: logged and shown.
+    SetErrorLoggingOn(true);
     form->CodiPortNum = 101;
     form->CodiPortBoxChange();
     EXPECT_FALSE(form->PortOpen());
