@@ -273,6 +273,10 @@ public:
     int CodiEarlierCode() const;
     // The run and result code of the CODI time to beat and stop at a finish.
     int CodiFinishCode() const;
+    // Intermediate n of the followed bib in slot: when it is one the CODI
+    // window freezes on, the clock stops at it with its rank and time to
+    // beat, and the freeze starts.
+    void CodiIntermediateFreeze(int slot, int n);
 
     // ---- outputs read by others (TimingSessionOutputs.cpp)
     // The companion program's snapshot of this screen (one line).

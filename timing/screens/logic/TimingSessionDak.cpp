@@ -276,6 +276,28 @@ void TimingSession::CodiClear()
     CodiIntFreezeTime = 0;
 }
 
+void TimingSession::CodiIntermediateFreeze(int slot, int n)
+{
+    try {
+        TimingScreenOutputs& out = TimingOutputs();
+        const TimingScreenOutputs::CodiTimingSettings settings = out.CodiSettings();
+        if (n < 1 || (n != settings.FreezeInterval && n != settings.FreezeIntervalB))
+            return;
+        const int run = RunNumber;
+        const bool three = UsesThreeRunCodes();
+        const int code = three ? IntermediateCode(run, n) : (run == 1 ? 10 + n : 90 + n);
+        const int leaderRun = run == 1 ? 1 : (three ? CumulativeRunCode(run) : 3);
+        const CompetitorType& c = Half().Comps[slot];
+        out.CodiStopAt(GetRunTime(c, code),
+                       QStringLiteral(" ") + QString::number(RankInRun(c, slot, code)) + QStringLiteral(" "),
+                       out.CodiToBeat(slot, leaderRun, code));
+        CodiToBeatDisplayed = false;
+        CodiIntToBeatDisplayed = false;
+        CodiIntFreezeTime = Clock().TimeOfDayMs();
+    }
+    LOG_CATCH(Flavour.UnitName(), 7407)
+}
+
 void TimingSession::UpdateCodi()
 {
     try {

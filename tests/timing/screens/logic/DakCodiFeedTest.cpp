@@ -219,8 +219,12 @@ TEST_F(DakCodiFeedTest, WithoutALeaderNothingShowsButTheFlagIsSetAndAFreezeEndsA
     // A to-beat of 0, which the CODI window does not send.
     EXPECT_EQ(feed.With(QStringLiteral("codi tobeat")), QStringList{"codi tobeat 0"});
 
-    // Frozen at an intermediate: F seconds later cleared and counting on.
-    session->CodiIntFreezeTime = clock.Ms;
+    // Intermediate 1 (channel 3) freezes the clock at its split with the
+    // rank; F seconds later cleared and counting on.
+    feed.calls.clear();
+    Impulse(3, TenOClock + 200000);
+    EXPECT_EQ(feed.With(QStringLiteral("codi stop")), QStringList{"codi stop 200 ' 1 ' 0"});
+    EXPECT_EQ(session->CodiIntFreezeTime, clock.Ms);
     feed.calls.clear();
     Ticks(4000);
     EXPECT_TRUE(feed.With(QStringLiteral("codi clear")).isEmpty());
