@@ -3,10 +3,15 @@
 // 127.0.0.1, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QNetworkDatagram>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QUdpSocket>
 #include <memory>
@@ -16,6 +21,9 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedScoreboardClock.h"
 #include "timing/devices/DakForm.h"
+#include "timing/screens/SingleCourseForm.h"
+#include "timing/screens/ThreeRunTimingForm.h"
+#include "timing/screens/TimingScreenRegistry.h"
 #include "timing/screens/logic/TimingSeams.h"
 #include "timing/screens/logic/TimingSession.h"
 
@@ -184,6 +192,64 @@ TEST_F(DakFeedTest, SevenLeadersMakeTwoPagesStartingOnFrameFive)
     EXPECT_EQ(Next().toStdString(), Datagram('0', 5, page1).toStdString());
     EXPECT_EQ(dak->Output().SeriesPages()[1].size(), 200);
     EXPECT_TRUE(dak->Output().SeriesPages()[1].startsWith(QStringLiteral("2   U16   BROWN, Tom")));
+}
+
+// The Dak box of the two screens: its controls as designed, mirrored into
+// the session; the three-run screen shows it while the Dak window exists.
+TEST_F(DakFeedTest, TheDakBoxMirrorsItsControlsAndShowsOnTheThreeRunScreenWithTheDakWindow)
+{
+    TimingScreenWindows().Clear();
+    SetTimingScreens(&TimingScreenWindows());
+    for (int i = 1; i <= 7; ++i)
+        SetRunMs(Comp(i), 1, 60000 + 1000 * i);
+    auto single = std::make_unique<TSingleCourseForm>();
+    EXPECT_TRUE(single->DakControlBox->isHidden());  // start-up shows it
+    EXPECT_EQ(single->DakButton1->text(), QStringLiteral("Dak Control"));
+    EXPECT_TRUE(single->CodiControlButton->isHidden());
+    EXPECT_TRUE(single->CodiClearButton->isHidden());
+    EXPECT_TRUE(single->DakCompetitorRadio->isChecked());
+    EXPECT_TRUE(single->DakAutoNextBib->isChecked());
+    EXPECT_FALSE(single->DakFirstLastCheckBox->isChecked());
+    EXPECT_EQ(single->SecondsPerPageEdit->value(), 10);
+    EXPECT_EQ(single->IntHoldTimeEdit->value(), 10);
+    single->DakControlBox->setVisible(true);
+    single->RunNumber = 1;
+    single->show();
+    QApplication::processEvents();
+    single->SecondsPerPageEdit->stepUp();
+    single->IntHoldTimeEdit->stepDown();
+    single->DakAutoNextBib->click();
+    single->DakFirstLastCheckBox->click();
+    EXPECT_EQ(single->Session.DakHoldSeconds, 11);
+    EXPECT_EQ(single->Session.DakIntHoldSeconds, 9);
+    EXPECT_FALSE(single->Session.DakAutoNextBib);
+    EXPECT_TRUE(single->Session.DakSwapFirstLast);
+    // "Leaders" puts the leader pages up at once, first names first.
+    single->DakLeadersRadio->click();
+    EXPECT_TRUE(single->Session.DakLeadersChosen);
+    ASSERT_EQ(dak->Output().SeriesPages().size(), 2);
+    EXPECT_TRUE(dak->Output().SeriesPages()[0].startsWith(QStringLiteral("1   U16   Anna SMITH")))
+        << dak->Output().SeriesPages()[0].toStdString();
+    single->DakButton1->click();
+    EXPECT_TRUE(dak->isVisible());
+    single->Session.OnCourse = {};
+    single->close();
+    single.reset();
+
+    H().NumRuns = 3;
+    for (bool dakWindow : {true, false}) {
+        SCOPED_TRACE(dakWindow);
+        if (!dakWindow)
+            SetTimingOutputs(nullptr);
+        auto three = std::make_unique<TThreeRunTimingForm>();
+        three->RunNumber = 1;
+        three->show();
+        QApplication::processEvents();
+        EXPECT_EQ(!three->DakControlBox->isHidden(), dakWindow);
+        EXPECT_EQ(three->Session.DakBoxVisible, dakWindow);
+        three->close();
+    }
+    TimingScreenWindows().Clear();
 }
 
 }  // namespace
