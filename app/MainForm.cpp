@@ -26,7 +26,9 @@
 #include "app/MainFormSortMenu.h"
 #include "app/MainFormStartup.h"
 #include "app/WindowHelpers.h"
+#include "core/ErrorLog.h"
 #include "core/RaceLifecycle.h"
+#include "timing/devices/CodiForm.h"
 
 namespace {
 TMainForm* mainFormInstance = nullptr;
@@ -180,14 +182,14 @@ void TMainForm::BuildStartUpWidgets()
     DakControlButton->setObjectName(QStringLiteral("DakControlButton"));
     CodiControlButton = new QPushButton(QStringLiteral("CODI Control"), MainPanel);
     CodiControlButton->setObjectName(QStringLiteral("CodiControlButton"));
-    // Shown by the start-up. The CODI window comes later.
+    // Shown by the start-up.
     for (QPushButton* b : {ManualTimerButton, DakControlButton, CodiControlButton}) {
         b->setVisible(false);
-        b->setEnabled(b != CodiControlButton);
         buttons->addWidget(b);
     }
     connect(ManualTimerButton, &QPushButton::clicked, this, &TMainForm::ManualTimerButtonClick);
     connect(DakControlButton, &QPushButton::clicked, this, &TMainForm::DakButton1Click);
+    connect(CodiControlButton, &QPushButton::clicked, this, &TMainForm::CodiButtonClick);
     LargeTextCheckBox = new QCheckBox(QStringLiteral("Larger Text"), MainPanel);
     LargeTextCheckBox->setObjectName(QStringLiteral("LargeTextCheckBox"));
     buttons->addWidget(LargeTextCheckBox);
@@ -316,3 +318,17 @@ void TMainForm::BuildStartUpWidgets()
 }
 
 TMainForm* MainForm() { return mainFormInstance; }
+
+void TMainForm::CodiButtonClick()
+{
+    try {
+        if (TCodiForm* codi = CodiForm()) {
+            if (codi->isMinimized())
+                codi->showNormal();
+            codi->show();
+            codi->raise();
+            codi->activateWindow();
+        }
+    }
+    LOG_CATCH(QStringLiteral("Main"), 9864)
+}

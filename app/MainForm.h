@@ -83,6 +83,8 @@ public:
     void ManualTimerButtonClick();
     // "Dak Control": shows the Dak board's window.
     void DakButton1Click();
+    // "CODI Control": shows the CODI window.
+    void CodiButtonClick();
     // Move the "Additional Options" box 40 pixels left, right, up, down.
     void Label190Click();
     void Label193Click();

@@ -168,23 +168,7 @@ public:
     void StoreCodiSettings() override
     {
         if (TCodiForm* codi = CodiForm()) {
-            const TCodiForm::CodiSettingsType& c = codi->Settings;
-            DefaultsType& d = Defaults();
-            d.CodiPortNum = c.CodiPortNum;
-            d.CodiTextColor = c.CodiTextColor;
-            d.CodiFont = c.CodiFont;
-            d.CodiTimeX = c.CodiTimeX;
-            d.CodiTimeY = c.CodiTimeY;
-            d.CodiToBeatX = c.CodiToBeatX;
-            d.CodiToBeatY = c.CodiToBeatY;
-            d.CodiPlaceX = c.CodiPlaceX;
-            d.CodiPlaceY = c.CodiPlaceY;
-            d.CodiFreezeTime = c.CodiFreezeTime;
-            d.CodiToBeatTime = c.CodiToBeatTime;
-            d.CodiFreezeInterval = c.CodiFreezeInterval;
-            d.CodiFreezeIntervalB = c.CodiFreezeIntervalB;
-            d.CodiFreezeSpeed = c.CodiFreezeSpeed;
-            d.CodiFreezeIntervalTime = c.CodiFreezeIntervalTime;
+            TCodiForm::StoreSettings(codi->Settings(), Defaults());
             delete codi;  // the global empties itself
         }
         SaveDefaults();

@@ -472,31 +472,18 @@ void TMainForm::RunStartUpStep(int step)
         }
         SingleCourseForm()->DakControlBox->setVisible(true);
         DakControlButton->setVisible(true);
+        // CODI: the controls from the defaults (each value not 0), then the
+        // saved port opened and the generator reset with those controls.
         auto* codi = new TCodiForm();
         AdoptLongLivedWindow(codi);
-        TCodiForm::CodiSettingsType& c = codi->Settings;
+        TCodiForm::CodiSettingsType c = TCodiForm::SavedSettings(d);
+        c.CodiPortNum = 0;  // opened below
+        codi->FillSettings(c);
         if (d.CodiPortNum != 0) {
-            c.CodiPortNum = d.CodiPortNum;
+            codi->CodiPortNum = d.CodiPortNum;
             codi->CodiPortBoxChange();
             codi->ResetButtonClick();
         }
-        const std::pair<int32_t, int32_t*> values[] = {{d.CodiTextColor, &c.CodiTextColor},
-                                                       {d.CodiFont, &c.CodiFont},
-                                                       {d.CodiTimeX, &c.CodiTimeX},
-                                                       {d.CodiTimeY, &c.CodiTimeY},
-                                                       {d.CodiToBeatX, &c.CodiToBeatX},
-                                                       {d.CodiToBeatY, &c.CodiToBeatY},
-                                                       {d.CodiPlaceX, &c.CodiPlaceX},
-                                                       {d.CodiPlaceY, &c.CodiPlaceY},
-                                                       {d.CodiFreezeTime, &c.CodiFreezeTime},
-                                                       {d.CodiToBeatTime, &c.CodiToBeatTime},
-                                                       {d.CodiFreezeInterval, &c.CodiFreezeInterval},
-                                                       {d.CodiFreezeIntervalB, &c.CodiFreezeIntervalB},
-                                                       {d.CodiFreezeSpeed, &c.CodiFreezeSpeed},
-                                                       {d.CodiFreezeIntervalTime, &c.CodiFreezeIntervalTime}};
-        for (const auto& [value, control] : values)
-            if (value != 0)
-                *control = value;
         CodiControlButton->setVisible(true);
         RaceLifecycleViewsInUse().SetupMainWindowForRaceType();
         break;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
@@ -342,10 +343,13 @@ TEST_F(ShutdownWindowTest, DakAndCodiWindowsHandTheirValuesBack)
     TDakForm dak;
     dak.DakPortNum = 3;
     auto* codi = new TCodiForm();
-    codi->Settings.CodiPortNum = 5;
-    codi->Settings.CodiFont = 2;
-    codi->Settings.CodiFreezeIntervalTime = 9;
-    Defaults().CodiTimeX = 40;  // a box emptied in the window gives 0
+    codi->CodiPortNum = 5;
+    TCodiForm::CodiSettingsType shown;
+    shown.CodiFont = 2;
+    shown.CodiFreezeIntervalTime = 9;
+    codi->FillSettings(shown);
+    Defaults().CodiTimeX = 40;
+    codi->TimeXEdit->clear();  // a box emptied in the window gives 0
 
     TMainForm form;
     Outcome action = Outcome::StayOpen;
@@ -360,6 +364,8 @@ TEST_F(ShutdownWindowTest, DakAndCodiWindowsHandTheirValuesBack)
     EXPECT_EQ(Defaults().CodiFont, 2);
     EXPECT_EQ(Defaults().CodiFreezeIntervalTime, 9);
     EXPECT_EQ(Defaults().CodiTimeX, 0);
+    EXPECT_EQ(Defaults().CodiTimeY, 400);
+    EXPECT_EQ(Defaults().CodiFreezeInterval, 0);  // "none"
 }
 
 TEST_F(ShutdownWindowTest, SecondCloseRequestDuringTheSequenceIsIgnored)

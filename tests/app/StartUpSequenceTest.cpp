@@ -249,20 +249,16 @@ TEST_F(StartUpTest, DakAndCodiSettingsReachTheirWindows)
     EXPECT_TRUE(DakForm()->Output().UDPTarget(2).Checked);
     EXPECT_EQ(DakForm()->Output().UDPTarget(2).Port, 4002);
     ASSERT_NE(CodiForm(), nullptr);
-    TCodiForm::CodiSettingsType expected;
-    expected.CodiPortNum = 4;
-    expected.CodiFont = 2;
-    expected.CodiFreezeIntervalTime = 7;
-    EXPECT_EQ(CodiForm()->Settings, expected);
+    // The saved values in the controls, the others as designed.
+    const TCodiForm::CodiSettingsType expected{4, 1, 2, 430, 400, 542, 360, 450, 320, 5, 3, 0, 0, 0, 7};
+    EXPECT_EQ(CodiForm()->Settings(), expected);
+    EXPECT_FALSE(MainForm()->CodiControlButton->isHidden());
+    MainForm()->CodiControlButton->click();
+    EXPECT_TRUE(CodiForm()->isVisible());
     EXPECT_FALSE(MainForm()->DakControlButton->isHidden());
     MainForm()->DakControlButton->click();
     EXPECT_TRUE(DakForm()->isVisible());
-    // The CODI output is not there yet: it says so once rather than passing
-    // for done. The officials database is open.
-    const QStringList logged = NotThereYetMessages();
-    for (const char* message : {"TCodiForm is not there yet: CodiPortBoxChange did nothing",
-                                "TCodiForm is not there yet: ResetButtonClick did nothing"})
-        EXPECT_TRUE(logged.contains(QString::fromLatin1(message))) << message;
+    // The officials database is open.
     EXPECT_TRUE(OfficialsDBForm()->IsFDConnReady());
 }
 

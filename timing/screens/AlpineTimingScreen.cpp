@@ -337,6 +337,7 @@ void TAlpineTimingScreen::FormShow()
         TimingScreenWindows().SetWindow(RegistryScreen(), this);
         SetActiveTimingSession(Session.Flavour.Kind, &Session);
         rows_.ForgetLoggedBibs();
+        ShowDakBoxForScreen();
         Session.DakBoxVisible = !DakControlBox->isHidden();
         const QString refusal = Session.ShowRefusal();
         TTimingTestForm* setup = TimingTestForm();
@@ -766,9 +767,11 @@ void TAlpineTimingScreen::ApplyLayout()
     NetTimesPanel->setGeometry(8, lowerTop - 40, std::min(570, l.Panel4Width - 8), 40);
     // The DNF list to the right of the finished and leaders lists.
     const int rightLeft = width() - 236;
-    TrashBox->setGeometry(rightLeft, lowerTop + 190, 228, std::max(lowerHeight - 240, 80));
+    // The Dak box, when it shows, above the DNF list.
+    const int dakHeight = DakControlBox->isHidden() ? 0 : 150;
+    TrashBox->setGeometry(rightLeft, lowerTop + 190 + dakHeight, 228, std::max(lowerHeight - 240 - dakHeight, 80));
     TrashGrid->setGeometry(4, 18, 220, TrashBox->height() - 22);
-    DakControlBox->setGeometry(rightLeft, lowerTop + 190, 228, 80);
+    DakControlBox->setGeometry(rightLeft, lowerTop + 190, 228, 146);
     RTNMCombo->setGeometry(rightLeft, lowerTop + 30, 150, 22);
 }
 
@@ -1000,19 +1003,14 @@ void TAlpineTimingScreen::RTNMComboChange(int index)
                 if (TRTNMCustomForm* custom = RTNMCustomForm())
                     custom->exec();
             }
-            RTNMSelectHooks hooks;
-            hooks.Send = [](const QByteArray& text) {
-                if (ScoreboardEngine* engine = ScoreboardOutput())
-                    engine->SendToScoreboard(text);
-            };
-            hooks.CustomLines = [] {
+            // The code, its 100 ms pause and the second text queue on the
+            // scoreboard's paced line; the board's other texts wait behind.
+            ScoreboardEngine* engine = ScoreboardOutput();
+            PacedSerialLine* line = engine ? engine->ScoreboardPacedLine() : nullptr;
+            if (line) {
                 const TRTNMCustomForm* custom = RTNMCustomForm();
-                return custom ? custom->Lines() : QStringList();
-            };
-            hooks.Schedule = [](int ms, std::function<void()> then) {
-                QTimer::singleShot(ms, Qt::PreciseTimer, std::move(then));
-            };
-            RTNMScreenSelect(index, hooks);
+                RTNMScreenSelect(index, *line, custom ? custom->Lines() : QStringList());
+            }
         }
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7233)

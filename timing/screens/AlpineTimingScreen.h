@@ -21,6 +21,7 @@ class TPopUpList;
 class QComboBox;
 class QGroupBox;
 class QAction;
+class QSpinBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -125,6 +126,21 @@ public:
     QWidget* StatusBar1 = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
     QGroupBox* DakControlBox = nullptr;
+    // The Dak box's controls; the window mirrors them into the session.
+    QPushButton* DakButton1 = nullptr;         // "Dak Control"
+    QGroupBox* DakSelectionRadio = nullptr;    // "Competitor", "Leaders"
+    QRadioButton* DakCompetitorRadio = nullptr;
+    QRadioButton* DakLeadersRadio = nullptr;
+    QCheckBox* DakAutoNextBib = nullptr;       // "Auto Next Bib"
+    QCheckBox* DakFirstLastCheckBox = nullptr;  // "Swap First/Last"
+    QSpinBox* SecondsPerPageEdit = nullptr;    // "Hold Time" (with its arrows)
+    QSpinBox* IntHoldTimeEdit = nullptr;       // "Int Hold Time"
+    QPushButton* CodiControlButton = nullptr;  // "CODI Ctrl", hidden
+    QPushButton* CodiClearButton = nullptr;    // "CODI Clear", hidden
+    void DakButton1Click();
+    void DakSelectionRadioClick(bool leaders);
+    void CodiControlButtonClick();
+    void CodiClearButtonClick();
     QComboBox* RTNMCombo = nullptr;
     QGroupBox* CustomSBRadio = nullptr;
     // ---- the board menu, the custom scoreboard choice and the Micrograph
@@ -205,6 +221,8 @@ private:
 
     // The Dak box's controls and handlers (AlpineTimingScreenDak.cpp).
     void BuildDakBox();
+    // The three-run screen shows the box when the Dak window exists.
+    void ShowDakBoxForScreen();
     // The board menu, the custom scoreboard choice, "Quorvane Message" and
     // the Micrograph leader pages (AlpineTimingScreenOutputs.cpp).
     void BuildOutputControls();

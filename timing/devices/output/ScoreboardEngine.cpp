@@ -36,7 +36,11 @@ int64_t SystemScoreboardClock::SteadyMs() { return SteadyTimer().elapsed() - ori
 int32_t SystemScoreboardClock::TimeOfDayMs() { return ::TimeOfDayMs(); }
 
 ScoreboardEngine::ScoreboardEngine(ScoreboardClock& clock, SerialLineOut* scoreboardLine, SerialLineOut* timerLine)
-    : clock(clock), scoreboardLine(scoreboardLine), timerLine(timerLine)
+    : clock(clock),
+      scoreboardLine(scoreboardLine),
+      timerLine(timerLine),
+      pacedScoreboard_(scoreboardLine),
+      pacedTimer_(timerLine)
 {
     ResetScoreboardBoards();
 }
@@ -317,14 +321,27 @@ void ScoreboardEngine::SendToScoreboard(const QByteArray& s)
                     line += '\0';
                     PrintingTimerBoxLine(line);
                 }
-            } else if (Settings.TimerType != TimerTypeSRT1000) {
-                if (timerLine && timerLine->IsOpen() && s.size() < timerLine->FreeWriteSpace())
-                    timerLine->WriteText(s);
+                return;
             }
-            return;
         }
-        if (scoreboardLine && scoreboardLine->IsOpen() && s.size() < scoreboardLine->FreeWriteSpace())
-            scoreboardLine->WriteText(s);
+        // The text goes out with more than its length free.
+        if (PacedSerialLine* line = ScoreboardPacedLine())
+            line->Send(s, static_cast<int>(s.size()));
     }
     LOG_CATCH("TimingTest", 1608)
+}
+
+PacedSerialLine* ScoreboardEngine::ScoreboardPacedLine()
+{
+    if (!Settings.SharesTimerLine)
+        return &pacedScoreboard_;
+    if (Settings.TimerType == TimerTypePrintingBox || Settings.TimerType == TimerTypeSRT1000)
+        return nullptr;
+    return &pacedTimer_;
+}
+
+void ScoreboardEngine::SetPacedScheduler(PacedScheduler* scheduler)
+{
+    pacedScoreboard_.SetScheduler(scheduler);
+    pacedTimer_.SetScheduler(scheduler);
 }

@@ -22,6 +22,7 @@
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
 #include "timing/devices/output/OutputClock.h"
+#include "timing/devices/input/PacedSerialLine.h"
 #include "timing/devices/output/ReportDefinition.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 
@@ -97,6 +98,15 @@ public:
     void CheckScoreboard();
     void SendToScoreboard(const QByteArray& s);
     void ResetScoreboardBoards();
+    // The paced line the scoreboard's texts go out on now (the board's own
+    // line, or the 1st timer's when the board shares it); nullptr when they
+    // go to a printing timer box or nowhere. Every text of the engine passes
+    // it, so nothing goes out during a pause queued on it (the RTNM screen
+    // choice); a text keeps its room test (more than its length free) and makes it
+    // when it is written.
+    PacedSerialLine* ScoreboardPacedLine();
+    // Tests step the pauses themselves.
+    void SetPacedScheduler(PacedScheduler* scheduler);
 
     int NumberOfBoards() const;
     bool MicroGraphScoreboard() const;
@@ -118,4 +128,6 @@ private:
     ScoreboardClock& clock;
     SerialLineOut* scoreboardLine;
     SerialLineOut* timerLine;
+    PacedSerialLine pacedScoreboard_;
+    PacedSerialLine pacedTimer_;
 };

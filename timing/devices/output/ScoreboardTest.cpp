@@ -1,10 +1,9 @@
 #include "timing/devices/output/ScoreboardTest.h"
 
-#include <QTimer>
-
 #include "core/Cp1252.h"
 #include "core/ErrorLog.h"
 #include "core/TextHelpers.h"
+#include "timing/devices/input/PacedSerialLine.h"
 
 namespace {
 
@@ -347,32 +346,19 @@ QByteArray RTNMSelect::CodeText(int k) { return QByteArray::number(932 + k) + CR
 
 QByteArray RTNMSelect::CustomLinesText(const QString& line1, const QString& line2)
 {
-    return EncodeCp1252(PadRight(line1, 16) + PadRight(line2, 16)) + CR;
+    return EncodeCp1252(LineSafeText(PadRight(line1, 16) + PadRight(line2, 16))) + CR;
 }
 
-void RTNMScreenSelect(int k, RTNMSelectHooks hooks)
+void RTNMScreenSelect(int k, PacedSerialLine& line, const QStringList& customLines)
 {
     try {
-        if (!hooks.Send)
-            return;
-        if (!hooks.Schedule)
-            hooks.Schedule = [](int ms, std::function<void()> then) {
-                QTimer::singleShot(ms, Qt::PreciseTimer, std::move(then));
-            };
-        hooks.Send(RTNMSelect::CodeText(k));
-        auto send = hooks.Send;
-        auto lines = hooks.CustomLines;
-        hooks.Schedule(RTNMSelect::PauseMs, [k, send, lines]() {
-            try {
-                if (k == RTNMSelect::CustomEntry) {
-                    const QStringList l = lines ? lines() : QStringList();
-                    send(RTNMSelect::CustomLinesText(l.value(0), l.value(1)));
-                } else {
-                    send(RTNMSelect::CodeText(k));
-                }
-            }
-            LOG_CATCH("TimingTest", 1903)
-        });
+        const auto send = [&line](const QByteArray& text) { line.Send(text, static_cast<int>(text.size())); };
+        send(RTNMSelect::CodeText(k));
+        line.Pause(RTNMSelect::PauseMs);
+        if (k == RTNMSelect::CustomEntry)
+            send(RTNMSelect::CustomLinesText(customLines.value(0), customLines.value(1)));
+        else
+            send(RTNMSelect::CodeText(k));
     }
     LOG_CATCH("TimingTest", 1902)
 }

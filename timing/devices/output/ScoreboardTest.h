@@ -96,9 +96,9 @@ private:
 
 // ---------------------------------------------------------------- RTNM screens
 // Choosing entry k (counted from 0) of the timing screens' "RTNM Screen
-// Select..." list sends the code 932 + k and CR, waits 100 ms, then sends
-// the custom screen's two lines (k = 2), each padded to 16, and one CR, or
-// the code and CR again (any other k).
+// Select..." list sends the code 932 + k and CR, pauses 100 ms, then sends
+// the custom screen's two lines (k = 2), each padded to 16 (control
+// characters as blanks), and one CR, or the code and CR again (any other k).
 namespace RTNMSelect {
 inline constexpr int CustomEntry = 2;
 inline constexpr int PauseMs = 100;
@@ -106,13 +106,10 @@ QByteArray CodeText(int k);
 QByteArray CustomLinesText(const QString& line1, const QString& line2);
 }  // namespace RTNMSelect
 
-// Runs the selection of entry k: send() gets each text; the pause is a
-// queued wait (schedule(ms, then); the program's default is a single-shot
-// timer), so nothing sleeps. For k = 2, customLines() is asked after the
-// pause (the program shows "RTNM Custom Output") and gives the two lines.
-struct RTNMSelectHooks {
-    std::function<void(const QByteArray&)> Send;
-    std::function<QStringList()> CustomLines;
-    std::function<void(int ms, std::function<void()> then)> Schedule;
-};
-void RTNMScreenSelect(int k, RTNMSelectHooks hooks);
+class PacedSerialLine;
+
+// Queues the selection of entry k on the scoreboard's paced line: nothing
+// sleeps, and nothing else goes out on that line during the pause. Each text
+// makes the scoreboard's room test (more than its length free) when it is written.
+// customLines: the two lines of "RTNM Custom Output" (read for k = 2 only).
+void RTNMScreenSelect(int k, PacedSerialLine& line, const QStringList& customLines);

@@ -95,8 +95,6 @@ public:
     virtual void CodiStopAt(int32_t /*ms*/, const QString& /*place*/, int32_t /*toBeatMs*/) {}
     virtual int32_t CodiToBeat(int /*ownSlot*/, int /*runCode*/, int /*resultCode*/) const { return 0; }
     virtual void CodiReset() {}
-    // The overlay moves on to the next competitor after bib.
-    virtual void CodiSelectCompetitor(const QString& /*afterBib*/) {}
 
     // The live-results message window: when its choice is "Send Message,
     // erase when timing resumes", switch to "Clear any Message", empty the

@@ -372,8 +372,14 @@ void TimingSession::Tick()
         }
         --Tag;
 
-        if (DakBoxVisible)
+        // The Dak board and the CODI overlay while the Dak box shows: the
+        // competitor line on every tick with fast output, else once a second.
+        if (DakBoxVisible) {
             ++DakDisplayCount;
+            if (TimingOutputs().DakFastData() || DakDisplayCount % 10 == 0)
+                DakSendCompetitor();
+            UpdateCodi();
+        }
 
         if (!EditingStartBib) {
             int slot = 0;
@@ -922,7 +928,7 @@ void TimingSession::StartReceived(int32_t sequence, int32_t pcTimeMs, int64_t mi
         }
 
         if (DakBoxVisible && BibToCodi == shown) {
-            const int code = Flavour.ThreeRun() ? Flavour.PreviousCode() : (RunNumber == 1 ? 0 : 1);
+            const int code = CodiEarlierCode();
             TimingOutputs().CodiCountFrom(code == 0 ? 0 : GetRunTime(c, code));
         }
 
@@ -1023,7 +1029,7 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
             out.DSAddToQueue(shown);
 
         if (DakBoxVisible && BibToCodi == shown) {
-            const int code = Flavour.ThreeRun() ? cumulative : (RunNumber == 1 ? 1 : 3);
+            const int code = CodiFinishCode();
             out.CodiStopAt(GetRunTime(c, code),
                            QStringLiteral(" ") + QString::number(RankInRun(c, slot, code)) + QStringLiteral(" "),
                            out.CodiToBeat(slot, code, code));

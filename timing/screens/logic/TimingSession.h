@@ -265,6 +265,20 @@ public:
     // freeze, or a DNF of the followed bib).
     void CodiSelectCompetitor();
     QString DakCompetitorName(int slot) const;
+    // "CODI Clear": the overlay reset, no bib followed, its state cleared
+    // (the three-run screen only while the CODI window exists).
+    void CodiClearButtonClick();
+    // The CODI and Dak codes of the run: the three-run codes on the
+    // three-run screen and in run 3 on the single-course one.
+    bool UsesThreeRunCodes() const;
+    // The result the CODI clock adds to a run's elapsed time (0: none).
+    int CodiEarlierCode() const;
+    // The run and result code of the CODI time to beat and stop at a finish.
+    int CodiFinishCode() const;
+    // Intermediate n of the followed bib in slot: when it is one the CODI
+    // window freezes on, the clock stops at it with its rank and time to
+    // beat, and the freeze starts.
+    void CodiIntermediateFreeze(int slot, int n);
 
     // ---- outputs read by others (TimingSessionOutputs.cpp)
     // The companion program's snapshot of this screen (one line).
@@ -301,6 +315,7 @@ private:
     void AnnounceStartGate();
     void AnnounceNextStart();
     void OnceASecond();
+    void CodiClear();
     bool busy_ = false;
     int32_t lastSecondMs_ = 0;
     QString lastNextStart_;

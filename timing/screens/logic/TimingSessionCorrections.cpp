@@ -258,6 +258,8 @@ void TimingSession::IntermediateReceived(int32_t sequence, int n, int64_t microT
 
         const int code = Flavour.IntermediateResultCode(n);
         const int leaderCode = Flavour.CumulativeCode();
+        if (DakBoxVisible && BibToCodi == bib)
+            CodiIntermediateFreeze(slot, n);
         if (BibToDak == bib)
             DakDiffString = DifferenceFromWinnerString(slot, leaderCode, code);
         if (LiveResultsOn(bib))

@@ -194,7 +194,7 @@ void TimingSession::CompetitorPopUpAction(int gridKind, int selectedRow, const Q
                 out.SendToPrinter(QString());
             }
             if (DakBoxVisible && bib == BibToCodi)
-                out.CodiSelectCompetitor(bib);
+                CodiSelectCompetitor();
             if (!found)
                 break;
             CompetitorType& comp = Half().Comps[slot];
@@ -319,7 +319,7 @@ void TimingSession::CompetitorPopUpAction(int gridKind, int selectedRow, const Q
             TimingScreenOutputs& out = TimingOutputs();
             out.CodiReset();
             if (gridKind == 2 && found && OnCourseBibAtRow(selectedRow) == bib) {
-                const int previous = Flavour.PreviousCode();
+                const int previous = CodiEarlierCode();
                 const int64_t elapsed = static_cast<int64_t>(Clock().TimeOfDayMs()) - RunOf(slot).SystemStart +
                                         (previous != 0 ? GetRunTime(Half().Comps[slot], previous) : 0);
                 if (elapsed > 0)

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/qtestsupport_core.h>
-#include <QElapsedTimer>
-
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/ScriptedScoreboardClock.h"
+#include "tests/support/SteppedScheduler.h"
+#include "timing/devices/input/PacedSerialLine.h"
 #include "timing/devices/input/SerialLineOut.h"
+#include "timing/devices/output/ScoreboardEngine.h"
 #include "timing/devices/output/ScoreboardTest.h"
 
 namespace {
@@ -278,7 +279,7 @@ TEST_F(ScoreboardPatternTest, OtherFixedPatterns)
 
 // ---------------------------------------------------------------- RTNM screens
 
-TEST(RTNMScreenSelect, CodeThenAQueuedPauseThenTheCodeAgainOrTheCustomLines)
+TEST(RTNMScreenSelect, CodeThenAPauseThenTheCodeAgainOrTheCustomLines)
 {
     struct Case {
         int k;
@@ -292,27 +293,37 @@ TEST(RTNMScreenSelect, CodeThenAQueuedPauseThenTheCodeAgainOrTheCustomLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         RecordingSerialLine line;
-        QElapsedTimer clock;
-        QList<qint64> at;
-        int asked = 0;
-        RTNMSelectHooks hooks;
-        hooks.Send = [&](const QByteArray& text) {
-            line.WriteText(text);
-            at << clock.elapsed();
-        };
-        hooks.CustomLines = [&]() {
-            ++asked;
-            return QStringList{"LINE ONE", "SECOND LINE TOO"};
-        };
-        clock.start();
-        RTNMScreenSelect(c.k, hooks);
-        // The pause is queued: only the code has gone out on return.
+        SteppedScheduler scheduler;
+        PacedSerialLine paced(&line, &scheduler);
+        RTNMScreenSelect(c.k, paced, {"LINE ONE", "SECOND LINE TOO"});
+        // Only the code has gone out on return; the second text after 100 ms.
         EXPECT_EQ(line.Writes, QList<QByteArray>{c.first});
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return line.Writes.size() == 2; }, 2000));
-        EXPECT_EQ(line.Writes[1], c.second);
-        EXPECT_GE(at[1] - at[0], 100);
-        EXPECT_EQ(asked, c.k == 2 ? 1 : 0);
+        scheduler.Advance(99);
+        EXPECT_EQ(line.Writes.size(), 1);
+        scheduler.Advance(1);
+        EXPECT_EQ(line.Writes, (QList<QByteArray>{c.first, c.second}));
     }
+}
+
+TEST(RTNMScreenSelect, TheScoreboardsOwnTextsWaitBehindThePause)
+{
+    // A finish text sent to the board during the pause goes out after the
+    // second RTNM text, never between; a text that no longer fits when its
+    // turn comes is dropped.
+    RecordingSerialLine line;
+    SteppedScheduler scheduler;
+    ScriptedScoreboardClock clock(0, 0);
+    ScoreboardEngine engine(clock, &line);
+    engine.SetPacedScheduler(&scheduler);
+    RTNMScreenSelect(5, *engine.ScoreboardPacedLine(), {});
+    engine.SendToScoreboard("FINISH\r");
+    engine.SendToScoreboard(QByteArray(300, 'X'));
+    EXPECT_EQ(line.Writes, QList<QByteArray>{"937\r"});
+    line.FreeSpace = 200;
+    scheduler.Advance(100);
+    EXPECT_EQ(line.Writes, (QList<QByteArray>{"937\r", "937\r", "FINISH\r"}));
+    engine.SendToScoreboard("NEXT\r");
+    EXPECT_EQ(line.Writes.back(), QByteArray("NEXT\r"));
 }
 
 TEST(RTNMScreenSelect, CustomLinesArePaddedOrCutToSixteen)
@@ -321,6 +332,8 @@ TEST(RTNMScreenSelect, CustomLinesArePaddedOrCutToSixteen)
               QByteArray(16, ' ') + "ABCDEFGHIJKLMNOP\r");
     // Windows-1252 bytes.
     EXPECT_EQ(RTNMSelect::CustomLinesText(QStringLiteral("\u00C9T\u00C9"), QString()).left(3), Hex("C9 54 C9"));
+    // A control character typed into a line would end the board's line early.
+    EXPECT_EQ(RTNMSelect::CustomLinesText(QStringLiteral("A\rB"), QString()).left(4), QByteArray("A B "));
 }
 
 }  // namespace
