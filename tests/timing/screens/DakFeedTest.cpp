@@ -41,7 +41,6 @@ public:
 class ToDakWindow : public TimingScreenOutputs {
 public:
     TDakForm* dak = nullptr;
-    QString difference;
     bool DakAvailable() const override { return true; }
     bool DakFastData() const override { return dak->FastData(); }
     void SetDakDisplayChoice(int choice) override { dak->SetDisplayChoice(choice); }
@@ -49,7 +48,6 @@ public:
     void DakClearSeries() override { dak->ClearSeries(); }
     void DakAddToSeries(const QString& page) override { dak->AddToSeries(page); }
     void DakStartSeries(int frame) override { dak->StartSeries(frame); }
-    QString DifferenceFromWinnerString(int, int, int) const override { return difference; }
 };
 
 class DakFeedTest : public HalfTest {
@@ -157,7 +155,6 @@ TEST_F(DakFeedTest, CompetitorLinesOnAndOffCourseAndDNF)
     session->DakAutoNextBib = false;
     session->BibToDak = QStringLiteral("2");
     session->DakDiffString = QStringLiteral("+1.23");
-    outputs.difference = QStringLiteral("+0.50");
     session->DakSendCompetitor();
     const QByteArray offCourse = "2   BROWN, Tom                    USA       Club A    U16       " +
                                  QByteArray(" 1:00.00  2     1:01.23  2     2:01.23  2    ") +

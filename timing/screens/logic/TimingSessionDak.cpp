@@ -19,6 +19,7 @@
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
 #include "scoring/SpeedTraps.h"
+#include "timing/screens/logic/ScreenOutputTexts.h"
 #include "timing/screens/logic/TimingSeams.h"
 #include "timing/screens/logic/TimingSession.h"
 
@@ -169,11 +170,11 @@ void TimingSession::DakSendCompetitor()
             QString diff;
             if (t.Status != 2) {
                 if (three)
-                    diff = out.DifferenceFromWinnerString(slot, CumulativeRunCode(run), IntermediateCode(run, k));
+                    diff = DifferenceFromWinnerString(slot, CumulativeRunCode(run), IntermediateCode(run, k));
                 else if (run == 1)
-                    diff = out.DifferenceFromWinnerString(slot, 1, 10 + k);
+                    diff = DifferenceFromWinnerString(slot, 1, 10 + k);
                 else
-                    diff = out.DifferenceFromWinnerString(slot, 9999, 90 + k);
+                    diff = DifferenceFromWinnerString(slot, 9999, 90 + k);
             }
             intermediate = PadRight(RunResultWithRankText(c, 10 * run + k), 15) + PadLeft(diff, 6);
             break;
