@@ -418,26 +418,15 @@ void TimingSession::StopPoll() { TimerRunning = false; }
 void TimingSession::RestartPoll()
 {
     TimerRunning = Showing;
+    // The trap impulses that came meanwhile, in the order they came.
     std::vector<PendingTrap> waiting;
     waiting.swap(pendingTraps_);
-    for (const PendingTrap& p : waiting)
-        TimingOutputs().SpeedTrapImpulse(p.Trap, p.End, p.Time);
-}
-
-void TimingSession::SpeedTrapStartReceived(int trap, int64_t microTime)
-{
-    if (TimerRunning)
-        TimingOutputs().SpeedTrapImpulse(trap, false, microTime);
-    else
-        pendingTraps_.push_back({trap, false, microTime});
-}
-
-void TimingSession::SpeedTrapEndReceived(int trap, int64_t microTime)
-{
-    if (TimerRunning)
-        TimingOutputs().SpeedTrapImpulse(trap, true, microTime);
-    else
-        pendingTraps_.push_back({trap, true, microTime});
+    for (const PendingTrap& p : waiting) {
+        if (p.End)
+            SpeedTrapEndReceived(p.Trap, p.Time);
+        else
+            SpeedTrapStartReceived(p.Trap, p.Time);
+    }
 }
 
 // ---------------------------------------------------------------- lists
@@ -965,6 +954,12 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
 
         SetRunFinish(c, RunNumber, sequence, microTime);
         TimingQueue().SetTimeAction(sequence, QStringLiteral("Finish  to ") + shown);
+        // The speed traps see the finish only now it is assigned, on the
+        // input the impulse came on, while the finisher is still on course
+        // (a trap that ends on the finish line is the finisher's).
+        const int64_t input = TimingQueue().TimeInput(sequence);
+        if (input != 0)
+            TimingQueue().CheckTimeForSpeedTrap(input, microTime);
         if (run.Status != 4)
             run.Status = 1;
         RemoveFromCourse(shown);
@@ -1025,11 +1020,6 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
             if (RunNumber >= 2)
                 out.SendSerialEvent(slot, cumulative, QStringLiteral("Ranks"));
         }
-
-        // The speed traps see the finish only now it is stored.
-        const int64_t input = TimingQueue().TimeInput(sequence);
-        if (input != 0)
-            TimingQueue().CheckTimeForSpeedTrap(input, microTime);
 
         if (!forerunner && FisLiveOn())
             FisLive().Finish(shown, TrimText(FormatMilliseconds(GetRunTime(c, cumulative), 10)),
