@@ -2,6 +2,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
+#include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -24,7 +25,8 @@ bool IsUSCSAVideoOutputActive()
 {
     try {
         const LogSerialVideoViewType& view = logSerialVideoView;
-        return view.CheckBoxShown && USCSAVideoOutput() && view.LogSerialPortOpen && view.LogSerialPortOpen();
+        return CurrentHalf().NonComp.Header.USCSAEvent && USCSAVideoOutput() && view.LogSerialPortOpen &&
+               view.LogSerialPortOpen();
     }
     LOG_CATCH(Unit, 7201)
     return false;

@@ -11,11 +11,11 @@
 // ---------------------------------------------------------------- collegiate video
 // What the scoring engine knows of the "Timing Log to Serial Port" window,
 // kept up to date by that window. Its check box "Use for USCSA data output
-// for video" is checked when the race's USCSA video flag is set
-// (USCSAVideoOutput); it is shown only for a collegiate event.
+// for video" keeps its state as the race's USCSA video flag
+// (USCSAVideoOutput); it is shown exactly while the current half is a
+// collegiate event (the header's USCSAEvent), so that flag, not the widget,
+// says whether it is visible.
 struct LogSerialVideoViewType {
-    // The check box is shown (the window is set up for a collegiate event).
-    bool CheckBoxShown = false;
     // Whether the window's log serial port is open; without one it is closed.
     std::function<bool()> LogSerialPortOpen;
 };
@@ -23,8 +23,9 @@ struct LogSerialVideoViewType {
 LogSerialVideoViewType& LogSerialVideoView();
 void ResetLogSerialVideoView();
 
-// True when the check box is shown and checked and the log serial port is
-// open; false after a fault (logged, unit "DORODaz").
+// True when the current half is a collegiate event, the check box is checked
+// and the log serial port is open; false after a fault (logged, unit
+// "DORODaz").
 bool IsUSCSAVideoOutputActive();
 
 // ---------------------------------------------------------------- proxy

@@ -2,6 +2,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
+#include "core/RaceStore.h"
 #include "scoring/SmallHelpers.h"
 #include "tests/support/GlobalsFixture.h"
 
@@ -14,6 +15,7 @@ protected:
         GlobalsTest::SetUp();
         ResetLogSerialVideoView();
         SetErrorLoggingOn(true);
+        Race().CurrentSex = 1;
     }
     void TearDown() override
     {
@@ -22,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SmallHelpersTest, VideoOutputNeedsShownCheckedAndOpen)
+TEST_F(SmallHelpersTest, VideoOutputNeedsACollegiateEventTheCheckBoxAndAnOpenPort)
 {
     struct Case {
         bool shown, checked;
@@ -35,7 +37,7 @@ TEST_F(SmallHelpersTest, VideoOutputNeedsShownCheckedAndOpen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << c.checked << c.port);
-        LogSerialVideoView().CheckBoxShown = c.shown;
+        CurrentHalf().NonComp.Header.USCSAEvent = c.shown;
         SetUSCSAVideoOutput(c.checked);
         if (c.port < 0)
             LogSerialVideoView().LogSerialPortOpen = nullptr;
@@ -48,7 +50,7 @@ TEST_F(SmallHelpersTest, VideoOutputNeedsShownCheckedAndOpen)
 
 TEST_F(SmallHelpersTest, VideoOutputFaultReadsInactive)
 {
-    LogSerialVideoView().CheckBoxShown = true;
+    CurrentHalf().NonComp.Header.USCSAEvent = true;
     SetUSCSAVideoOutput(true);
     LogSerialVideoView().LogSerialPortOpen = []() -> bool { throw EProgramError(QStringLiteral("port gone")); };
     EXPECT_FALSE(IsUSCSAVideoOutputActive());

@@ -11,6 +11,7 @@
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
+#include "core/RaceStore.h"
 #include "scoring/SmallHelpers.h"
 #include "timing/devices/PortListItems.h"
 #include "timing/devices/input/TimingLogPort.h"
@@ -65,7 +66,6 @@ TLogSerialOutputForm::~TLogSerialOutputForm()
         // The port stays open until the program ends, when this window goes.
         LogSerialPort().Close();
         LogSerialVideoView().LogSerialPortOpen = nullptr;
-        LogSerialVideoView().CheckBoxShown = false;
     }
 }
 
@@ -87,7 +87,6 @@ void TLogSerialOutputForm::ShowUSCSACheckBox(bool shown)
 {
     try {
         USCSACheckBox->setVisible(shown);
-        LogSerialVideoView().CheckBoxShown = shown;
     }
     LOG_CATCH(Unit, 101)
 }
@@ -103,6 +102,9 @@ void TLogSerialOutputForm::showEvent(QShowEvent* event)
             items << current;
         FillPortList(ComboBox1, items, current);
         USCSACheckBox->setChecked(USCSAVideoOutput());
+        // The box belongs to collegiate events only.
+        const int sex = Race().CurrentSex;
+        USCSACheckBox->setVisible((sex == 1 || sex == 2) && CurrentHalf().NonComp.Header.USCSAEvent);
     }
     LOG_CATCH(Unit, 102)
 }

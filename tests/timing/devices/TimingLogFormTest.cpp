@@ -17,6 +17,7 @@
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
 #include "core/RaceLogs.h"
+#include "core/RaceStore.h"
 #include "scoring/SmallHelpers.h"
 #include "tests/support/GlobalsFixture.h"
 #include "timing/devices/LogSerialOutputForm.h"
@@ -382,9 +383,20 @@ TEST_F(LogSerialOutputFormTest, VideoCheckBoxIsHiddenUntilACollegiateEventShowsI
     EXPECT_EQ(form->USCSACheckBox->text(), QStringLiteral("Use for USCSA data output for video"));
     form->ShowUSCSACheckBox(true);
     EXPECT_TRUE(form->USCSACheckBox->isVisible());
-    EXPECT_TRUE(LogSerialVideoView().CheckBoxShown);
     form->USCSACheckBox->click();
     EXPECT_TRUE(USCSAVideoOutput());
+
+    // Shown again, the window follows the half's "USCSA Event".
+    form->hide();
+    Race().CurrentSex = 1;
+    CurrentHalf().NonComp.Header.USCSAEvent = true;
+    form->show();
+    EXPECT_TRUE(form->USCSACheckBox->isVisible());
+    EXPECT_TRUE(form->USCSACheckBox->isChecked());
+    form->hide();
+    CurrentHalf().NonComp.Header.USCSAEvent = false;
+    form->show();
+    EXPECT_FALSE(form->USCSACheckBox->isVisible());
 }
 
 }  // namespace

@@ -100,9 +100,6 @@ public:
     // erase when timing resumes", switch to "Clear any Message", empty the
     // message and send.
     virtual void ClearMessageWhenTimingResumes() {}
-
-    // A speed-trap impulse for the screen (trap 1..3, start or end cell).
-    virtual void SpeedTrapImpulse(int /*trap*/, bool /*endCell*/, int64_t /*microTime*/) {}
 };
 
 // ---------------------------------------------------------------- FIS Live

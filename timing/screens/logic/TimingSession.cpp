@@ -446,22 +446,6 @@ void TimingSession::RestartPoll()
     }
 }
 
-void TimingSession::SpeedTrapStartReceived(int trap, int64_t microTime)
-{
-    if (TimerRunning)
-        TimingOutputs().SpeedTrapImpulse(trap, false, microTime);
-    else
-        pendingTraps_.push_back({trap, false, microTime});
-}
-
-void TimingSession::SpeedTrapEndReceived(int trap, int64_t microTime)
-{
-    if (TimerRunning)
-        TimingOutputs().SpeedTrapImpulse(trap, true, microTime);
-    else
-        pendingTraps_.push_back({trap, true, microTime});
-}
-
 // ---------------------------------------------------------------- lists
 
 int TimingSession::OnCourseIndexOfRow(int gridRow) const
@@ -993,6 +977,12 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
 
         SetRunFinish(c, RunNumber, sequence, microTime);
         TimingQueue().SetTimeAction(sequence, QStringLiteral("Finish  to ") + shown);
+        // The speed traps see the finish only now it is assigned, on the
+        // input the impulse came on, while the finisher is still on course
+        // (a trap that ends on the finish line is the finisher's).
+        const int64_t input = TimingQueue().TimeInput(sequence);
+        if (input != 0)
+            TimingQueue().CheckTimeForSpeedTrap(input, microTime);
         if (run.Status != 4)
             run.Status = 1;
         RemoveFromCourse(shown);
@@ -1053,11 +1043,6 @@ void TimingSession::FinishReceived(int32_t sequence, int64_t microTime)
             if (RunNumber >= 2)
                 out.SendSerialEvent(slot, cumulative, QStringLiteral("Ranks"));
         }
-
-        // The speed traps see the finish only now it is stored.
-        const int64_t input = TimingQueue().TimeInput(sequence);
-        if (input != 0)
-            TimingQueue().CheckTimeForSpeedTrap(input, microTime);
 
         if (!forerunner && FisLiveOn())
             FisLive().Finish(shown, TrimText(FormatMilliseconds(GetRunTime(c, cumulative), 10)),

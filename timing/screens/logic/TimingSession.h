@@ -210,9 +210,17 @@ public:
     void HandFinishReceived(int64_t microTime);
     void SystemBStartReceived(int32_t sequence, int32_t pcTimeMs, int64_t microTime);
     void SystemBFinishReceived(int64_t microTime);
-    // SpeedTrapReceiver: buffered while the poll is stopped.
+    // SpeedTrapReceiver (TimingSessionSpeedTraps.cpp): a trap's start goes
+    // to the earliest starter on course without one (and past the minimum
+    // time of the intermediate the trap's start input also feeds), its end
+    // to the earliest with a start and no end; the speed is logged and, when
+    // within the limits, goes to the live results, the CODI overlay and FIS
+    // Live. While the poll is stopped the impulses wait, in order.
     void SpeedTrapStartReceived(int trap, int64_t microTime) override;
     void SpeedTrapEndReceived(int trap, int64_t microTime) override;
+    // The intermediate (1..6) whose channel the trap's start input also
+    // feeds on the first timer; 0 when none.
+    int SpeedTrapIntermediate(int trap) const;
 
     // ---- blocks and settings
     // The block buttons' captions: "block", or "START is BLOCKED - click
@@ -332,6 +340,8 @@ private:
     // Pop-ups open now, and whether the poll ran before the first.
     int pollPauses_ = 0;
     bool pollRanBeforePause_ = false;
+    void ApplySpeedTrapStart(int trap, int64_t microTime);
+    void ApplySpeedTrapEnd(int trap, int64_t microTime);
     QString lastCommittedStart_;
 };
 

@@ -367,15 +367,16 @@ TEST_F(SessionCoreTest, FinishedListKeepsTwentyNewestFirst)
 TEST_F(SessionCoreTest, SpeedTrapImpulsesWaitWhileThePollIsStopped)
 {
     ShowRun(1);
+    TypeStartBib(QStringLiteral("1"));
+    StartNow(Tod(10, 0, 0));
     session->StopPoll();
-    session->SpeedTrapStartReceived(1, 5);
-    session->SpeedTrapEndReceived(1, 6);
-    EXPECT_TRUE(outputs.With(QStringLiteral("trap")).isEmpty());
+    session->SpeedTrapStartReceived(1, Tod(10, 0, 5));
+    session->SpeedTrapEndReceived(1, Tod(10, 0, 6));
+    EXPECT_EQ(Run(1).MicroStartOfSpeed[1], 0);
     session->RestartPoll();
-    EXPECT_EQ(outputs.With(QStringLiteral("trap")),
-              (QStringList{QStringLiteral("trap 1 start 5"), QStringLiteral("trap 1 end 6")}));
-    session->SpeedTrapStartReceived(1, 7);
-    EXPECT_EQ(outputs.With(QStringLiteral("trap")).last(), QStringLiteral("trap 1 start 7"));
+    // In the order they came: the end finds the start it needs.
+    EXPECT_EQ(Run(1).MicroStartOfSpeed[1], Tod(10, 0, 5));
+    EXPECT_EQ(Run(1).MicroEndOfSpeed[1], Tod(10, 0, 6));
 }
 
 struct NetPanelCase {

@@ -31,7 +31,7 @@ public:
 // Every call as one line: "board 1 bib 3 place 1 ms 45000 course 1",
 // "count 1 bib 3 from 36000000 course 1", "clear count 1", "print <line>",
 // "ds add 3", "ds remove 3", "event 3 1 Start" (slot, code, event),
-// "codi count 0", "codi stop 45000 ' 1 ' 0", "trap 1 start 36000000000",
+// "codi count 0", "codi stop 45000 ' 1 ' 0",
 // "message cleared".
 class RecordingOutputs : public TimingScreenOutputs {
 public:
@@ -61,10 +61,6 @@ public:
         calls << QStringLiteral("codi stop %1 '%2' %3").arg(ms).arg(place).arg(toBeat);
     }
     void ClearMessageWhenTimingResumes() override { calls << QStringLiteral("message cleared"); }
-    void SpeedTrapImpulse(int trap, bool endCell, int64_t microTime) override
-    {
-        calls << QStringLiteral("trap %1 %2 %3").arg(trap).arg(endCell ? "end" : "start").arg(microTime);
-    }
     // The calls that begin with the prefix.
     QStringList With(const QString& prefix) const;
 };

@@ -248,13 +248,15 @@ TEST_F(StartFinishTest, TheSpeedTrapsSeeOnlyAssignedStartsOnTheirOwnInput)
     TypeStartBib(QStringLiteral("1"));
     session->BlockStartButtonClick();
     Impulse(1, Tod(10, 0, 0), 5);
-    EXPECT_TRUE(outputs.With(QStringLiteral("trap")).isEmpty());
+    EXPECT_EQ(TimingQueue().SpeedGrid().EventCount(), 0);
     session->BlockStartButtonClick();
     Impulse(1, Tod(10, 0, 1), 5);
     Impulse(2, Tod(10, 0, 1, 500), 6);
-    EXPECT_EQ(outputs.With(QStringLiteral("trap")),
-              (QStringList{QStringLiteral("trap 1 start %1").arg(Tod(10, 0, 1)),
-                           QStringLiteral("trap 1 end %1").arg(Tod(10, 0, 1, 500))}));
+    EXPECT_EQ(TimingQueue().SpeedGrid().EventCount(), 2);
+    // The start opened bib 1's trap; the finish, on the trap's end input,
+    // closed it for the finisher.
+    EXPECT_EQ(Run(1).MicroStartOfSpeed[1], Tod(10, 0, 1));
+    EXPECT_EQ(Run(1).MicroEndOfSpeed[1], Tod(10, 0, 1, 500));
 }
 
 TEST_F(StartFinishTest, StartGateEventsGoOutWhenTheBibAtTheStartChanges)
