@@ -28,6 +28,16 @@ protected:
 
 TEST_P(PollPauseTest, PutsThePollBackAsItWas)
 {
+    // Bib 1's trap 1 as the impulses left it: "start end".
+    const auto traps = [this] {
+        for (int i = 1; i <= Half().NumberComps; ++i) {
+            const TimeType& t = Half().Comps[i].Time[1];
+            if (Half().Comps[i].Bib == QLatin1String("1"))
+                return QString::number(t.MicroStartOfSpeed[1]) + QLatin1Char(' ') +
+                       QString::number(t.MicroEndOfSpeed[1]);
+        }
+        return QString();
+    };
     ShowRun(1);
     TypeStartBib(QStringLiteral("1"));
     StartNow(Tod(10, 0, 0));
@@ -42,21 +52,20 @@ TEST_P(PollPauseTest, PutsThePollBackAsItWas)
     session->SpeedTrapEndReceived(1, 6);
     session->RestartPoll();
     EXPECT_FALSE(session->TimerRunning);
-    EXPECT_TRUE(outputs.With(QStringLiteral("trap")).isEmpty());
+    EXPECT_EQ(traps(), "0 0");
     Queue(2, Tod(10, 1, 0));
     session->Tick();
     EXPECT_EQ(OnCourseText(), "1 - - -");
 
     session->RestartPoll();
     EXPECT_EQ(session->TimerRunning, GetParam().runningBefore);
-    const QStringList traps{QStringLiteral("trap 1 start 5"), QStringLiteral("trap 1 end 6")};
     if (GetParam().runningBefore) {
-        EXPECT_EQ(outputs.With(QStringLiteral("trap")), traps);
+        EXPECT_EQ(traps(), "5 6");
         session->Tick();
         EXPECT_EQ(OnCourseText(), "- - - -");  // the finish taken once the poll runs
     } else {
         // A poll that was not running is never started: the impulses wait on.
-        EXPECT_TRUE(outputs.With(QStringLiteral("trap")).isEmpty());
+        EXPECT_EQ(traps(), "0 0");
         session->Tick();
         EXPECT_EQ(OnCourseText(), "1 - - -");
         session->StopPoll();
