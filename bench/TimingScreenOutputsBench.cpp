@@ -3,9 +3,10 @@
 // timing queue through the screen with every output on (scoreboard, the
 // timing board's queue, the video event lines, the Dak board with fast
 // output, the CODI overlay, FIS Live), each recorded as a line, then the
-// companion snapshot; the Micrograph leader page tick over the whole field;
-// and the three-run text line. A frame is 16 ms; all of it should take well
-// under that.
+// companion snapshot, with one tick of each public board following the
+// screen (the timing board's two timers, the posting board, the announcer's
+// copy); the announcer's tick alone; the Micrograph leader page tick over the
+// whole field. A frame is 16 ms; all of it should take well under that.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <random>
 
 #include "core/RaceStore.h"
+#include "timing/devices/DSPostingBoardForm.h"
+#include "timing/devices/DSTimingForm.h"
+#include "timing/devices/SingleCourseAnnouncerForm.h"
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 #include "timing/screens/SingleCourseForm.h"
@@ -130,10 +134,34 @@ struct Screen {
         form->show();
         form->Timer1.stop();  // the benchmark ticks
         form->MicrographLeadersTimer.stop();
+        // The public boards follow the screen; the benchmark ticks them.
+        timingBoard = std::make_unique<TDSTimingForm>();
+        postingBoard = std::make_unique<TDSPostingBoardForm>();
+        announcer = std::make_unique<TSingleCourseAnnouncerForm>();
+        for (QWidget* w : {static_cast<QWidget*>(timingBoard.get()), static_cast<QWidget*>(postingBoard.get()),
+                           static_cast<QWidget*>(announcer.get())}) {
+            w->setAttribute(Qt::WA_DontShowOnScreen);
+            w->show();
+        }
+        timingBoard->Timer1->stop();
+        timingBoard->LeadersTimer->stop();
+        postingBoard->LeadersTimer->stop();
+        announcer->Timer1.stop();
         QApplication::processEvents();
+    }
+    // One tick of each board.
+    void TickBoards()
+    {
+        timingBoard->Timer1Timer();
+        timingBoard->LeadersTimerTimer();
+        postingBoard->LeadersTimerTimer();
+        announcer->Timer1Timer();
     }
     ~Screen()
     {
+        announcer.reset();
+        postingBoard.reset();
+        timingBoard.reset();
         form->Session.OnCourse = {};
         form->close();
         form.reset();
@@ -149,6 +177,9 @@ struct Screen {
     RecordingOutputs outputs;
     RecordingFisLive fis;
     std::unique_ptr<TSingleCourseForm> form;
+    std::unique_ptr<TDSTimingForm> timingBoard;
+    std::unique_ptr<TDSPostingBoardForm> postingBoard;
+    std::unique_ptr<TSingleCourseAnnouncerForm> announcer;
 };
 
 // One competitor starts (not measured), then finishes run 2: the impulse's
@@ -173,10 +204,22 @@ void BM_TimingScreenFinishWithEveryOutput(benchmark::State& state)
         TimingQueue().AddTime(2, 0, time, 2);
         for (int t = 0; t < 3; ++t)
             screen.form->tick();
+        screen.TickBoards();
         benchmark::DoNotOptimize(screen.form->BrackwinData());
         sent += static_cast<size_t>(screen.outputs.lines.size() + screen.fis.lines.size());
     }
     state.counters["lines"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
+}
+
+// The announcer's copy of the screen: the four grids, the status panels and
+// the caption compared with what it shows, at every 100 ms tick.
+void BM_AnnouncerTick(benchmark::State& state)
+{
+    Screen screen;
+    screen.form->Session.StartBibKeep = QStringLiteral("1");
+    screen.Impulse(1, TenOClock + 3600LL * 1000000 * 3);
+    for (auto _ : state)
+        screen.announcer->Timer1Timer();
 }
 
 // The Micrograph leader pages over 500 run-2 finishers (run 2 of everybody
@@ -201,3 +244,4 @@ void BM_MicrographLeadersTick(benchmark::State& state)
 
 BENCHMARK(BM_TimingScreenFinishWithEveryOutput)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_MicrographLeadersTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnnouncerTick)->Unit(benchmark::kMicrosecond);
