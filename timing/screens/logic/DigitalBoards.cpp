@@ -301,7 +301,12 @@ void DigitalTimingBoard::ShowQueuedOrOnCourse()
         ShowCompetitor(slot, NameFor(next, c.Name), QString());
         return;
     }
-    const QString shownName = source_.StartGrid->Cell(1, 2).left(21).trimmed();
+    // The start grid marks the competitor the Dak board follows with
+    // "<Dak>" after the name; that mark is not part of the name.
+    QString gridName = source_.StartGrid->Cell(1, 2);
+    if (gridName.endsWith(QLatin1String("<Dak>")))
+        gridName.chop(5);
+    const QString shownName = gridName.left(21).trimmed();
     if (shownName != c.Name.left(21)) {
         ClearBoard();
         return;

@@ -259,6 +259,10 @@ TEST_F(DigitalBoardTest, TheNextStarterShowsOnlyWhileTheStartGridNamesThatCompet
     NextStarter(QStringLiteral("4"), QStringLiteral("Fourth Racer"));
     board.Timer1Tick();
     EXPECT_EQ(F().Name, QStringLiteral("4  Fourth Racer"));
+    // Followed by the Dak board, the grid marks the name; still the same one.
+    NextStarter(QStringLiteral("4"), QStringLiteral("Fourth Racer<Dak>"));
+    board.Timer1Tick();
+    EXPECT_EQ(F().Name, QStringLiteral("4  Fourth Racer"));
     NextStarter(QStringLiteral("4"), QStringLiteral("Somebody Else"));
     board.Timer1Tick();
     EXPECT_EQ(F().Name, QString());
