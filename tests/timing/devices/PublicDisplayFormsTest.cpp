@@ -175,7 +175,7 @@ TEST_F(PublicDisplayFormsTest, TimeOfDayScreenshot)
     const QString shots = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
     if (shots.isEmpty())
         GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
-    Defaults().DSTODText[1] = QStringLiteral("Harrowmeade Cup - Giant Slalom");
+    Defaults().DSTODText[1] = QStringLiteral("Harrowmeade Cup GS");
     Defaults().DSTODText[2] = QStringLiteral("2nd run starts at 1:30");
     Defaults().DSTODText[3] = QStringLiteral("Results & awards at the lodge");
     TDSTODForm display;
