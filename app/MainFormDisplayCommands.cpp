@@ -73,8 +73,8 @@ void TMainForm::BuildDisplayCommands()
     // "&Timing" > "Digital Scoreboards", before the dual courses' colours.
     QAction* courseColours = Timing1->findChild<QAction*>(QStringLiteral("CourseColorsforDual1"));
     DigitalScoreboards1 = sub(Timing1, "DigitalScoreboards1", QStringLiteral("Digital Scoreboards"), courseColours);
-    TimeofDaywithoptionaltext1 = sub(DigitalScoreboards1, "TimeofDaywithoptionaltext1",
-                                     QStringLiteral("Time of Day (with optional text)"));
+    TimeofDaywithoptionaltext1 =
+        sub(DigitalScoreboards1, "TimeofDaywithoptionaltext1", QStringLiteral("Time of Day (with optional text)"));
     Display1 = item(TimeofDaywithoptionaltext1, "Display1", QStringLiteral("Display"), &TMainForm::Display1Click);
     Hide1 = item(TimeofDaywithoptionaltext1, "Hide1", QStringLiteral("Hide"), &TMainForm::Hide1Click);
     EditTextonDisplay1 = item(TimeofDaywithoptionaltext1, "EditTextonDisplay1", QStringLiteral("Edit Text on Display"),
@@ -83,8 +83,9 @@ void TMainForm::BuildDisplayCommands()
     DisplayLogos1 = sub(DigitalScoreboards1, "DisplayLogos1", QStringLiteral("Display Logos"));
     Display2 = item(DisplayLogos1, "Display2", QStringLiteral("Display"), &TMainForm::Display2Click);
     Hide2 = item(DisplayLogos1, "Hide2", QStringLiteral("Hide"), &TMainForm::Hide2Click);
-    InformationDisplayTime1 = item(DisplayLogos1, "InformationDisplayTime1",
-                                   QStringLiteral("Information / Display Time"), &TMainForm::InformationDisplayTime1Click);
+    InformationDisplayTime1 =
+        item(DisplayLogos1, "InformationDisplayTime1", QStringLiteral("Information / Display Time"),
+             &TMainForm::InformationDisplayTime1Click);
 
     // "1st Run (Dual Starts)" beside the runs' items (the layout shows it in
     // a cross-country race); the two-lane screen comes later.

@@ -21,8 +21,7 @@ void PaintBackground(QWidget& widget, const QColor& colour)
     widget.setAutoFillBackground(true);
 }
 
-QLabel* BoardLabel(QWidget* parent, const QString& name, const QColor& colour, int pixelHeight,
-                   const QRect& geometry)
+QLabel* BoardLabel(QWidget* parent, const QString& name, const QColor& colour, int pixelHeight, const QRect& geometry)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);

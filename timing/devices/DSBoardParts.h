@@ -25,8 +25,7 @@ void PaintBackground(QWidget& widget, const QColor& colour);
 
 // A label of the board: plain text (an "&" or a "<" shows as typed),
 // transparent over the background, in colour, centred in geometry.
-QLabel* BoardLabel(QWidget* parent, const QString& name, const QColor& colour, int pixelHeight,
-                   const QRect& geometry);
+QLabel* BoardLabel(QWidget* parent, const QString& name, const QColor& colour, int pixelHeight, const QRect& geometry);
 
 // Writes text into the label only when it shows another one.
 void SetTextIfDifferent(QLabel* label, const QString& text);

@@ -21,8 +21,8 @@ public:
     ~TDSLogoExplanationForm() override;
 
     QLabel* ExplanationLabel = nullptr;
-    QLabel* Label4 = nullptr;       // the logo folder
-    QSpinBox* SpinEdit1 = nullptr;  // "Display Time (seconds)"
+    QLabel* Label4 = nullptr;        // the logo folder
+    QSpinBox* SpinEdit1 = nullptr;   // "Display Time (seconds)"
     QPushButton* BitBtn1 = nullptr;  // OK
     QPushButton* BitBtn2 = nullptr;  // Cancel
 

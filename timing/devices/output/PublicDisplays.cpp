@@ -69,7 +69,10 @@ int NextLogoIndex(int logoNum, int count)
     return static_cast<int>((static_cast<int64_t>(logoNum) + 1) % count);
 }
 
-QString NoLogosCaption(const QString& folder) { return QStringLiteral("Harrowmeade Timing - No logos found in folder ") + folder; }
+QString NoLogosCaption(const QString& folder)
+{
+    return QStringLiteral("Harrowmeade Timing - No logos found in folder ") + folder;
+}
 
 QString LogoCaption(int logoNum, int count)
 {
@@ -100,6 +103,7 @@ bool LogoSlideshowState::LoadFailed(const QString& file, const QString& why)
     if (failedFiles_.contains(file))
         return false;
     failedFiles_.insert(file);
-    LogError(QStringLiteral("DSLogos"), 1, QStringLiteral("Unable to show logo \"") + file + QStringLiteral("\": ") + why);
+    LogError(QStringLiteral("DSLogos"), 1,
+             QStringLiteral("Unable to show logo \"") + file + QStringLiteral("\": ") + why);
     return true;
 }

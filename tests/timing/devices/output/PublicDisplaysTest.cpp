@@ -18,7 +18,7 @@ TEST(TimeOfDayTextTest, TwelveHourClockWithTheHourRightAligned)
         QTime time;
         const char* text;
     } cases[] = {
-        {QTime(9, 5, 7), " 9:05:07"},   {QTime(12, 0, 0), "12:00:00"}, {QTime(0, 0, 0), "12:00:00"},
+        {QTime(9, 5, 7), " 9:05:07"},    {QTime(12, 0, 0), "12:00:00"}, {QTime(0, 0, 0), "12:00:00"},
         {QTime(23, 59, 59), "11:59:59"}, {QTime(13, 5, 9), " 1:05:09"}, {QTime(10, 0, 1), "10:00:01"},
     };
     for (const auto& c : cases)
