@@ -571,8 +571,8 @@ public:
     // (competitor commands: end)
 
     // ---- timing commands (MainFormTimingCommands.cpp)
-    // The Timing menu's runs and logs, the display and course-colour items
-    // (disabled until their windows exist) and the companion sheet's
+    // The Timing menu's runs and logs, the course-colour item
+    // (disabled until its window exists) and the companion sheet's
     // buttons; called once by the constructor after the Timing menu is made.
     void BuildTimingCommands();
     QAction* FirstRunTiming = nullptr;

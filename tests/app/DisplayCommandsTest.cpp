@@ -158,7 +158,6 @@ TEST_F(DisplayCommandsTest, ItemsWithoutTheirWindowsAreDisabled)
     EXPECT_FALSE(form->EnterTimeOfDay1->menuAction()->isEnabled());
     EXPECT_FALSE(Item("N1stRunDualStarts1")->isEnabled());
     EXPECT_EQ(Item("N1stRunDualStarts1")->text(), QStringLiteral("1st Run (Dual Starts)"));
-    EXPECT_FALSE(Item("TimeofDayIntervals1")->isEnabled());
 }
 
 }  // namespace
