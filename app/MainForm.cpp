@@ -97,6 +97,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildSettingsCommands();
     // The judges' scores items of the Other Options pop-up.
     BuildJudgingCommands();
+    // The display, time entry and BX ranks items.
+    BuildDisplayCommands();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

@@ -573,8 +573,8 @@ public:
     // (competitor commands: end)
 
     // ---- timing commands (MainFormTimingCommands.cpp)
-    // The Timing menu's runs and logs, the display and course-colour items
-    // (disabled until their windows exist) and the companion sheet's
+    // The Timing menu's runs and logs, the course-colour item
+    // (disabled until its window exists) and the companion sheet's
     // buttons; called once by the constructor after the Timing menu is made.
     void BuildTimingCommands();
     QAction* FirstRunTiming = nullptr;
@@ -639,6 +639,54 @@ public:
     static const QString SetNumberOfRunsText;
 
     // (judging and keypad commands: end)
+
+    // ---- display, time entry and BX ranks commands (MainFormDisplayCommands.cpp)
+    // The Timing menu's "Digital Scoreboards" (time of day and logos), the
+    // companion sheet's time-of-day button, the Other Options pop-up's
+    // "BX/SX Ranks" and "Enter Time Of Day" (disabled until the time entry
+    // window exists) and the Timing menu's "1st Run (Dual Starts)" (disabled
+    // until the two-lane screen exists); called once by the constructor
+    // after the timing and judging commands.
+    void BuildDisplayCommands();
+    class QMenu* DigitalScoreboards1 = nullptr;
+    class QMenu* TimeofDaywithoptionaltext1 = nullptr;
+    QAction* Display1 = nullptr;  // time of day "Display"
+    QAction* Hide1 = nullptr;
+    QAction* EditTextonDisplay1 = nullptr;
+    class QMenu* DisplayLogos1 = nullptr;
+    QAction* Display2 = nullptr;  // logos "Display"
+    QAction* Hide2 = nullptr;
+    QAction* InformationDisplayTime1 = nullptr;
+    QPushButton* SpeedButton15 = nullptr;  // companion sheet, no caption
+    class QMenu* BXRanks1 = nullptr;       // "BX/SX Ranks"
+    QAction* Round11 = nullptr;            // "Finals Round"
+    QAction* Round21 = nullptr;
+    QAction* Round31 = nullptr;
+    QAction* Round41 = nullptr;
+    QAction* Round51 = nullptr;
+    class QMenu* EnterTimeOfDay1 = nullptr;
+    QAction* N1stRunDualStarts1 = nullptr;
+
+    // Before the time-of-day items show: "Display" enabled while the display
+    // is hidden, "Hide" while it shows.
+    void imeofDaywithoptionaltext1DrawItem();
+    // "Display" shows the time-of-day display, or closes it when it shows;
+    // "Hide" closes it.
+    void Display1Click();
+    void Hide1Click();
+    // The same for the logo slideshow.
+    void Display2Click();
+    void Hide2Click();
+    // The time-of-day text editor (modeless).
+    void EditTextonDisplay1Click();
+    // The logo information window (modal).
+    void InformationDisplayTime1Click();
+    // The clock window "Time of Day" (modeless).
+    void SpeedButton15Click();
+    // The BX/SX heat ranks window for round 1 (the final) .. 5 (modeless).
+    void ShowBXRanks(int round);
+
+    // (display, time entry and BX ranks commands: end)
 
 public:
     // ---- settings commands, points lists, officials look-up and the copies

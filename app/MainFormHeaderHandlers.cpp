@@ -481,10 +481,6 @@ void TMainForm::ConnectHeaderHandlers()
         onClick("SpeedButton29", [this] { SpeedButton29Click(); });
         onClick("SpeedButton30", [this] { SpeedButton30Click(); });
         onClick("SpeedButton33", [this] { SpeedButton33Click(); });
-        // The companion sheet's time-of-day button needs the scoreboard's
-        // time-of-day window, which is not there yet.
-        if (auto* b = Named<QAbstractButton>(*this, "SpeedButton15"))
-            b->setEnabled(false);
 
         // Race kind, sport and event.
         onGroupChoice("SportGroup", [this] { SportGroupClick(); });

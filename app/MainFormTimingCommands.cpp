@@ -147,17 +147,12 @@ void TMainForm::BuildTimingCommands()
     connect(Clear2, &QAction::triggered, this, &TMainForm::Clear2Click);
     connect(OutputtoSerialPort1, &QAction::triggered, this, &TMainForm::OutputtoSerialPort1Click);
 
-    // The digital scoreboard's and the dual courses' windows are not part of
-    // the program yet.
+    // The dual courses' window is not part of the program yet. (The digital
+    // scoreboards' items are made with the display commands.)
     Timing1->addSeparator();
-    for (const auto& [name, caption] :
-         {std::pair{"InformationDisplayTime1", QStringLiteral("Information / Display Time")},
-          std::pair{"EditTextonDisplay1", QStringLiteral("Edit Text on Display")},
-          std::pair{"CourseColorsforDual1", QStringLiteral("Course Colors for Duals")}})
-        Timing1->addAction(caption)->setObjectName(QLatin1String(name));
-    for (const char* name : {"InformationDisplayTime1", "EditTextonDisplay1", "CourseColorsforDual1"})
-        if (auto* a = Timing1->findChild<QAction*>(QLatin1String(name)))
-            a->setEnabled(false);
+    QAction* courseColours = Timing1->addAction(QStringLiteral("Course Colors for Duals"));
+    courseColours->setObjectName(QStringLiteral("CourseColorsforDual1"));
+    courseColours->setEnabled(false);
 
     // The companion sheet: the server's window and its port.
     if (auto* layout = qobject_cast<QBoxLayout*>(TabSheetCompanion->layout())) {

@@ -1,0 +1,163 @@
+// The main window's display commands: "Digital Scoreboards" > "Time of Day
+// (with optional text)" and "Display Logos" with their enabling, the
+// companion sheet's clock button, "BX/SX Ranks" > "Finals Round" .. "Round
+// 5", and the items disabled until their windows exist.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "core/DataFolder.h"
+#include "platform/SerialPortList.h"
+#include "scoring/windows/AssignBXRanksForm.h"
+#include "tests/support/GlobalsFixture.h"
+#include "tests/support/WhileModal.h"
+#include "timing/devices/DSLogoExplanationForm.h"
+#include "timing/devices/DSLogosForm.h"
+#include "timing/devices/DSTODEditForm.h"
+#include "timing/devices/DSTODForm.h"
+#include "timing/devices/DSTimeForm.h"
+
+namespace {
+
+class DisplayCommandsTest : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        GlobalsTest::SetUp();
+        AssignDataPath(dir.path());
+        UseNoSerialPorts();
+        display = std::make_unique<TDSTODForm>();
+        editor = std::make_unique<TDSTODEditForm>();
+        clock = std::make_unique<TDSTimeForm>();
+        logos = std::make_unique<TDSLogosForm>();
+        info = std::make_unique<TDSLogoExplanationForm>();
+        ranks = std::make_unique<TAssignBXRanksForm>();
+        form = std::make_unique<TMainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ranks.reset();
+        info.reset();
+        logos.reset();
+        clock.reset();
+        editor.reset();
+        display.reset();
+        GlobalsTest::TearDown();
+    }
+    QAction* Item(const char* name) const
+    {
+        const QList<QAction*> found = form->findChildren<QAction*>(QLatin1String(name));
+        EXPECT_EQ(found.size(), 1) << name;
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    // What the user sees on opening the time-of-day sub-menu.
+    std::pair<bool, bool> TimeOfDayEnabling()
+    {
+        emit form->TimeofDaywithoptionaltext1->aboutToShow();
+        return {form->Display1->isEnabled(), form->Hide1->isEnabled()};
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TDSTODForm> display;
+    std::unique_ptr<TDSTODEditForm> editor;
+    std::unique_ptr<TDSTimeForm> clock;
+    std::unique_ptr<TDSLogosForm> logos;
+    std::unique_ptr<TDSLogoExplanationForm> info;
+    std::unique_ptr<TAssignBXRanksForm> ranks;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DisplayCommandsTest, TimeOfDayDisplayAndHideFollowTheWindow)
+{
+    const QList<QAction*> timing = form->Timing1->actions();
+    ASSERT_TRUE(timing.contains(form->DigitalScoreboards1->menuAction()));
+    EXPECT_TRUE(form->DigitalScoreboards1->actions().contains(form->TimeofDaywithoptionaltext1->menuAction()));
+    EXPECT_EQ(TimeOfDayEnabling(), std::make_pair(true, false));
+    Item("Display1")->trigger();
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(TimeOfDayEnabling(), std::make_pair(false, true));
+    Item("Hide1")->trigger();
+    EXPECT_FALSE(display->isVisible());
+    EXPECT_EQ(TimeOfDayEnabling(), std::make_pair(true, false));
+    // "Display" of a showing display closes it.
+    form->Display1Click();
+    form->Display1Click();
+    EXPECT_FALSE(display->isVisible());
+
+    Item("EditTextonDisplay1")->trigger();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->isModal());
+}
+
+TEST_F(DisplayCommandsTest, LogosDisplayTogglesAndHideCloses)
+{
+    Item("Display2")->trigger();
+    EXPECT_TRUE(logos->isVisible());
+    Item("Display2")->trigger();
+    EXPECT_FALSE(logos->isVisible());
+    Item("Display2")->trigger();
+    Item("Hide2")->trigger();
+    EXPECT_FALSE(logos->isVisible());
+    Item("Hide2")->trigger();
+    EXPECT_FALSE(logos->isVisible());
+}
+
+TEST_F(DisplayCommandsTest, LogoInformationIsModalAndTheClockButtonShowsTheClock)
+{
+    QAction* information = Item("InformationDisplayTime1");
+    ASSERT_NE(information, nullptr);
+    EXPECT_TRUE(information->isEnabled());
+    EXPECT_EQ(information->parent(), form->DisplayLogos1);
+    EXPECT_TRUE(WhileModal<TDSLogoExplanationForm>([&] { information->trigger(); },
+                                                   [](TDSLogoExplanationForm& w) { w.reject(); }));
+
+    ASSERT_NE(form->SpeedButton15, nullptr);
+    EXPECT_TRUE(form->SpeedButton15->text().isEmpty());
+    EXPECT_TRUE(form->SpeedButton15->isEnabled());
+    form->SpeedButton15->click();
+    EXPECT_TRUE(clock->isVisible());
+}
+
+TEST_F(DisplayCommandsTest, BXRanksItemsOpenTheirRound)
+{
+    const struct {
+        const char* name;
+        const char* caption;
+        int round;
+    } cases[] = {{"Round11", "Finals Round", 1},
+                 {"Round21", "Round 2", 2},
+                 {"Round31", "Round 3", 3},
+                 {"Round41", "Round 4", 4},
+                 {"Round51", "Round 5", 5}};
+    for (const auto& c : cases) {
+        QAction* a = Item(c.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->parent(), form->BXRanks1);
+        EXPECT_EQ(a->text(), QLatin1String(c.caption));
+        a->trigger();
+        EXPECT_EQ(ranks->RoundNumber, c.round);
+        EXPECT_TRUE(ranks->isVisible());
+        EXPECT_FALSE(ranks->isModal());
+    }
+}
+
+TEST_F(DisplayCommandsTest, ItemsWithoutTheirWindowsAreDisabled)
+{
+    for (const char* name : {"Start1", "Finish1", "forStartRun21", "Finishof2ndRunpursuit1"}) {
+        QAction* a = Item(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->isEnabled()) << name;
+        EXPECT_EQ(a->parent(), form->EnterTimeOfDay1) << name;
+    }
+    EXPECT_FALSE(form->EnterTimeOfDay1->menuAction()->isEnabled());
+    EXPECT_FALSE(Item("N1stRunDualStarts1")->isEnabled());
+    EXPECT_EQ(Item("N1stRunDualStarts1")->text(), QStringLiteral("1st Run (Dual Starts)"));
+}
+
+}  // namespace
