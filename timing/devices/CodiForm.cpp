@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -399,9 +400,14 @@ void TCodiForm::showEvent(QShowEvent* event)
 
 bool TCodiForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Typing never chooses in a list: only the list does.
-    if (qobject_cast<QComboBox*>(watched) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+    // Typing never chooses in a list: only the list does. The keys that
+    // move the focus or close the window still work.
+    if (qobject_cast<QComboBox*>(watched) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape)
+            return QDialog::eventFilter(watched, event);
         return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #include "timing/screens/AlpineTimingScreen.h"
 
 #include <QApplication>
+#include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -900,29 +901,29 @@ void TAlpineTimingScreen::TrashGridClick(int row)
             return;
         TDNFPopUpForm popUp(DNFPopUpFor(Session, bib), this);
         popUp.CentreOn(this);
-        const int action = RunPopUp(popUp);
-        Session.DNFPopUpAction(bib, action);
+        RunPopUp(popUp, [this, &bib](int action) { Session.DNFPopUpAction(bib, action); });
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7230)
     RedrawAll();
 }
 
-// This screen's poll stops while a pop-up is open and runs again afterwards
-// only when it ran before; impulses that come meanwhile are taken when it
-// closes.
-int TAlpineTimingScreen::RunPopUp(TPopUpList& popUp)
+// This screen's poll stops while a pop-up is open and until its action is
+// done, and runs again afterwards only when it ran before; impulses that
+// come meanwhile are taken after the action, so an action on a row never
+// meets an impulse that came while the operator chose it.
+void TAlpineTimingScreen::RunPopUp(TPopUpList& popUp, const std::function<void(int)>& action)
 {
     Session.StopPoll();
     const bool wasRunning = Timer1.isActive();
     Timer1.stop();
     try {
         popUp.exec();
+        action(popUp.puAction);
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7292)
     Session.RestartPoll();
     if (wasRunning)
         Timer1.start();
-    return popUp.puAction;
 }
 
 void TAlpineTimingScreen::ShowCompetitorPopUp(int gridKind, int offset, int selectedRow, const QString& bib)
@@ -934,8 +935,7 @@ void TAlpineTimingScreen::ShowCompetitorPopUp(int gridKind, int offset, int sele
         Session.DakBoxVisible = !DakControlBox->isHidden();
         TTimingPopUpForm popUp(CompetitorPopUpFor(Session, gridKind, selectedRow, bib), this);
         popUp.PlaceAt(PopUpPlace(offset), this);
-        const int action = RunPopUp(popUp);
-        Session.CompetitorPopUpAction(gridKind, selectedRow, bib, action);
+        RunPopUp(popUp, [&](int action) { Session.CompetitorPopUpAction(gridKind, selectedRow, bib, action); });
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7231)
     // Whatever was chosen, the finished grid's selection goes back to row 0
@@ -956,8 +956,9 @@ void TAlpineTimingScreen::ShowIntervalPopUp(const QString& bib)
         Session.StampForIntervalPopUp(bib);
         TIntervalPopUpForm popUp(entries, this);
         popUp.PlaceAt(PopUpPlace(PopUpOffset(TimingGrid::OnCourse)), this);
-        const int action = RunPopUp(popUp);
-        Session.IntervalPopUpAction(bib, action, action == 3 ? popUp.puSpeed : popUp.puInt);
+        RunPopUp(popUp, [&](int action) {
+            Session.IntervalPopUpAction(bib, action, action == 3 ? popUp.puSpeed : popUp.puInt);
+        });
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7232)
     RedrawAll();

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "timing/screens/logic/TimingRows.h"
@@ -217,7 +218,9 @@ private:
     void FollowThisRunOnCustomLeaders(bool follow);
     TimingScreen RegistryScreen() const;
     QPoint PopUpPlace(int offset) const;
-    int RunPopUp(TPopUpList& popUp);
+    // Shows the pop-up modally and carries out its action (puAction) before
+    // the poll runs again.
+    void RunPopUp(TPopUpList& popUp, const std::function<void(int)>& action);
 
     // The Dak box's controls and handlers (AlpineTimingScreenDak.cpp).
     void BuildDakBox();

@@ -77,4 +77,37 @@ TEST_F(SpeedTrapPopUpTest, TrapImpulsesWaitForThePopUpToClose)
     EXPECT_EQ(run.MicroEndOfSpeed[1], entry + 1000000);
 }
 
+TEST_F(SpeedTrapPopUpTest, AWaitingImpulseMeetsTheCourseAsThePopUpsActionLeftIt)
+{
+    CompetitorType& second = Append();
+    second.Bib = QStringLiteral("2");
+    second.Name = QStringLiteral("Racer 2");
+    form = std::make_unique<TSingleCourseForm>();
+    form->RunNumber = 1;
+    form->show();
+    QApplication::processEvents();
+    form->Session.StartBibCell = QStringLiteral("1");
+    form->Session.StartGridExit();
+    form->Session.PracticeStartButtonClick();
+    form->Session.StartBibCell = QStringLiteral("2");
+    form->Session.StartGridExit();
+    form->Session.PracticeStartButtonClick();
+    ASSERT_EQ(form->Session.OnCourse[0], QStringLiteral("1"));
+    ASSERT_EQ(form->Session.OnCourse[1], QStringLiteral("2"));
+
+    // Bib 1 is made DNF while bib 2's trap start comes in: the start is
+    // bib 2's, not that of the competitor who is no longer on course.
+    const int64_t entry = TenOClock + 20000000;
+    const bool shown = WhileModal<TTimingPopUpForm>([&] { form->ShowCompetitorPopUp(2, 100, 7, QStringLiteral("1")); },
+                                                    [&](TTimingPopUpForm& popUp) {
+                                                        TimingQueue().AddTime(0, 0, entry, 5);
+                                                        popUp.puAction = 1;
+                                                        popUp.accept();
+                                                    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Comp(1).Time[1].Status, 2);
+    EXPECT_EQ(Comp(1).Time[1].MicroStartOfSpeed[1], 0);
+    EXPECT_EQ(Comp(2).Time[1].MicroStartOfSpeed[1], entry);
+}
+
 }  // namespace

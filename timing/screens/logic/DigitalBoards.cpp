@@ -307,7 +307,7 @@ void DigitalTimingBoard::ShowQueuedOrOnCourse()
     if (gridName.endsWith(QLatin1String("<Dak>")))
         gridName.chop(5);
     const QString shownName = gridName.left(21).trimmed();
-    if (shownName != c.Name.left(21)) {
+    if (shownName != c.Name.left(21).trimmed()) {
         ClearBoard();
         return;
     }

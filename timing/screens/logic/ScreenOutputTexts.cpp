@@ -67,8 +67,13 @@ QString SnapshotRowText(const GridText& grid, int row)
         return QString();
     QString text = bib + u',' + SnapshotField(grid.Cell(row, 6)) + u',' + SnapshotField(grid.Cell(row, 7)) + u',' +
                    SnapshotField(grid.Cell(row, 8));
-    if (IsForerunnerCode(bib))
-        text += u',' + SnapshotField(grid.Cell(row, 2));
+    if (IsForerunnerCode(bib)) {
+        // The name without the mark of the competitor the Dak board follows.
+        QString name = grid.Cell(row, 2);
+        if (name.endsWith(QLatin1String("<Dak>")))
+            name.chop(5);
+        text += u',' + SnapshotField(name);
+    }
     return text;
 }
 

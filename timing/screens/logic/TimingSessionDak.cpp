@@ -212,7 +212,7 @@ void TimingSession::DakSendLeaders()
         const int run = RunNumber;
         int code = 1;
         if (run > 1) {
-            if (!Flavour.ThreeRun() && BestOfTwo(half))
+            if (!UsesThreeRunCodes() && BestOfTwo(half))
                 code = 9998;
             else
                 code = UsesThreeRunCodes() ? CumulativeRunCode(run) : 9999;

@@ -68,7 +68,7 @@ QString TimingSession::ScoreboardText(const QString& bib, int formatNumber, bool
         const int run = RunNumber;
         const int code = CumulativeRunCode(run);
         const int32_t earlier = run == 2 ? GetRunTime(c, 1) : (run == 3 ? GetRunTime(c, 9997) : 0);
-        QString line = PadLeft(c.Bib, 4) + PadRight(Safe(c.Name), 20);
+        QString line = PadLeft(Safe(c.Bib), 4) + PadRight(Safe(c.Name), 20);
 
         if (formatNumber == SBType::TextOutput1) {
             QString time;

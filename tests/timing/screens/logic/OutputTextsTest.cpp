@@ -128,6 +128,9 @@ TEST_F(SnapshotTest, AForerunnerOnCourseAddsItsName)
                                            QStringLiteral("|<C5>4,50.00,8.1,58.10</C5>|<C7>FA,12.3,,,Fore A</C7>"
                                                           "|<F1>1,49.00,,</F1>") +
                                            Empty("F2") + Empty("F3"));
+    // Followed by the Dak board: the grid's mark is not part of the name.
+    Row(v.OnCourseGrid, 7, {"", "FA", "Fore, A<Dak>"});
+    EXPECT_TRUE(session->BrackwinData().contains(QStringLiteral("|<C7>FA,12.3,,,Fore A</C7>")));
 }
 
 TEST_F(SnapshotTest, TheNewestDNFShowsForFiveSeconds)
