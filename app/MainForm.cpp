@@ -29,6 +29,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceLifecycle.h"
 #include "timing/devices/CodiForm.h"
+#include "timing/devices/ShowModeless.h"
 
 namespace {
 TMainForm* mainFormInstance = nullptr;
@@ -324,13 +325,7 @@ TMainForm* MainForm() { return mainFormInstance; }
 void TMainForm::CodiButtonClick()
 {
     try {
-        if (TCodiForm* codi = CodiForm()) {
-            if (codi->isMinimized())
-                codi->showNormal();
-            codi->show();
-            codi->raise();
-            codi->activateWindow();
-        }
+        ShowModeless(CodiForm());
     }
     LOG_CATCH(QStringLiteral("Main"), 9864)
 }

@@ -2,17 +2,12 @@
 #include "app/MainForm.h"
 #include "core/ErrorLog.h"
 #include "timing/devices/DakForm.h"
+#include "timing/devices/ShowModeless.h"
 
 void TMainForm::DakButton1Click()
 {
     try {
-        if (TDakForm* dak = DakForm()) {
-            if (dak->isMinimized())
-                dak->showNormal();
-            dak->show();
-            dak->raise();
-            dak->activateWindow();
-        }
+        ShowModeless(DakForm());
     }
     LOG_CATCH(QStringLiteral("Main"), 9698)
 }

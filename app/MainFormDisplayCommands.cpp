@@ -16,20 +16,10 @@
 #include "timing/devices/DSTODEditForm.h"
 #include "timing/devices/DSTODForm.h"
 #include "timing/devices/DSTimeForm.h"
+#include "timing/devices/ShowModeless.h"
 
 namespace {
 const char* const unit = "Main";
-
-void showModeless(QWidget* window)
-{
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 // Closed when it shows, shown otherwise.
 void toggle(QWidget* window)
@@ -39,7 +29,7 @@ void toggle(QWidget* window)
     if (window->isVisible())
         window->close();
     else
-        showModeless(window);
+        ShowModeless(window);
 }
 
 void closeIfShowing(QWidget* window)
@@ -187,7 +177,7 @@ void TMainForm::Hide2Click()
 void TMainForm::EditTextonDisplay1Click()
 {
     try {
-        showModeless(DSTODEditForm());
+        ShowModeless(DSTODEditForm());
     }
     LOG_CATCH(unit, 3683)
 }
@@ -204,7 +194,7 @@ void TMainForm::InformationDisplayTime1Click()
 void TMainForm::SpeedButton15Click()
 {
     try {
-        showModeless(DSTimeForm());
+        ShowModeless(DSTimeForm());
     }
     LOG_CATCH(unit, 4060)
 }
@@ -218,7 +208,7 @@ void TMainForm::ShowBXRanks(int round)
         ranks->RoundNumber = round;
         // Shown again for another round: its heat 1 is filled anew.
         ranks->hide();
-        showModeless(ranks);
+        ShowModeless(ranks);
     }
     LOG_CATCH(unit, 9640)
 }

@@ -32,6 +32,7 @@
 #include "timing/devices/DakForm.h"
 #include "timing/devices/KeyPadLogForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
+#include "timing/devices/ShowModeless.h"
 #include "timing/devices/TimingLogForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/screens/SingleCourseForm.h"
@@ -81,17 +82,6 @@ void InstallKeyPadSeams()
     SetKeyPadFormSeams(seams);
     TKeyPadLogTimerForm::KeyPadLogChanged = refreshLog;
     SetSrtLibraryReport([](const QString& text) { LogError(QStringLiteral("SummitSRT1000"), 0, text); });
-}
-
-void showModeless(QWidget* window)
-{
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 }  // namespace
 
@@ -230,13 +220,13 @@ void TMainForm::OpenSingleCourseTiming(int run)
                 AdoptLongLivedWindow(screen);
             }
             screen->RunNumber = run;
-            showModeless(screen);
+            ShowModeless(screen);
             break;
         }
         case TimingScreenChoice::SingleCourse:
             if (TSingleCourseForm* screen = SingleCourseForm()) {
                 screen->RunNumber = run;
-                showModeless(screen);
+                ShowModeless(screen);
             }
             break;
         // The cross-country screens are not part of the program yet: the
@@ -254,7 +244,7 @@ void TMainForm::OpenSingleCourseTiming(int run)
 void TMainForm::View1Click()
 {
     try {
-        showModeless(KeyPadLogForm());
+        ShowModeless(KeyPadLogForm());
     }
     LOG_CATCH(unit, 9709)
 }
@@ -276,7 +266,7 @@ void TMainForm::Clear1Click()
 void TMainForm::View2Click()
 {
     try {
-        showModeless(TimingLogForm());
+        ShowModeless(TimingLogForm());
     }
     LOG_CATCH(unit, 11182)
 }
@@ -312,7 +302,7 @@ void TMainForm::OutputtoSerialPort1Click()
 void TMainForm::ServerButtonClick()
 {
     try {
-        showModeless(BrackwinServerForm());
+        ShowModeless(BrackwinServerForm());
     }
     LOG_CATCH(unit, 5928)
 }
@@ -385,7 +375,7 @@ void showJudgesScores(TMainForm& main, int run)
     scores->MoveGridToRow = [&main](int row) { main.SelectCompetitorRow(row); };
     // Shown again for another run: the fields start empty.
     scores->hide();
-    showModeless(scores);
+    ShowModeless(scores);
 }
 }  // namespace
 
@@ -457,7 +447,7 @@ void TMainForm::OpenKeyPadWindow(int run)
         }
         // One keypad window at a time: one that shows is brought forward.
         if (TKeyPadForm* open = KeyPadForm(); open && open->isVisible()) {
-            showModeless(open);
+            ShowModeless(open);
             return;
         }
         SetKeyPadWindowOpen(true);
@@ -470,7 +460,7 @@ void TMainForm::OpenKeyPadWindow(int run)
         auto* logTimer = new TKeyPadLogTimerForm();
         logTimer->setAttribute(Qt::WA_QuitOnClose, false);
         logTimer->KeyPadTimer->start();
-        showModeless(keyPad);
+        ShowModeless(keyPad);
     }
     LOG_CATCH(unit, 9687)
 }

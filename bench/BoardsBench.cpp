@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/BenchApp.h"
 #include "core/RaceStore.h"
 #include "timing/devices/DSPostingBoardForm.h"
 #include "timing/devices/DSTimingForm.h"
@@ -19,17 +20,8 @@
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "tindrel_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+using bench::App;
+using bench::TenOClock;
 
 class SteppingClock : public TimingClock {
 public:

@@ -13,8 +13,8 @@
 #include <QGroupBox>
 #include <QStringList>
 #include <memory>
-#include <random>
 
+#include "bench/BenchApp.h"
 #include "core/RaceStore.h"
 #include "timing/devices/DSPostingBoardForm.h"
 #include "timing/devices/DSTimingForm.h"
@@ -27,42 +27,16 @@
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;
+using bench::App;
+using bench::TenOClock;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "tindrel_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
+// The screen's race, every competitor with a club.
 void FillTwoRunRace()
 {
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
-    half.NonComp.Header.NumRuns = 2;
-    half.NonComp.Header.NumIntervals = 2;
-    half.NumberComps = 500;
-    std::mt19937 random(4711);
-    std::uniform_int_distribution<int64_t> elapsed(45000000, 65000000);
-    for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(i);
-        c.StartNumber = c.Bib;
-        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
-        c.Team = QStringLiteral("USA");
-        c.ClubQuota = QStringLiteral("CLUB");
-        c.CompClass = QStringLiteral("U16");
-        TimeType& run = c.Time[1];
-        run.Status = 1;
-        run.MicroStart = TenOClock + 60000000LL * i;
-        run.MicroFinish = run.MicroStart + elapsed(random);
-    }
+    bench::FillTwoRunRace();
+    SexType& half = Race().Sexes[1];
+    for (int i = 1; i <= 500; ++i)
+        half.Comps[i].ClubQuota = QStringLiteral("CLUB");
 }
 
 // Every output on; each call becomes a recorded line.

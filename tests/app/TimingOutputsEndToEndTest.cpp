@@ -17,6 +17,7 @@
 #include "core/DefaultsFile.h"
 #include "core/RaceLogs.h"
 #include "tests/app/AlgeTimerScreenFixture.h"
+#include "tests/support/TestTimingClock.h"
 #include "timing/devices/BrackwinServerForm.h"
 #include "timing/devices/DSTimingForm.h"
 #include "timing/devices/LogSerialOutputForm.h"
@@ -26,12 +27,6 @@
 namespace {
 
 // The PC's time of day as the test sets it.
-class ScriptedPcClock : public TimingClock {
-public:
-    int32_t TimeOfDayMs() const override { return Ms; }
-    int32_t Ms = 0;
-};
-
 int32_t Tod(int h, int m, int s, int ms = 0) { return ((h * 60 + m) * 60 + s) * 1000 + ms; }
 
 QString CellOf(const QTableWidget* grid, int row, int column)
@@ -135,7 +130,7 @@ protected:
     QTemporaryDir config;
     bool hadConfig = false;
     QByteArray oldConfig;
-    ScriptedPcClock clock;
+    TestTimingClock clock;
     PtyPair logPty;
     QByteArray video;
     std::unique_ptr<TLogSerialOutputForm> logWindow;

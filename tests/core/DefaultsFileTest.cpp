@@ -16,7 +16,7 @@
 #include "core/Https.h"
 #include "core/SafeSave.h"
 #include "core/Scrambler.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/DataFolderFixture.h"
 
 namespace {
 
@@ -65,15 +65,8 @@ ReportGraphicsType PresetGraphics()
     return g;
 }
 
-class DefaultsFileTest : public GlobalsTest {
+class DefaultsFileTest : public DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        AssignDataPath(dir.path());
-        SetErrorLoggingOn(true);
-    }
     QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     // What a start with the built-in values and this file gives.
     void LoadOverBuiltIns()
@@ -82,7 +75,6 @@ protected:
         SetBuiltInDefaults();
         LoadDefaultsFile();
     }
-    QTemporaryDir dir;
 };
 
 // ------------------------------------------------------------------ start-up

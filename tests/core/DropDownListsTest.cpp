@@ -14,20 +14,12 @@
 #include "core/DataFolder.h"
 #include "core/DropDownLists.h"
 #include "core/ErrorLog.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/DataFolderFixture.h"
 
 namespace {
 
-class DropDownListsTest : public GlobalsTest {
+class DropDownListsTest : public DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        AssignDataPath(dir.path());
-        SetErrorLoggingOn(true);
-    }
-
     QString PathOf(const QString& name) const { return dir.filePath(name); }
     void WriteBytes(const QString& name, const QByteArray& bytes) const
     {
@@ -40,8 +32,6 @@ protected:
         QFile f(PathOf(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(DropDownListsTest, ListFileLivesInTheDataFolder)

@@ -35,6 +35,15 @@ int HalfTest::Add()
     return i;
 }
 
+void HalfTest::AddRacers(int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        CompetitorType& c = Append();
+        c.Bib = QString::number(i);
+        c.Name = QStringLiteral("Racer %1").arg(i);
+    }
+}
+
 void HalfTest::SetRunMs(CompetitorType& c, int r, int64_t ms, int status) { SetRunMicro(c, r, ms * 1000, status); }
 
 void HalfTest::SetRunMsOrUntimed(CompetitorType& c, int r, int64_t ms, int status)

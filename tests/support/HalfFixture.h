@@ -28,6 +28,9 @@ protected:
     static CompetitorType& Append();
     // Appends a competitor whose bib is its slot; returns the slot.
     static int Add();
+    // Appends count competitors with the bibs 1, 2, ... (their slots in a
+    // half that was empty) and the names "Racer 1", "Racer 2", ...
+    static void AddRacers(int count);
 
     // Run r with the status, starting at 10:00:00 and lasting ms.
     static void SetRunMs(CompetitorType& c, int r, int64_t ms, int status = 1);

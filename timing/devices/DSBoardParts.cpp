@@ -1,6 +1,5 @@
 #include "timing/devices/DSBoardParts.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -34,20 +33,4 @@ QLabel* BoardLabel(QWidget* parent, const QString& name, const QColor& colour, i
     label->setAutoFillBackground(false);
     label->setGeometry(geometry);
     return label;
-}
-
-void SetTextIfDifferent(QLabel* label, const QString& text)
-{
-    if (label && label->text() != text)
-        label->setText(text);
-}
-
-void PlaceBesideMainWindow(QWidget& window)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != &window && w->objectName() == QLatin1String("MainForm")) {
-            window.move(w->pos() + QPoint(30, 30));
-            return;
-        }
-    }
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The parts the time-of-day windows and the logo slideshow are made of:
 // Arial (Liberation Sans, of the same metrics, where Arial is missing) at a
-// pixel height, plain-text labels on the boards' blue, a write that leaves a
-// label alone when its text is already shown, and the boards' place beside
-// the main window.
+// pixel height and plain-text labels on the boards' blue; the writes that
+// leave a widget alone and the place beside the main window come with
+// BoardWrites.h.
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
+
+#include "timing/devices/BoardWrites.h"
 
 class QLabel;
 class QWidget;
@@ -26,10 +28,3 @@ void PaintBackground(QWidget& widget, const QColor& colour);
 // A label of the board: plain text (an "&" or a "<" shows as typed),
 // transparent over the background, in colour, centred in geometry.
 QLabel* BoardLabel(QWidget* parent, const QString& name, const QColor& colour, int pixelHeight, const QRect& geometry);
-
-// Writes text into the label only when it shows another one.
-void SetTextIfDifferent(QLabel* label, const QString& text);
-
-// Moves window 30 pixels right of and below the main window's top left
-// corner; without a main window it stays where it is.
-void PlaceBesideMainWindow(QWidget& window);

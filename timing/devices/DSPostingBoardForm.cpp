@@ -10,6 +10,7 @@
 #include <array>
 
 #include "core/ErrorLog.h"
+#include "timing/devices/BoardWrites.h"
 #include "timing/devices/DSTimingForm.h"
 
 namespace {
@@ -150,7 +151,7 @@ void TDSPostingBoardForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    PlaceBesideMainWindow(this);
+    PlaceBesideMainWindow(*this);
     Board.Showing = true;
     Board.Shown();
 }
@@ -219,18 +220,12 @@ void TDSPostingBoardForm::LeadersTimerTimer()
 
 void TDSPostingBoardForm::Text(QLabel* label, const QString& text)
 {
-    if (label->text() == text)
-        return;
-    label->setText(text);
-    ++writes_;
+    writes_ += SetTextIfDifferent(label, text);
 }
 
 void TDSPostingBoardForm::Visible(QWidget* widget, bool visible)
 {
-    if (widget->isHidden() != visible)
-        return;
-    widget->setVisible(visible);
-    ++writes_;
+    writes_ += SetVisibleIfDifferent(widget, visible);
 }
 
 void TDSPostingBoardForm::ApplyBoard()
@@ -250,18 +245,10 @@ void TDSPostingBoardForm::ApplyBoard()
             if (c == half || c == half + 1)
                 continue;
             QTableWidgetItem* item = LeadersGrid->item(r, c);
-            const QString text = Board.Cell(c, r);
-            if (item->text() != text) {
-                item->setText(text);
-                ++writes_;
-            }
+            writes_ += SetCellTextIfDifferent(item, Board.Cell(c, r));
             if (r == 0)
                 continue;
-            const QColor colour = Rgb(Board.Colour(c, r));
-            if (item->foreground().color() != colour) {
-                item->setForeground(colour);
-                ++writes_;
-            }
+            writes_ += SetForegroundIfDifferent(item, Rgb(Board.Colour(c, r)));
         }
     }
 }

@@ -48,8 +48,7 @@ TDSTODEditForm::TDSTODEditForm(QWidget* parent) : QDialog(parent)
     }
     BottomLabel1 = BoardLabel(Preview, QStringLiteral("BottomLabel1"), BoardWhite, 29, QRect(5, 152, 505, 36));
     BottomLabel2 = BoardLabel(Preview, QStringLiteral("BottomLabel2"), BoardWhite, 29, QRect(5, 194, 505, 36));
-    for (int k = 0; k < 8; ++k)
-        Cells[k]->setText(QString(TimeOfDayBlankText[k]));
+    ShowTimeCells(Cells, TimeOfDayBlankText);
 
     const auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -153,9 +152,7 @@ void TDSTODEditForm::Timer1Timer()
     try {
         if (!isVisible())
             return;
-        const QString text = TimeOfDayText(Clock());
-        for (int k = 0; k < 8; ++k)
-            SetTextIfDifferent(Cells[k], QString(text[k]));
+        ShowTimeCells(Cells, TimeOfDayText(Clock()));
     }
     LOG_CATCH(unit, 4)
 }

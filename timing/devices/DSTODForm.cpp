@@ -59,8 +59,7 @@ TDSTODForm::~TDSTODForm()
 
 void TDSTODForm::ShowTimeDigits(const QString& text)
 {
-    for (int k = 0; k < 8; ++k)
-        SetTextIfDifferent(Cells[k], k < text.size() ? QString(text[k]) : QString());
+    ShowTimeCells(Cells, text);
 }
 
 void TDSTODForm::Timer1Timer()

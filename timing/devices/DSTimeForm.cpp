@@ -61,9 +61,7 @@ void TDSTimeForm::Timer1Timer()
     try {
         if (!isVisible())
             return;
-        const QString text = TimeOfDayText(Clock());
-        for (int k = 0; k < 8; ++k)
-            SetTextIfDifferent(Cells[k], QString(text[k]));
+        ShowTimeCells(Cells, TimeOfDayText(Clock()));
     }
     LOG_CATCH(unit, 1)
 }

@@ -1,6 +1,5 @@
 #include "timing/devices/DSTimingForm.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -12,6 +11,7 @@
 
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
+#include "timing/devices/BoardWrites.h"
 
 namespace {
 TDSTimingForm* instance = nullptr;
@@ -54,16 +54,6 @@ QString BoardGridFamily()
                                       ? QStringLiteral("Tahoma")
                                       : QStringLiteral("Arial");
     return family;
-}
-
-void PlaceBesideMainWindow(QWidget* window)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != window && w->objectName() == u"MainForm") {
-            window->move(w->frameGeometry().topLeft() + QPoint(30, 30));
-            return;
-        }
-    }
 }
 
 TDSTimingForm::TDSTimingForm(QWidget* parent) : QDialog(parent)
@@ -197,7 +187,7 @@ void TDSTimingForm::hideEvent(QHideEvent* event)
 void TDSTimingForm::FormShow()
 {
     try {
-        PlaceBesideMainWindow(this);
+        PlaceBesideMainWindow(*this);
         Board.Showing = true;
         Board.Shown();
         const QString file = PeripheralSettings().DSReplacementGraphic;
@@ -262,39 +252,24 @@ void TDSTimingForm::LeadersTimerTimer()
 
 void TDSTimingForm::Text(QLabel* label, const QString& text)
 {
-    if (label->text() == text)
-        return;
-    label->setText(text);
-    ++writes_;
+    writes_ += SetTextIfDifferent(label, text);
 }
 
 void TDSTimingForm::Visible(QWidget* widget, bool visible)
 {
-    if (widget->isHidden() != visible)
-        return;
-    widget->setVisible(visible);
-    ++writes_;
+    writes_ += SetVisibleIfDifferent(widget, visible);
 }
 
 void TDSTimingForm::Cell(int row, int column, const QString& text)
 {
-    QTableWidgetItem* item = LeadersGrid->item(row, column);
-    if (item->text() == text)
-        return;
-    item->setText(text);
-    ++writes_;
+    writes_ += SetCellTextIfDifferent(LeadersGrid->item(row, column), text);
 }
 
 void TDSTimingForm::CellColour(int row, uint32_t colour)
 {
     const QColor c = Rgb(colour);
-    for (int column = 0; column < 4; ++column) {
-        QTableWidgetItem* item = LeadersGrid->item(row, column);
-        if (item->foreground().color() == c)
-            continue;
-        item->setForeground(c);
-        ++writes_;
-    }
+    for (int column = 0; column < 4; ++column)
+        writes_ += SetForegroundIfDifferent(LeadersGrid->item(row, column), c);
 }
 
 void TDSTimingForm::ApplyFace()

@@ -77,7 +77,3 @@ TDSTimingForm* DSTimingForm();
 // (or the font that stands in for Arial), whose narrower figures fit the
 // result columns.
 QString BoardGridFamily();
-
-// Places a public display 30 pixels right of and below the main window's
-// top-left corner (where the organiser picks it up to drag it to its monitor).
-void PlaceBesideMainWindow(QWidget* window);

@@ -1,6 +1,5 @@
 #include "timing/devices/SingleCourseAnnouncerForm.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 #include "core/ErrorLog.h"
+#include "timing/devices/BoardWrites.h"
 
 namespace {
 TSingleCourseAnnouncerForm* instance = nullptr;
@@ -37,14 +37,6 @@ QTableWidget* makeGrid(QGroupBox* box, const char* name, int rows, bool rowSelec
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(grid);
     return grid;
-}
-
-QWidget* topLevelNamed(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
 }
 }  // namespace
 
@@ -122,8 +114,7 @@ void TSingleCourseAnnouncerForm::FormShow()
         // window; the organiser drags it to the announcer's monitor.
         if (!placed_) {
             placed_ = true;
-            if (QWidget* main = topLevelNamed(QStringLiteral("MainForm")))
-                move(main->frameGeometry().topLeft() + QPoint(30, 30));
+            PlaceBesideMainWindow(*this);
         }
         FormResize();
     }

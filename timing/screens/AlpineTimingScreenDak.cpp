@@ -15,21 +15,11 @@
 #include "core/ErrorLog.h"
 #include "timing/devices/CodiForm.h"
 #include "timing/devices/DakForm.h"
+#include "timing/devices/ShowModeless.h"
 #include "timing/screens/AlpineTimingScreen.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
-
-void ShowWindow(QWidget* window)
-{
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 // A hold time: "10", two digits at most, set with the arrows only.
 QSpinBox* HoldEdit(QWidget* parent, const char* name)
@@ -122,7 +112,7 @@ void TAlpineTimingScreen::ShowDakBoxForScreen()
 void TAlpineTimingScreen::DakButton1Click()
 {
     try {
-        ShowWindow(DakForm());
+        ShowModeless(DakForm());
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7411)
 }
@@ -141,7 +131,7 @@ void TAlpineTimingScreen::DakSelectionRadioClick(bool leaders)
 void TAlpineTimingScreen::CodiControlButtonClick()
 {
     try {
-        ShowWindow(CodiForm());
+        ShowModeless(CodiForm());
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7413)
 }

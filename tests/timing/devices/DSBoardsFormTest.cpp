@@ -17,6 +17,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TestTimingClock.h"
 #include "timing/devices/DSDisplayImageForm.h"
 #include "timing/devices/DSPostingBoardForm.h"
 #include "timing/devices/DSTimingForm.h"
@@ -24,12 +25,6 @@
 #include "timing/screens/logic/TimingSession.h"
 
 namespace {
-
-class FixedClock : public TimingClock {
-public:
-    int32_t Ms = 36000 * 1000;
-    int32_t TimeOfDayMs() const override { return Ms; }
-};
 
 class BoardWindowTest : public HalfTest {
 protected:
@@ -88,7 +83,7 @@ protected:
         }
     }
 
-    FixedClock clock;
+    TestTimingClock clock;
     TimingScreenView view;
     std::unique_ptr<TimingSession> session;
     int run = 1;

@@ -20,7 +20,7 @@
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/Nations.h"
-#include "tests/support/GlobalsFixture.h"
+#include "tests/support/DataFolderFixture.h"
 #include "timing/devices/DSLogoExplanationForm.h"
 #include "timing/devices/DSLogosForm.h"
 #include "timing/devices/DSTODEditForm.h"
@@ -37,17 +37,7 @@ QString CellsText(const std::array<QLabel*, 8>& cells)
     return text;
 }
 
-class PublicDisplayFormsTest : public GlobalsTest {
-protected:
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        AssignDataPath(dir.path());
-        SetErrorLoggingOn(true);
-    }
-    QTemporaryDir dir;
-};
+class PublicDisplayFormsTest : public DataFolderTest {};
 
 // ---------------------------------------------------------------- time of day
 

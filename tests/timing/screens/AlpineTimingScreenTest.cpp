@@ -18,6 +18,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TestTimingClock.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingSetup.h"
 #include "timing/screens/SingleCourseForm.h"
@@ -26,12 +27,6 @@
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
-
-class FixedClock : public TimingClock {
-public:
-    int32_t Ms = 36000 * 1000;
-    int32_t TimeOfDayMs() const override { return Ms; }
-};
 
 class AlpineTimingScreenTest : public HalfTest {
 protected:
@@ -42,11 +37,7 @@ protected:
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
         SetTimingScreenClock(&clock);
-        for (int i = 1; i <= 3; ++i) {
-            CompetitorType& c = Append();
-            c.Bib = QString::number(i);
-            c.Name = QStringLiteral("Racer %1").arg(i);
-        }
+        AddRacers(3);
     }
     void TearDown() override
     {
@@ -79,7 +70,7 @@ protected:
         return n;
     }
 
-    FixedClock clock;
+    TestTimingClock clock;
     std::unique_ptr<TTimingTestForm> setup;
     std::unique_ptr<TSingleCourseForm> form;
 };

@@ -20,6 +20,7 @@
 #include "tests/support/HalfFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/ScriptedScoreboardClock.h"
+#include "tests/support/TestTimingClock.h"
 #include "timing/devices/DakForm.h"
 #include "timing/screens/SingleCourseForm.h"
 #include "timing/screens/ThreeRunTimingForm.h"
@@ -30,12 +31,6 @@
 namespace {
 
 constexpr int32_t TenOClockMs = 36000 * 1000;
-
-class FixedClock : public TimingClock {
-public:
-    int32_t Ms = TenOClockMs;
-    int32_t TimeOfDayMs() const override { return Ms; }
-};
 
 // The screen's Dak calls to the window, as the program's seams make them.
 class ToDakWindow : public TimingScreenOutputs {
@@ -113,7 +108,7 @@ protected:
 
     QUdpSocket socket;
     ScriptedScoreboardClock dakClock{1000, TenOClockMs + 12000};
-    FixedClock clock;
+    TestTimingClock clock;
     ToDakWindow outputs;
     std::unique_ptr<TDakForm> dak;
     std::unique_ptr<TimingSession> session;

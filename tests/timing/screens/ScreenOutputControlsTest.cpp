@@ -54,11 +54,7 @@ protected:
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
         SetTimingOutputs(&board);
-        for (int i = 1; i <= 3; ++i) {
-            CompetitorType& c = Append();
-            c.Bib = QString::number(i);
-            c.Name = QStringLiteral("Racer %1").arg(i);
-        }
+        AddRacers(3);
     }
     void TearDown() override
     {

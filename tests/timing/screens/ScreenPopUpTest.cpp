@@ -16,6 +16,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TestTimingClock.h"
 #include "tests/support/WhileModal.h"
 #include "timing/devices/TimingPopUpForm.h"
 #include "timing/screens/EditIntervalMinTimesForm.h"
@@ -36,11 +37,7 @@ protected:
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
         SetTimingScreenClock(&clock);
-        for (int i = 1; i <= 3; ++i) {
-            CompetitorType& c = Append();
-            c.Bib = QString::number(i);
-            c.Name = QStringLiteral("Racer %1").arg(i);
-        }
+        AddRacers(3);
     }
     void TearDown() override
     {
@@ -72,10 +69,7 @@ protected:
                                             act);
     }
 
-    struct Clock : TimingClock {
-        int32_t Ms = 36000 * 1000;
-        int32_t TimeOfDayMs() const override { return Ms; }
-    } clock;
+    TestTimingClock clock;
     std::unique_ptr<TAlpineTimingScreen> screen;
 };
 

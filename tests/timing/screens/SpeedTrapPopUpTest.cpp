@@ -7,6 +7,7 @@
 
 #include "core/RaceStore.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TestTimingClock.h"
 #include "tests/support/WhileModal.h"
 #include "timing/devices/TimingPopUpForm.h"
 #include "timing/devices/input/TimingQueue.h"
@@ -16,11 +17,6 @@
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
-
-class TenOClockClock : public TimingClock {
-public:
-    int32_t TimeOfDayMs() const override { return 36000 * 1000; }
-};
 
 class SpeedTrapPopUpTest : public HalfTest {
 protected:
@@ -46,7 +42,7 @@ protected:
         HalfTest::TearDown();
     }
 
-    TenOClockClock clock;
+    TestTimingClock clock;
     std::unique_ptr<TSingleCourseForm> form;
 };
 

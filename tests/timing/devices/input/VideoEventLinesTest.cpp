@@ -11,20 +11,12 @@
 #include "scoring/Sort.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/ScreenShowing.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/TimingLogPort.h"
 #include "timing/devices/input/VideoEventLines.h"
 
 namespace {
-
-// Only the three-run screen shows, or nothing.
-class ThreeRunShowing : public TimingScreenQuery {
-public:
-    bool Exists(TimingScreen screen) const override { return screen == TimingScreen::ThreeRun; }
-    bool Showing(TimingScreen screen) const override { return screen == TimingScreen::ThreeRun; }
-    void BringToFront(TimingScreen) override {}
-    int SingleCourseRunNumber() const override { return 0; }
-};
 
 // Five competitors: bib 12 (34.56 and 41.00), bib 7 (40.00 and 40.00),
 // bib 3 (35.00 in run 1 only) and bibs 4 and 5 still on course.
@@ -107,7 +99,7 @@ TEST_F(VideoEventLinesTest, TheCombinedResultFollowsTheScreenShowing)
     EXPECT_EQ(SerialEventLine(2, 2, QStringLiteral("Finish")),
               QStringLiteral("EVENT=FinishRun2|Bib=7|Result2=40.00|Rank2=1|Combined=2:02.00|RankCombined=1"));
     // Three-run screen: runs 1 and 2.
-    ThreeRunShowing threeRun;
+    ScreenShowing threeRun(TimingScreen::ThreeRun);
     SetTimingScreens(&threeRun);
     EXPECT_EQ(SerialEventLine(2, 2, QStringLiteral("Finish")),
               QStringLiteral("EVENT=FinishRun2|Bib=7|Result2=40.00|Rank2=1|Combined=1:20.00|RankCombined=2"));

@@ -9,6 +9,7 @@
 #include "core/ErrorLog.h"
 #include "scoring/Sort.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/ScreenShowing.h"
 #include "tests/support/ScriptedScoreboardClock.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/output/DakOutput.h"
@@ -135,14 +136,6 @@ TEST_F(CustomScoreboardTest, EqualResultsAndMissingTotals)
     EXPECT_EQ(Pages(1), (std::vector<std::string>{"<3  2  1  ~1 >\r"}));
 }
 
-class ThreeRunShowing : public TimingScreenQuery {
-public:
-    bool Exists(TimingScreen s) const override { return s == TimingScreen::ThreeRun; }
-    bool Showing(TimingScreen s) const override { return s == TimingScreen::ThreeRun; }
-    void BringToFront(TimingScreen) override {}
-    int SingleCourseRunNumber() const override { return 0; }
-};
-
 // While the three-run screen shows, the leaders are those with a time for
 // the cumulative code of its run, equal times in list order.
 TEST_F(CustomScoreboardTest, ThreeRunScreenListsTheCumulativeTimes)
@@ -153,7 +146,7 @@ TEST_F(CustomScoreboardTest, ThreeRunScreenListsTheCumulativeTimes)
     SetRunMs(Comp(2), 2, 31000);
     SetRunMs(Comp(4), 2, 31000);
     SetRunMs(Comp(3), 2, 30000);
-    ThreeRunShowing screens;
+    ScreenShowing screens(TimingScreen::ThreeRun);
     SetTimingScreens(&screens);
     board.ThreeRunTimingRun = []() { return 2; };
     data.CustomSBLNum = 2;

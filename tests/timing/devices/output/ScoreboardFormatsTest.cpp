@@ -5,6 +5,7 @@
 #include "core/CoreHooks.h"
 #include "core/TimeTexts.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/ScreenShowing.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 
 namespace {
@@ -298,20 +299,12 @@ TEST_F(ScoreboardFormatsTest, QuorvaneScrollingAndStatic)
     EXPECT_FALSE(formats.MicrotabScrolling[2]);
 }
 
-class SingleCourseShowing : public TimingScreenQuery {
-public:
-    bool Exists(TimingScreen screen) const override { return screen == TimingScreen::SingleCourse; }
-    bool Showing(TimingScreen screen) const override { return screen == TimingScreen::SingleCourse; }
-    void BringToFront(TimingScreen) override {}
-    int SingleCourseRunNumber() const override { return 2; }
-};
-
 // While a timing screen shows, board 2 of the two-high Micrograph (the
 // combined time on line 3) carries no bib and no name row.
 TEST_F(ScoreboardFormatsTest, Micrograph2HighBoard2DuringTiming)
 {
     formats.Options.Type = SBType::Micrograph2High;
-    SingleCourseShowing screens;
+    ScreenShowing screens(TimingScreen::SingleCourse, 2);
     SetTimingScreens(&screens);
     EXPECT_EQ(Shown(formats.FinishText(2, "12", 3, 62345, 3)),
               Shown(Hex("1B 40 53 00 00 20 00 00 02 20 20 20 03 33"

@@ -4,19 +4,12 @@
 
 #include "core/CoreHooks.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/ScreenShowing.h"
 #include "timing/devices/output/ScoreboardFormats.h"
 
 namespace {
 
 std::string Text(const QByteArray& b) { return b.toStdString(); }
-
-class ThreeRunShowing : public TimingScreenQuery {
-public:
-    bool Exists(TimingScreen screen) const override { return screen == TimingScreen::ThreeRun; }
-    bool Showing(TimingScreen screen) const override { return screen == TimingScreen::ThreeRun; }
-    void BringToFront(TimingScreen) override {}
-    int SingleCourseRunNumber() const override { return 0; }
-};
 
 // The fixed-column lines of the text outputs: SMITHSON (bib 12) 50.00 and
 // 51.00, FAST (bib 13) 48.00 and 52.00.
@@ -107,7 +100,7 @@ TEST_F(ScoreboardTextOutputTest, ACharacterOutsideTheBasicPlaneTakesOneColumn)
 
 TEST_F(ScoreboardTextOutputTest, ThreeRunScreenGivesItsOwnLine)
 {
-    ThreeRunShowing screens;
+    ScreenShowing screens(TimingScreen::ThreeRun);
     SetTimingScreens(&screens);
     // Without the screen's source the race's line stays.
     EXPECT_EQ(formats.TextOutputFinish("12", 1).size(), 97);

@@ -14,17 +14,16 @@
 
 #include "core/CoreHooks.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TestTimingClock.h"
 #include "timing/screens/logic/TimingSeams.h"
 #include "timing/screens/logic/TimingSession.h"
 
 // Readable failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-// The time of day the tests set; starts at 10:00:00.000.
-class ScriptedClock : public TimingClock {
+// The time of day the tests set, on a fixed date.
+class ScriptedClock : public TestTimingClock {
 public:
-    int32_t Ms = 36000 * 1000;
-    int32_t TimeOfDayMs() const override { return Ms; }
     QDateTime Now() const override { return QDateTime(QDate(2026, 1, 17), QTime::fromMSecsSinceStartOfDay(Ms)); }
 };
 
