@@ -1,7 +1,6 @@
 #include "timing/screens/AlpineTimingScreen.h"
 
 #include <QApplication>
-#include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +14,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
+#include <functional>
 
 #include "competitors/NotesForm.h"
 #include "core/CompetitorLists.h"
@@ -465,12 +465,12 @@ void TAlpineTimingScreen::Redraw(const RedrawRequest& what)
         if (what.DNF)
             DrawDNF();
         DrawButtons();
-        SyncView();
+        SyncView(what);
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7223)
 }
 
-void TAlpineTimingScreen::SyncView()
+void TAlpineTimingScreen::SyncView(const RedrawRequest& what)
 {
     TimingScreenView& view = Session.View;
     const auto copy = [](const QTableWidget* grid, GridText& model) {
@@ -479,18 +479,21 @@ void TAlpineTimingScreen::SyncView()
             for (int c = 0; c < grid->columnCount(); ++c)
                 model.SetCell(r, c, CellText(grid, r, c));
     };
-    copy(StartGrid, view.StartGrid);
-    copy(OnCourseGrid, view.OnCourseGrid);
-    copy(FinishedGrid, view.FinishedGrid);
-    copy(LeadersGrid, view.LeadersGrid);
+    // Only the grids this redraw wrote.
+    if (what.Start)
+        copy(StartGrid, view.StartGrid);
+    if (what.OnCourse)
+        copy(OnCourseGrid, view.OnCourseGrid);
+    if (what.Finished)
+        copy(FinishedGrid, view.FinishedGrid);
+    if (what.Leaders)
+        copy(LeadersGrid, view.LeadersGrid);
     view.StatusTexts.resize(StatusPanels.size());
     view.StatusWidths.resize(StatusPanels.size());
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
         view.StatusTexts[i] = StatusPanels[i]->text();
         view.StatusWidths[i] = StatusPanels[i]->width();
     }
-    view.Caption = windowTitle();
-    view.ColWidths = ColWidthsDefault;
 }
 
 void TAlpineTimingScreen::DrawRow(QTableWidget* grid, TimingGrid kind, int row, const QString& bib)
@@ -825,6 +828,9 @@ bool TAlpineTimingScreen::StartGridKeyPress(int key, const QString& text)
         Session.BeginStartBibEdit();
         SetCell(StartGrid, 1, 1, bib);
         DrawButtons();
+        RedrawRequest typed;
+        typed.Start = true;
+        SyncView(typed);
         return true;
     }
     LOG_CATCH(Session.Flavour.UnitName(), 7225)

@@ -128,16 +128,16 @@ public:
     std::array<QLabel*, 3> StatusPanels{};
     QGroupBox* DakControlBox = nullptr;
     // The Dak box's controls; the window mirrors them into the session.
-    QPushButton* DakButton1 = nullptr;         // "Dak Control"
-    QGroupBox* DakSelectionRadio = nullptr;    // "Competitor", "Leaders"
+    QPushButton* DakButton1 = nullptr;       // "Dak Control"
+    QGroupBox* DakSelectionRadio = nullptr;  // "Competitor", "Leaders"
     QRadioButton* DakCompetitorRadio = nullptr;
     QRadioButton* DakLeadersRadio = nullptr;
-    QCheckBox* DakAutoNextBib = nullptr;       // "Auto Next Bib"
+    QCheckBox* DakAutoNextBib = nullptr;        // "Auto Next Bib"
     QCheckBox* DakFirstLastCheckBox = nullptr;  // "Swap First/Last"
-    QSpinBox* SecondsPerPageEdit = nullptr;    // "Hold Time" (with its arrows)
-    QSpinBox* IntHoldTimeEdit = nullptr;       // "Int Hold Time"
-    QPushButton* CodiControlButton = nullptr;  // "CODI Ctrl", hidden
-    QPushButton* CodiClearButton = nullptr;    // "CODI Clear", hidden
+    QSpinBox* SecondsPerPageEdit = nullptr;     // "Hold Time" (with its arrows)
+    QSpinBox* IntHoldTimeEdit = nullptr;        // "Int Hold Time"
+    QPushButton* CodiControlButton = nullptr;   // "CODI Ctrl", hidden
+    QPushButton* CodiClearButton = nullptr;     // "CODI Clear", hidden
     void DakButton1Click();
     void DakSelectionRadioClick(bool leaders);
     void CodiControlButtonClick();
@@ -233,8 +233,9 @@ private:
     // pages, the three-run text line) and of the close.
     void ShowOutputControls();
     void CloseOutputControls();
-    // What the window shows into Session.View (grids, status, caption).
-    void SyncView();
+    // What the window shows into Session.View: the grids a redraw wrote and
+    // the status panels (UpdateTitle keeps the caption).
+    void SyncView(const RedrawRequest& what);
 
     TimingRowBuilder rows_;
     bool closingChecked_ = false;

@@ -24,6 +24,7 @@
 #include "timing/devices/DSTODEditForm.h"
 #include "timing/devices/DSTODForm.h"
 #include "timing/devices/DSTimingForm.h"
+#include "timing/devices/ShowModeless.h"
 #include "timing/devices/SingleCourseAnnouncerForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/output/ScoreboardEngine.h"
@@ -271,20 +272,12 @@ void TAlpineTimingScreen::PostingBoard1Click() { ToggleWindow(DSPostingBoardForm
 void TAlpineTimingScreen::PBClubInsteadOfClassClick()
 {
     // The check mark is the item's own and is not saved.
-    Session.View.ClubInsteadOfClass = !Session.View.ClubInsteadOfClass;
-    PBClubInsteadOfClass->setChecked(Session.View.ClubInsteadOfClass);
+    Session.View.ClubInsteadOfClass = PBClubInsteadOfClass->isChecked();
 }
 
 void TAlpineTimingScreen::Display3Click() { ToggleWindow(DSTODForm()); }
 
-void TAlpineTimingScreen::EditTextonDisplay1Click()
-{
-    if (TDSTODEditForm* edit = DSTODEditForm()) {
-        edit->show();
-        edit->raise();
-        edit->activateWindow();
-    }
-}
+void TAlpineTimingScreen::EditTextonDisplay1Click() { ShowModeless(DSTODEditForm()); }
 
 void TAlpineTimingScreen::Display5Click() { ToggleWindow(DSLogosForm()); }
 

@@ -23,7 +23,6 @@ public:
     bool SetCell(int row, int column, const QString& text);
     // Cells kept where they still fit, new ones empty.
     void SetSize(int rows, int columns);
-    void Clear() { SetSize(0, 0); }
     bool operator==(const GridText&) const = default;
 
 private:

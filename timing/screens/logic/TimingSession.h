@@ -283,6 +283,9 @@ public:
     int CodiEarlierCode() const;
     // The run and result code of the CODI time to beat and stop at a finish.
     int CodiFinishCode() const;
+    // The CODI clock's time for a competitor on course: since its start,
+    // plus the earlier result in a later run.
+    int64_t CodiElapsedMs(int slot) const;
     // Intermediate n of the followed bib in slot: when it is one the CODI
     // window freezes on, the clock stops at it with its rank and time to
     // beat, and the freeze starts.

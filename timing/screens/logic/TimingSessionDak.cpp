@@ -26,16 +26,12 @@
 namespace {
 
 const QString NoSpeed = QStringLiteral("    ? ");
-constexpr int64_t NoTimeKey = 2147483647000LL;
 
 // A text field of a line that ends in CR: control characters become blanks.
 QString Field(const QString& text, int width) { return PadRight(LineSafeText(text), width); }
 
 // "BX/SX Qualifier by Best of Two" shows and is checked.
-bool BestOfTwo(const SexType& half)
-{
-    return half.NonComp.Header.Snowboard && ShownEventIndex() == SnowboardCrossItem && half.NonComp.Header.BXBest;
-}
+bool BestOfTwo(const SexType& half) { return IsSnowboardCross(half.NonComp.Header) && half.NonComp.Header.BXBest; }
 
 }  // namespace
 
@@ -46,6 +42,14 @@ int TimingSession::CodiEarlierCode() const
     if (RunNumber <= 1)
         return 0;
     return UsesThreeRunCodes() ? PreviousCumulativeRunCode(RunNumber) : 1;
+}
+
+int64_t TimingSession::CodiElapsedMs(int slot) const
+{
+    const CompetitorType& c = Half().Comps[slot];
+    const int earlierCode = CodiEarlierCode();
+    return int64_t{Clock().TimeOfDayMs()} - c.Time[RunNumber].SystemStart +
+           (earlierCode != 0 ? GetRunTime(c, earlierCode) : 0);
 }
 
 int TimingSession::CodiFinishCode() const
@@ -135,7 +139,7 @@ void TimingSession::DakSendCompetitor()
             if (run == 1) {
                 line += running(sinceStart / 100) + Spaces(30);
             } else {
-                const int earlierCode = three ? PreviousCumulativeRunCode(run) : 1;
+                const int earlierCode = CodiEarlierCode();
                 const int64_t earlier = GetRunTime(c, earlierCode);
                 line += PadRight(RunResultWithRankText(c, earlierCode), 15) + running(sinceStart / 100);
                 if (three && earlier <= 0)
@@ -169,12 +173,8 @@ void TimingSession::DakSendCompetitor()
                 continue;
             QString diff;
             if (t.Status != 2) {
-                if (three)
-                    diff = DifferenceFromWinnerString(slot, CumulativeRunCode(run), IntermediateCode(run, k));
-                else if (run == 1)
-                    diff = DifferenceFromWinnerString(slot, 1, 10 + k);
-                else
-                    diff = DifferenceFromWinnerString(slot, 9999, 90 + k);
+                const int leader = run == 1 ? 1 : (three ? CumulativeRunCode(run) : 9999);
+                diff = DifferenceFromWinnerString(slot, leader, IntermediateCode(run, k));
             }
             intermediate = PadRight(RunResultWithRankText(c, 10 * run + k), 15) + PadLeft(diff, 6);
             break;
@@ -210,31 +210,15 @@ void TimingSession::DakSendLeaders()
         TimingScreenOutputs& out = TimingOutputs();
         out.DakClearSeries();
         const int run = RunNumber;
-        int code = 1;
-        if (run > 1) {
-            if (!UsesThreeRunCodes() && BestOfTwo(half))
-                code = 9998;
-            else
-                code = UsesThreeRunCodes() ? CumulativeRunCode(run) : 9999;
-        }
-
-        std::vector<int> order;
-        std::vector<int64_t> keys(static_cast<std::size_t>(half.NumberComps) + 1, 0);
-        for (int i = 1; i <= half.NumberComps; ++i) {
-            const int64_t t = GetRunTime(half.Comps[i], code);
-            keys[static_cast<std::size_t>(i)] = t == 0 ? NoTimeKey : t;
-            order.push_back(i);
-        }
-        // Equal times keep slot order.
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-        });
+        // The leaders are those of the Micrograph pages: the same code and
+        // the same order.
+        const int code = MicrographLeadersCode(UsesThreeRunCodes(), run);
 
         QString page;
         int onPage = 0;
         bool any = false;
-        for (int slot : order) {
-            if (keys[static_cast<std::size_t>(slot)] == NoTimeKey)
+        for (int slot : MicrographLeadersOrder(code)) {
+            if (GetRunTime(half.Comps[slot], code) == 0)
                 break;
             const CompetitorType& c = half.Comps[slot];
             const int rank = RankInRun(c, slot, code);
@@ -285,9 +269,8 @@ void TimingSession::CodiIntermediateFreeze(int slot, int n)
         if (n < 1 || (n != settings.FreezeInterval && n != settings.FreezeIntervalB))
             return;
         const int run = RunNumber;
-        const bool three = UsesThreeRunCodes();
-        const int code = three ? IntermediateCode(run, n) : (run == 1 ? 10 + n : 90 + n);
-        const int leaderRun = run == 1 ? 1 : (three ? CumulativeRunCode(run) : 3);
+        const int code = IntermediateCode(run, n);
+        const int leaderRun = CodiFinishCode();
         const CompetitorType& c = Half().Comps[slot];
         out.CodiStopAt(GetRunTime(c, code),
                        QStringLiteral(" ") + QString::number(RankInRun(c, slot, code)) + QStringLiteral(" "),
@@ -312,19 +295,15 @@ void TimingSession::UpdateCodi()
         const int run = RunNumber;
         const bool three = UsesThreeRunCodes();
         const int64_t now = Clock().TimeOfDayMs();
-        const int earlierCode = CodiEarlierCode();
-        const int64_t e = now - t.SystemStart + (earlierCode != 0 ? GetRunTime(c, earlierCode) : 0);
-        const int leaderRun = run == 1 ? 1 : (three ? CumulativeRunCode(run) : 3);
-        const auto intermediateCode = [&](int k) {
-            return three ? IntermediateCode(run, k) : (run == 1 ? 10 + k : 90 + k);
-        };
+        const int64_t e = CodiElapsedMs(slot);
+        const int leaderRun = CodiFinishCode();
         const int64_t w = int64_t{settings.ToBeatTime} * 1000;
         const bool nextToFinish = OnCourse[0] == BibToCodi;
 
         // The times to beat at the freeze intermediates, then at the finish.
         for (int k : {settings.FreezeInterval, settings.FreezeIntervalB}) {
             if (CodiIntFreezeTime == 0 && k > 0 && nextToFinish && !CodiIntToBeatDisplayed) {
-                const int64_t b = out.CodiToBeat(slot, leaderRun, intermediateCode(k));
+                const int64_t b = out.CodiToBeat(slot, leaderRun, IntermediateCode(run, k));
                 if (e > b - w && e < b) {
                     out.CodiDisplayTimeToBeat(static_cast<int32_t>(b));
                     CodiIntToBeatDisplayed = true;
@@ -380,10 +359,7 @@ void TimingSession::CodiSelectCompetitor()
         int slot = 0;
         if (!FindSlot(BibToCodi, slot))
             return;
-        const CompetitorType& c = Half().Comps[slot];
-        const int earlierCode = CodiEarlierCode();
-        const int64_t e = int64_t{Clock().TimeOfDayMs()} - c.Time[RunNumber].SystemStart +
-                          (earlierCode != 0 ? GetRunTime(c, earlierCode) : 0);
+        const int64_t e = CodiElapsedMs(slot);
         if (e > 0)
             out.CodiCountFrom(static_cast<int32_t>(e));
     }

@@ -28,9 +28,6 @@ constexpr int32_t SnapshotDNFMs = 5000;
 // The whole seconds of a running time and ".  " (the hundredths' places).
 QString RunningSecondsText(int32_t ms) { return TrimText(FormatWholeSeconds(ms / 1000, 8)) + QStringLiteral(".  "); }
 
-// A field of a CR-ended line.
-QString Safe(const QString& text) { return LineSafeText(text); }
-
 }  // namespace
 
 QString TimingSession::BrackwinData() const
@@ -68,7 +65,7 @@ QString TimingSession::ScoreboardText(const QString& bib, int formatNumber, bool
         const int run = RunNumber;
         const int code = CumulativeRunCode(run);
         const int32_t earlier = run == 2 ? GetRunTime(c, 1) : (run == 3 ? GetRunTime(c, 9997) : 0);
-        QString line = PadLeft(Safe(c.Bib), 4) + PadRight(Safe(c.Name), 20);
+        QString line = PadLeft(LineSafeText(c.Bib), 4) + PadRight(LineSafeText(c.Name), 20);
 
         if (formatNumber == SBType::TextOutput1) {
             QString time;
@@ -88,15 +85,16 @@ QString TimingSession::ScoreboardText(const QString& bib, int formatNumber, bool
                 // A run without a time shows its status (DNF, DSQ ...).
                 time = TrimText(RunResultText(c, run));
             }
-            line += PadRight(Safe(c.Team), 3) + PadLeft(time, 11) + PadLeft(difference, 8) + Spaces(10);
+            line += PadRight(LineSafeText(c.Team), 3) + PadLeft(time, 11) + PadLeft(difference, 8) + Spaces(10);
             const int leader = FindFastestCompetitor(slot, code, ParaCategoryOf(c));
             if (leader > 0) {
                 const CompetitorType& l = Half().Comps[leader];
-                line += PadRight(Safe(l.Name), 20) + PadLeft(TrimText(FormatMilliseconds(GetRunTime(l, code), 11)), 11);
+                line += PadRight(LineSafeText(l.Name), 20) +
+                        PadLeft(TrimText(FormatMilliseconds(GetRunTime(l, code), 11)), 11);
             } else {
                 line += Spaces(31);
             }
-            line += IntRightOrBlank(rank, 4) + PadRight(Safe(c.ClubQuota), 5);
+            line += IntRightOrBlank(rank, 4) + PadRight(LineSafeText(c.ClubQuota), 5);
         } else {
             const auto column = [&c, slot](int k) {
                 if (GetRunTime(c, k) <= 0)
@@ -120,7 +118,7 @@ QString TimingSession::ScoreboardText(const QString& bib, int formatNumber, bool
                     third = earlier > 0 ? running(runningMs + earlier) : Spaces(15);
                 }
             }
-            line += PadRight(Safe(c.Team), 5) + PadRight(Safe(c.CompClass), 5) + first + second + third;
+            line += PadRight(LineSafeText(c.Team), 5) + PadRight(LineSafeText(c.CompClass), 5) + first + second + third;
         }
         return line + u'\r';
     }
@@ -149,7 +147,7 @@ void TimingSession::MicrographLeadersTick()
         const int first = 3 * (MicrographLeadersPage - 1);
         for (int line = 2; line <= 4; ++line) {
             const int k = first + line - 1;  // position 1..n
-            if (k > n || k > static_cast<int>(order.size())) {
+            if (k > n) {
                 out.SendToScoreboard(MicroGraphSBString(line, QString()));
                 continue;
             }

@@ -319,9 +319,7 @@ void TimingSession::CompetitorPopUpAction(int gridKind, int selectedRow, const Q
             TimingScreenOutputs& out = TimingOutputs();
             out.CodiReset();
             if (gridKind == 2 && found && OnCourseBibAtRow(selectedRow) == bib) {
-                const int previous = CodiEarlierCode();
-                const int64_t elapsed = static_cast<int64_t>(Clock().TimeOfDayMs()) - RunOf(slot).SystemStart +
-                                        (previous != 0 ? GetRunTime(Half().Comps[slot], previous) : 0);
+                const int64_t elapsed = CodiElapsedMs(slot);
                 if (elapsed > 0)
                     out.CodiCountFrom(static_cast<int32_t>(elapsed));
             }
