@@ -58,7 +58,7 @@ void openChosenRace(const QString& fileName)
 // race's forerunner slots. The screen comes forward instead.
 bool refusedWhileTiming()
 {
-    if (!IsTimingScreenShowing())
+    if (!IsSexChangeBlocked())
         return false;
     Prompt().Warning(QStringLiteral("Sorry, Can't change race while timing screen is enabled"));
     BringTimingScreenToFront();

@@ -5,6 +5,8 @@
 #include "competitors/EditCompForm.h"
 #include "core/ErrorLog.h"
 #include "timing/devices/TimingTestForm.h"
+#include "timing/screens/TODEditForm.h"
+#include "timing/screens/TODFixForm.h"
 
 namespace {
 const char* const unit = "Main";
@@ -78,7 +80,7 @@ void ProgramTimingOutputs::ClearScoreboardCount(int board)
     LOG_CATCH(unit, 7307)
 }
 
-bool ProgramTimingEditors::Available(TimingEditor editor) const { return editor == TimingEditor::Competitor; }
+bool ProgramTimingEditors::Available(TimingEditor /*editor*/) const { return true; }
 
 std::optional<CompetitorType> ProgramTimingEditors::EditCompetitor(const CompetitorType& copy, int slot,
                                                                    bool& wantTODEdit)
@@ -96,6 +98,24 @@ std::optional<CompetitorType> ProgramTimingEditors::EditCompetitor(const Competi
         return editor.EditComp;
     }
     LOG_CATCH(unit, 7303)
+    return std::nullopt;
+}
+
+std::optional<CompetitorType> ProgramTimingEditors::EditTimeOfDay(const CompetitorType& copy)
+{
+    try {
+        return RunTODEditor(copy, QApplication::activeWindow());
+    }
+    LOG_CATCH(unit, 7308)
+    return std::nullopt;
+}
+
+std::optional<CompetitorType> ProgramTimingEditors::FixImpulse(const CompetitorType& copy, int slot, int run)
+{
+    try {
+        return RunTODFix(copy, slot, run, QApplication::activeWindow());
+    }
+    LOG_CATCH(unit, 7309)
     return std::nullopt;
 }
 

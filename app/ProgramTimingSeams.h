@@ -65,6 +65,10 @@ public:
     bool Available(TimingEditor editor) const override;
     // The competitor editor, modally, on the copy; the edited copy on OK.
     std::optional<CompetitorType> EditCompetitor(const CompetitorType& copy, int slot, bool& wantTODEdit) override;
+    // The time-of-day editor and the impulse fix, modally over the window
+    // that asked; the copy back on OK (the impulse fix: whatever closed it).
+    std::optional<CompetitorType> EditTimeOfDay(const CompetitorType& copy) override;
+    std::optional<CompetitorType> FixImpulse(const CompetitorType& copy, int slot, int run) override;
 };
 
 // Installs the program's outputs and editors (start-up); the other seams go

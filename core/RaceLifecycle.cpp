@@ -385,8 +385,7 @@ void ChangeSex()
         RaceLifecycleViews& window = RaceLifecycleViewsInUse();
         if (IsSexChangeBlocked()) {
             Prompt().Warning(QStringLiteral("Sorry, Can't change sex while timing screen is enabled"));
-            if (IsTimingScreenShowing())
-                BringTimingScreenToFront();
+            BringTimingScreenToFront();
             return;
         }
         if (Defaults().CurrentRace.isEmpty())

@@ -102,9 +102,18 @@ void BringTimingScreenToFront()
 {
     try {
         TimingScreenQuery& screens = TimingScreens();
-        if (IsThreeRunTimingShowing())
+        if (IsThreeRunTimingShowing()) {
             screens.BringToFront(TimingScreen::ThreeRun);
-        else if (screens.Exists(TimingScreen::SingleCourse))
+            return;
+        }
+        // The first screen that shows; else the single-course one as before.
+        for (const TimingScreen screen :
+             {TimingScreen::SingleCourse, TimingScreen::DualCourse, TimingScreen::XCTiming, TimingScreen::XCTiming2Start})
+            if (screens.Exists(screen) && screens.Showing(screen)) {
+                screens.BringToFront(screen);
+                return;
+            }
+        if (screens.Exists(TimingScreen::SingleCourse))
             screens.BringToFront(TimingScreen::SingleCourse);
     }
     LOG_CATCH("DORODaz", 3105)
@@ -115,8 +124,13 @@ bool IsSexChangeBlocked()
     try {
         if (IsTimingScreenShowing())
             return true;
+        // The dual-course and both cross-country screens time the half that
+        // was current when they opened: a switch under them would send their
+        // impulses to the other half's bibs.
         const TimingScreenQuery& screens = TimingScreens();
-        return screens.Exists(TimingScreen::XCTiming) && screens.Showing(TimingScreen::XCTiming);
+        for (const TimingScreen screen : {TimingScreen::DualCourse, TimingScreen::XCTiming, TimingScreen::XCTiming2Start})
+            if (screens.Exists(screen) && screens.Showing(screen))
+                return true;
     }
     LOG_CATCH("DORODaz", 3106)
     return false;

@@ -11,9 +11,11 @@ int PreviousCumulativeRunCode(int run);
 int IntermediateCode(int run, int n);
 bool IsThreeRunTimingShowing();
 bool IsTimingScreenShowing();
-// The half cannot be switched while the single-course, the three-run or the
-// one-lane cross-country timing screen shows.
+// The half cannot be switched, the program not closed and no other race
+// opened while any timing screen shows (single-course, three-run,
+// dual-course, one- or two-lane cross-country).
 bool IsSexChangeBlocked();
+// The timing screen that shows comes forward (restored when minimised).
 void BringTimingScreenToFront();
 bool IsForerunnerCode(const QString& bib);
 bool IsCanadianRace();

@@ -502,43 +502,99 @@ bool ParseTimeTextQuietly(QString& text, int32_t& ms, QString& error)
     return false;
 }
 
+namespace {
+const QString MicroFormatHelp = QStringLiteral("'\rMust be hh:mm:ss.xxxxxx or a subset including punctuation");
+
+// The parts of a time of day: hours below 24, minutes and seconds below 60.
+bool withinDay(const QString& rest, qsizetype colons)
+{
+    const QStringList parts = rest.split(QLatin1Char(':'));
+    if (parts.size() != colons + 1)
+        return false;
+    const QString seconds = parts.last().section(QLatin1Char('.'), 0, 0);
+    if (StrToInt64Safe(seconds) >= 60)
+        return false;
+    if (StrToInt64Safe(parts[parts.size() - 2]) >= 60)
+        return false;
+    return colons < 2 || StrToInt64Safe(parts[0]) < 24;
+}
+
+// The microsecond parser; error holds the warning of a refused text.
+bool parseMicroTimeText(QString& text, int64_t& micro, QString& error, bool timeOfDay)
+{
+    micro = 0;
+    text = TrimText(text);
+    if (!onlyTimeCharacters(text)) {
+        error = invalidCharactersText(text);
+        return false;
+    }
+    // Bare digits count hours, minutes, seconds and hundredths from the
+    // right: supply the point and the colons.
+    QString rest = text;
+    if (!rest.contains(QLatin1Char(':'))) {
+        if (!rest.contains(QLatin1Char('.')) && rest.size() > 2)
+            rest.insert(rest.size() - 2, QLatin1Char('.'));
+        const qsizetype point = rest.indexOf(QLatin1Char('.')) + 1;
+        if (point > 0)
+            rest = insertColonBefore(rest, point - 2);
+        const qsizetype colon = rest.indexOf(QLatin1Char(':')) + 1;
+        if (colon > 0)
+            rest = insertColonBefore(rest, colon - 2);
+    }
+    const qsizetype colons = rest.count(QLatin1Char(':'));
+    if (colons < 1 || colons > 2 || (timeOfDay && !withinDay(rest, colons))) {
+        error = QStringLiteral("Invalid format for time '") + text + MicroFormatHelp;
+        return false;
+    }
+
+    const int64_t total = colonTimeValue(rest, colons, 6);
+
+    // Width 16 holds the longest microsecond text (hundreds of hours) uncut.
+    text = total <= 0 ? QString() : TrimText(FormatMicroseconds(total, 16));
+    micro = total;
+    return true;
+}
+}  // namespace
+
 bool ParseMicroTimeText(QString& text, int64_t& micro)
 {
     micro = 0;
     try {
-        text = TrimText(text);
-        if (!onlyTimeCharacters(text)) {
-            Prompt().Warning(invalidCharactersText(text));
-            return false;
-        }
-        // Bare digits count hours, minutes, seconds and hundredths from the
-        // right: supply the point and the colons.
-        QString rest = text;
-        if (!rest.contains(QLatin1Char(':'))) {
-            if (!rest.contains(QLatin1Char('.')) && rest.size() > 2)
-                rest.insert(rest.size() - 2, QLatin1Char('.'));
-            const qsizetype point = rest.indexOf(QLatin1Char('.')) + 1;
-            if (point > 0)
-                rest = insertColonBefore(rest, point - 2);
-            const qsizetype colon = rest.indexOf(QLatin1Char(':')) + 1;
-            if (colon > 0)
-                rest = insertColonBefore(rest, colon - 2);
-        }
-        const qsizetype colons = rest.count(QLatin1Char(':'));
-        if (colons < 1 || colons > 2) {
-            Prompt().Warning(QStringLiteral("Invalid format for time '") + text +
-                             QStringLiteral("'\rMust be hh:mm:ss.xxxxxx or a subset including punctuation"));
-            return false;
-        }
-
-        const int64_t total = colonTimeValue(rest, colons, 6);
-
-        // Width 16 holds the longest microsecond text (hundreds of hours) uncut.
-        text = total <= 0 ? QString() : TrimText(FormatMicroseconds(total, 16));
-        micro = total;
-        return true;
+        QString error;
+        if (parseMicroTimeText(text, micro, error, false))
+            return true;
+        Prompt().Warning(error);
+        return false;
     }
     LOG_CATCH(Unit, 2017)
+    micro = 0;
+    return false;
+}
+
+bool ParseTimeOfDayText(QString& text, int64_t& micro)
+{
+    micro = 0;
+    try {
+        QString error;
+        if (parseMicroTimeText(text, micro, error, true))
+            return true;
+        Prompt().Warning(error);
+        return false;
+    }
+    LOG_CATCH(Unit, 2018)
+    micro = 0;
+    return false;
+}
+
+bool ParseTimeOfDayTextQuietly(QString& text, int64_t& micro, QString& error)
+{
+    error.clear();
+    try {
+        if (parseMicroTimeText(text, micro, error, true))
+            return true;
+    } catch (const std::exception& e) {
+        error = ExceptionClassName(e) + QStringLiteral(": ") + ExceptionMessage(e);
+    }
     micro = 0;
     return false;
 }

@@ -81,6 +81,14 @@ bool ParseTimeTextQuietly(QString& text, int32_t& ms, QString& error);
 // without punctuation count hours, minutes, seconds and hundredths from the
 // right. Same conventions as ParseTimeText.
 bool ParseMicroTimeText(QString& text, int64_t& micro);
+// A time of day typed by the operator or read from the timing log: the
+// parse above, but hours of 24 or more and minutes or seconds of 60 or more
+// are refused with the format warning. Every reader of a time of day (the
+// time-of-day editor, the time entry window, the impulse fix) uses it.
+bool ParseTimeOfDayText(QString& text, int64_t& micro);
+// The same without a box: a refused text gives false and the warning's text
+// in error.
+bool ParseTimeOfDayTextQuietly(QString& text, int64_t& micro, QString& error);
 
 // A time of day kept as a fraction of a day (a start time of the run data) as
 // "h:nn": hours without a leading zero, minutes cut, not rounded.

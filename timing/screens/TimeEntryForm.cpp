@@ -17,4 +17,6 @@ TTimeEntryForm::~TTimeEntryForm()
         instance = nullptr;
 }
 
+void TTimeEntryForm::SetRunNumber(int runNumber) { runNumber_ = runNumber; }
+
 TTimeEntryForm* TimeEntryForm() { return instance; }

@@ -8,6 +8,7 @@
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "core/RaceState.h"
+#include "core/RunRecords.h"
 #include "core/TextHelpers.h"
 #include "scoring/AuditLines.h"
 #include "scoring/LiveResultQueue.h"
@@ -25,29 +26,6 @@ const QString StaleEditText = QStringLiteral(
 const QString NoThirdRunFixText = QStringLiteral(
     "The automatic TOD correction form needs a Run 3 option.\r\rThe time-of-day editor will open so you can edit "
     "the third-run times directly.");
-
-// The fields an impulse wrote or a swap hands over; audit lines, the
-// disqualification's details and the published start stay with the
-// competitor.
-void SwapTimingFields(TimeType& a, TimeType& b)
-{
-    std::swap(a.Status, b.Status);
-    std::swap(a.MicroStart, b.MicroStart);
-    std::swap(a.MicroFinish, b.MicroFinish);
-    std::swap(a.MicroInterval, b.MicroInterval);
-    std::swap(a.MicroStartOfSpeed, b.MicroStartOfSpeed);
-    std::swap(a.MicroEndOfSpeed, b.MicroEndOfSpeed);
-    std::swap(a.SystemStart, b.SystemStart);
-    std::swap(a.StartSequence, b.StartSequence);
-    std::swap(a.FinishSequence, b.FinishSequence);
-    std::swap(a.Alt1Start, b.Alt1Start);
-    std::swap(a.Alt1Fini, b.Alt1Fini);
-    std::swap(a.Alt1Elapsed, b.Alt1Elapsed);
-    std::swap(a.Alt2Start, b.Alt2Start);
-    std::swap(a.Alt2Fini, b.Alt2Fini);
-    std::swap(a.Alt2Elapsed, b.Alt2Elapsed);
-    std::swap(a.SystemDNF, b.SystemDNF);
-}
 
 // The editors write back a whole record; when it came back with another bib
 // the session's lists follow, so they never hold a bib nobody has.
@@ -82,7 +60,7 @@ void SwapRuns(TimingSession& session, int slotA, int slotB)
 {
     const QString beforeA = RunResultWithDSQReason(session.Half().Comps[slotA], session.RunNumber);
     const QString beforeB = RunResultWithDSQReason(session.Half().Comps[slotB], session.RunNumber);
-    SwapTimingFields(session.RunOf(slotA), session.RunOf(slotB));
+    SwapRunTimingFields(session.RunOf(slotA), session.RunOf(slotB));
     AuditIfChanged(session, slotA, beforeA);
     AuditIfChanged(session, slotB, beforeB);
 }
