@@ -36,8 +36,8 @@ TEST_F(ProgramTimingSeamsTest, InstalledAtStartUpAndResetAtTheEnd)
     InstallWindowServices(&prompt);
     EXPECT_NE(dynamic_cast<ProgramTimingOutputs*>(&TimingOutputs()), nullptr);
     EXPECT_TRUE(TimingEditors().Available(TimingEditor::Competitor));
-    EXPECT_FALSE(TimingEditors().Available(TimingEditor::TimeOfDay));
-    EXPECT_FALSE(TimingEditors().Available(TimingEditor::ImpulseFix));
+    EXPECT_TRUE(TimingEditors().Available(TimingEditor::TimeOfDay));
+    EXPECT_TRUE(TimingEditors().Available(TimingEditor::ImpulseFix));
     EXPECT_FALSE(FisLive().Active());
     RemoveWindowServices();
     EXPECT_EQ(dynamic_cast<ProgramTimingOutputs*>(&TimingOutputs()), nullptr);

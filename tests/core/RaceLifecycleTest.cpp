@@ -710,9 +710,9 @@ TEST_F(RaceLifecycleTest, ChangeSexIsRefusedWhileABlockingTimingScreenShows)
         bool broughtToFront;
     };
     const Case cases[] = {
-        {TimingScreen::SingleCourse, true, true},     {TimingScreen::ThreeRun, true, true},
-        {TimingScreen::XCTiming, true, false},        {TimingScreen::DualCourse, false, false},
-        {TimingScreen::XCTiming2Start, false, false},
+        {TimingScreen::SingleCourse, true, true}, {TimingScreen::ThreeRun, true, true},
+        {TimingScreen::XCTiming, true, true},     {TimingScreen::DualCourse, true, true},
+        {TimingScreen::XCTiming2Start, true, true},
     };
     FillRace(QStringLiteral("HALF"));
     Defaults().CurrentRace = PathOf(QStringLiteral("Half.Tindrel"));
