@@ -312,4 +312,52 @@ TEST_F(TimeTextsTest, ParseMicroTimeTextTable)
     }
 }
 
+// The time-of-day reader: the same forms, but a time beyond the day is
+// refused with the format warning; the quiet form shows nothing.
+TEST_F(TimeTextsTest, ParseTimeOfDayTextRefusesTimesBeyondTheDay)
+{
+    struct Case {
+        QString input;
+        bool ok;
+        int64_t value;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"152341.7729", true, 55421772900LL, ""},
+        {"15234177", true, 55421770000LL, ""},
+        {"8:12:9.77", true, 29529770000LL, ""},
+        {"23:59:59.999999", true, 86399999999LL, ""},
+        {"1:30", true, 90000000, ""},
+        {"24:00:00", false, 0, "Invalid format for time '24:00:00" + MicroFormatHelp},
+        {"25:00:00", false, 0, "Invalid format for time '25:00:00" + MicroFormatHelp},
+        {"10:75:00", false, 0, "Invalid format for time '10:75:00" + MicroFormatHelp},
+        {"10:15:60", false, 0, "Invalid format for time '10:15:60" + MicroFormatHelp},
+        {"75:00", false, 0, "Invalid format for time '75:00" + MicroFormatHelp},
+        {"1", false, 0, "Invalid format for time '1" + MicroFormatHelp},
+        {"1a", false, 0, "Invalid characters in Time\r'1a'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        prompt.shown.clear();
+        QString text = c.input;
+        int64_t t = -7;
+        EXPECT_EQ(ParseTimeOfDayText(text, t), c.ok);
+        EXPECT_EQ(t, c.value);
+        if (c.ok) {
+            EXPECT_TRUE(prompt.shown.empty());
+        } else {
+            ASSERT_EQ(prompt.shown.size(), 1u);
+            EXPECT_EQ(prompt.shown[0].text, c.warning);
+        }
+
+        prompt.shown.clear();
+        QString quiet = c.input;
+        QString error;
+        EXPECT_EQ(ParseTimeOfDayTextQuietly(quiet, t, error), c.ok);
+        EXPECT_EQ(t, c.value);
+        EXPECT_EQ(error, c.warning);
+        EXPECT_TRUE(prompt.shown.empty());
+    }
+}
+
 }  // namespace
