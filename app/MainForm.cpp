@@ -100,6 +100,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildJudgingCommands();
     // The display, time entry and BX ranks items.
     BuildDisplayCommands();
+    // The openers of the dual and cross-country screens and the time editors.
+    BuildTimeEditCommands();
     resize(1024, 700);
     lifecycleViews_ = new MainFormLifecycleViews(*this);
     SetRaceLifecycleViews(lifecycleViews_);

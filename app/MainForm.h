@@ -688,6 +688,37 @@ public:
 
     // (display, time entry and BX ranks commands: end)
 
+    // ---- dual-course and cross-country screens, time editors (MainFormTimeEditCommands.cpp)
+    // Connects "Enter Times (Elapsed)", "Enter Time Of Day", "Edit
+    // &TOD/Intermediates", "T&OD Fix", "Course Colors for Duals" and "1st Run
+    // (Dual Starts)", and adds the "TOD Edit" and "TOD Fix" buttons; called
+    // once by the constructor after the display commands.
+    void BuildTimeEditCommands();
+    QPushButton* TODEditButton = nullptr;
+    QPushButton* TODFixButton = nullptr;
+    // The one-lane cross-country screen for run 1 or 2, and the two-lane one:
+    // refused without competitors; "Already Timing!" while either shows;
+    // otherwise a fresh window (a hidden earlier one freed).
+    void OpenXCTimingScreen(int run);
+    void N1stRunDualStarts1Click();
+    // True (after "Already Timing!") when a cross-country screen shows.
+    bool BringShowingCrossCountryScreen();
+    void CourseColorsforDual1Click();
+    // The competitor grid's focused row (1-based), else the selection's top.
+    int FocusedCompetitorRow() const;
+    // The time-of-day editor and the impulse fix on the focused competitor;
+    // each writes back only while the competitor's change stamp is unchanged.
+    void TimeofDayIntervals1Click();
+    void TODFixButtonClick();
+    // The time entry window for a run (1..3) or a start / finish time of day
+    // (11, 12, 21, 22), beside the main window.
+    void ShowTimeEntry(int runNumber, const QString& caption);
+    void AssignTimes1Click();
+    void Start1Click();
+    void Finish1Click();
+    void forStartRun21Click();
+    void Finishof2ndRunpursuit1Click();
+
 public:
     // ---- settings commands, points lists, officials look-up and the copies
     // from the other half (MainFormSettingsCommands.cpp, MainFormPointsLists.cpp,

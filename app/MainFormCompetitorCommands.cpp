@@ -305,6 +305,9 @@ void TMainForm::UpdateSelectionHints()
     try {
         int top = 0, bottom = 0;
         Block(*this, top, bottom);
+        // The time-of-day editor works on one competitor, never a block.
+        if (TODEditButton)
+            TODEditButton->setEnabled(top == bottom);
         if (top == bottom) {
             EditCompButton->setText(QStringLiteral("&Edit Comp"));
             StatusBar1->showMessage(QStringLiteral("Hold mouse button down to select multiple competitors"));
@@ -621,6 +624,9 @@ void TMainForm::ReassignStartNumbers2Click()
             return;
         int top = 0, bottom = 0;
         Block(*this, top, bottom);
+        // The time-of-day editor works on one competitor, never a block.
+        if (TODEditButton)
+            TODEditButton->setEnabled(top == bottom);
         if (top == bottom) {
             if (Prompt().ConfirmOkCancel(
                     QStringLiteral("This will set Start Numbers for all competitors starting with '1'"))) {

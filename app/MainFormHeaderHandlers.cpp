@@ -1276,26 +1276,6 @@ void TMainForm::PGSQualifyingRadioClick() { ExitAndLayOut(*this, QStringLiteral(
 
 void TMainForm::PGSPSLRadioClick() { ExitAndLayOut(*this, QStringLiteral("PGSPSLRadioClick"), 5263); }
 
-void TMainForm::PGSDualQualifier1Click()
-{
-    try {
-        Edit43Exit();
-        if (CurrentHalf().NumberComps == 0) {
-            Prompt().Warning(NoCompetitorsToTimeText());
-            return;
-        }
-        TimingScreenQuery& screens = TimingScreens();
-        if (screens.Exists(TimingScreen::DualCourse) && screens.Showing(TimingScreen::DualCourse)) {
-            Prompt().Information(AlreadyTimingText());
-            screens.BringToFront(TimingScreen::DualCourse);
-            return;
-        }
-        // Opening the dual-course window is the timing screens' part; the
-        // command is off until they have it.
-    }
-    LOG_CATCH(unit, 5264)
-}
-
 void TMainForm::SCEvent1ComboChange()
 {
     HeaderHandlerGuard guard(*this, QStringLiteral("SCEvent1ComboChange"));

@@ -137,12 +137,11 @@ void TMainForm::BuildTimingCommands()
     connect(Clear2, &QAction::triggered, this, &TMainForm::Clear2Click);
     connect(OutputtoSerialPort1, &QAction::triggered, this, &TMainForm::OutputtoSerialPort1Click);
 
-    // The dual courses' window is not part of the program yet. (The digital
-    // scoreboards' items are made with the display commands.)
+    // The dual courses' colours (connected with the time-edit commands; the
+    // digital scoreboards' items are made with the display commands).
     Timing1->addSeparator();
     QAction* courseColours = Timing1->addAction(QStringLiteral("Course Colors for Duals"));
     courseColours->setObjectName(QStringLiteral("CourseColorsforDual1"));
-    courseColours->setEnabled(false);
 
     // The companion sheet: the server's window and its port.
     if (auto* layout = qobject_cast<QBoxLayout*>(TabSheetCompanion->layout())) {
@@ -201,16 +200,15 @@ void TMainForm::OpenSingleCourseTiming(int run)
         request.Run = run;
         request.ThirdRunCommand = run == 3;
         request.AlpineScreenShowing = IsTimingScreenShowing();
-        request.CrossCountryShowing = screens.Exists(TimingScreen::XCTiming) && screens.Showing(TimingScreen::XCTiming);
+        request.CrossCountryShowing =
+            (screens.Exists(TimingScreen::XCTiming) && screens.Showing(TimingScreen::XCTiming)) ||
+            (screens.Exists(TimingScreen::XCTiming2Start) && screens.Showing(TimingScreen::XCTiming2Start));
 
         switch (ChooseTimingScreen(request)) {
         case TimingScreenChoice::NoCompetitors: Prompt().Warning(NoCompetitorsToTimeText()); break;
         case TimingScreenChoice::AlreadyTiming:
             Prompt().Information(AlreadyTimingText());
-            if (request.AlpineScreenShowing)
-                BringTimingScreenToFront();
-            else
-                screens.BringToFront(TimingScreen::XCTiming);
+            BringTimingScreenToFront();
             break;
         case TimingScreenChoice::ThreeRun: {
             // Made the first time it is needed, then kept to the end.
@@ -229,10 +227,7 @@ void TMainForm::OpenSingleCourseTiming(int run)
                 ShowModeless(screen);
             }
             break;
-        // The cross-country screens are not part of the program yet: the
-        // runs' items are disabled in a cross-country race (the layout), so
-        // this is reached only from code.
-        case TimingScreenChoice::CrossCountry:
+        case TimingScreenChoice::CrossCountry: OpenXCTimingScreen(run); break;
         case TimingScreenChoice::Nothing: break;
         }
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/ErrorLog.h"
+#include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
 
@@ -62,4 +63,16 @@ void ResetChangeStamps()
 {
     nextCompID.store(1);
     lastChangeStamp.store(0);
+}
+
+bool WriteBackIfUnchanged(CompetitorType& live, int64_t stampAtOpen, const CompetitorType& edited)
+{
+    if (live.ChangeStamp != stampAtOpen) {
+        Prompt().Information(QStringLiteral(
+            "New timing data arrived for this competitor while the editor was open.\r\rThe new timing data has "
+            "been kept. Please reopen the editor to make your changes."));
+        return false;
+    }
+    live = edited;
+    return true;
 }

@@ -25,6 +25,12 @@ void SetLastChangeStamp(int64_t stamp);
 // Marks a competitor changed: an id when it has none, then the counter value
 // as its ChangeStamp and as LastChangeStamp.
 void StampCompetitorChange(CompetitorType& competitor);
+// An editor's copy goes back over the live record only while the record's
+// change stamp is still the one remembered when the editor opened; else an
+// impulse or another window changed it meanwhile: the copy is dropped with
+// the information "New timing data arrived for this competitor while the
+// editor was open..." and false comes back. The caller stamps what it wrote.
+bool WriteBackIfUnchanged(CompetitorType& live, int64_t stampAtOpen, const CompetitorType& edited);
 
 // 2 for 1, 1 for any other value.
 int OtherSexOf(int sex);

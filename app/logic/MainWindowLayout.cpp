@@ -391,8 +391,6 @@ void Menus(Builder& b, const Kind& k, const MainWindowLayoutInput& in)
     b.Show({"PGSDualQualifier1"}, k.parallel && k.numRuns > 1);
     b.Show({"IntervalReports1"}, !jumpEvent && !k.cross && !k.parallel);
     b.Show({"SecondRunTiming"}, k.numRuns > 1 || k.cross);
-    // The cross-country timing screens are not part of the program yet.
-    b.Enable({"FirstRunTiming", "SecondRunTiming"}, !k.xc);
     b.Enable({"Time1"}, !jumpEvent);
     b.Show({"ParaCategory1", "ParaTimeDetails1"}, k.para);
     b.Show({"USCSATeamScoring1"}, in.USCSAChecked);

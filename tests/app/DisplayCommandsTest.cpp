@@ -21,6 +21,7 @@
 #include "timing/devices/DSTODEditForm.h"
 #include "timing/devices/DSTODForm.h"
 #include "timing/devices/DSTimeForm.h"
+#include "timing/screens/TimeEntryForm.h"
 
 namespace {
 
@@ -147,16 +148,32 @@ TEST_F(DisplayCommandsTest, BXRanksItemsOpenTheirRound)
     }
 }
 
-TEST_F(DisplayCommandsTest, ItemsWithoutTheirWindowsAreDisabled)
+TEST_F(DisplayCommandsTest, TimeOfDayEntryItemsOpenTheTimeEntryBesideTheMainWindow)
 {
-    for (const char* name : {"Start1", "Finish1", "forStartRun21", "Finishof2ndRunpursuit1"}) {
-        QAction* a = Item(name);
+    TTimeEntryForm entry;
+    struct Case {
+        const char* item;
+        int runNumber;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"Start1", 11, "Time of Day Entry - Start 1st Run"},
+                          Case{"Finish1", 12, "Time of Day Entry - Finish 1st Run"},
+                          Case{"forStartRun21", 21, "Time of Day Entry - Start 2nd Run"},
+                          Case{"Finishof2ndRunpursuit1", 22, "Time of Day Entry - Finish 2nd Run"}}) {
+        SCOPED_TRACE(c.item);
+        QAction* a = Item(c.item);
         ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(a->isEnabled()) << name;
-        EXPECT_EQ(a->parent(), form->EnterTimeOfDay1) << name;
+        EXPECT_EQ(a->parent(), form->EnterTimeOfDay1);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        EXPECT_EQ(entry.RunNumber(), c.runNumber);
+        EXPECT_EQ(entry.windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(entry.x(), form->x() + 543);
+        EXPECT_EQ(entry.y(), form->y());
+        entry.hide();
     }
-    EXPECT_FALSE(form->EnterTimeOfDay1->menuAction()->isEnabled());
-    EXPECT_FALSE(Item("N1stRunDualStarts1")->isEnabled());
+    EXPECT_TRUE(form->EnterTimeOfDay1->menuAction()->isEnabled());
     EXPECT_EQ(Item("N1stRunDualStarts1")->text(), QStringLiteral("1st Run (Dual Starts)"));
 }
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/RaceLogs.h"
+#include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "platform/SerialPortList.h"
 #include "tests/support/GlobalsFixture.h"
@@ -32,9 +34,12 @@
 #include "timing/devices/TimerSimulatorForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/devices/input/TimingSetup.h"
+#include "timing/screens/DualCourseForm.h"
 #include "timing/screens/SingleCourseForm.h"
 #include "timing/screens/ThreeRunTimingForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
+#include "timing/screens/XCTiming2StartForm.h"
+#include "timing/screens/XCTimingForm.h"
 
 namespace {
 
@@ -274,20 +279,76 @@ TEST_F(TimingRunsTest, OtherRacesOpenTheSingleCourseScreen)
     EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Already Timing!")});
 }
 
-TEST_F(TimingRunsTest, CrossCountryRunsAreDisabledAndOpenNothing)
+// The cross-country runs open the one-lane screen for their run, "1st Run
+// (Dual Starts)" the two-lane one; while either shows, a second opening is
+// told "Already Timing!"; every opening after a close is a fresh window.
+TEST_F(TimingRunsTest, CrossCountryRunsOpenTheCrossCountryScreens)
 {
     Competitors(2, false, false, true);
     form->SetupMainWindowForRaceType();
-    EXPECT_FALSE(form->FirstRunTiming->isEnabled());
-    EXPECT_FALSE(form->SecondRunTiming->isEnabled());
-    form->OpenSingleCourseTiming(1);
-    form->ThirdRunTimingMenuOptionClick();
-    EXPECT_TRUE(spy.shows.isEmpty());
-    EXPECT_TRUE(prompt.shown.empty());
-
-    Competitors(2);
-    form->SetupMainWindowForRaceType();
     EXPECT_TRUE(form->FirstRunTiming->isEnabled());
+    EXPECT_TRUE(form->N1stRunDualStarts1->isEnabled());
+    form->SecondRunTiming->trigger();
+    QPointer<TXCTimingForm> xc = XCTimingForm();
+    ASSERT_FALSE(xc.isNull());
+    EXPECT_EQ(xc->RunNumber, 2);
+    EXPECT_TRUE(xc->isVisible());
+    EXPECT_TRUE(spy.shows.isEmpty());
+    EXPECT_EQ(TimingScreenWindows().Window(TimingScreen::XCTiming), xc.data());
+
+    form->N1stRunDualStarts1->trigger();
+    form->FirstRunTiming->trigger();
+    EXPECT_EQ(prompt.Texts(), (QStringList{QStringLiteral("Already Timing!"), QStringLiteral("Already Timing!")}));
+    EXPECT_EQ(XCTiming2StartForm(), nullptr);
+    EXPECT_EQ(xc->RunNumber, 2);
+
+    // Each command frees only a hidden window of its own screen.
+    xc->hide();
+    prompt.shown.clear();
+    form->N1stRunDualStarts1->trigger();
+    EXPECT_FALSE(xc.isNull());
+    QPointer<TXCTiming2StartForm> two = XCTiming2StartForm();
+    ASSERT_FALSE(two.isNull());
+    EXPECT_EQ(two->RunNumber, 1);
+    EXPECT_TRUE(two->isVisible());
+    form->FirstRunTiming->trigger();
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Already Timing!")});
+    two->hide();
+    form->FirstRunTiming->trigger();
+    EXPECT_TRUE(xc.isNull());
+    EXPECT_FALSE(two.isNull());
+    ASSERT_NE(XCTimingForm(), nullptr);
+    EXPECT_EQ(XCTimingForm()->RunNumber, 1);
+    XCTimingForm()->hide();
+
+    // No competitors: the warning and no window.
+    delete XCTimingForm();
+    delete two.data();
+    CurrentHalf().NumberComps = 0;
+    prompt.shown.clear();
+    form->N1stRunDualStarts1->trigger();
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Sorry, can't time a race without any competitors")});
+    EXPECT_EQ(XCTiming2StartForm(), nullptr);
+}
+
+TEST_F(TimingRunsTest, DualQualifierOpensAFreshDualScreenEachTime)
+{
+    Competitors(2);
+    form->PGSDualQualifier1Click();
+    QPointer<TDualCourseForm> dual = DualCourseForm();
+    ASSERT_FALSE(dual.isNull());
+    EXPECT_TRUE(dual->isVisible());
+    EXPECT_TRUE(IsSexChangeBlocked());
+    form->PGSDualQualifier1Click();
+    EXPECT_EQ(prompt.Texts(), QStringList{QStringLiteral("Already Timing!")});
+    EXPECT_EQ(DualCourseForm(), dual.data());
+    dual->hide();
+    EXPECT_FALSE(IsSexChangeBlocked());
+    form->PGSDualQualifier1Click();
+    EXPECT_TRUE(dual.isNull());
+    ASSERT_NE(DualCourseForm(), nullptr);
+    DualCourseForm()->hide();
+    delete DualCourseForm();
 }
 
 // ---------------------------------------------------------------- logs, port and mapping

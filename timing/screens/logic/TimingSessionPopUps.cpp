@@ -20,9 +20,6 @@
 
 namespace {
 
-const QString StaleEditText = QStringLiteral(
-    "New timing data arrived for this competitor while the editor was open.\r\rThe new timing data has been kept. "
-    "Please reopen the editor to make your changes.");
 const QString NoThirdRunFixText = QStringLiteral(
     "The automatic TOD correction form needs a Run 3 option.\r\rThe time-of-day editor will open so you can edit "
     "the third-run times directly.");
@@ -91,12 +88,9 @@ static void WriteBackGuarded(TimingSession& session, int slot, int64_t stampAtOp
     if (!edited)
         return;
     CompetitorType& comp = session.Half().Comps[slot];
-    if (comp.ChangeStamp != stampAtOpen) {
-        Prompt().Information(StaleEditText);
-        return;
-    }
     const QString before = session.DisplayBib(comp.Bib);
-    comp = *edited;
+    if (!WriteBackIfUnchanged(comp, stampAtOpen, *edited))
+        return;
     StampCompetitorChange(comp);
     RenameInLists(session, before, session.DisplayBib(comp.Bib));
 }
