@@ -435,8 +435,8 @@ void TEditCompForm::FormShow()
         Edit9->setMaxLength(v.ClassMaxLength);
         Label47->setText(CompLookupHeaderText(h));
         CompLookupPanel->hide();
-        Edit1->setEnabled(!TimingScreens().Showing(TimingScreen::SingleCourse) &&
-                          !TimingScreens().Showing(TimingScreen::XCTiming));
+        // A timing screen finds its competitors by bib: no renaming under it.
+        Edit1->setEnabled(!IsSexChangeBlocked());
 
         Edit1->setText(c.Bib);
         Edit2->setText(c.StartNumber);

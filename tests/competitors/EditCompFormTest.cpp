@@ -19,6 +19,7 @@
 #include "competitors/EditCompForm.h"
 #include "competitors/EditJudgeScoresForm.h"
 #include "core/ChangeStamps.h"
+#include "core/CoreHooks.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "scoring/AuditLines.h"
@@ -244,6 +245,41 @@ TEST_F(EditCompFormTest, JudgeAndNoteComeBackOnlyOnOk)
     EXPECT_TRUE(Comp(1).Time[1].DSQGateJudge.isEmpty());
     form.OKButton->click();
     EXPECT_EQ(form.EditComp.Time[1].DSQGateJudge, QStringLiteral("J. Smith"));
+}
+
+}  // namespace
+
+namespace {
+
+// A timing screen finds its competitors by bib, so the bib cannot be
+// changed while any of the five shows.
+class OneScreenShowing : public TimingScreenQuery {
+public:
+    explicit OneScreenShowing(TimingScreen s) : screen(s) {}
+    bool Exists(TimingScreen s) const override { return s == screen; }
+    bool Showing(TimingScreen s) const override { return s == screen; }
+    void BringToFront(TimingScreen) override {}
+    int SingleCourseRunNumber() const override { return 0; }
+    TimingScreen screen;
+};
+
+TEST_F(EditCompFormTest, TheBibIsLockedWhileAnyTimingScreenShows)
+{
+    for (const TimingScreen screen : {TimingScreen::SingleCourse, TimingScreen::ThreeRun, TimingScreen::DualCourse,
+                                      TimingScreen::XCTiming, TimingScreen::XCTiming2Start}) {
+        SCOPED_TRACE(static_cast<int>(screen));
+        OneScreenShowing showing(screen);
+        SetTimingScreens(&showing);
+        TEditCompForm form;
+        form.LoadCompetitor(Half(), 1);
+        form.show();
+        EXPECT_FALSE(form.Edit1->isEnabled());
+        SetTimingScreens(nullptr);
+    }
+    TEditCompForm form;
+    form.LoadCompetitor(Half(), 1);
+    form.show();
+    EXPECT_TRUE(form.Edit1->isEnabled());
 }
 
 }  // namespace
