@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -24,7 +26,6 @@ namespace {
 
 constexpr char Unit[] = "TODEdit";
 constexpr int ColumnWidth = 320;
-constexpr int EditWidth = 96;
 
 const std::array<const char*, 6> RadioCaptions = {"NPS", "DNS", "TIME", "DNF", "DSQ", "DNQ"};
 
@@ -43,6 +44,24 @@ QLabel* ValueLabel(const QString& name, QWidget* parent)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(70);
     return label;
+}
+
+// A small clipboard: the paste buttons' glyph, the same on every desktop.
+QIcon PasteIcon()
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(90, 60, 30), 1));
+    painter.setBrush(QColor(200, 160, 100));
+    painter.drawRect(1, 2, 11, 11);
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.drawRect(3, 4, 7, 8);
+    painter.setBrush(Qt::darkGray);
+    painter.drawRect(4, 0, 5, 3);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -116,18 +135,21 @@ QGroupBox* TTODEditForm::BuildRunColumn(int run)
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);
 
+    // Wide enough for a time of day to the microsecond.
+    const int editWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("00:00:00.000000")) + 12;
+    const QIcon pasteIcon = PasteIcon();
     // One edit with its paste button (when it has one) into the grid.
-    auto addEdit = [this, box](QGridLayout* grid, const TodField& f, int row, int col) {
+    auto addEdit = [this, box, editWidth, pasteIcon](QGridLayout* grid, const TodField& f, int row, int col) {
         auto* edit = new QLineEdit(box);
         edit->setObjectName(f.EditName);
-        edit->setFixedWidth(EditWidth);
+        edit->setFixedWidth(editWidth);
         edit->installEventFilter(this);
         edits_[f.EditName] = edit;
         grid->addWidget(edit, row, col);
         if (f.PasteButton != 0) {
             auto* paste = new QToolButton(box);
             paste->setObjectName(QStringLiteral("SpeedButton%1").arg(f.PasteButton));
-            paste->setText(QStringLiteral("\u2398"));
+            paste->setIcon(pasteIcon);
             paste->setToolTip(QStringLiteral("Paste from Clipboard"));
             paste->setFocusPolicy(Qt::NoFocus);
             paste->setFixedSize(20, 20);
@@ -154,7 +176,9 @@ QGroupBox* TTODEditForm::BuildRunColumn(int run)
     times->setVerticalSpacing(2);
     times->addWidget(Caption(QStringLiteral("Time of Day"), box), 0, 1);
     times->addWidget(Caption(QStringLiteral("Paste"), box), 0, 2);
-    times->addWidget(Caption(QStringLiteral("Elapsed from Start"), box), 0, 3);
+    QLabel* elapsedCaption = Caption(QStringLiteral("Elapsed from Start"), box);
+    elapsedCaption->setWordWrap(true);
+    times->addWidget(elapsedCaption, 0, 3);
     int row = 1;
     times->addWidget(new QLabel(QStringLiteral("Start"), box), row, 0);
     addEdit(times, find(TodFieldKind::Start, 0), row++, 1);
@@ -169,28 +193,21 @@ QGroupBox* TTODEditForm::BuildRunColumn(int run)
     times->addWidget(new QLabel(QStringLiteral("Finish"), box), row, 0);
     addEdit(times, find(TodFieldKind::Finish, 0), row, 1);
     FinishLabels[r] = ValueLabel(QStringLiteral("Run%1FinishLabel").arg(run), box);
-    times->addWidget(FinishLabels[r], row, 3);
+    times->addWidget(FinishLabels[r], row++, 3);
+
+    // The speed traps: entry and exit cell on two rows, the speed beside them.
+    times->addWidget(new QLabel(QStringLiteral("Speed Trap"), box), row++, 0, 1, 3);
+    for (int t = 1; t <= 3; ++t) {
+        times->addWidget(new QLabel(QStringLiteral("%1  Start").arg(t), box), row, 0);
+        addEdit(times, find(TodFieldKind::SpeedStart, t), row, 1);
+        QLabel* label = ValueLabel(QStringLiteral("Run%1Speed%2Label").arg(run).arg(t), box);
+        SpeedLabels[r][static_cast<size_t>(t - 1)] = label;
+        times->addWidget(label, row, 3, 2, 1);
+        times->addWidget(new QLabel(QStringLiteral("     End"), box), ++row, 0);
+        addEdit(times, find(TodFieldKind::SpeedEnd, t), row++, 1);
+    }
     times->setColumnStretch(3, 1);
     column->addLayout(times);
-
-    // The speed traps: entry and exit cell, and the speed.
-    auto* traps = new QGridLayout;
-    traps->setHorizontalSpacing(3);
-    traps->setVerticalSpacing(2);
-    traps->addWidget(new QLabel(QStringLiteral("Speed Trap"), box), 0, 0, 1, 6);
-    traps->addWidget(Caption(QStringLiteral("Start"), box), 1, 1);
-    traps->addWidget(Caption(QStringLiteral("End"), box), 1, 3);
-    for (int t = 1; t <= 3; ++t) {
-        traps->addWidget(new QLabel(QString::number(t), box), t + 1, 0);
-        addEdit(traps, find(TodFieldKind::SpeedStart, t), t + 1, 1);
-        addEdit(traps, find(TodFieldKind::SpeedEnd, t), t + 1, 3);
-        QLabel* label = ValueLabel(QStringLiteral("Run%1Speed%2Label").arg(run).arg(t), box);
-        label->setMinimumWidth(0);
-        SpeedLabels[r][static_cast<size_t>(t - 1)] = label;
-        traps->addWidget(label, t + 1, 5);
-    }
-    traps->setColumnStretch(5, 1);
-    column->addLayout(traps);
 
     // Hand timing and the backup timer.
     auto* alt = new QGridLayout;
