@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ErrorLog.h"
 #include "timing/screens/logic/AuditView.h"
@@ -134,6 +135,22 @@ void TAuditForm::showEvent(QShowEvent* event)
     LOG_CATCH(Unit, 2)
 }
 
+// The columns keep their designed widths, wider only where this font needs
+// more for a header or a cell.
+void TAuditForm::FitColumns()
+{
+    int total = 0;
+    for (size_t c = 0; c < AuditGridWidths.size(); ++c) {
+        const int column = static_cast<int>(c);
+        AuditGrid->resizeColumnToContents(column);
+        AuditGrid->setColumnWidth(column, std::max(AuditGrid->columnWidth(column), AuditGridWidths[c]));
+        total += AuditGrid->columnWidth(column);
+    }
+    const int needed = total + AuditGrid->verticalScrollBar()->sizeHint().width() + 2 * AuditGrid->frameWidth();
+    if (needed > AuditGrid->minimumWidth())
+        AuditGrid->setMinimumWidth(needed);
+}
+
 void TAuditForm::ShowAuditLines()
 {
     try {
@@ -149,6 +166,7 @@ void TAuditForm::ShowAuditLines()
             SetCell(AuditGrid, row, 2, rows[i].Result);
             SetCell(AuditGrid, row, 3, rows[i].Source);
         }
+        FitColumns();
     }
     LOG_CATCH(Unit, 3)
 }

@@ -41,6 +41,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void FitColumns();
 };
 
 // Creates the window over parent on a copy, with run (1..3) chosen, shows it
