@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -315,8 +316,8 @@ void TTODEditForm::ApplyTODEdits()
 {
     if (!FinishedShow || applying_)
         return;
-    // A refused text shows a warning, and its box takes the focus from the
-    // next edit: that focus-out must not apply a second time meanwhile.
+    // A refused text's warning is shown from inside the apply: nothing
+    // applies again until it is done.
     applying_ = true;
     try {
         for (const TodField& f : TodFields()) {
@@ -336,8 +337,13 @@ void TTODEditForm::ApplyTODEdits()
 
 bool TTODEditForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched))
-        ApplyTODEdits();
+    // An edit left for another control applies; the window losing the focus
+    // to a box or another program does not leave the edit.
+    if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ApplyTODEdits();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
