@@ -1,9 +1,7 @@
 #include "timing/screens/TODEditForm.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -286,6 +284,7 @@ void TTODEditForm::FormShow()
         ShowTODComp();
         for (int r = 1; r <= 3; ++r)
             AuditButtons[static_cast<size_t>(r - 1)]->setText(TodAuditButtonText(TODComp.Time[r], r));
+        // The third run's audit goes with its column.
         AuditButtons[2]->setVisible(runs == 3);
         FinishedShow = true;
     }
@@ -365,7 +364,7 @@ void TTODEditForm::Paste(const TodField& field)
     try {
         QLineEdit* edit = Edit(field.EditName);
         edit->clear();
-        edit->setText(QApplication::clipboard()->text());
+        edit->paste();
         ApplyTODEdits();
     }
     LOG_CATCH(Unit, 6)
