@@ -29,6 +29,7 @@
 #include "timing/screens/TimeEntryForm.h"
 #include "timing/screens/XCTiming2StartForm.h"
 #include "timing/screens/XCTimingForm.h"
+#include "timing/screens/logic/TodEdit.h"
 
 namespace {
 const char* const unit = "Main";
@@ -196,11 +197,7 @@ void TMainForm::TimeofDayIntervals1Click()
             if (half.NumberComps == 0) {
                 Prompt().Warning(NoCompetitorsYetText);
             } else if (row <= half.NumberComps) {
-                CompetitorType& comp = half.Comps[row];
-                const CompetitorType copy = comp;
-                const std::optional<CompetitorType> edited = RunTODEditor(copy, this);
-                if (edited && WriteBackIfUnchanged(comp, copy.ChangeStamp, *edited))
-                    StampCompetitorChange(comp);
+                EditTimeOfDayInSlot(half, row, [this](const CompetitorType& copy) { return RunTODEditor(copy, this); });
             }
         }
     }

@@ -65,12 +65,17 @@ void ResetChangeStamps()
     lastChangeStamp.store(0);
 }
 
+QString StaleEditText()
+{
+    return QStringLiteral(
+        "New timing data arrived for this competitor while the editor was open.\r\rThe new timing data has been kept. "
+        "Please reopen the editor to make your changes.");
+}
+
 bool WriteBackIfUnchanged(CompetitorType& live, int64_t stampAtOpen, const CompetitorType& edited)
 {
     if (live.ChangeStamp != stampAtOpen) {
-        Prompt().Information(QStringLiteral(
-            "New timing data arrived for this competitor while the editor was open.\r\rThe new timing data has "
-            "been kept. Please reopen the editor to make your changes."));
+        Prompt().Information(StaleEditText());
         return false;
     }
     live = edited;

@@ -31,6 +31,7 @@ void StampCompetitorChange(CompetitorType& competitor);
 // the information "New timing data arrived for this competitor while the
 // editor was open..." and false comes back. The caller stamps what it wrote.
 bool WriteBackIfUnchanged(CompetitorType& live, int64_t stampAtOpen, const CompetitorType& edited);
+QString StaleEditText();
 
 // 2 for 1, 1 for any other value.
 int OtherSexOf(int sex);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/ProgramTimingSeams.h"
+#include "core/ChangeStamps.h"
 #include "core/RaceStore.h"
 #include "core/TimeTexts.h"
 #include "scoring/RunTimes.h"
@@ -146,7 +147,7 @@ TEST_F(TodEditEndToEndTest, FinishAssignedWhileTheEditorIsOpenIsKept)
         CurrentHalf(), slot, [this](const CompetitorType& copy) { return RunTODEditor(copy, form.get()); });
     ASSERT_TRUE(seen);
     EXPECT_EQ(outcome, TodEditOutcome::DroppedStale);
-    EXPECT_EQ(prompt.Texts(QStringLiteral("information")), QStringList{TodStaleEditText});
+    EXPECT_EQ(prompt.Texts(QStringLiteral("information")), QStringList{StaleEditText()});
     EXPECT_EQ(RunOfBib(1).MicroStart, At(0));
     EXPECT_EQ(RunOfBib(1).MicroFinish, At(62));
     EXPECT_EQ(RunOfBib(1).Status, 1);

@@ -15,9 +15,6 @@ const QString TodDNSClearText =
 const QString TodNoTimeText = QStringLiteral("Cannot set to 'Time' without a start and finish.");
 const QString TodDNFClearText =
     QStringLiteral("To set as a DNF the finish field should be cleared.\r\rClear now?");
-const QString TodStaleEditText = QStringLiteral(
-    "New timing data arrived for this competitor while the editor was open.\r\rThe new timing data has been kept. "
-    "Please reopen the editor to make your changes.");
 const QString TodQuickEntryHelpText = QStringLiteral(
     "Time of day information may be entered to the microsecond\r"
     "based on a 24 hour clock using the format hh:mm:ss.xxxxxx\r"
@@ -319,11 +316,8 @@ TodEditOutcome EditTimeOfDayInSlot(SexType& half, int slot, const TodEditorCall&
         if (!edited)
             return TodEditOutcome::Cancelled;
         CompetitorType& comp = half.Comps[slot];
-        if (comp.ChangeStamp != copy.ChangeStamp) {
-            Prompt().Information(TodStaleEditText);
+        if (!WriteBackIfUnchanged(comp, copy.ChangeStamp, *edited))
             return TodEditOutcome::DroppedStale;
-        }
-        comp = *edited;
         StampCompetitorChange(comp);
         return TodEditOutcome::Written;
     }

@@ -21,7 +21,6 @@
 extern const QString TodDNSClearText;
 extern const QString TodNoTimeText;
 extern const QString TodDNFClearText;
-extern const QString TodStaleEditText;
 extern const QString TodQuickEntryHelpText;
 
 // ---------------------------------------------------------------- fields
@@ -151,6 +150,6 @@ enum class TodEditOutcome { Written, DroppedStale, Cancelled };
 // The editor over the competitor in slot of half: a copy goes to editor with
 // the change stamp remembered; an edited copy that comes back is written
 // over the competitor and stamped only while its stamp is the one
-// remembered, otherwise dropped with the information TodStaleEditText.
+// remembered, otherwise dropped with the information StaleEditText() (core/ChangeStamps.h).
 using TodEditorCall = std::function<std::optional<CompetitorType>(const CompetitorType&)>;
 TodEditOutcome EditTimeOfDayInSlot(SexType& half, int slot, const TodEditorCall& editor);

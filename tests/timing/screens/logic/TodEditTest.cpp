@@ -369,7 +369,7 @@ TEST_F(TodEditTest, WriteBackOnlyWhileTheStampIsUnchanged)
                                       return std::optional<CompetitorType>(edited);
                                   }),
               TodEditOutcome::DroppedStale);
-    EXPECT_EQ(prompt.Texts(QStringLiteral("information")), QStringList{TodStaleEditText});
+    EXPECT_EQ(prompt.Texts(QStringLiteral("information")), QStringList{StaleEditText()});
     EXPECT_EQ(comp.Time[1].MicroStart, before.MicroStart);
     EXPECT_EQ(comp.Time[1].MicroFinish, TenOClock + 70 * Second);
 
