@@ -165,6 +165,8 @@ TEST_F(TODFixFormTest, CloseBoxHandsBackThePicksWithTheirLine)
     const bool ran = WhileModal<TTODFixForm>([&] { result = RunTODFix(comp, 1, 1, nullptr); },
                                              [&](TTODFixForm& form) {
                                                  Hover(form, 7);
+                                                 EXPECT_EQ(form.PLabel1->text(),
+                                                           QStringLiteral("This Finish creates a valid elapsed of"));
                                                  Click(form, 7);
                                                  form.close();  // the close box, not OK
                                              });

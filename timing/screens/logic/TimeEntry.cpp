@@ -80,15 +80,14 @@ bool StoreTimeEntry(CompetitorType& competitor, int runNumber, const QString& te
 {
     try {
         const int r = TimeEntryRun(runNumber);
-        if (r == 0 || text.trimmed() == shown.trimmed())
+        // An emptied field is no entry (it never clears a time).
+        if (r == 0 || text.trimmed() == shown.trimmed() || text.trimmed().isEmpty())
             return false;
         TimeType& run = competitor.Time[r];
         if (!IsTimeOfDayEntry(runNumber)) {
-            // An empty text is no entry; an unreadable one is refused, so
-            // neither writes an audit line that pushes older ones out.
+            // An unreadable text is refused, so that it writes no audit line
+            // that pushes older ones out.
             QString normal = text.trimmed();
-            if (normal.isEmpty())
-                return false;
             ParseResultStatus(normal);
             if (normal.isEmpty()) {
                 Prompt().Warning(text.trimmed() + QStringLiteral("\r\r") + QStringLiteral("Not a valid result: ") +

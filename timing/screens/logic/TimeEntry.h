@@ -30,7 +30,8 @@ bool TimeEntryGateVisible(const CompetitorType& competitor, int runNumber);
 
 // Leaving the entry field: stores the text into the competitor by the entry
 // kind, unless it is what the field showed for the bib (tabbing through
-// stores nothing). Refused times of day give their box and store nothing.
+// stores nothing) or empty. Refused times of day and unreadable results give
+// their box and store nothing.
 // True when something was stored or an entry was refused (the window then
 // stamps and refreshes); false when the text was the one shown.
 bool StoreTimeEntry(CompetitorType& competitor, int runNumber, const QString& text, const QString& shown);

@@ -121,6 +121,9 @@ TEST_F(TimeEntryTest, LeavingTheFieldUnchangedStoresNothing)
         const QString shown = TimeEntryShownValue(c(), runNumber, false);
         EXPECT_FALSE(StoreTimeEntry(c(), runNumber, shown, shown)) << runNumber;
     }
+    // An emptied field stores nothing either.
+    for (int runNumber : {1, 11, 12})
+        EXPECT_FALSE(Leave(runNumber, QString())) << runNumber;
     EXPECT_EQ(c(), before);
     EXPECT_TRUE(prompt.shown.empty());
 
