@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -214,12 +215,19 @@ bool TTimeEntryForm::eventFilter(QObject* watched, QEvent* event)
                     BibEdit->setFocus();
                 return true;
             }
-        } else if (watched == ResultEdit && event->type() == QEvent::FocusIn) {
-            ResultEditEnter();
-        } else if (watched == ResultEdit && event->type() == QEvent::FocusOut) {
-            ResultEditExit();
-        } else if (watched == GateEdit && event->type() == QEvent::FocusOut) {
-            GateEditExit();
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // Entering and leaving mean moving between the window's fields:
+            // another window taking the focus for a while (the main window,
+            // a message box) neither stores the entry nor checks the bib.
+            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return QDialog::eventFilter(watched, event);
+            if (watched == ResultEdit && event->type() == QEvent::FocusIn)
+                ResultEditEnter();
+            else if (watched == ResultEdit)
+                ResultEditExit();
+            else if (watched == GateEdit && event->type() == QEvent::FocusOut)
+                GateEditExit();
         }
     }
     LOG_CATCH(Unit, 7)

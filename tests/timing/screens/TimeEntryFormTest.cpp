@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -125,6 +126,20 @@ TEST_F(TimeEntryFormTest, TabbingThroughAShownResultStoresNothing)
     EXPECT_EQ(Run(2).MicroFinish - Run(2).MicroStart, 60500000);
     form->ResultEdit->setFocus();
     form->BibEdit->setFocus();
+    EXPECT_EQ(CountAuditLines(Run(2)), 1);
+}
+
+TEST_F(TimeEntryFormTest, AnotherWindowTakingTheFocusStoresNothing)
+{
+    ShowForm(1);
+    TypeBib(QStringLiteral("2"));
+    form->ResultEdit->selectAll();
+    QTest::keyClicks(form->ResultEdit, QStringLiteral("DNF"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(form->ResultEdit, &away);
+    EXPECT_EQ(Run(2).Status, 1);
+    Enter(form->ResultEdit);  // back in the window, Enter stores it
+    EXPECT_EQ(Run(2).Status, 2);
     EXPECT_EQ(CountAuditLines(Run(2)), 1);
 }
 
