@@ -30,9 +30,9 @@ void FillLog()
                            QStringLiteral(" run 1"),
                        false);
         AddToTimingLog(QStringLiteral("Finish received  ") + FormatMicroseconds(finish, 15).trimmed(), false);
-        AddToTimingLog(bib + QStringLiteral(" finish assigned ") + FormatMicroseconds(finish, 15) +
-                           QStringLiteral(" run 1"),
-                       false);
+        AddToTimingLog(
+            bib + QStringLiteral(" finish assigned ") + FormatMicroseconds(finish, 15) + QStringLiteral(" run 1"),
+            false);
     }
 }
 

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TodFixModel fix;
     fix.Open(comp, run, lines);
     const auto check = [&fix] {
-        if (fix.LogStart < 0 || fix.LogStart > fix.MaxLogStart() || fix.BarHeight(380) < 0 ||
-            fix.BarHeight(380) > 380)
+        if (fix.LogStart < 0 || fix.LogStart > fix.MaxLogStart() || fix.BarHeight(380) < 0 || fix.BarHeight(380) > 380)
             __builtin_trap();
     };
     check();

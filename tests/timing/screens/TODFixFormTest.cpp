@@ -30,7 +30,7 @@ protected:
         ClearTimingLog();
         for (int i = 0; i < 60; ++i)
             AddToTimingLog(QStringLiteral("note %1").arg(i), false);
-        AddToTimingLog(QStringLiteral("Bib 12   start assigned 10:00:00.000000 run 1"), false);  // 60
+        AddToTimingLog(QStringLiteral("Bib 12   start assigned 10:00:00.000000 run 1"), false);   // 60
         AddToTimingLog(QStringLiteral("Bib 12   finish assigned 10:01:00.000000 run 1"), false);  // 61
         AddToTimingLog(QStringLiteral("Bib 12   finish assigned 10:01:05.000000 run 1"), false);  // 62
         for (int i = 0; i < 40; ++i)
@@ -151,8 +151,8 @@ TEST_F(TODFixFormTest, ShortLogHasNoNavigation)
     TTODFixForm form;
     form.Open(comp, 1, 1);
     form.show();
-    for (QPushButton* b : {form.Up1Button, form.Up10Button, form.Up100Button, form.Down1Button,
-                           form.Down10Button, form.Down100Button})
+    for (QPushButton* b :
+         {form.Up1Button, form.Up10Button, form.Up100Button, form.Down1Button, form.Down10Button, form.Down100Button})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(form.PositionPanel->height(), 0);
     QTest::keyClick(form.TODGrid, Qt::Key_PageDown);

@@ -36,16 +36,12 @@ int TimeEntryRun(int runNumber)
     switch (runNumber) {
     case 1:
     case 2:
-    case 3:
-        return runNumber;
+    case 3: return runNumber;
     case 11:
-    case 12:
-        return 1;
+    case 12: return 1;
     case 21:
-    case 22:
-        return 2;
-    default:
-        return 0;
+    case 22: return 2;
+    default: return 0;
     }
 }
 

@@ -20,8 +20,8 @@ const QString IntermediateWord = QStringLiteral("ntermediate ");
 int32_t ToMs(int64_t micro)
 {
     const int64_t ms = micro / 1000;
-    return static_cast<int32_t>(std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // A pick sets TIME only on a run with a start and a later finish, else DNF
@@ -247,16 +247,15 @@ std::optional<TodFixHint> TodFixModel::HintAt(int row) const
             if (t == run.MicroInterval[k])
                 current(QStringLiteral("This is the current Intermediate %1").arg(k));
             else if (run.MicroStart != 0 && t > run.MicroStart)
-                valid(QStringLiteral("This Intermediate creates a valid time"),
-                      QStringLiteral("to Intermediate %1 of ").arg(k) +
-                          FormatMilliseconds(ToMs(t - run.MicroStart), 10),
-                      QStringLiteral("Click on line to use this Intermediate..."));
+                valid(
+                    QStringLiteral("This Intermediate creates a valid time"),
+                    QStringLiteral("to Intermediate %1 of ").arg(k) + FormatMilliseconds(ToMs(t - run.MicroStart), 10),
+                    QStringLiteral("Click on line to use this Intermediate..."));
             else
                 mismatch(QStringLiteral("This does not match the Start Time"),
                          QStringLiteral("Click to use this Intermediate anyway"));
             break;
-        case TodFixLineKind::None:
-            return std::nullopt;
+        case TodFixLineKind::None: return std::nullopt;
         }
         return hint;
     }

@@ -16,10 +16,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-constexpr int64_t Tod(int h, int m, int s, int micro = 0)
-{
-    return ((int64_t{h} * 60 + m) * 60 + s) * 1000000 + micro;
-}
+constexpr int64_t Tod(int h, int m, int s, int micro = 0) { return ((int64_t{h} * 60 + m) * 60 + s) * 1000000 + micro; }
 
 class TimeEntryTest : public HalfTest {
 protected:
@@ -46,7 +43,8 @@ TEST_F(TimeEntryTest, FinishTimeOfDayIsCheckedAgainstTheStart)
         const char* typed;
         const char* error;  // empty: stored
     } cases[] = {
-        {"no start", 0, "10:01:00", "10:01:00.000000\rCannot assign a finish time of Day to a competitor without a start!"},
+        {"no start", 0, "10:01:00",
+         "10:01:00.000000\rCannot assign a finish time of Day to a competitor without a start!"},
         {"before the start", Tod(10, 1, 0), "10:00:05",
          "10:00:05.000000\r\rStart is later than the finish you are trying to assign!\rStart is 10:01:00.000000"},
         {"equal to the start", Tod(10, 1, 0), "10:01:00",
@@ -147,8 +145,13 @@ TEST_F(TimeEntryTest, ResultWordsAndTimes)
         const char* typed;
         int status;
         int64_t elapsed;  // -1: no time
-    } cases[] = {{"DSQ", 4, -1}, {"f", 2, -1}, {"S", 0, -1}, {"DNQ", 5, -1},
-                 {"12345", 1, 83450000}, {"45.5", 1, 45500000}, {"1:02:03", 1, 3723000000}};
+    } cases[] = {{"DSQ", 4, -1},
+                 {"f", 2, -1},
+                 {"S", 0, -1},
+                 {"DNQ", 5, -1},
+                 {"12345", 1, 83450000},
+                 {"45.5", 1, 45500000},
+                 {"1:02:03", 1, 3723000000}};
     for (const Case& k : cases) {
         c().Time[3] = TimeType{};
         c().Time[3].Status = 6;
@@ -177,7 +180,8 @@ TEST_F(TimeEntryTest, DsqThenItsGateLeavesOneLine)
     ASSERT_TRUE(TimeEntryGateVisible(c(), 1));
     EXPECT_FALSE(TimeEntryGateVisible(c(), 11));
     ASSERT_EQ(CountAuditLines(c().Time[1]), 1);
-    EXPECT_TRUE(AuditLineResult(c().Time[1], 1).contains(QStringLiteral("DSQ Gate 0"))) << AuditLineResult(c().Time[1], 1).toStdString();
+    EXPECT_TRUE(AuditLineResult(c().Time[1], 1).contains(QStringLiteral("DSQ Gate 0")))
+        << AuditLineResult(c().Time[1], 1).toStdString();
 
     // The gate field shows 0; leaving it as it was changes nothing.
     EXPECT_FALSE(StoreGateEntry(c(), 1, QStringLiteral("0"), QStringLiteral("0")));

@@ -17,10 +17,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-constexpr int64_t Tod(int h, int m, int s, int micro = 0)
-{
-    return ((int64_t{h} * 60 + m) * 60 + s) * 1000000 + micro;
-}
+constexpr int64_t Tod(int h, int m, int s, int micro = 0) { return ((int64_t{h} * 60 + m) * 60 + s) * 1000000 + micro; }
 
 // Bib b's run-1 start and finish as the single-course screen logs them.
 QString StartLine(int bib, int64_t t)
@@ -70,9 +67,9 @@ TEST_F(TodFixTest, TimeTokenOfALine)
         {"10:00:07.25 Finish received", Tod(10, 0, 7, 250000)},
         // the word of the first colon, wherever the kind word is
         {"Blue Start 09:59:58.100000 assigned to bib 12", Tod(9, 59, 58, 100000)},
-        {"False start,  bib 12", 0},                     // no kind word, no time
-        {"Timer note 10:00:00.000", 0},                  // no kind word
-        {"Finish ignored, no time", 0},                  // no colon
+        {"False start,  bib 12", 0},                        // no kind word, no time
+        {"Timer note 10:00:00.000", 0},                     // no kind word
+        {"Finish ignored, no time", 0},                     // no colon
         {"Bib 4    start assigned 25:00:00.000 run 1", 0},  // out of the day
         {"Bib 4    start assigned 10:75:00.000 run 1", 0},
         {"Bib 4    start assigned 1x:00:00 run 1", 0},
@@ -146,21 +143,25 @@ TEST_F(TodFixTest, MarkersOfTheCompetitorsLinesAndTimes)
     comp.Time[1].MicroFinish = Tod(10, 1, 0);
     comp.Time[1].MicroInterval[2] = Tod(10, 0, 30);
     const QStringList log = {
-        StartLine(12, Tod(10, 0, 0)),                                // its start
-        FinishLine(12, Tod(10, 1, 0)),                               // its finish
+        StartLine(12, Tod(10, 0, 0)),                                     // its start
+        FinishLine(12, Tod(10, 1, 0)),                                    // its finish
         QStringLiteral("Bib 12   intermediate 2 10:00:30.000000 run 1"),  // its intermediate
         QStringLiteral("Blue Start 10:02:00.000000 assigned to bib 12"),  // a dual line ending with the bib
         QStringLiteral("Start 10:03:00.000 assigned to Bib 12"),          // a cross-country line
         QStringLiteral("Finish received 10:01:00.000"),                   // its finish time on another line
-        StartLine(1, Tod(10, 4, 0)),                                  // bib 1
+        StartLine(1, Tod(10, 4, 0)),                                      // bib 1
         QStringLiteral("Blue Start 10:05:00.000000 assigned to bib 123"),
         QStringLiteral("False start,  bib 12"),  // its line without a time
     };
     fix.Open(comp, 1, log);
-    const QStringList expected = {QStringLiteral("   Start->>"), QStringLiteral("  Finish->>"),
-                                  QStringLiteral("   Int 2 ->>"), QStringLiteral("   =====>>"),
-                                  QStringLiteral("   =====>>"),   QStringLiteral("  Finish->>"),
-                                  QString(),                      QString(),
+    const QStringList expected = {QStringLiteral("   Start->>"),
+                                  QStringLiteral("  Finish->>"),
+                                  QStringLiteral("   Int 2 ->>"),
+                                  QStringLiteral("   =====>>"),
+                                  QStringLiteral("   =====>>"),
+                                  QStringLiteral("  Finish->>"),
+                                  QString(),
+                                  QString(),
                                   QStringLiteral("   =====>>")};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(fix.MarkerAt(i), expected[i]) << log[i].toStdString();
@@ -178,12 +179,12 @@ TEST_F(TodFixTest, HintForms)
     comp.Time[1].MicroStart = Tod(10, 0, 0);
     comp.Time[1].MicroFinish = Tod(10, 1, 0);
     const QStringList log = {
-        StartLine(12, Tod(10, 0, 0)),                              // 0 current start
-        StartLine(5, Tod(10, 0, 10)),                              // 1 valid start: 50 s
-        StartLine(5, Tod(10, 2, 0)),                               // 2 start after the finish
-        FinishLine(12, Tod(10, 1, 0)),                             // 3 current finish
-        FinishLine(5, Tod(10, 1, 23, 456789)),                     // 4 valid finish
-        FinishLine(5, Tod(9, 59, 0)),                              // 5 finish before the start
+        StartLine(12, Tod(10, 0, 0)),                                     // 0 current start
+        StartLine(5, Tod(10, 0, 10)),                                     // 1 valid start: 50 s
+        StartLine(5, Tod(10, 2, 0)),                                      // 2 start after the finish
+        FinishLine(12, Tod(10, 1, 0)),                                    // 3 current finish
+        FinishLine(5, Tod(10, 1, 23, 456789)),                            // 4 valid finish
+        FinishLine(5, Tod(9, 59, 0)),                                     // 5 finish before the start
         QStringLiteral("Bib 12   intermediate 3 10:00:30.000000 run 1"),  // 6 valid intermediate
         QStringLiteral("Bib 12   intermediate 9 10:00:30.000000 run 1"),  // 7 no such intermediate
         QStringLiteral("note without time"),                              // 8
