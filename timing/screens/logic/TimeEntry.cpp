@@ -125,7 +125,9 @@ bool StoreTimeEntry(CompetitorType& competitor, int runNumber, const QString& te
             return true;
         }
         run.MicroFinish = value;
-        run.Status = 1;
+        // A disqualification (and DNQ, NPS, the combined statuses) stays.
+        if (run.Status == 0 || run.Status == 1 || run.Status == 2)
+            run.Status = 1;
         AddAuditLine(run, RunResultWithDSQReason(competitor, r), QLatin1String(AuditSourceTODEntry));
         return true;
     }

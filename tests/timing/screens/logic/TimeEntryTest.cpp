@@ -70,6 +70,14 @@ TEST_F(TimeEntryTest, FinishTimeOfDayIsCheckedAgainstTheStart)
             EXPECT_EQ(AuditLineSource(c().Time[1], 1).trimmed(), QStringLiteral("TOD Entry via Competitors Tab"));
         }
     }
+    // A finish keeps a disqualification.
+    c().Time[1] = TimeType{};
+    c().Time[1].Status = 4;
+    c().Time[1].MicroStart = Tod(10, 0, 0);
+    EXPECT_TRUE(Leave(12, QStringLiteral("10:01:00")));
+    EXPECT_EQ(c().Time[1].MicroFinish, Tod(10, 1, 0));
+    EXPECT_EQ(c().Time[1].Status, 4);
+
     // A text out of the day is refused by the parser's box; nothing stored.
     c().Time[2].MicroStart = Tod(10, 0, 0);
     prompt.shown.clear();
