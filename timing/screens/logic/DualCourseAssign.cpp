@@ -12,10 +12,10 @@
 #include "core/TimeTexts.h"
 #include "core/UndoStacks.h"
 #include "scoring/LiveResultQueue.h"
-#include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
 #include "timing/devices/input/TimingQueue.h"
+#include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/DualCourseSession.h"
 #include "timing/screens/logic/TimingSeams.h"
 
@@ -36,6 +36,25 @@ bool ReadWholeNumber(const QString& text, int64_t& value)
 QString SideName(int course) { return course == 2 ? QStringLiteral("Right") : QStringLiteral("Left"); }
 
 DualRedraw Everything() { return {true, true, true, true, true}; }
+
+// The screen's outputs as the target of the scoreboard callers' rules.
+class BoardsOf : public ScoreboardTarget {
+public:
+    explicit BoardsOf(TimingScreenOutputs& out) : out(out) {}
+    int NumberOfBoards() const override { return out.NumberOfBoards(); }
+    void ResultToScoreboard(int board, const QString& bib, int place, int32_t t, int crs) override
+    {
+        out.ResultToScoreboard(board, bib, place, t, crs);
+    }
+    void ScoreboardCountFrom(int board, const QString& bib, int32_t startTime, int crs) override
+    {
+        out.ScoreboardCountFrom(board, bib, startTime, crs);
+    }
+    void ClearScoreboardCount(int board) override { out.ClearScoreboardCount(board); }
+
+private:
+    TimingScreenOutputs& out;
+};
 
 }  // namespace
 
@@ -156,18 +175,17 @@ void DualCourseSession::FinishReceived(int course, int32_t sequence, int64_t mic
         TimingScreenOutputs& out = TimingOutputs();
         if (out.TimerHasPrinter()) {
             out.SendToPrinter(PadRight(bib, 4) + PadRight(c.Name, 20));
-            if (course == 1 || GetRunTime(c, 1) > 0)
+            if (course == 1 || GetRunTime(c, 1) != 0)
                 out.SendToPrinter(QStringLiteral("   1st Run") + RunResultWithRankText(c, 1));
-            if (course == 2 || GetRunTime(c, 2) > 0)
+            if (course == 2 || GetRunTime(c, 2) != 0)
                 out.SendToPrinter(QStringLiteral("   2nd Run") + RunResultWithRankText(c, 2));
-            if (GetRunTime(c, 9999) > 0)
+            if (GetRunTime(c, 9999) != 0)
                 out.SendToPrinter(QString(10, QLatin1Char(' ')) + RunResultWithRankText(c, 9999));
             out.SendToPrinter(QString());
         }
 
-        out.ResultToScoreboard(course, bib, RankInRun(c, slot, course), GetRunTime(c, course), course);
-        if (out.NumberOfBoards() == 2 && GetRunTime(c, 9999) > 0)
-            out.ResultToScoreboard(course, bib, RankInRun(c, slot, 9999), GetRunTime(c, 9999), course);
+        BoardsOf boards(out);
+        DualCourseFinishToScoreboard(boards, c, slot, bib, course == 2);
 
         UpdateRunningTimes();
         QueueLive(slot, QStringLiteral("R") + QString::number(course));
@@ -179,16 +197,12 @@ void DualCourseSession::FinishReceived(int course, int32_t sequence, int64_t mic
 void DualCourseSession::UpdateRunningTimes()
 {
     try {
-        TimingScreenOutputs& out = TimingOutputs();
-        if (out.NumberOfBoards() != 2)
-            return;
+        BoardsOf boards(TimingOutputs());
         for (int course = 1; course <= 2; ++course) {
             const QString& bib = Lane(course).OnCourse[0];
             int slot = 0;
-            if (bib.isEmpty())
-                out.ClearScoreboardCount(course);
-            else if (FindSlot(bib, slot))
-                out.ScoreboardCountFrom(course, bib, RunOf(slot, course).SystemStart, course);
+            const CompetitorType* c = !bib.isEmpty() && FindSlot(bib, slot) ? &Half().Comps[slot] : nullptr;
+            DualCourseCountToScoreboard(boards, course == 2, bib, c);
         }
     }
     LOG_CATCH(Unit, 103)

@@ -116,6 +116,8 @@ void DualCourseSession::Show()
         if (saved.SerialLAN == 0 && TimerTypeText(1, saved.TimerIndex) == QStringLiteral("ALGE TdC4000"))
             Prompt().Information(TdC4000Notice);
 
+        // The minimum time lasts one showing of the screen.
+        MinimumTime = 0;
         ShowMinimumTime();
         for (DualCourseLane* lane : {&Left, &Right}) {
             lane->OnCourse = {};
