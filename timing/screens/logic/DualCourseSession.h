@@ -14,15 +14,19 @@
 // create competitors: only a bib typed at a gate may ask "Bib not found,
 // create ?" (forerunner codes get a slot without asking).
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/RaceRecords.h"
 
+class RankCache;
 class TimingClock;
 struct UndoStackType;
 
@@ -70,6 +74,9 @@ struct DualTrashRow {
 struct DualRowText {
     std::array<QString, 5> Cells;
     bool Known = false;
+    // On-course rows only: the competitor has been on course for no whole
+    // second yet, so the window keeps what columns 2 and 3 showed.
+    bool KeepRunColumns = false;
 };
 
 // What the pop-up offers for a click (source 1..6: left start, on course,
@@ -137,6 +144,7 @@ public:
     // and the forerunner slots 500 down to 451 are cleared.
     bool Close();
     // One 100 ms poll: every new dual event dispatched, redraw pacing.
+    // Nothing happens while a holder of the guard runs or the poll is off.
     void Tick();
     // Once a second: the four undo stacks age.
     void SecondTick();
@@ -175,6 +183,12 @@ public:
     // grid) may ask to create the bib; the engine's own confirmations never
     // ask. A bib without a slot gives the kept bib back.
     void StartGridExit(int course, bool typed);
+    // Enter in a start grid: the typed confirmation, then the other course's
+    // start grid takes the focus (ActiveCourse).
+    void StartGridEnter(int course);
+    // The timer types that wait for DC1 (XON, byte 17) on timer port 1 when
+    // the screen shows: 1, 2 and 15. The window writes it to the open port.
+    static bool TimerWantsDC1(int timerIndex);
 
     // ---- grid operations
     // The place (0..3) of an on-course grid row, -1 for other rows.
@@ -201,10 +215,41 @@ public:
     TimeType& RunOf(int slot, int course) const;
     // Never asks, never creates.
     bool FindSlot(const QString& bib, int& slot) const;
+    // Never asks; a forerunner code (F + A..Y) gets a free top slot.
+    bool FindOrMakeForerunner(const QString& bib, int& slot);
     void WriteLog(const QString& text);
     bool LiveResultsOn() const;  // the half is registered
     void Redraw(const DualRedraw& what);
     TimingClock& Clock() const;
+
+    // "Blue" for the left course, "Red" for the right; "L" / "R".
+    static QString CourseName(int course);
+    static QString CourseLetter(int course);
+
+private:
+    void Dispatch(int32_t sequence, int32_t channel, int64_t microTime, int32_t systemMs);
+    // A live-results entry for a competitor of the half (never a forerunner)
+    // while the half is registered.
+    void QueueLive(int slot, const QString& text) const;
+    // The pop-up's actions on the course of the click.
+    void PopUpDNF(int course, const QString& bib);
+    void PopUpPass(int course, int selectedRow, const QString& bib, bool passed);
+    void PopUpSwapWithStart(int course, int source, int selectedRow, const QString& bib);
+    void PopUpSwapWithFinisher(int course, int source, int selectedRow, const QString& bib);
+    // The redraws' look-ups: the slot each bib was last found in (used
+    // again while that slot still holds the bib) and the ranks, read once
+    // while no competitor has changed (the change stamps).
+    bool RowSlot(const QString& bib, int& slot) const;
+    RankCache& Ranks() const;
+    mutable QHash<QString, int> lastSlots_;
+    mutable std::unique_ptr<RankCache> ranks_;
+    mutable int64_t ranksStamp_ = -1;
+    mutable const SexType* ranksHalf_ = nullptr;
+    mutable int ranksCount_ = -1;
+    // Bibs of no competitor a redraw met, each logged once.
+    mutable QSet<QString> loggedUnknown_;
+    int pollPauses_ = 0;
+    bool pollRanBeforePause_ = false;
 };
 
 // The session while the dual-course window exists (nullptr otherwise).
