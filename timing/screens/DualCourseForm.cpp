@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "core/ErrorLog.h"
 #include "core/UndoStacks.h"
 #include "timing/devices/TimingLogForm.h"
+#include "timing/devices/TimingTestForm.h"
 #include "timing/screens/DualTimingPopUpForm.h"
 #include "timing/screens/EditCourseForm.h"
 #include "timing/screens/SetMinimumTimeForm.h"
@@ -34,14 +37,42 @@ const char* const unit = "DualCourse.pas";
 constexpr std::array<int, 5> BaseWidths = {40, 110, 60, 60, 60};
 constexpr int RowHeight = 16;
 
+// Cells drawn as on a string grid: the text 2 pixels from the left edge and
+// cut at the right one, so the narrow columns (40, 60, the DNF list's 10)
+// show their texts whole.
+class GridCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(QPalette::Normal, (cell.state & QStyle::State_Selected)
+                                                                 ? QPalette::HighlightedText
+                                                                 : QPalette::Text));
+        painter->drawText(cell.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          text);
+        painter->restore();
+    }
+};
+
 QTableWidget* MakeGrid(QWidget* parent, const char* name, int rows, int columns)
 {
     auto* grid = new QTableWidget(rows, columns, parent);
+    grid->setItemDelegate(new GridCells(grid));
     grid->setObjectName(QLatin1String(name));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setMinimumSectionSize(RowHeight);
     grid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grid->horizontalHeader()->setMinimumSectionSize(4);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
@@ -476,7 +507,11 @@ void TDualCourseForm::FormShow()
         SetColors();
         UpdateTitle();
         Session.Show();
-        Session.ShowMinimumTime();
+        // XON for the timers that wait for it.
+        TTimingTestForm* setup = TimingTestForm();
+        if (setup && setup->Ports.TimerSerial.IsOpen() &&
+            DualCourseSession::TimerWantsDC1(setup->TimingData.TimerIndex))
+            setup->Ports.TimerSerial.WriteText(QByteArray(1, '\x11'));
         // The notes window comes with the program; without it there is
         // nothing to bring up.
         NotesButton->setEnabled(NotesForm() != nullptr);
@@ -619,8 +654,12 @@ void TDualCourseForm::WriteRow(QTableWidget* grid, int row, int course, DualGrid
         return;
     }
     const DualRowText text = Session.RowText(course, kind, bib);
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < 5; ++c) {
+        // A competitor just started keeps the result columns as they were.
+        if (text.KeepRunColumns && (c == 2 || c == 3))
+            continue;
         SetCell(grid, row, c, text.Cells[static_cast<size_t>(c)]);
+    }
 }
 
 void TDualCourseForm::DrawStart(int course)
@@ -800,13 +839,10 @@ bool TDualCourseForm::StartGridKeyPress(int course, int key, const QString& text
     Handle(7341, [&] {
         QTableWidget* grid = StartGrid(course);
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int other = course == 1 ? 2 : 1;
             confirming_ = true;
             Session.Lane(course).StartCell = CellText(grid, 1, 0);
-            Session.StartGridExit(course, true);
-            Session.ActiveCourse = other;
+            Session.StartGridEnter(course);
             confirming_ = false;
-            StartGrid(other)->setCurrentCell(1, 0);
             SetActiveControl();
             return;
         }

@@ -73,6 +73,17 @@ void TDualTimingPopUpForm::PlaceFor(const QWidget* screen, int source, int offse
     try {
         const QPoint origin = screen ? screen->frameGeometry().topLeft() : QPoint();
         PlaceAt(origin + QPoint(source <= 3 ? 390 : 260, offset), screen);
+        placed_ = pos();
+        hasPlace_ = true;
     }
     LOG_CATCH(unit, 3)
+}
+
+void TDualTimingPopUpForm::showEvent(QShowEvent* event)
+{
+    TPopUpList::showEvent(event);
+    if (hasPlace_) {
+        OriginalLeft = placed_.x();
+        OriginalTop = placed_.y();
+    }
 }

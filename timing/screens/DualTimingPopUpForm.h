@@ -6,6 +6,7 @@
 // start 5, swap with finisher 6; 0 for Cancel or a close); the screen carries
 // it out. A drag is pulled back near where it opened (TPopUpList).
 
+#include <QPoint>
 #include <QString>
 
 #include "timing/devices/PopUpList.h"
@@ -36,4 +37,13 @@ public:
     TPopUpEntryLabel* SwapWithFinisherLabel = nullptr;
     QFrame* Separator = nullptr;
     TPopUpEntryLabel* CancelLabel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Where PlaceFor put it: the place a drag is pulled back to (a framed
+    // window may report its place without the frame while it is shown).
+    QPoint placed_;
+    bool hasPlace_ = false;
 };

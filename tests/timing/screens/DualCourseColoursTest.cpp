@@ -19,6 +19,7 @@
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
+#include "core/RaceKinds.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/TestTimingClock.h"
 #include "tests/support/WhileModal.h"

@@ -34,6 +34,12 @@
 
 namespace {
 
+// The PC clock as the test sets it, on a fixed date.
+class FormClock : public TestTimingClock {
+public:
+    QDateTime Now() const override { return QDateTime(QDate(2026, 1, 17), QTime::fromMSecsSinceStartOfDay(Ms)); }
+};
+
 class DualCourseFormTest : public HalfTest {
 protected:
     DualCourseFormTest() : HalfTest(2) {}
@@ -43,6 +49,7 @@ protected:
         TimingScreenWindows().Clear();
         SetTimingScreens(&TimingScreenWindows());
         SetTimingScreenClock(&clock);
+        TimingQueue().SetClock([this] { return clock.Ms; });
         AddRacers(8);
     }
     void TearDown() override
@@ -100,7 +107,7 @@ protected:
         return n;
     }
 
-    TestTimingClock clock;
+    FormClock clock;
     std::unique_ptr<TDualCourseForm> form;
 };
 
@@ -265,6 +272,7 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
     struct Seen {
         QString title;
         QPoint pos;
+        QPoint opened;
         QPoint dragged;
         bool dnf = false, edit = true, passed = false, passedBy = true, swapStart = false, swapFinisher = true;
         QString passedCaption;
@@ -283,6 +291,7 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
             seen.swapStart = p.SwapWithStartLabel->isEnabled();
             seen.swapFinisher = p.SwapWithFinisherLabel->isEnabled();
             seen.pollStopped = !form->DualCourseTimer.isActive() && !form->Session.TimerRunning;
+            seen.opened = QPoint(p.OriginalLeft, p.OriginalTop);
             p.move(p.pos() + QPoint(600, 500));
             seen.dragged = p.pos();
             p.DNFLabel->click();
@@ -290,7 +299,8 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
     ASSERT_TRUE(shown);
     EXPECT_EQ(seen.title, "Bib - 3");
     EXPECT_EQ(seen.pos, form->frameGeometry().topLeft() + QPoint(390, 150));
-    EXPECT_EQ(seen.dragged, seen.pos + QPoint(400, 400));
+    EXPECT_EQ(seen.opened, seen.pos);
+    EXPECT_EQ(seen.dragged, seen.opened + QPoint(400, 400));
     const DualPopUpItems items = form->Session.PopUpItems(2, 5, QStringLiteral("3"));
     EXPECT_EQ(seen.dnf, items.DNF);
     EXPECT_FALSE(seen.edit);
@@ -436,6 +446,7 @@ TEST_F(DualCourseFormTest, ScreenshotOfTheDualScreenMidRun)
     form->show();
     form->resize(1000, 640);
     QApplication::processEvents();
+    form->Session.SetMinimumTimeText(QStringLiteral("25"));
     Gate(1, QStringLiteral("1"));
     Gate(2, QStringLiteral("2"));
     // Pairs a run apart; each pair starts together and both finish.
