@@ -193,11 +193,13 @@ TEST_F(DualCourseColoursTest, OKRecoloursTheDualScreen)
     EXPECT_TRUE(dual->LeftOnCourseBox->styleSheet().contains(QStringLiteral("#ff0000")));
     EXPECT_TRUE(dual->RightFinishedBox->styleSheet().contains(QStringLiteral("#0000ff")));
     EXPECT_TRUE(dual->LeftStartBox->styleSheet().contains(QStringLiteral("color: #ffffff")));
-    Run([](TEditCourseForm& f) {
-        Pick(f.LeftComboBox, QStringLiteral("Green"));
-        f.RightComboBox->setEditText(QStringLiteral("Purple"));
-        f.OKButton->click();
-    });
+    // From the screen's "Change Colors".
+    ASSERT_TRUE(WhileModal<TEditCourseForm>([this] { dual->SpeedButton3->click(); },
+                                            [](TEditCourseForm& f) {
+                                                Pick(f.LeftComboBox, QStringLiteral("Green"));
+                                                f.RightComboBox->setEditText(QStringLiteral("Purple"));
+                                                f.OKButton->click();
+                                            }));
     const QString face = QApplication::palette().color(QPalette::Button).name();
     for (QGroupBox* box : {dual->LeftStartBox, dual->LeftOnCourseBox, dual->LeftFinishedBox}) {
         EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("background-color: #008000")));

@@ -34,6 +34,12 @@
 
 namespace {
 
+class GridRefreshes : public MainWindowViews {
+public:
+    int refreshes = 0;
+    void RefreshCompetitorGrid() override { ++refreshes; }
+};
+
 // The PC clock as the test sets it, on a fixed date.
 class FormClock : public TestTimingClock {
 public:
@@ -113,7 +119,12 @@ protected:
 
 TEST_F(DualCourseFormTest, GridsShowWhatTheSessionHolds)
 {
+    // The caption is the main window's.
+    QWidget main;
+    main.setObjectName(QStringLiteral("MainForm"));
+    main.setWindowTitle(QStringLiteral("Tindrel - Parallel GS.Tindrel"));
     Open();
+    EXPECT_EQ(form->windowTitle(), "Tindrel - Parallel GS.Tindrel");
     EXPECT_EQ(Cell(form->LeftStartGrid, 0, 2), ">> Blue <<");
     EXPECT_EQ(Cell(form->RightStartGrid, 0, 3), ">> Red <<");
     EXPECT_EQ(Cell(form->RightFinishedGrid, 0, 2), "   Blue   ");
@@ -271,6 +282,7 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
 
     struct Seen {
         QString title;
+        QSize size;
         QPoint pos;
         QPoint opened;
         QPoint dragged;
@@ -282,6 +294,7 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
         [this] { form->OnCourseGridClick(1, 5); },
         [&](TDualTimingPopUpForm& p) {
             seen.title = p.windowTitle();
+            seen.size = p.size();
             seen.pos = p.pos();
             seen.dnf = p.DNFLabel->isEnabled();
             seen.edit = p.EditLabel->isEnabled();
@@ -298,6 +311,7 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
         });
     ASSERT_TRUE(shown);
     EXPECT_EQ(seen.title, "Bib - 3");
+    EXPECT_EQ(seen.size, QSize(132, 179));
     EXPECT_EQ(seen.pos, form->frameGeometry().topLeft() + QPoint(390, 150));
     EXPECT_EQ(seen.opened, seen.pos);
     EXPECT_EQ(seen.dragged, seen.opened + QPoint(400, 400));
@@ -330,6 +344,16 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
                                                      p.CancelLabel->click();
                                                  }));
     EXPECT_EQ(right, form->frameGeometry().topLeft() + QPoint(260, 50));
+    // A screen near the corner of the monitor: the list is pulled inside.
+    form->move(area.bottomRight() - QPoint(300, 100));
+    QRect fitted;
+    ASSERT_TRUE(WhileModal<TDualTimingPopUpForm>([this] { form->StartGridClick(1, 1, 1); },
+                                                 [&](TDualTimingPopUpForm& p) {
+                                                     fitted = QRect(p.pos(), p.size());
+                                                     p.CancelLabel->click();
+                                                 }));
+    EXPECT_TRUE(area.contains(fitted)) << fitted.x() << "," << fitted.y();
+    form->move(area.topLeft());
 
     // Nothing opens while the screen is busy, or for an empty row.
     {
@@ -351,11 +375,14 @@ TEST_F(DualCourseFormTest, ThePopUpOffersTheSessionsEntriesAndCarriesTheChoiceOu
 
 TEST_F(DualCourseFormTest, ACloseWithSomeoneOnCourseIsRefused)
 {
+    GridRefreshes views;
+    SetMainWindowViews(&views);
     Open();
     Gate(1, QStringLiteral("1"));
     Impulse(1, 0);
     form->CloseButton->click();
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(views.refreshes, 1);
     EXPECT_EQ(Shown(QStringLiteral("There are still competitors on course")), 1);
     EXPECT_TRUE(form->DualCourseTimer.isActive());
     QTest::keyClick(form.get(), Qt::Key_Escape);
@@ -364,6 +391,7 @@ TEST_F(DualCourseFormTest, ACloseWithSomeoneOnCourseIsRefused)
     Impulse(2, 40);
     form->CloseButton->click();
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(views.refreshes, 2);
     EXPECT_FALSE(form->DualCourseTimer.isActive());
     EXPECT_EQ(Run(1, 1).Status, 1);
 }
