@@ -216,6 +216,13 @@ TEST_F(DualCourseFormTest, TypingAtAGateAndEnterMovesToTheOtherGate)
     EXPECT_EQ(form->Session.Left.StartBibKeep, "3");
     EXPECT_FALSE(form->Session.Left.EditingStart);
     EXPECT_FALSE(form->PressEnterLabel->isVisible());
+
+    // Tab leaves the gate too, and so confirms.
+    QTest::keyClicks(form->RightStartGrid, QStringLiteral("4"));
+    QTest::keyClick(form->RightStartGrid, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form->RightStartGrid);
+    EXPECT_EQ(form->Session.Right.StartBibKeep, "4");
+    EXPECT_FALSE(form->Session.Right.EditingStart);
 }
 
 TEST_F(DualCourseFormTest, UndoButtonsFollowTheirStacks)
