@@ -527,12 +527,8 @@ void TMainForm::ConnectHeaderHandlers()
         onGroupChoice("PGSPSLRadio", [this] { PGSPSLRadioClick(); });
         for (const char* name : {"SCEvent1Combo", "SCEvent2Combo"})
             onComboTextChange(name, [this] { SCEvent1ComboChange(); });
-        // The dual-course timing window comes with the timing screens; until
-        // it is there the command stays off.
-        if (auto* a = Named<QAction>(*this, "PGSDualQualifier1")) {
+        if (auto* a = Named<QAction>(*this, "PGSDualQualifier1"))
             track(connect(a, &QAction::triggered, this, [this] { PGSDualQualifier1Click(); }));
-            a->setEnabled(false);
-        }
 
         // Values chosen with the mouse only.
         for (const char* name : {"NumIntervalsCombo", "NumSTCombo", "STDistanceUnitsCombo", "STSpeedUnitsCombo",

@@ -98,6 +98,11 @@ void TMainForm::BuildTimingCommands()
     SecondRunTiming = action(Timing1, "SecondRunTiming", QStringLiteral("&2nd Run"), HalfPipewithKeyPads1);
     ThirdRunTimingMenuOption =
         action(Timing1, "ThirdRunTimingMenuOption", QStringLiteral("&3rd Run"), HalfPipewithKeyPads1);
+    // The dual courses of a parallel race (the layout shows it there; the
+    // header handlers connect it).
+    QAction* dualQualifier =
+        action(Timing1, "PGSDualQualifier1", QStringLiteral("PGS &Dual Qualifier"), HalfPipewithKeyPads1);
+    dualQualifier->setVisible(false);
     Timing1->insertSeparator(HalfPipewithKeyPads1);
     connect(FirstRunTiming, &QAction::triggered, this, &TMainForm::FirstRunTimingClick);
     connect(SecondRunTiming, &QAction::triggered, this, &TMainForm::SecondRunTimingClick);
