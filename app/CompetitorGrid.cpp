@@ -16,6 +16,7 @@
 
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
+#include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/RaceKinds.h"
 #include "core/RaceStore.h"
@@ -610,6 +611,9 @@ void RefreshCompetitorGrid(SexType& half)
             settings.USCSAShowNumber = box->isChecked();
         if (auto* box = Child<QAbstractButton>(*form, "USCSAShowClass"))
             settings.USCSAShowClass = box->isChecked();
+        // A parallel race's run columns carry the courses' colours.
+        settings.LeftCourseColor = PeripheralSettings().DualLeftColor;
+        settings.RightCourseColor = PeripheralSettings().DualRightColor;
         // The selection and the current row outlive the refresh, as far as
         // the rows still exist.
         QItemSelectionModel* selection = form->CompGrid->selectionModel();

@@ -11,8 +11,11 @@
 #include <QAction>
 #include <QPushButton>
 #include <QFile>
+#include <QTableView>
 #include <QTest>
 
+#include "core/CompetitorLists.h"
+#include "core/DefaultsFile.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
@@ -75,6 +78,12 @@ TEST_F(DualCourseEndToEndTest, BothCoursesTimedFromTheTimerLineAndSaved)
 {
     QAction* open = form->findChild<QAction*>(QStringLiteral("PGSDualQualifier1"));
     ASSERT_NE(open, nullptr);
+    // The run columns of the competitor grid carry the courses' colours.
+    PeripheralSettings().DualLeftColor = QStringLiteral("Green");
+    PeripheralSettings().DualRightColor = QStringLiteral("Yellow");
+    MainWindowViewsInUse().RefreshCompetitorGrid();
+    EXPECT_EQ(form->CompGrid->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("    Green"));
+    EXPECT_EQ(form->CompGrid->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("    Yellow"));
     form->SetupMainWindowForRaceType();
     EXPECT_TRUE(open->isVisible());
     EXPECT_TRUE(open->isEnabled());
