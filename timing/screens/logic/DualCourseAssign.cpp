@@ -17,21 +17,12 @@
 #include "timing/devices/input/TimingQueue.h"
 #include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/DualCourseSession.h"
+#include "timing/screens/logic/MinimumTimeText.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
 
 const QString Unit = QStringLiteral("DualCourse");
-
-// A whole number of digits that fits an Integer's range checks below.
-bool ReadWholeNumber(const QString& text, int64_t& value)
-{
-    const QString t = TrimText(text);
-    if (t.isEmpty() || t.size() > 18 || !IsAllDigits(t))
-        return false;
-    value = StrToInt64Safe(t);
-    return true;
-}
 
 QString SideName(int course) { return course == 2 ? QStringLiteral("Right") : QStringLiteral("Left"); }
 
@@ -214,29 +205,9 @@ bool DualCourseSession::SetMinimumTimeText(const QString& text)
 {
     bool stored = false;
     try {
-        const QString t = TrimText(text);
-        int64_t ms = 0;
-        int64_t minutes = 0, seconds = 0;
-        bool readable = false;
-        const qsizetype colon = t.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            readable = ReadWholeNumber(t.left(colon), minutes) && ReadWholeNumber(t.mid(colon + 1), seconds);
-            if (minutes <= std::numeric_limits<int32_t>::max() && seconds <= std::numeric_limits<int32_t>::max())
-                ms = minutes * 60000 + seconds * 1000;
-            else
-                ms = std::numeric_limits<int64_t>::max();
-        } else if (ReadWholeNumber(t, seconds)) {
-            readable = true;
-            ms = seconds <= std::numeric_limits<int32_t>::max() ? seconds * 1000 : std::numeric_limits<int64_t>::max();
-        }
-        if (!readable) {
-            Prompt().Warning(QStringLiteral("'") + t +
-                             QStringLiteral("' is not a minimum time.\r\rGive seconds (sss), minutes and seconds "
-                                            "(m:ss), or 0 for none. The minimum time is unchanged."));
-        } else if (ms > std::numeric_limits<int32_t>::max()) {
-            LogError(Unit, 104, QStringLiteral("Minimum time out of range: ") + t);
-        } else {
-            MinimumTime = static_cast<int32_t>(ms);
+        int32_t ms = 0;
+        if (ReadMinimumTimeText(text, ms, Unit, 104)) {
+            MinimumTime = ms;
             stored = true;
         }
     }

@@ -29,6 +29,7 @@
 #include "timing/devices/input/TimingSetup.h"
 #include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/ScreenOutputTexts.h"
+#include "timing/screens/logic/MinimumTimeText.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
@@ -92,16 +93,6 @@ public:
 private:
     TimingScreenOutputs& out;
 };
-
-// A whole number of digits that fits an Integer.
-bool ReadWholeNumber(const QString& text, int64_t& value)
-{
-    const QString t = TrimText(text);
-    if (t.isEmpty() || t.size() > 18 || !IsAllDigits(t))
-        return false;
-    value = StrToInt64Safe(t);
-    return true;
-}
 
 }  // namespace
 
@@ -766,30 +757,9 @@ bool TimingSession::SetMinimumTimeText(const QString& text)
     BusyScope busy(busy_);
     bool stored = false;
     try {
-        const QString t = TrimText(text);
-        int64_t ms = 0;
-        bool readable = false;
-        const qsizetype colon = t.indexOf(QLatin1Char(':'));
-        int64_t minutes = 0, seconds = 0;
-        if (colon >= 0) {
-            readable = ReadWholeNumber(t.left(colon), minutes) && ReadWholeNumber(t.mid(colon + 1, 99), seconds);
-            // Minutes or seconds beyond the 32-bit range are refused below, before any sum.
-            if (minutes <= std::numeric_limits<int32_t>::max() && seconds <= std::numeric_limits<int32_t>::max())
-                ms = minutes * 60000 + seconds * 1000;
-            else
-                ms = std::numeric_limits<int64_t>::max();
-        } else if (ReadWholeNumber(t, seconds)) {
-            readable = true;
-            ms = seconds <= std::numeric_limits<int32_t>::max() ? seconds * 1000 : std::numeric_limits<int64_t>::max();
-        }
-        if (!readable) {
-            Prompt().Warning(QStringLiteral("'") + t +
-                             QStringLiteral("' is not a minimum time.\r\rGive seconds (sss), minutes and seconds "
-                                            "(m:ss), or 0 for none. The minimum time is unchanged."));
-        } else if (ms > std::numeric_limits<int32_t>::max() || minutes > std::numeric_limits<int32_t>::max()) {
-            LogError(Flavour.UnitName(), 17013, QStringLiteral("Minimum time out of range: ") + t);
-        } else {
-            Half().NonComp.RunData[RunNumber].MinimumTime = static_cast<int32_t>(ms);
+        int32_t ms = 0;
+        if (ReadMinimumTimeText(text, ms, Flavour.UnitName(), 17013)) {
+            Half().NonComp.RunData[RunNumber].MinimumTime = ms;
             stored = true;
         }
     }
