@@ -1,6 +1,7 @@
 #include "timing/screens/XCTimingWindow.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -37,6 +38,15 @@ QTableWidget* MakeGrid(QWidget* parent, const QString& name, int rows)
     grid->setFocusPolicy(Qt::NoFocus);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    // The column widths are narrow: a smaller face keeps a time text of
+    // "h:mm:ss.ttt" whole in its 80 pixels.
+    QFont face = grid->font();
+    face.setPointSizeF(std::min<qreal>(face.pointSizeF(), 8.0));
+    grid->setFont(face);
+    grid->horizontalHeader()->setFont(face);
+    grid->setTextElideMode(Qt::ElideNone);
+    grid->horizontalHeader()->setMinimumSectionSize(10);
     return grid;
 }
 
@@ -200,7 +210,11 @@ void XCTimingWindow::Build(const QStringList& note)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setPlainText(note.join(QLatin1Char('\n')));
+    // A line ending in a blank goes on in the next one: shown as one paragraph.
+    QString text;
+    for (int i = 0; i < note.size(); ++i)
+        text += note[i] + (i + 1 < note.size() && !note[i].endsWith(QLatin1Char(' ')) ? QStringLiteral("\n") : QString());
+    Memo1->setPlainText(text);
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
