@@ -126,6 +126,10 @@ XCTimingWindow::~XCTimingWindow()
 {
     Timer1.stop();
     Timer2.stop();
+    // The edits outlive the engine by a moment: no focus change reaches it then.
+    for (QueuePanel& p : panels_)
+        if (p.BibEdit)
+            p.BibEdit->removeEventFilter(this);
     Engine.OnChanged = nullptr;
 }
 

@@ -145,7 +145,7 @@ void XcTimingEngine::WriteLog(const QString& text) { AddToTimingLog(text, true);
 void XcTimingEngine::Changed()
 {
     UpdateQueueDisplay();
-    if (OnChanged)
+    if (OnChanged && quiet_ == 0)
         OnChanged();
 }
 
@@ -707,6 +707,8 @@ void XcTimingEngine::LoadStartQueues(int order, int laneOption)
         const int current = Race().CurrentSex;
         const int other = OtherSexOf(current);
         int skipped = 0;
+        // One redraw when all are loaded, not one per bib.
+        BusyDepth quiet(quiet_);
         if (order == 1) {
             LoadHalf(other, laneOption, skipped);
             LoadHalf(current, laneOption, skipped);
@@ -716,6 +718,9 @@ void XcTimingEngine::LoadStartQueues(int order, int laneOption)
                 LoadHalf(other, laneOption, skipped);
         }
         if (skipped > 0) {
+            --quiet_;
+            Changed();
+            ++quiet_;
             Prompt().Information(QString::number(skipped) + QLatin1Char(' ') + PluralS(QStringLiteral("bib"), skipped) +
                                  (skipped == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
                                  QStringLiteral(" waiting in the start queue already and not loaded again."));

@@ -213,6 +213,7 @@ private:
     int lanes_;
     bool showing_ = false;
     int busy_ = 0;
+    int quiet_ = 0;  // changes drawn once at the end
     std::array<PairingQueue, 3> queues_;
     std::array<int32_t, 3> lastTime_{0, 0, 0};
     std::array<std::vector<int>, 2> startWidths_;

@@ -191,8 +191,12 @@ TEST_F(XcTimingTest, FinishOutputsPrinterScoreboardAndLiveResult)
     Half().NonComp.RTData.RTRaceID = 5;
     Show();
     const int live = LiveResultQueueCount();
+    const int64_t stamp = Half().Comps[2].ChangeStamp;
     engine->AssignStart(Q::StartLane1, T0, "2");
+    const int64_t started = Half().Comps[2].ChangeStamp;
+    EXPECT_NE(started, stamp);
     engine->AssignFinish(T0 + 65430, "2");
+    EXPECT_NE(Half().Comps[2].ChangeStamp, started);
     EXPECT_EQ(outputs.calls,
               QStringList({"print 2  Man 2              M2", "print Assign St 10:00:00.000", "print ",
                            "print 2  Man 2              M2", "print Assign Fin 10:01:05.430",
