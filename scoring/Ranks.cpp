@@ -16,8 +16,7 @@ const QString Unit = QStringLiteral("DORODaz");
 // competitor's own. A time of zero or less (none, or a finish before the
 // start) has no rank.
 template <typename SameGroup>
-int CountRankInHalf(const SexType& half, const CompetitorType& competitor, int ownIndex, int code,
-                    SameGroup sameGroup)
+int CountRankInHalf(const SexType& half, const CompetitorType& competitor, int ownIndex, int code, SameGroup sameGroup)
 {
     const RunTimeReader times;
     const int t = times.RunTime(competitor, code);
@@ -62,8 +61,9 @@ int RankInRunOfHalf(const SexType& half, const CompetitorType& competitor, int o
         const HeaderDataType& header = half.NonComp.Header;
         if (header.ParaEvent && IsFISLevelRace(header)) {
             const int category = ParaCategoryOf(competitor);
-            return CountRankInHalf(half, competitor, ownIndex, code,
-                                   [category](const CompetitorType& other) { return ParaCategoryOf(other) == category; });
+            return CountRankInHalf(half, competitor, ownIndex, code, [category](const CompetitorType& other) {
+                return ParaCategoryOf(other) == category;
+            });
         }
         return CountRankInHalf(half, competitor, ownIndex, code, [](const CompetitorType&) { return true; });
     }

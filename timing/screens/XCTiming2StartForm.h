@@ -1,6 +1,6 @@
 #pragma once
-// "Cross Country Timing - Dual Start": the cross-country timing screen with two start lanes (always run 1). Created anew by each opening while it does not show (a
-// hidden earlier one is freed first); RunNumber is set before it shows.
+// "Cross Country Timing - Dual Start": the cross-country timing screen with two start lanes (always run 1). Created
+// anew by each opening while it does not show (a hidden earlier one is freed first); RunNumber is set before it shows.
 
 #include "timing/screens/XCTimingWindow.h"
 

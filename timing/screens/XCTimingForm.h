@@ -1,6 +1,6 @@
 #pragma once
-// "Cross Country Timing": the one-lane cross-country timing screen. Created anew by each opening while it does not show (a
-// hidden earlier one is freed first); RunNumber is set before it shows.
+// "Cross Country Timing": the one-lane cross-country timing screen. Created anew by each opening while it does not show
+// (a hidden earlier one is freed first); RunNumber is set before it shows.
 
 #include "timing/screens/XCTimingWindow.h"
 

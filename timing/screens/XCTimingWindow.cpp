@@ -1,7 +1,6 @@
 #include "timing/screens/XCTimingWindow.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -17,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
@@ -158,7 +158,8 @@ void XCTimingWindow::BuildPanel(XcTimingEngine::Queue queue, const QString& pref
                         QStringLiteral("Undo Assignment"));
     p.Dup = MakeButton(this, buttonPrefix + QStringLiteral("DupButton"), QStringLiteral("Dup        "));
     p.DupPlus = MakeButton(this, buttonPrefix + QStringLiteral("DupPlusButton"), QStringLiteral("Dup +0.1"));
-    p.InsertBottom = MakeButton(this, buttonPrefix + QStringLiteral("InsertBottomButton"), QStringLiteral("Ins Bottom"));
+    p.InsertBottom =
+        MakeButton(this, buttonPrefix + QStringLiteral("InsertBottomButton"), QStringLiteral("Ins Bottom"));
 
     auto act = [this](int site, auto f) {
         return [this, site, f] {
@@ -185,7 +186,8 @@ void XCTimingWindow::BuildPanel(XcTimingEngine::Queue queue, const QString& pref
 void XCTimingWindow::Build(const QStringList& note)
 {
     const bool two = Engine.Lanes() == 2;
-    BuildPanel(XcTimingEngine::StartLane1, QStringLiteral("Start"), two ? QStringLiteral("Rem Top    ") : QStringLiteral("Remove Top    "),
+    BuildPanel(XcTimingEngine::StartLane1, QStringLiteral("Start"),
+               two ? QStringLiteral("Rem Top    ") : QStringLiteral("Remove Top    "),
                two ? QStringLiteral("Rem Bottom") : QStringLiteral("Remove Bottom"));
     if (two)
         BuildPanel(XcTimingEngine::StartLane2, QStringLiteral("Start2"), QStringLiteral("Rem Top    "),
@@ -217,7 +219,8 @@ void XCTimingWindow::Build(const QStringList& note)
     // A line ending in a blank goes on in the next one: shown as one paragraph.
     QString text;
     for (int i = 0; i < note.size(); ++i)
-        text += note[i] + (i + 1 < note.size() && !note[i].endsWith(QLatin1Char(' ')) ? QStringLiteral("\n") : QString());
+        text +=
+            note[i] + (i + 1 < note.size() && !note[i].endsWith(QLatin1Char(' ')) ? QStringLiteral("\n") : QString());
     Memo1->setPlainText(text);
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));

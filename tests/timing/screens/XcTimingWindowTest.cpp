@@ -110,8 +110,8 @@ TEST_F(XcTimingWindowTest, OneLaneWindowKeysBibsAndTakesImpulses)
     EXPECT_GE(one->minimumWidth(), 800);
     EXPECT_GE(one->minimumHeight(), 550);
     EXPECT_EQ(TimingScreenWindows().Window(TimingScreen::XCTiming), one.get());
-    for (const QTableWidget* g : {one->StartQueueGrid, one->FinishQueueGrid, one->StartDoneGrid, one->FinishDoneGrid,
-                                  one->LeadersGrid}) {
+    for (const QTableWidget* g :
+         {one->StartQueueGrid, one->FinishQueueGrid, one->StartDoneGrid, one->FinishDoneGrid, one->LeadersGrid}) {
         EXPECT_EQ(g->columnWidth(0), 50) << g->objectName().toStdString();
         EXPECT_EQ(g->columnWidth(1), 80);
         EXPECT_EQ(g->columnWidth(2), 220);
@@ -162,8 +162,9 @@ TEST_F(XcTimingWindowTest, ClosingAsksWhileEntriesWaitAndRefreshesTheMainGrid)
     prompt.QueueAnswer(false);
     one->CloseButton->click();
     ASSERT_FALSE(prompt.shown.empty());
-    EXPECT_EQ(prompt.shown.back().text, "Data may be lost!\r\r- The start queue is not empty\r\r\rAre you sure you want "
-                                        "to close?");
+    EXPECT_EQ(prompt.shown.back().text,
+              "Data may be lost!\r\r- The start queue is not empty\r\r\rAre you sure you want "
+              "to close?");
     EXPECT_TRUE(one->isVisible());
     EXPECT_EQ(views.refreshed, 0);
     prompt.QueueAnswer(true);
@@ -262,9 +263,9 @@ TEST_F(XcTimingWindowTest, ScreenshotOfTheCrossCountryScreen)
         GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
     SexType& half = Half();
     half.NumberComps = 0;
-    const char* names[] = {"BERGSTROM, Anna", "CALDWELL, Jess",  "DUPONT, Margaux", "ERIKSEN, Sofie",
+    const char* names[] = {"BERGSTROM, Anna", "CALDWELL, Jess",   "DUPONT, Margaux", "ERIKSEN, Sofie",
                            "FONTAINE, Chloe", "GALLAGHER, Niamh", "HOLLAND, Tess",   "IVERSEN, Kari",
-                           "JANSSEN, Lotte",  "KOWALSKI, Ola",   "LAMBERT, Elise",  "MORRISON, Kate"};
+                           "JANSSEN, Lotte",  "KOWALSKI, Ola",    "LAMBERT, Elise",  "MORRISON, Kate"};
     const char* teams[] = {"USA", "CAN", "NOR", "FRA"};
     for (int i = 0; i < 12; ++i) {
         CompetitorType& c = Append();

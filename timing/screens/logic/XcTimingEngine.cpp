@@ -427,8 +427,8 @@ void XcTimingEngine::AssignFinish(int32_t ms, const QString& bib)
                 run.Status = 1;
             else
                 WriteLog(QStringLiteral("Finish ") + t + QStringLiteral(" for Bib ") + bib +
-                         QStringLiteral(" is not after its start ") + XcTimeText(static_cast<int32_t>(run.MicroStart / 1000)) +
-                         QStringLiteral(", status kept"));
+                         QStringLiteral(" is not after its start ") +
+                         XcTimeText(static_cast<int32_t>(run.MicroStart / 1000)) + QStringLiteral(", status kept"));
         }
         StampCompetitorChange(c);
 
@@ -534,7 +534,8 @@ void XcTimingEngine::InsertBottom(Queue queue)
         if (IsStart(queue)) {
             if (InAnyStartQueue(bib)) {
                 Prompt().Beep();
-                Prompt().Warning(bib + QStringLiteral("\r\r") + QStringLiteral("This bib is already in the start queue!"));
+                Prompt().Warning(bib + QStringLiteral("\r\r") +
+                                 QStringLiteral("This bib is already in the start queue!"));
                 return;
             }
             if (!ConfirmRestart(*f.Competitor, bib))

@@ -66,8 +66,8 @@ TEST_F(XcTimingTest, HeadersAndLogOfAPairedStartAndFinish)
     engine->BibEntered(Q::StartLane1, "1");
     const QStringList log = Log().mid(3);
     EXPECT_EQ(log, QStringList({"Finish received  10:00:01.000", "Finish 10:00:01.000 assigned to Bib 2 elapsed of DNS",
-                                "Finish received  10:00:02.000",
-                                "Start received   9:59:00.000", "Start   9:59:00.000 assigned to Bib 1"}));
+                                "Finish received  10:00:02.000", "Start received   9:59:00.000",
+                                "Start   9:59:00.000 assigned to Bib 1"}));
     // Bib 2 took the first finish: it has no start.
     EXPECT_EQ(Man(2).MicroFinish, int64_t{T0 + 1000} * 1000);
     EXPECT_EQ(Man(2).Status, 0);
@@ -383,8 +383,9 @@ TEST_F(XcTimingTest, ClosingWithEntriesWaitingAsks)
     Impulse(2, T0);
     Expect(false);
     EXPECT_FALSE(engine->CloseQuery());
-    EXPECT_EQ(prompt.shown.back().text, "Data may be lost!\r\r- The start queue is not empty\r- The finish queue is not "
-                                        "empty\r\r\rAre you sure you want to close?");
+    EXPECT_EQ(prompt.shown.back().text,
+              "Data may be lost!\r\r- The start queue is not empty\r- The finish queue is not "
+              "empty\r\r\rAre you sure you want to close?");
     Expect(true);
     EXPECT_TRUE(engine->CloseQuery());
 }
