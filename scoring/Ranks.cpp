@@ -16,13 +16,12 @@ const QString Unit = QStringLiteral("DORODaz");
 // competitor's own. A time of zero or less (none, or a finish before the
 // start) has no rank.
 template <typename SameGroup>
-int CountRank(const CompetitorType& competitor, int ownIndex, int code, SameGroup sameGroup)
+int CountRankInHalf(const SexType& half, const CompetitorType& competitor, int ownIndex, int code, SameGroup sameGroup)
 {
     const RunTimeReader times;
     const int t = times.RunTime(competitor, code);
     if (t <= 0)
         return 0;
-    const SexType& half = CurrentHalf();
     int rank = 1;
     for (int i = 1; i <= half.NumberComps; ++i) {
         if (i == ownIndex)
@@ -35,6 +34,12 @@ int CountRank(const CompetitorType& competitor, int ownIndex, int code, SameGrou
             ++rank;
     }
     return rank;
+}
+
+template <typename SameGroup>
+int CountRank(const CompetitorType& competitor, int ownIndex, int code, SameGroup sameGroup)
+{
+    return CountRankInHalf(CurrentHalf(), competitor, ownIndex, code, sameGroup);
 }
 
 }  // namespace
@@ -50,13 +55,26 @@ int RankInParaCategory(const CompetitorType& competitor, int ownIndex, int code)
     return 0;
 }
 
+int RankInRunOfHalf(const SexType& half, const CompetitorType& competitor, int ownIndex, int code)
+{
+    try {
+        const HeaderDataType& header = half.NonComp.Header;
+        if (header.ParaEvent && IsFISLevelRace(header)) {
+            const int category = ParaCategoryOf(competitor);
+            return CountRankInHalf(half, competitor, ownIndex, code, [category](const CompetitorType& other) {
+                return ParaCategoryOf(other) == category;
+            });
+        }
+        return CountRankInHalf(half, competitor, ownIndex, code, [](const CompetitorType&) { return true; });
+    }
+    LOG_CATCH(Unit, 5706)
+    return 0;
+}
+
 int RankInRun(const CompetitorType& competitor, int ownIndex, int code)
 {
     try {
-        const HeaderDataType& header = CurrentHalf().NonComp.Header;
-        if (header.ParaEvent && IsFISLevelRace(header))
-            return RankInParaCategory(competitor, ownIndex, code);
-        return CountRank(competitor, ownIndex, code, [](const CompetitorType&) { return true; });
+        return RankInRunOfHalf(CurrentHalf(), competitor, ownIndex, code);
     }
     LOG_CATCH(Unit, 5702)
     return 0;

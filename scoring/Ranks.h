@@ -16,6 +16,9 @@
 // the competitor's para category. 0 when the competitor has no time above 0
 // for the code.
 int RankInRun(const CompetitorType& competitor, int ownIndex, int code);
+// RankInRun counted in the half given (ownIndex a slot of that half), for a
+// competitor timed while the other half is current.
+int RankInRunOfHalf(const SexType& half, const CompetitorType& competitor, int ownIndex, int code);
 // The rank among competitors of the same para category.
 int RankInParaCategory(const CompetitorType& competitor, int ownIndex, int code);
 // The rank among competitors with the same CompClass (letter case counts).

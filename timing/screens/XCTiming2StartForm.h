@@ -1,17 +1,15 @@
 #pragma once
-// "Cross Country Timing - Dual Start": the cross-country timing screen with two start lanes (always run 1). Created anew by each opening while it does not show (a
-// hidden earlier one is freed first); RunNumber is set before it shows.
+// "Cross Country Timing - Dual Start": the cross-country timing screen with two start lanes (always run 1). Created
+// anew by each opening while it does not show (a hidden earlier one is freed first); RunNumber is set before it shows.
 
-#include <QDialog>
+#include "timing/screens/XCTimingWindow.h"
 
-class TXCTiming2StartForm : public QDialog {
+class TXCTiming2StartForm : public XCTimingWindow {
     Q_OBJECT
 
 public:
     explicit TXCTiming2StartForm(QWidget* parent = nullptr);
     ~TXCTiming2StartForm() override;
-
-    int RunNumber = 1;
 };
 
 // The window while it exists; nullptr otherwise.
