@@ -114,6 +114,7 @@ void TMainForm::PGSDualQualifier1Click()
         if (Showing(TimingScreen::DualCourse)) {
             Prompt().Information(AlreadyTimingText());
             screens.BringToFront(TimingScreen::DualCourse);
+            MainWindowViewsInUse().RefreshCompetitorGrid();
             return;
         }
         TDualCourseForm* screen = FreshScreen(DualCourseForm(), this);

@@ -420,11 +420,12 @@ TDualCourseForm::TDualCourseForm(QWidget* parent) : QDialog(parent)
         }
         connect(TrashGrid, &QTableWidget::cellClicked, this, [this](int row, int) { TrashGridClick(row); });
         connect(SpeedButton1, &QPushButton::clicked, this, [this] {
-            Handle(7305, [] {
+            Handle(7305, [this] {
                 if (TTimingLogForm* log = TimingLogForm()) {
                     log->show();
                     log->raise();
                 }
+                SetActiveControl();
             });
         });
         connect(SpeedButton2, &QPushButton::clicked, this, [this] { MinimumTimeButtonClick(); });
@@ -938,7 +939,8 @@ void TDualCourseForm::ShowCompetitorPopUp(int source, int offset, const QString&
         popUp.SetItems(bib, Session.PopUpItems(source, selectedRow, bib));
         popUp.PlaceFor(this, source, offset);
         // Impulses wait in the queue while the list is open and the action
-        // is carried out.
+        // is carried out; the guard is held over both.
+        BusyScope hold(Session.BusyDepth);
         Session.StopPoll();
         DualCourseTimer.stop();
         popUp.exec();

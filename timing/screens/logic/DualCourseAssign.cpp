@@ -72,7 +72,7 @@ void DualCourseSession::StartReceived(int course, int32_t sequence, int32_t syst
             return;
         }
         int slot = 0;
-        if (!FindOrMakeForerunner(lane.StartBibKeep, slot)) {
+        if (!FindOrMakeForerunner(lane.StartBibKeep, slot, course)) {
             WriteLog(name + QStringLiteral(" Start ") + t + QStringLiteral(" not assigned (no competitor at start)"));
             return;
         }

@@ -92,8 +92,9 @@ void DualCourseSession::PopUpAction(int source, int selectedRow, const QString& 
         }
     }
     LOG_CATCH(Unit, 201)
-    // After any choice the gate is confirmed again (never asking).
-    StartGridExit(course, false);
+    // After any choice the gate is confirmed again; a bib the operator was
+    // typing there may still ask to be created.
+    StartGridExit(course, Lane(course).EditingStart);
     Redraw({true, true, true, true, true});
 }
 

@@ -75,7 +75,7 @@ bool DualCourseSession::FindSlot(const QString& bib, int& slot) const
     return FindCompetitorByBib(Half(), bib, slot);
 }
 
-bool DualCourseSession::FindOrMakeForerunner(const QString& bib, int& slot)
+bool DualCourseSession::FindOrMakeForerunner(const QString& bib, int& slot, int run)
 {
     if (FindSlot(bib, slot))
         return true;
@@ -83,7 +83,7 @@ bool DualCourseSession::FindOrMakeForerunner(const QString& bib, int& slot)
     if (!IsForerunnerCode(bib))
         return false;
     // A forerunner code takes a free top slot without a question.
-    ResolveRunSlot(Half(), bib, slot, 1);
+    ResolveRunSlot(Half(), bib, slot, run);
     return slot != 0;
 }
 
@@ -134,8 +134,8 @@ void DualCourseSession::Show()
         Left.StartBibKeep = Left.StartCell;
         Right.StartBibKeep = Right.StartCell;
         int slot = 0;
-        FindOrMakeForerunner(Left.StartBibKeep, slot);
-        FindOrMakeForerunner(Right.StartBibKeep, slot);
+        FindOrMakeForerunner(Left.StartBibKeep, slot, 1);
+        FindOrMakeForerunner(Right.StartBibKeep, slot, 1);
         ActiveCourse = 1;
 
         const QDateTime now = Clock().Now();
@@ -319,7 +319,7 @@ void DualCourseSession::StartGridExit(int course, bool typed)
         int slot = 0;
         if (!bib.isEmpty()) {
             // Only the operator's own bib may ask whether to create it.
-            if (!FindOrMakeForerunner(bib, slot) && typed)
+            if (!FindOrMakeForerunner(bib, slot, course) && typed)
                 ResolveRunSlot(Half(), bib, slot, course);
         }
         if (slot != 0)

@@ -215,8 +215,9 @@ public:
     TimeType& RunOf(int slot, int course) const;
     // Never asks, never creates.
     bool FindSlot(const QString& bib, int& slot) const;
-    // Never asks; a forerunner code (F + A..Y) gets a free top slot.
-    bool FindOrMakeForerunner(const QString& bib, int& slot);
+    // Never asks; a forerunner code (F + A..Y) gets a free top slot, its
+    // name from the forerunner list of run (the course's run; run 1 at show).
+    bool FindOrMakeForerunner(const QString& bib, int& slot, int run);
     void WriteLog(const QString& text);
     bool LiveResultsOn() const;  // the half is registered
     void Redraw(const DualRedraw& what);

@@ -125,6 +125,36 @@ TEST_F(DualCourseTest, ForerunnersAlternateBetweenTheCourses)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// A forerunner at the right gate is named from the second run's forerunner
+// list, one at the left gate from the first run's.
+TEST_F(DualCourseTest, ForerunnersTakeTheNamesOfTheirCoursesRun)
+{
+    Half().NonComp.RunData[1].Forunner[3].Name = QStringLiteral("FIRST RUN, C");
+    Half().NonComp.RunData[2].Forunner[4].Name = QStringLiteral("SECOND RUN, D");
+    ShowScreen();
+    TypeAtGate(1, QStringLiteral("FC"));
+    TypeAtGate(2, QStringLiteral("FD"));
+    int left = 0, right = 0;
+    ASSERT_TRUE(session->FindSlot(QStringLiteral("FC"), left));
+    ASSERT_TRUE(session->FindSlot(QStringLiteral("FD"), right));
+    EXPECT_EQ(Half().Comps[left].Name, "FIRST RUN, C");
+    EXPECT_EQ(Half().Comps[right].Name, "SECOND RUN, D");
+}
+
+// A bib being typed at a gate when a pop-up is used is confirmed as typed:
+// the create question comes, and declining it keeps the gate's bib.
+TEST_F(DualCourseTest, APopUpOverABibBeingTypedStillAsksToCreateIt)
+{
+    ShowScreen();
+    session->BeginStartEdit(1);
+    session->Lane(1).StartCell = QStringLiteral("77");
+    ExpectPrompt(true);
+    session->PopUpAction(1, 1, QStringLiteral("77"), 0);
+    ASSERT_EQ(prompt.Texts("confirm"), QStringList{"77\r\rBib not found, create ?"});
+    EXPECT_EQ(session->Left.StartBibKeep, "77");
+    EXPECT_FALSE(session->Left.EditingStart);
+}
+
 TEST_F(DualCourseTest, StartKeyFilter)
 {
     struct Case {
