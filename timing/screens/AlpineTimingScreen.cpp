@@ -32,6 +32,7 @@
 #include "timing/devices/output/ScoreboardTest.h"
 #include "timing/screens/DNFPopUpForm.h"
 #include "timing/screens/EditIntervalMinTimesForm.h"
+#include "timing/screens/GridCells.h"
 #include "timing/screens/IntervalPopUpForm.h"
 #include "timing/screens/SetMinimumTimeForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
@@ -59,37 +60,6 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, int rows, int columns)
     grid->setWordWrap(false);
     grid->setFocusPolicy(Qt::StrongFocus);
     return grid;
-}
-
-template <typename T>
-T* Named(QWidget* parent, const char* name, const QString& text = QString())
-{
-    auto* w = new T(text, parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-// A cell written only when its text differs, so an unchanged screen does
-// no grid writes and no repaint.
-void SetCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    if (row < 0 || row >= grid->rowCount() || column < 0 || column >= grid->columnCount())
-        return;
-    QTableWidgetItem* item = grid->item(row, column);
-    if (!item) {
-        if (text.isEmpty())
-            return;
-        grid->setItem(row, column, new QTableWidgetItem(text));
-        return;
-    }
-    if (item->text() != text)
-        item->setText(text);
-}
-
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
 }
 
 void SetRowCount(QTableWidget* grid, int rows)

@@ -27,6 +27,7 @@
 #include "timing/devices/TimingTestForm.h"
 #include "timing/screens/DualTimingPopUpForm.h"
 #include "timing/screens/EditCourseForm.h"
+#include "timing/screens/GridCells.h"
 #include "timing/screens/SetMinimumTimeForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
 
@@ -80,37 +81,6 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, int rows, int columns)
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setFocusPolicy(Qt::StrongFocus);
     return grid;
-}
-
-template <typename T>
-T* Named(QWidget* parent, const char* name, const QString& text = QString())
-{
-    auto* w = new T(text, parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-// A cell written only when its text differs, so an unchanged screen does
-// no grid writes and no repaint.
-void SetCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    if (row < 0 || row >= grid->rowCount() || column < 0 || column >= grid->columnCount())
-        return;
-    QTableWidgetItem* item = grid->item(row, column);
-    if (!item) {
-        if (text.isEmpty())
-            return;
-        grid->setItem(row, column, new QTableWidgetItem(text));
-        return;
-    }
-    if (item->text() != text)
-        item->setText(text);
-}
-
-QString CellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
 }
 
 void ClearRow(QTableWidget* grid, int row)

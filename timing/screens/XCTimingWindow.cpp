@@ -22,6 +22,7 @@
 #include "core/ErrorLog.h"
 #include "timing/devices/TimingLogForm.h"
 #include "timing/devices/TimingTestForm.h"
+#include "timing/screens/GridCells.h"
 #include "timing/screens/XCTiming2StartLoadStartOptionsForm.h"
 
 namespace {
@@ -57,18 +58,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    QTableWidgetItem* item = grid->item(row, column);
-    if (!item) {
-        grid->setItem(row, column, new QTableWidgetItem(text));
-        return;
-    }
-    // Only a changed cell is written: the poll redraws five times a second.
-    if (item->text() != text)
-        item->setText(text);
 }
 
 // The grid from the engine's rows: at least one (blank) row.
