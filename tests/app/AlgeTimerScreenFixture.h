@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,17 @@ protected:
         ASSERT_TRUE(WaitFor([before] { return TimingQueue().TimeSequence() > before; })) << line.toStdString();
         ASSERT_TRUE(WaitFor([this] { return screen->Session.TimeSequence >= TimingQueue().TimeSequence(); }))
             << line.toStdString();
+    }
+    // The lines of the real recording of one run (alge-tdc8001/u12-run1.txt),
+    // without their CR.
+    static QStringList RecordingLines()
+    {
+        QFile file(QStringLiteral(TINDREL_TEST_DATA "/alge-tdc8001/u12-run1.txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& line : lines)
+            line.remove(QLatin1Char('\r'));
+        return lines;
     }
     QString ActionOf(int sequence) const { return TimingQueue().TimesGrid().Row(sequence).Action; }
 

@@ -87,9 +87,7 @@ struct Recorded {
 
 TEST_F(CrossCountryEndToEndTest, RecordedRunThroughTheQueues)
 {
-    QFile file(QStringLiteral(TINDREL_TEST_DATA "/alge-tdc8001/u12-run1.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = RecordingLines();
     std::vector<Recorded> runs;  // in start order
     for (const QString& line : lines) {
         const QStringList p = line.simplified().split(QLatin1Char(' '));

@@ -24,9 +24,7 @@ protected:
     // The recording's lines and its bibs in start order.
     void ReadRecording()
     {
-        QFile file(QStringLiteral(TINDREL_TEST_DATA "/alge-tdc8001/u12-run1.txt"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines = RecordingLines();
         for (const QString& line : lines) {
             const QStringList p = line.simplified().split(QLatin1Char(' '));
             if (p.size() >= 3 && p[1] == QLatin1String("C0"))

@@ -18,6 +18,7 @@
 #include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/DualCourseSession.h"
 #include "timing/screens/logic/MinimumTimeText.h"
+#include "timing/screens/logic/ScreenScoreboard.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
@@ -28,24 +29,6 @@ QString SideName(int course) { return course == 2 ? QStringLiteral("Right") : QS
 
 DualRedraw Everything() { return {true, true, true, true, true}; }
 
-// The screen's outputs as the target of the scoreboard callers' rules.
-class BoardsOf : public ScoreboardTarget {
-public:
-    explicit BoardsOf(TimingScreenOutputs& out) : out(out) {}
-    int NumberOfBoards() const override { return out.NumberOfBoards(); }
-    void ResultToScoreboard(int board, const QString& bib, int place, int32_t t, int crs) override
-    {
-        out.ResultToScoreboard(board, bib, place, t, crs);
-    }
-    void ScoreboardCountFrom(int board, const QString& bib, int32_t startTime, int crs) override
-    {
-        out.ScoreboardCountFrom(board, bib, startTime, crs);
-    }
-    void ClearScoreboardCount(int board) override { out.ClearScoreboardCount(board); }
-
-private:
-    TimingScreenOutputs& out;
-};
 
 }  // namespace
 
@@ -175,7 +158,7 @@ void DualCourseSession::FinishReceived(int course, int32_t sequence, int64_t mic
             out.SendToPrinter(QString());
         }
 
-        BoardsOf boards(out);
+        ScreenScoreboard boards(out);
         DualCourseFinishToScoreboard(boards, c, slot, bib, course == 2);
 
         UpdateRunningTimes();
@@ -188,7 +171,7 @@ void DualCourseSession::FinishReceived(int course, int32_t sequence, int64_t mic
 void DualCourseSession::UpdateRunningTimes()
 {
     try {
-        BoardsOf boards(TimingOutputs());
+        ScreenScoreboard boards(TimingOutputs());
         for (int course = 1; course <= 2; ++course) {
             const QString& bib = Lane(course).OnCourse[0];
             int slot = 0;

@@ -30,6 +30,7 @@
 #include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/ScreenOutputTexts.h"
 #include "timing/screens/logic/MinimumTimeText.h"
+#include "timing/screens/logic/ScreenScoreboard.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
@@ -75,24 +76,6 @@ int32_t ElapsedMs(int64_t fromMicro, int64_t toMicro)
         std::clamp<int64_t>(ms, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// The screen's outputs as the target of the scoreboard callers' rules.
-class ScreenScoreboard : public ScoreboardTarget {
-public:
-    explicit ScreenScoreboard(TimingScreenOutputs& out) : out(out) {}
-    int NumberOfBoards() const override { return out.NumberOfBoards(); }
-    void ResultToScoreboard(int board, const QString& bib, int place, int32_t t, int crs) override
-    {
-        out.ResultToScoreboard(board, bib, place, t, crs);
-    }
-    void ScoreboardCountFrom(int board, const QString& bib, int32_t startTime, int crs) override
-    {
-        out.ScoreboardCountFrom(board, bib, startTime, crs);
-    }
-    void ClearScoreboardCount(int board) override { out.ClearScoreboardCount(board); }
-
-private:
-    TimingScreenOutputs& out;
-};
 
 }  // namespace
 
