@@ -225,7 +225,8 @@ void TMainForm::TODFixButtonClick()
         // The close box commits as OK does; the picks go back only while no
         // impulse changed the competitor meanwhile.
         const CompetitorType fixed = RunTODFix(copy, row, 1, this);
-        if (WriteBackIfUnchanged(comp, copy.ChangeStamp, fixed))
+        // Nothing picked: nothing to write back, and no message.
+        if (!(fixed == copy) && WriteBackIfUnchanged(comp, copy.ChangeStamp, fixed))
             StampCompetitorChange(comp);
         MainWindowViewsInUse().RefreshCompetitorGrid();
     }

@@ -505,18 +505,27 @@ bool ParseTimeTextQuietly(QString& text, int32_t& ms, QString& error)
 namespace {
 const QString MicroFormatHelp = QStringLiteral("'\rMust be hh:mm:ss.xxxxxx or a subset including punctuation");
 
+// One whole part of a time of day below the limit; leading zeros aside it
+// has at most two digits, and it is short enough to read as a number.
+bool partBelow(const QString& part, int limit)
+{
+    qsizetype first = 0;
+    while (first < part.size() && part[first] == QLatin1Char('0'))
+        ++first;
+    return part.size() <= 18 && part.size() - first <= 2 && StrToInt64Safe(part) < limit;
+}
+
 // The parts of a time of day: hours below 24, minutes and seconds below 60.
 bool withinDay(const QString& rest, qsizetype colons)
 {
     const QStringList parts = rest.split(QLatin1Char(':'));
     if (parts.size() != colons + 1)
         return false;
-    const QString seconds = parts.last().section(QLatin1Char('.'), 0, 0);
-    if (StrToInt64Safe(seconds) >= 60)
+    if (!partBelow(parts.last().section(QLatin1Char('.'), 0, 0), 60))
         return false;
-    if (StrToInt64Safe(parts[parts.size() - 2]) >= 60)
+    if (!partBelow(parts[parts.size() - 2], 60))
         return false;
-    return colons < 2 || StrToInt64Safe(parts[0]) < 24;
+    return colons < 2 || partBelow(parts[0], 24);
 }
 
 // The microsecond parser; error holds the warning of a refused text.

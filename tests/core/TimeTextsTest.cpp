@@ -333,6 +333,13 @@ TEST_F(TimeTextsTest, ParseTimeOfDayTextRefusesTimesBeyondTheDay)
         {"10:75:00", false, 0, "Invalid format for time '10:75:00" + MicroFormatHelp},
         {"10:15:60", false, 0, "Invalid format for time '10:15:60" + MicroFormatHelp},
         {"75:00", false, 0, "Invalid format for time '75:00" + MicroFormatHelp},
+        {"007:05:09", true, 25509000000LL, ""},
+        {"99999999999999999999:30:00", false, 0,
+         "Invalid format for time '99999999999999999999:30:00" + MicroFormatHelp},
+        {"0000000000000000000025:00:00", false, 0,
+         "Invalid format for time '0000000000000000000025:00:00" + MicroFormatHelp},
+        {"0000000000000000000023:00:00", false, 0,
+         "Invalid format for time '0000000000000000000023:00:00" + MicroFormatHelp},
         {"1", false, 0, "Invalid format for time '1" + MicroFormatHelp},
         {"1a", false, 0, "Invalid characters in Time\r'1a'"},
     };

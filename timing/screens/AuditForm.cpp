@@ -127,6 +127,8 @@ void TAuditForm::SetRun(int run)
 void TAuditForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())  // restored after a minimise: nothing new
+        return;
     try {
         BibLabel->setText(AuditComp.Bib);
         NameLabel->setText(AuditComp.Name);

@@ -270,7 +270,10 @@ QToolButton* TTODEditForm::PasteButton(int n) const
 void TTODEditForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored after a minimise keeps what it holds: the state
+    // taken at opening is what OK compares against.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TTODEditForm::FormShow()

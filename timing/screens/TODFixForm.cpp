@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,10 +54,14 @@ TTODFixForm::TTODFixForm(QWidget* parent) : QDialog(parent)
         layout->addWidget(CompLabel);
 
         auto* runs = new QHBoxLayout;
-        Run1Radio = new QRadioButton(QStringLiteral("&1st Run"), this);
+        Run1Radio = new QRadioButton(QStringLiteral("1st Run"), this);
         Run1Radio->setObjectName(QStringLiteral("Run1Radio"));
-        Run2Radio = new QRadioButton(QStringLiteral("&2nd Run"), this);
+        Run2Radio = new QRadioButton(QStringLiteral("2nd Run"), this);
         Run2Radio->setObjectName(QStringLiteral("Run2Radio"));
+        QFont underlined = Run1Radio->font();
+        underlined.setUnderline(true);
+        Run1Radio->setFont(underlined);
+        Run2Radio->setFont(underlined);
         auto* group = new QButtonGroup(this);
         group->addButton(Run1Radio);
         group->addButton(Run2Radio);

@@ -97,6 +97,8 @@ int TTimeEntryForm::FoundSlot() const
 void TTimeEntryForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())  // restored after a minimise: nothing new
+        return;
     try {
         if (Defaults().CurrentRace.isEmpty())
             return;

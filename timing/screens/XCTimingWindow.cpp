@@ -1,5 +1,6 @@
 #include "timing/screens/XCTimingWindow.h"
 
+#include <QFocusEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -454,7 +455,11 @@ bool XCTimingWindow::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusIn) {
             EditEntered(queue);
         } else if (event->type() == QEvent::FocusOut) {
-            BibEditExit(queue);
+            // Leaving the edit keys its bib; the window losing activation
+            // (another window, a box, a menu) is not leaving it.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                BibEditExit(queue);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -297,13 +297,9 @@ void XcTimingEngine::BibEnteredCounting(Queue queue, const QString& bib, int* sk
         if (!f)
             return;
         PairingQueue& q = queues_[queue];
-        if (q.State() == 1) {
-            const PairingQueue::Entry head = q.TakeHead();
-            if (queue == Finish)
-                AssignFinish(head.TimeMs, trimmed);
-            else
-                AssignStart(queue, head.TimeMs, trimmed);
-        } else if (IsStart(queue) ? InAnyStartQueue(trimmed) : q.HoldsBib(trimmed)) {
+        // A bib waiting in either start lane is never started from the
+        // other one as well, not even by a time waiting there.
+        if (IsStart(queue) ? InAnyStartQueue(trimmed) : q.HoldsBib(trimmed)) {
             if (skipped) {
                 ++*skipped;
             } else {
@@ -312,6 +308,12 @@ void XcTimingEngine::BibEnteredCounting(Queue queue, const QString& bib, int* sk
                                  (IsStart(queue) ? QStringLiteral("This bib is already in the start queue!")
                                                  : QStringLiteral("This bib is already in the finish queue!")));
             }
+        } else if (q.State() == 1) {
+            const PairingQueue::Entry head = q.TakeHead();
+            if (queue == Finish)
+                AssignFinish(head.TimeMs, trimmed);
+            else
+                AssignStart(queue, head.TimeMs, trimmed);
         } else {
             q.PushBib(trimmed, f.Competitor->Name);
         }
@@ -633,14 +635,19 @@ void XcTimingEngine::UndoFinish()
         } else {
             TimeType& run = f.Competitor->Time[RunNumber];
             PairingQueue::Entry e;
+            // Only a finish time of day goes back as a waiting time: a net
+            // time (start 1 us, finish the elapsed time) or a finish cleared
+            // since is no time for the next bib.
+            const bool timeOfDay = run.MicroFinish != 0 && run.MicroStart > 1;
             if (q.State() == 2) {
                 e.Bib = bib;
                 e.Name = f.Competitor->Name;
-            } else {
+                q.PutAtHead(e);
+            } else if (timeOfDay) {
                 e.IsTime = true;
                 e.TimeMs = static_cast<int32_t>(run.MicroFinish / 1000);
+                q.PutAtHead(e);
             }
-            q.PutAtHead(e);
             run.MicroFinish = 0;
             if (run.Status != 4)
                 run.Status = 2;
@@ -659,23 +666,17 @@ bool XcTimingEngine::KeyboardImpulse(QChar character)
     if (lanes_ != 2)
         return false;
     Queue queue;
-    QString line;
-    if (character == QLatin1Char('!')) {
+    if (character == QLatin1Char('!'))
         queue = StartLane1;
-        line = QStringLiteral("Manual start (keyboard) ");
-    } else if (character == QLatin1Char('@')) {
+    else if (character == QLatin1Char('@'))
         queue = Finish;
-        line = QStringLiteral("Manual finish (keyboard) ");
-    } else if (character == QLatin1Char('#')) {
+    else if (character == QLatin1Char('#'))
         queue = StartLane2;
-        line = QStringLiteral("Manual start2 (keyboard) ");
-    } else {
+    else
         return false;
-    }
     try {
-        const int32_t ms = TimingScreenClock().TimeOfDayMs();
-        WriteLog(line + XcTimeText(ms));
-        TimeReceived(queue, 0, ms, QStringLiteral("keyboard"));
+        // The PC's time of day, fed as a duplicate is (no "received" line).
+        TimeReceived(queue, 0, TimingScreenClock().TimeOfDayMs());
     }
     LOG_CATCH("XCTiming2Start", 20)
     return true;

@@ -74,13 +74,13 @@ TEST_F(XcTiming2Test, UndoOfALaneTakesItsNewestRowFurtherDown)
     EXPECT_TRUE(engine->Buttons(Q::StartLane1).Undo);
 }
 
-TEST_F(XcTiming2Test, KeyboardImpulsesUseTheComputersClockAndShowTheirSource)
+TEST_F(XcTiming2Test, KeyboardImpulsesUseTheComputersClockWithoutALogLine)
 {
     Show();
     clock.Ms = T0 + 4321;
     EXPECT_TRUE(engine->KeyboardImpulse(QLatin1Char('#')));
     EXPECT_EQ(Rows(Q::StartLane2), "1:10:00:04.321");
-    EXPECT_EQ(engine->QueueGrid(Q::StartLane2).Rows[0][2], "keyboard");
+    EXPECT_EQ(engine->QueueGrid(Q::StartLane2).Rows[0][2], "");
     engine->BibEntered(Q::StartLane2, "2");
     EXPECT_EQ(Man(2).MicroStart, int64_t{T0 + 4321} * 1000);
 
@@ -92,10 +92,8 @@ TEST_F(XcTiming2Test, KeyboardImpulsesUseTheComputersClockAndShowTheirSource)
     EXPECT_TRUE(engine->KeyboardImpulse(QLatin1Char('@')));
     EXPECT_EQ(Man(1).MicroFinish, int64_t{T0 + 70000} * 1000);
     EXPECT_FALSE(engine->KeyboardImpulse(QLatin1Char('1')));
-    EXPECT_EQ(Log().filter("(keyboard)"),
-              QStringList({"Manual start2 (keyboard) 10:00:04.321", "Manual start (keyboard) 10:00:04.321",
-                           "Manual finish (keyboard) 10:01:10.000"}));
     EXPECT_TRUE(Log().filter("received").isEmpty());
+    EXPECT_TRUE(Log().filter("(keyboard)").isEmpty());
 }
 
 TEST_F(XcTiming2Test, LoadingSendsOddAndEvenBibsToTheirLanes)
@@ -135,6 +133,19 @@ TEST_F(XcTiming2Test, ABibWaitsInOneStartLaneOnly)
     EXPECT_EQ(prompt.inputCaptions.value(0), "Insert bib at bottom of queue");
     EXPECT_EQ(prompt.shown[prompt.shown.size() - 3].text, "Give bib that is next to start in Start2:");
     EXPECT_EQ(Rows(Q::StartLane2), "1:2");
+}
+
+// A time waiting in the other lane does not start a bib that waits already.
+TEST_F(XcTiming2Test, ATimeWaitingInTheOtherLaneDoesNotStartAWaitingBib)
+{
+    Show();
+    engine->BibEntered(Q::StartLane2, "1");
+    engine->TimeReceived(Q::StartLane1, 1, T0);
+    Expect();
+    engine->BibEntered(Q::StartLane1, "1");
+    EXPECT_EQ(prompt.shown.back().text, "1\r\rThis bib is already in the start queue!");
+    EXPECT_EQ(Man(1).MicroStart, 0);
+    EXPECT_EQ(engine->QueueOf(Q::StartLane1).State(), 1);
 }
 
 TEST_F(XcTiming2Test, AFinishGoesToNoScoreboardAndNoLiveResults)

@@ -340,6 +340,12 @@ TEST_F(XcTimingTest, NetTimesGiveRunTimesAndDNFs)
                                          "Bib 42 net time not assigned (bib not found)"}));
     EXPECT_EQ(engine->FinishDoneGrid().Rows[0][0], "2");
     EXPECT_EQ(engine->FinishDoneGrid().Rows[1], QStringList({"7", "1:02.3 (1)", "Woman 7"}));
+
+    // Undoing a net time or a DNF gives the finish queue no false time.
+    engine->UndoFinish();
+    engine->UndoFinish();
+    EXPECT_TRUE(engine->QueueOf(Q::Finish).Empty());
+    EXPECT_EQ(Woman(1).MicroFinish, 0);
 }
 
 TEST_F(XcTimingTest, OtherChannelsAndEarlierImpulsesChangeNothing)
