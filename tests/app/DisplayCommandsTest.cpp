@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "app/MainForm.h"
+#include "app/WhichCourseForm.h"
 #include "core/DataFolder.h"
+#include "core/RaceStore.h"
 #include "platform/SerialPortList.h"
 #include "scoring/windows/AssignBXRanksForm.h"
 #include "tests/support/GlobalsFixture.h"
@@ -175,6 +178,42 @@ TEST_F(DisplayCommandsTest, TimeOfDayEntryItemsOpenTheTimeEntryBesideTheMainWind
     }
     EXPECT_TRUE(form->EnterTimeOfDay1->menuAction()->isEnabled());
     EXPECT_EQ(Item("N1stRunDualStarts1")->text(), QStringLiteral("1st Run (Dual Starts)"));
+}
+
+// "Enter Times (Elapsed)": run 1 in a race of one run; otherwise "Which
+// run ?" first, whose Cancel opens nothing.
+TEST_F(DisplayCommandsTest, ElapsedTimeEntryAsksWhichRunInALongerRace)
+{
+    TTimeEntryForm entry;
+    Race().CurrentSex = 1;
+    CurrentHalf().NonComp.Header.NumRuns = 1;
+    Item("AssignTimes1")->trigger();
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_EQ(entry.RunNumber(), 1);
+    EXPECT_EQ(entry.windowTitle(), QStringLiteral("Time Entry"));
+    entry.hide();
+
+    CurrentHalf().NonComp.Header.NumRuns = 2;
+    EXPECT_TRUE(WhileModal<TWhichCourseForm>([this] { Item("AssignTimes1")->trigger(); },
+                                             [](TWhichCourseForm& which) {
+                                                 EXPECT_EQ(which.windowTitle(), QStringLiteral("Which run ?"));
+                                                 which.CancelButton->click();
+                                             }));
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_TRUE(WhileModal<TWhichCourseForm>([this] { Item("AssignTimes1")->trigger(); },
+                                             [](TWhichCourseForm& which) {
+                                                 which.Run2Radio->click();
+                                                 which.OKButton->click();
+                                             }));
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_EQ(entry.RunNumber(), 2);
+    EXPECT_EQ(entry.windowTitle(), QStringLiteral("Time Entry - Run 2"));
+    EXPECT_EQ(entry.x(), form->x() + 543);
+
+    // The impulse fix in a half without competitors: the warning.
+    form->TODFixButton->click();
+    EXPECT_EQ(prompt.Texts(),
+              QStringList{QStringLiteral("No competitors yet, hit the 'Insert' button to create competitors")});
 }
 
 }  // namespace
