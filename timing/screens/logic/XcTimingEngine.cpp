@@ -606,13 +606,17 @@ void XcTimingEngine::UndoStart(Queue lane)
             StampCompetitorChange(*f.Competitor);
             PairingQueue::Entry e;
             if (q.State() == 2) {
-                e.Bib = done.Bib;
-                e.Name = f.Competitor->Name;
+                // A bib keyed again since waits once only.
+                if (!InAnyStartQueue(done.Bib)) {
+                    e.Bib = done.Bib;
+                    e.Name = f.Competitor->Name;
+                    q.PutAtHead(e);
+                }
             } else {
                 e.IsTime = true;
                 e.TimeMs = done.TimeMs;
+                q.PutAtHead(e);
             }
-            q.PutAtHead(e);
         }
         startDone_.erase(startDone_.begin() + (row - 1));
     }

@@ -152,6 +152,19 @@ TEST_F(XcTimingTest, UndoOfAStartWhoseCompetitorFinishedIsRefused)
     EXPECT_EQ(engine->FindLaneStart(Q::StartLane1), 1);
 }
 
+// An undone start whose bib was keyed again since leaves it waiting once.
+TEST_F(XcTimingTest, UndoOfAStartKeyedAgainLeavesTheBibWaitingOnce)
+{
+    Show();
+    engine->BibEntered(Q::StartLane1, "1");
+    Impulse(1, T0);
+    engine->BibEntered(Q::StartLane1, "1");
+    engine->BibEntered(Q::StartLane1, "2");
+    engine->UndoStart(Q::StartLane1);
+    EXPECT_EQ(Man(1).MicroStart, 0);
+    EXPECT_EQ(engine->QueueOf(Q::StartLane1).Count(), 2);
+}
+
 TEST_F(XcTimingTest, FinishGivesTimeOnlyAfterTheStartAndKeepsADisqualification)
 {
     struct Case {
