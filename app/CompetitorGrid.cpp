@@ -612,8 +612,8 @@ void RefreshCompetitorGrid(SexType& half)
         if (auto* box = Child<QAbstractButton>(*form, "USCSAShowClass"))
             settings.USCSAShowClass = box->isChecked();
         // A parallel race's run columns carry the courses' colours.
-        settings.LeftCourseColor = PeripheralSettings().DualLeftColor;
-        settings.RightCourseColor = PeripheralSettings().DualRightColor;
+        settings.LeftCourseColor = LeftCourseName();
+        settings.RightCourseColor = RightCourseName();
         // The selection and the current row outlive the refresh, as far as
         // the rows still exist.
         QItemSelectionModel* selection = form->CompGrid->selectionModel();

@@ -201,6 +201,9 @@ void NoneWhenEmpty(FixedArray<QString, N>& lists)
 
 PeripheralSettingsType& PeripheralSettings() { return peripheralSettings; }
 
+QString LeftCourseName() { return peripheralSettings.DualLeftColor; }
+QString RightCourseName() { return peripheralSettings.DualRightColor; }
+
 DefaultsFileHooksType& DefaultsFileHooks() { return hooks; }
 
 QString DefaultsFileKeptAside() { return keptAside; }

@@ -77,6 +77,11 @@ struct PeripheralSettingsType {
 };
 
 PeripheralSettingsType& PeripheralSettings();
+// The names of the two courses of a dual or parallel race, as the course
+// colour window sets them ("Red" and "Blue" at first): the dual input
+// mapping, the competitor grid and the parallel reports show these.
+QString LeftCourseName();
+QString RightCourseName();
 
 // ---------------------------------------------------------------- seams
 // What reading the defaults file hands to windows. An empty function does

@@ -282,6 +282,30 @@ TEST_F(SortTest, ClassOrderInAMastersRaceWomenFirst)
     EXPECT_EQ(Order(), "A D B E C");
 }
 
+// The reports rank within a class in the order the results sort left, and
+// list audit histories in bib order within one count: both sorts keep the
+// order of equal entries.
+TEST_F(SortTest, ClassAndAuditCountKeepTheOrderOfEqualEntries)
+{
+    const QStringList classes = {"B", "A", "B", "A", "B"};
+    const int lines[] = {2, 1, 2, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+        CompetitorType& c = Add(QString(QChar('a' + i)));
+        c.CompClass = classes[i];
+        for (int j = 1; j <= lines[i]; ++j)
+            c.Time[1].Audit[j] = QStringLiteral("1/2/2026,10:00:00 am, 1:01.00, TOD Edit");
+    }
+    SortByClass(1, 5, true);
+    EXPECT_EQ(Order(), "b d a c e");
+    SortByClass(1, 5, false);
+    EXPECT_EQ(Order(), "a c e b d");
+    SortByBib(1, 5, true);
+    SortByAuditCount(1, 5, 1, false);
+    EXPECT_EQ(Order(), "a c e b d");
+    SortByAuditCount(1, 5, 1, true);
+    EXPECT_EQ(Order(), "b d a c e");
+}
+
 TEST_F(SortTest, FISPointsDefaultKeepsItsKeyInASnowboardRace)
 {
     H().Snowboard = true;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
 #include "timing/devices/input/InputMapping.h"

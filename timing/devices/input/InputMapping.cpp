@@ -55,8 +55,6 @@ QStringList DualMappingItems(const QString& leftCourse, const QString& rightCour
             right + QStringLiteral("Start"), right + QStringLiteral("Finish")};
 }
 
-QString LeftCourseName() { return PeripheralSettings().DualLeftColor; }
-QString RightCourseName() { return PeripheralSettings().DualRightColor; }
 
 QStringList SpeedTrapItems(const MappedTimerInputs& inputs)
 {

@@ -37,9 +37,6 @@ TimerMappingType& MappingOfTimer(int mapTimerNum, TimingDataType& data);
 // "Left (" + left + ") Start", "Left (" + left + ") Finish",
 // "Right (" + right + ") Start", "Right (" + right + ") Finish".
 QStringList DualMappingItems(const QString& leftCourse, const QString& rightCourse);
-// The course names the dual lists show (the dual-course colours).
-QString LeftCourseName();
-QString RightCourseName();
 
 // Items of a speed-trap list: "not used", then the names of inputs
 // 1..NumInputs (index = input).
