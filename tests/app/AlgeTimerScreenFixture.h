@@ -102,6 +102,16 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return screen->Session.TimeSequence >= TimingQueue().TimeSequence(); }))
             << line.toStdString();
     }
+    // The line the timer writes for an impulse of bib on channel
+    // c<channel>, seconds after 10:00:00.
+    static QString Line(int bib, int channel, int seconds)
+    {
+        return QStringLiteral(" %1 C%2  10:%3:%4.0000 00")
+            .arg(bib, 4, 10, QLatin1Char('0'))
+            .arg(channel)
+            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
     // The lines of the real recording of one run (alge-tdc8001/u12-run1.txt),
     // without their CR.
     static QStringList RecordingLines()

@@ -45,16 +45,6 @@ protected:
         }
     }
 
-    // The line the timer writes for an impulse on channel c<channel>,
-    // seconds after 10:00:00.
-    static QString Line(int bib, int channel, int seconds)
-    {
-        return QStringLiteral(" %1 C%2  10:%3:%4.0000 00")
-            .arg(bib, 4, 10, QLatin1Char('0'))
-            .arg(channel)
-            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    }
     static int64_t At(int seconds) { return TenOClock + seconds * Second; }
     static QString T(int seconds) { return FormatMicroseconds(At(seconds), 15); }
 

@@ -46,14 +46,6 @@ protected:
         AlgeTimerScreenTest::TearDown();
         RemoveProgramTimingSeams();
     }
-    static QString Line(int bib, int channel, int seconds)
-    {
-        return QStringLiteral(" %1 C%2  10:%3:%4.0000 00")
-            .arg(bib, 4, 10, QLatin1Char('0'))
-            .arg(channel)
-            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    }
     static int64_t At(int seconds) { return TenOClock + seconds * Second; }
     const TimeType& RunOfBib(int bib) const { return Half().Comps[SlotOf(bib)].Time[1]; }
 

@@ -36,6 +36,7 @@
 #include "timing/screens/IntervalPopUpForm.h"
 #include "timing/screens/SetMinimumTimeForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
+#include "timing/screens/logic/ScreenBasics.h"
 #include "timing/screens/logic/PopUpRules.h"
 #include "timing/screens/logic/TimingSeams.h"
 
@@ -330,7 +331,7 @@ void TAlpineTimingScreen::FormShow()
         // XON for the TAG Heuer timers that wait for it.
         if (setup && setup->Ports.TimerSerial.IsOpen()) {
             const int type = setup->TimingData.TimerIndex;
-            if (type == 1 || type == 2 || type == 15)
+            if (TimerWantsDC1(type))
                 setup->Ports.TimerSerial.WriteText(QByteArray(1, '\x11'));
         }
 

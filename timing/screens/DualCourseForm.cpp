@@ -481,7 +481,7 @@ void TDualCourseForm::FormShow()
         // XON for the timers that wait for it.
         TTimingTestForm* setup = TimingTestForm();
         if (setup && setup->Ports.TimerSerial.IsOpen() &&
-            DualCourseSession::TimerWantsDC1(setup->TimingData.TimerIndex))
+            TimerWantsDC1(setup->TimingData.TimerIndex))
             setup->Ports.TimerSerial.WriteText(QByteArray(1, '\x11'));
         // The notes window comes with the program; without it there is
         // nothing to bring up.

@@ -25,6 +25,7 @@
 #include "timing/devices/TimingTestForm.h"
 #include "timing/screens/GridCells.h"
 #include "timing/screens/XCTiming2StartLoadStartOptionsForm.h"
+#include "timing/screens/logic/ScreenBasics.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ void XCTimingWindow::FormShow()
         // XON for the TAG Heuer timers that wait for it.
         if (setup && setup->Ports.TimerSerial.IsOpen()) {
             const int type = setup->TimingData.TimerIndex;
-            if (type == 1 || type == 2 || type == 15)
+            if (TimerWantsDC1(type))
                 setup->Ports.TimerSerial.WriteText(QByteArray(1, '\x11'));
         }
         if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -26,20 +26,6 @@ const QString Unit = QStringLiteral("DualCourse");
 
 DualCourseSession* active = nullptr;
 
-// "h:nn:ss am/pm": the hour 1..12 without a leading zero.
-QString ClockTextOf(const QTime& time)
-{
-    int hour = time.hour() % 12;
-    if (hour == 0)
-        hour = 12;
-    return QString::number(hour) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0')) +
-           QLatin1Char(':') + QStringLiteral("%1").arg(time.second(), 2, 10, QLatin1Char('0')) +
-           (time.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
-}
-
-const QString TdC4000Notice = QStringLiteral(
-    "ALGE TdC4000\r\rThis simply expects elapsed times from the TdC 4000\rNothing needs to be done except watch the "
-    "screen and\rresults should appear in the Finished Window.");
 
 }  // namespace
 
@@ -99,7 +85,6 @@ void DualCourseSession::Redraw(const DualRedraw& what)
 
 TimingClock& DualCourseSession::Clock() const { return TimingScreenClock(); }
 
-bool DualCourseSession::TimerWantsDC1(int timerIndex) { return timerIndex == 1 || timerIndex == 2 || timerIndex == 15; }
 
 // ---------------------------------------------------------------- show and close
 
@@ -114,7 +99,7 @@ void DualCourseSession::Show()
 
         const TimingDataType& saved = Defaults().TimingData;
         if (saved.SerialLAN == 0 && TimerTypeText(1, saved.TimerIndex) == QStringLiteral("ALGE TdC4000"))
-            Prompt().Information(TdC4000Notice);
+            Prompt().Information(NetTimeTimerNotice());
 
         // The minimum time lasts one showing of the screen.
         MinimumTime = 0;

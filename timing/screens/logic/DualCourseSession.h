@@ -25,25 +25,11 @@
 #include <vector>
 
 #include "core/RaceRecords.h"
+#include "timing/screens/logic/ScreenBasics.h"
 
 class RankCache;
 class TimingClock;
 struct UndoStackType;
-
-// ---------------------------------------------------------------- the guard
-// The screen's guard against re-entry as a depth count: each holder restores
-// it on exit, so a nested holder (the gate's confirmation inside a start, a
-// pop-up action) never frees it for the outer one.
-class BusyScope {
-public:
-    explicit BusyScope(int& depth) : depth_(depth) { ++depth_; }
-    ~BusyScope() { --depth_; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    int& depth_;
-};
 
 // ---------------------------------------------------------------- lists
 // Rows of the on-course grids that hold competitors: place 0 (row 7) is the
@@ -186,9 +172,6 @@ public:
     // Enter in a start grid: the typed confirmation, then the other course's
     // start grid takes the focus (ActiveCourse).
     void StartGridEnter(int course);
-    // The timer types that wait for DC1 (XON, byte 17) on timer port 1 when
-    // the screen shows: 1, 2 and 15. The window writes it to the open port.
-    static bool TimerWantsDC1(int timerIndex);
 
     // ---- grid operations
     // The place (0..3) of an on-course grid row, -1 for other rows.

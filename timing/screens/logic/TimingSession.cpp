@@ -30,6 +30,7 @@
 #include "timing/devices/output/ScoreboardCallers.h"
 #include "timing/screens/logic/ScreenOutputTexts.h"
 #include "timing/screens/logic/MinimumTimeText.h"
+#include "timing/screens/logic/ScreenBasics.h"
 #include "timing/screens/logic/ScreenScoreboard.h"
 #include "timing/screens/logic/TimingSeams.h"
 
@@ -44,29 +45,6 @@ TimingSession* activeSessions[2] = {nullptr, nullptr};
 
 int KindIndex(ScreenKind kind) { return kind == ScreenKind::ThreeRun ? 1 : 0; }
 
-// Marks the session busy for its lifetime: a tick meanwhile only redraws.
-class BusyScope {
-public:
-    explicit BusyScope(bool& busy) : busy_(busy), previous_(busy) { busy_ = true; }
-    ~BusyScope() { busy_ = previous_; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& busy_;
-    bool previous_;
-};
-
-// "h:nn:ss am/pm": the hour 1..12 without a leading zero.
-QString ClockTextOf(const QTime& time)
-{
-    int hour = time.hour() % 12;
-    if (hour == 0)
-        hour = 12;
-    return QString::number(hour) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0')) +
-           QLatin1Char(':') + QStringLiteral("%1").arg(time.second(), 2, 10, QLatin1Char('0')) +
-           (time.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
-}
 
 // Milliseconds between two times of day, clamped to the Integer range.
 int32_t ElapsedMs(int64_t fromMicro, int64_t toMicro)

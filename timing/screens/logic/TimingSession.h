@@ -327,7 +327,7 @@ private:
     void AnnounceNextStart();
     void OnceASecond();
     void CodiClear();
-    bool busy_ = false;
+    int busy_ = 0;  // BusyScope depth: a tick meanwhile only redraws
     int32_t lastSecondMs_ = 0;
     QString lastNextStart_;
     // The competitor id each bib had when it started here: a finish goes to

@@ -16,23 +16,12 @@
 #include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
 #include "timing/devices/input/TimingQueue.h"
+#include "timing/screens/logic/ScreenBasics.h"
 #include "timing/screens/logic/TimingSeams.h"
 
 namespace {
 
 constexpr int32_t NetTimeChannelBase = 1000;
-
-// Counts the questions and boxes of the engine open: the poll waits meanwhile.
-class BusyDepth {
-public:
-    explicit BusyDepth(int& depth) : depth_(depth) { ++depth_; }
-    ~BusyDepth() { --depth_; }
-    BusyDepth(const BusyDepth&) = delete;
-    BusyDepth& operator=(const BusyDepth&) = delete;
-
-private:
-    int& depth_;
-};
 
 }  // namespace
 
@@ -151,25 +140,17 @@ void XcTimingEngine::Changed()
 
 QString XcTimingEngine::ClockText()
 {
-    const QTime time = TimingScreenClock().Now().time();
-    int hour = time.hour() % 12;
-    if (hour == 0)
-        hour = 12;
-    return QString::number(hour) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0')) +
-           QLatin1Char(':') + QStringLiteral("%1").arg(time.second(), 2, 10, QLatin1Char('0')) +
-           (time.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm")) + QStringLiteral("      ");
+    return ClockTextOf(TimingScreenClock().Now().time()) + QStringLiteral("      ");
 }
 
 // ------------------------------------------------ lifecycle
 
 void XcTimingEngine::Show(const QString& timerTypeText)
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         if (timerTypeText == QLatin1String("ALGE TdC4000"))
-            Prompt().Information(
-                QStringLiteral("ALGE TdC4000\r\rThis simply expects elapsed times from the TdC 4000\rNothing needs to "
-                               "be done except watch the screen and\rresults should appear in the Finished Window."));
+            Prompt().Information(NetTimeTimerNotice());
         for (PairingQueue& q : queues_)
             q.Clear();
         for (auto& w : startWidths_)
@@ -200,7 +181,7 @@ void XcTimingEngine::Show(const QString& timerTypeText)
 
 bool XcTimingEngine::CloseQuery()
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         QString lines;
         if (lanes_ == 2) {
@@ -288,7 +269,7 @@ void XcTimingEngine::BibEntered(Queue queue, const QString& bib) { BibEnteredCou
 
 void XcTimingEngine::BibEnteredCounting(Queue queue, const QString& bib, int* skipped)
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         if (queue == StartLane2 && lanes_ != 2)
             return;
@@ -355,7 +336,7 @@ bool XcTimingEngine::ConfirmRestart(const CompetitorType& c, const QString& bib)
 
 void XcTimingEngine::KeyBib(Queue queue, const QString& text)
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         const QString bib = TrimText(text);
         if (bib.isEmpty())
@@ -513,7 +494,7 @@ void XcTimingEngine::RemoveHead(Queue queue)
 
 void XcTimingEngine::InsertBottom(Queue queue)
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         if (queue == StartLane2 && lanes_ != 2)
             return;
@@ -583,7 +564,7 @@ int XcTimingEngine::FindLaneStart(Queue lane) const
 
 void XcTimingEngine::UndoStart(Queue lane)
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         const int row = FindLaneStart(lane);
         if (row == 0)
@@ -626,7 +607,7 @@ void XcTimingEngine::UndoStart(Queue lane)
 
 void XcTimingEngine::UndoFinish()
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         if (finishDoneBibs_.empty())
             return;
@@ -708,13 +689,13 @@ void XcTimingEngine::LoadHalf(int sex, int laneOption, int& skipped)
 
 void XcTimingEngine::LoadStartQueues(int order, int laneOption)
 {
-    BusyDepth busy(busy_);
+    BusyScope busy(busy_);
     try {
         const int current = Race().CurrentSex;
         const int other = OtherSexOf(current);
         int skipped = 0;
         // One redraw when all are loaded, not one per bib.
-        BusyDepth quiet(quiet_);
+        BusyScope quiet(quiet_);
         if (order == 1) {
             LoadHalf(other, laneOption, skipped);
             LoadHalf(current, laneOption, skipped);
