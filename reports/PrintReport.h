@@ -120,6 +120,70 @@ public:
     // mode with forSkiData).
     bool RaceResults(int st, int fini, bool sortFirst, bool training, bool forSkiData);
 
+    // ------------------------------------------------------------ judged events and heats
+    // Final results of a halfpipe, slopestyle or big air event; false when
+    // an error stopped it.
+    bool HalfPResults(int st, int fini, bool sortFirst);
+    // The results of the judged round being run (no points).
+    bool HalfPResultsFromRound(int st, int fini, bool sortFirst);
+    // The cross heats of the rounds chosen in Context().BXRounds.
+    void BXHeatsReport(int st, int fini);
+
+    // ------------------------------------------------------------ cross country
+    void XCResultHeader(const QString& description);
+    bool XCStartList(int start, int fini, bool sortFirst);
+    bool XCPursuit2ndRunStartList(int start, int fini, bool sortFirst);
+    bool XCResults(int startComp, int finiComp, bool sortFirst, bool forSkiData);
+    bool XCPursuitResults(int startComp, int finiComp, bool sortFirst, bool forSkiData);
+    bool XCResults2(int startComp, int finiComp, bool sortFirst, bool forSkiData);
+    void XCResultsByClass(int start, int fini, bool sortFirst);
+
+    // ------------------------------------------------------------ masters
+    // Type 1 start list, 2 run-1 results, 3 second-run start list, 4 race
+    // results, each grouped by class: 1 when built, 2 when the second-run
+    // options window was cancelled.
+    int MastersReports(int reportType, int start, int fini, bool sortFirst);
+
+    // ------------------------------------------------------------ intermediates and speeds
+    // Text reports 2..21.
+    void IntervalReports(int reportNumber, int start, int fini, bool sortFirst);
+    // Graphic reports 1..13: true when a row was produced.
+    bool GraphicsIntermediateReports(int reportNumber, int start, int fini, bool sortFirst);
+
+    // ------------------------------------------------------------ with ranks, by best run
+    // False when the options window was cancelled (nothing written).
+    bool ResultsWithRanks(int start, int fini, bool sortFirst);
+    bool ResultsByBest(int start, int fini, bool sortFirst);
+
+    // ------------------------------------------------------------ parallel events
+    void PGSFirstRunStartList(int start, int fini, bool sortFirst, bool forHandTimers);
+    void PGSQualifierResults(int start, int fini, bool sortFirst);
+    void PGSBracket(int start, int fini);
+    void AlpinePGSFinalResults(int st, int fini);
+    void SnowboardPGSFinalResults(int st, int fini);
+
+    // ------------------------------------------------------------ best of two, audit, quota
+    bool BXBestOf2Results(int start, int fini, bool sortFirst);
+    // runRequested 0 every run, 1 or 2 that run, 3 runs 1 and 2, 4 run 3
+    // (three-run slalom only).
+    void AuditReport(int start, int fini, int runRequested);
+    void QuotaReport(int start, int fini);
+
+    // ------------------------------------------------------------ para
+    // The graphic para time details (and its text skeleton); always true.
+    bool ParaTimeDetails(int start, int fini);
+
+    // ------------------------------------------------------------ graphic helpers the families share
+    void GraphicsPageTitle();
+    void GraphicsReportFooter(int reportCode);
+    // The para group rows and guide rows of a graphic list: their styles, a
+    // category's group row when it differs from the last one written (after
+    // an empty row between groups), a guide's row under a vision-impaired
+    // competitor.
+    void SaveParaStyles();
+    void ParaGroupRows(const CompetitorType& c, int& lastGroup);
+    void GuideRow(const CompetitorType& c);
+
     // ------------------------------------------------------------ temporary race changes
     // A report that changes the race for a while (the level, the points
     // fallback, run statuses) holds a ReportRaceChange for exactly that time.
@@ -145,8 +209,6 @@ public:
     void AttachReport();
 
 private:
-    void GraphicsPageTitle();
-    void GraphicsReportFooter(int reportCode);
     void AddPointsListColumnHeader(bool clubYear);
     void AddFirstRunColumnHeader(bool includeClub, bool forHandTimers);
     void AddRunResultsGraphicColumns(int start, int fini);
@@ -179,13 +241,6 @@ private:
     void FillCondensedColumns(int start, int fini, int columns, const QList<int>& firsts,
                               const std::function<bool(int)>& kept,
                               const std::function<void(int row, int firstCell, int k)>& entry);
-    // The para group rows and guide rows of a graphic start list: their
-    // styles, a category's group row when it differs from the last one
-    // written (after an empty row between groups), a guide's row under a
-    // vision-impaired competitor.
-    void SaveParaStyles();
-    void ParaGroupRows(const CompetitorType& c, int& lastGroup);
-    void GuideRow(const CompetitorType& c);
     friend class ReportRaceChange;
     void EndRaceChange();
     ReportContext& ctx_;

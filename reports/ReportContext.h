@@ -81,6 +81,24 @@ struct GraphicWindowChoices {
     }
 };
 
+// The cross heats rounds window (TBXPrintSelectionForm) after OK: every
+// round, or those ticked (1 finals .. 5 pre-qualifier).
+struct BXRoundsChoices {
+    bool AllRounds = true;
+    FixedArray<bool, 5> Round;
+    bool Selected(int round) const { return AllRounds || (round >= 1 && round <= 5 && Round[round]); }
+};
+
+// The masters second-run options window (TMasters2ndRunOptionsForm), kept
+// for the run.
+struct Masters2ndRunChoices {
+    bool SortFirst = true;   // SortCheckBox
+    int DNFRadio = 0;        // 0 end of their class, 1 after all timed, 2 no second run
+    bool FullHeader = true;  // FullHeaderCheckBox
+    int TimeOrderRadio = 0;  // 0 bibbo reversing the top 5, 1 fastest first, 2 slowest first
+    bool operator==(const Masters2ndRunChoices&) const = default;
+};
+
 struct ReportContext {
     // The main window's points-list boxes, per sex (1 men, 2 women); until
     // the points lists fill them they are empty and the footer reads "LIST: ".
@@ -98,12 +116,20 @@ struct ReportContext {
     // The clock of the graphic footer's stamp.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
+    // The main window's technique of a cross-country race (ClassicOrFree):
+    // 0 classic, 1 freestyle.
+    int ClassicOrFree = 0;
+    BXRoundsChoices BXRounds;
+    Masters2ndRunChoices Masters2ndRun;
+
     ReportOptionsChoices ReportOptions;
     CondensedOptionsChoices CondensedOptions;
     GraphicWindowChoices GraphicWindow;
 
     // Shows the report options window prepared with wanted; true for OK.
     std::function<bool(const ReportOptionsWanted& wanted, ReportOptionsChoices& choices)> ShowReportOptions;
+    // Shows the masters second-run options window; true for OK.
+    std::function<bool(Masters2ndRunChoices& choices)> ShowMasters2ndRunOptions;
     // Shows the condensed report options window; true for OK.
     std::function<bool(CondensedOptionsChoices& choices)> ShowCondensedOptions;
 };
