@@ -23,8 +23,13 @@
 #include "core/Exceptions.h"
 #include "core/Prompt.h"
 #include "core/RaceKinds.h"
+#include "core/RaceState.h"
+#include "core/ScopedValue.h"
 #include "core/RaceStore.h"
+#include "app/HeaderSheets.h"
 #include "reports/GraphicReportModel.h"
+#include "scoring/Sort.h"
+#include "scoring/StartOrders.h"
 #include "reports/PrintReport.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
@@ -99,8 +104,14 @@ TPrintGraphicsNewForm* GraphicWindow()
 // A report command of the pop-up.
 struct ReportCommand {
     bool Graphic = false;
+    ReportSort Sort = ReportSort::Ask;
     // Judged events print their current round as it stands.
     bool NeverSortJudged = false;
+    // In a masters race the command makes this masters report (1..3) in the
+    // text preview instead, sorted first always for the second run.
+    int MastersType = 0;
+    // Only in a three-run slalom; elsewhere the command does nothing at all.
+    bool ThreeRunSlalomOnly = false;
     std::function<QString(const HeaderDataType&)> Title;
     int CondensedNum = 0;
     bool NeedsThreeRuns = false;
@@ -120,6 +131,212 @@ HeaderDataType CurrentHeader()
     if (sex != 1 && sex != 2)
         return HeaderDataType{};
     return CurrentHalf().NonComp.Header;
+}
+
+// "Start List for Finals (brackets)": after its confirmation, "Sort first ?"
+// whatever the autosort option; Yes puts the range in the bracket's order.
+bool FinalsBracketCommand(int first, int last, bool)
+{
+    if (!Prompt().ConfirmOkCancel(QStringLiteral("This will assign ladder positions.\r\rContinue ?")))
+        return false;
+    if (Prompt().Confirm(QStringLiteral("Sort first ?"))) {
+        SortForResults(first, last);
+        AssignBracketPositions(first, last);
+        SortByBracketPosition(first, last);
+    }
+    Engine().PGSBracket(first, last);
+    return true;
+}
+
+// Kinds 11..13 run without speeds and leave the switch as it was.
+bool GraphicIntermediateOfThreeRuns(int number, int first, int last, bool sortFirst)
+{
+    PrintReport& engine = Engine();
+    const ScopedValue<bool> speeds(engine.IntermediatesGraphicsIncludeSpeeds, false);
+    return engine.GraphicsIntermediateReports(number, first, last, sortFirst);
+}
+
+const QString sortedWarning = QStringLiteral(
+    "This expects the competitors to be sorted correctly\rbefore taking this option.\r\rYou should have the "
+    "competitors in the following order:\r\r");
+
+QString ParallelWarning(bool alpine, bool graphic)
+{
+    if (alpine)
+        return sortedWarning +
+               (graphic ? QStringLiteral(" - Top 4 in the correct order from the brackets\r - 5th through 8th grouped "
+                                         "together\r - 9th through 16th grouped together\r - 17th through 32th "
+                                         "grouped together\r")
+                        : QStringLiteral(" - Top 4 in the correct order from the brackets\r - 5th through 8th grouped "
+                                         "together\r - 9th through 16th grouped together (if 16 or 32 qualifiers)\r "
+                                         "- 17th through 32th grouped together (if 32 qualifiers)\r"));
+    return sortedWarning + (graphic ? QStringLiteral(" - Top 4 in the right order\r") : QStringLiteral(" - Top 8 in the correct order\r")) +
+           QStringLiteral(" - 5th through 8th sorted by Qualifying Time\r - 9th through 16th sorted by Qualifying "
+                          "Time (if 16 finalists)\r - Non-qualifiers sorted by Qualifying Time\r - Competitors with "
+                          "only 1 result should be sorted by Best");
+}
+
+// "Race Results" of every branch but the last: their text reports.
+void RunRaceResultsBranch(ReportCommandViews& views, int site, RaceResultsBranch branch, const HeaderDataType& h,
+                          bool graphic)
+{
+    switch (branch) {
+    case RaceResultsBranch::CrossCountry:
+        if (h.XCRaceType == 1 || h.XCRaceType == 2)
+            RunTextReport(views, site, ReportSort::Ask,
+                          [](int f, int l, bool s) { return Engine().XCResults(f, l, s, false); });
+        else if (h.XCRaceType == 3)
+            RunTextReport(views, site, ReportSort::Ask,
+                          [](int f, int l, bool s) { return Engine().XCPursuitResults(f, l, s, false); });
+        else
+            // A sprint has no results report.
+            RunTextReport(views, site, ReportSort::Never, [](int, int, bool) { return false; });
+        return;
+    case RaceResultsBranch::Judged:
+        RunTextReport(views, site, ReportSort::Ask,
+                      [](int f, int l, bool s) { return Engine().HalfPResults(f, l, s); });
+        return;
+    case RaceResultsBranch::AlpineParallel:
+    case RaceResultsBranch::SnowboardParallel: {
+        const bool alpine = branch == RaceResultsBranch::AlpineParallel;
+        const QString warning = ParallelWarning(alpine, graphic);
+        RunTextReport(views, site, ReportSort::Never, [alpine, warning](int f, int l, bool) {
+            if (!Prompt().WarningOkCancel(warning))
+                return false;
+            if (alpine)
+                Engine().AlpinePGSFinalResults(f, l);
+            else
+                Engine().SnowboardPGSFinalResults(f, l);
+            return true;
+        });
+        return;
+    }
+    case RaceResultsBranch::Masters:
+        RunTextReport(views, site, ReportSort::Ask, [](int f, int l, bool s) {
+            ReportContext& ctx = TheReportContext();
+            ReportOptionsWanted wanted;
+            wanted.WantOfficials = true;
+            if (!ctx.ShowReportOptions || !ctx.ShowReportOptions(wanted, ctx.ReportOptions))
+                return false;
+            return Engine().MastersReports(4, f, l, s) == 1;
+        });
+        return;
+    case RaceResultsBranch::CrossEvent:
+    case RaceResultsBranch::Other:
+        break;
+    }
+}
+
+using TextCommandAdder = std::function<void(const char*, ReportEntryPoint, bool)>;
+using GraphicCommandAdder =
+    std::function<void(const char*, std::function<QString(const HeaderDataType&)>, ReportEntryPoint, int, bool)>;
+
+// The judged, cross-country, parallel, masters, intermediate, audit, quota
+// and para commands.
+void AddDisciplineCommands(QHash<QString, ReportCommand>& t, const TextCommandAdder& text,
+                           const GraphicCommandAdder& graphic)
+{
+    const auto shown = [](std::function<void(int, int, bool)> report) {
+        return [report](int f, int l, bool s) {
+            report(f, l, s);
+            return true;
+        };
+    };
+    const auto fixed = [](const char* title) {
+        return [title](const HeaderDataType&) { return QLatin1String(title); };
+    };
+    const auto never = [&t](const char* name) { t[QLatin1String(name)].Sort = ReportSort::Never; };
+
+    // The masters forms of the start-list and result items.
+    for (const char* name : {"StartListGraphicsFormat1", "StartListOldFormat1"})
+        t[QLatin1String(name)].MastersType = 1;
+    for (const char* name : {"Run1ResultsGraphicsFormat1", "Results1"})
+        t[QLatin1String(name)].MastersType = 2;
+    t[QStringLiteral("StartList2")].MastersType = 3;
+
+    text("Results3", [](int f, int l, bool s) { return Engine().HalfPResultsFromRound(f, l, s); }, false);
+    text("StartList5", shown([](int f, int l, bool s) { Engine().PGSFirstRunStartList(f, l, s, false); }), false);
+    text("Results5", shown([](int f, int l, bool s) { Engine().PGSQualifierResults(f, l, s); }), false);
+    text("XCStartListReport", [](int f, int l, bool s) { return Engine().XCStartList(f, l, s); }, false);
+    text("N2ndRunStartListforFreestyle1",
+         [](int f, int l, bool s) { return Engine().XCPursuit2ndRunStartList(f, l, s); }, false);
+    text("StartListforFinalsbrackets1", FinalsBracketCommand, false);
+    never("StartListforFinalsbrackets1");
+    text("BXQualifyingResultswhenbest21", [](int f, int l, bool s) { return Engine().BXBestOf2Results(f, l, s); },
+         false);
+    text("RaceResultsdifferentXCformat1", [](int f, int l, bool s) { return Engine().XCResults2(f, l, s, false); },
+         false);
+    text("XCResultsbyClass1", shown([](int f, int l, bool s) { Engine().XCResultsByClass(f, l, s); }), false);
+    text("RaceResultswithRanks1", shown([](int f, int l, bool s) { Engine().ResultsWithRanks(f, l, s); }), false);
+    text("ResultsbyBestTime1", shown([](int f, int l, bool s) { Engine().ResultsByBest(f, l, s); }), false);
+    const auto audit = [&](const char* name, int runs) {
+        text(name, shown([runs](int f, int l, bool) { Engine().AuditReport(f, l, runs); }), false);
+        never(name);
+    };
+    audit("Audit1stRun", 1);
+    audit("Audit2ndRun", 2);
+    audit("AuditBothRuns", 3);
+    text("QuotaReport1", shown([](int f, int l, bool) { Engine().QuotaReport(f, l); }), false);
+    never("QuotaReport1");
+    graphic("ParaTimeDetails1", fixed("Para Time Details"),
+            [](int f, int l, bool) { return Engine().ParaTimeDetails(f, l); }, 0, false);
+    never("ParaTimeDetails1");
+
+    // The graphic intermediate reports: kinds 1..10 ask about speed traps
+    // where they show them and are generated whatever they gave; kinds
+    // 11..13 (three-run slaloms only) leave the speed switch as it was.
+    struct Kind {
+        const char* Name;
+        int Number;
+        bool AsksSpeeds;
+        const char* Title;
+    };
+    static const Kind kinds[] = {
+        {"N1Intermediate1Run1", 5, true, "Intermediate Report"},
+        {"N1Intermediate1SpeedTrap1Run1", 6, false, "Intermediate Report"},
+        {"OneIntermediate2RunsShort1", 1, true, "Intermediate Report"},
+        {"N1Intermediate1SpeedTrap2Runs1", 7, false, "Intermediate Report"},
+        {"N1Intermediate3Runs1", 11, false, "1 Intermediate 3 Runs"},
+        {"N2Intermediates1Run1", 2, true, "Intermediate Report"},
+        {"N2Intermediate21SpeedTrap1Run1", 8, false, "Intermediate Report"},
+        {"N2Intermediates2Runs1", 3, true, "Intermediate Report"},
+        {"N2Intermediates3Runs1", 12, false, "2 Intermediates 3 Runs"},
+        {"N3Intermediates1Run1", 4, true, "Intermediate Report"},
+        {"N3Intermediates1SpeedTrap1Run1", 9, false, "Intermediate Report"},
+        {"N3Intermediates2Runs1", 10, true, "Intermediate Report"},
+        {"N3Intermediates3Runs1", 13, false, "3 Intermediates 3 Runs"},
+    };
+    for (const Kind& k : kinds) {
+        const int number = k.Number;
+        const bool asks = k.AsksSpeeds;
+        graphic(k.Name, fixed(k.Title),
+                [number, asks](int f, int l, bool s) {
+                    if (number >= 11)
+                        return GraphicIntermediateOfThreeRuns(number, f, l, s);
+                    if (asks && CurrentHeader().STData.STNumSTs > 0)
+                        Engine().IntermediatesGraphicsIncludeSpeeds =
+                            Prompt().Confirm(QStringLiteral("Add speed trap data?"));
+                    Engine().GraphicsIntermediateReports(number, f, l, s);
+                    return true;
+                },
+                0, false);
+        t[QLatin1String(k.Name)].ThreeRunSlalomOnly = number >= 11;
+    }
+    // The text intermediate reports.
+    static const QPair<const char*, int> intervals[] = {
+        {"N1Interval1RunRace1", 2},          {"N1Interval1SpeedTrap1RunRace1", 18},
+        {"N1Intermediate1SpeedTrap2Run1", 21}, {"N1Interval2RunRace1", 3},
+        {"N1Interval2RunLong1", 7},          {"N2Intervals1RunShort1", 5},
+        {"N2Interval1SpeedTrap1RunShort1", 19}, {"N2Intervals1RunLong1", 9},
+        {"N2Intervals2RunShort1", 12},       {"N2Intervals2RunsLong1", 11},
+        {"N3Intervals1RunShort1", 13},       {"N3Intermediates1SpeedTrap1RunShort1", 20},
+        {"N3Intervals1RunLong1", 14},        {"N4Intervals1RunLong1", 15},
+        {"N5Intervals1RunLong1", 16},        {"N6Intervals1RunLong1", 17},
+    };
+    for (const auto& [name, number] : intervals) {
+        const int n = number;
+        text(name, shown([n](int f, int l, bool s) { Engine().IntervalReports(n, f, l, s); }), false);
+    }
 }
 
 // The commands whose reports are part of the program, by item name.
@@ -232,6 +449,8 @@ const QHash<QString, ReportCommand>& ReportCommandTable()
         text("StartList4", ptbList(PtbReportList::StartList));
         text("N2ndRunStartList1", ptbList(PtbReportList::SecondRunStartList));
         text("Results4", ptbList(PtbReportList::Results));
+
+        AddDisciplineCommands(t, text, graphic);
         return t;
     }();
     return table;
@@ -254,6 +473,8 @@ bool ItemAvailable(const QString& name, const HeaderDataType& header)
         }
         if (name == u"DefineHeaderandFooterGraphics1")
             return true;
+        if (name == u"Audit3rdRun" || name == u"AuditAllRuns")
+            return IsThreeRunSlalom();
         return ReportItemEnabled(name, header) && ReportCommandTable().contains(name);
     }
     return false;
@@ -284,18 +505,33 @@ void MainWindowToReportContext(TMainForm& form)
         ctx.ExtraLine = extra->text();
         ctx.ExtraLineVisible = extra->isVisibleTo(&form);
     }
+    if (auto* technique = form.findChild<TRadioGroup*>(QStringLiteral("ClassicOrFree")))
+        ctx.ClassicOrFree = technique->ItemIndex();
     ctx.VersionNumber = TindrelVersionNumber;
     ctx.RevisionNumber = TindrelRevisionNumber;
 }
 
-void RunCommand(TMainForm& form, const ReportCommand& c, int site)
+void RunCommand(TMainForm& form, const QString& name, const ReportCommand& c, int site)
 {
+    const HeaderDataType header = CurrentHeader();
+    if (c.ThreeRunSlalomOnly && !IsThreeRunSlalom())
+        return;
     MainWindowToReportContext(form);
     MainWindowReportViews views(form);
-    const HeaderDataType header = CurrentHeader();
+    if (c.MastersType != 0 && header.Masters) {
+        const int type = c.MastersType;
+        RunTextReport(views, site, type == 3 ? ReportSort::Always : ReportSort::Ask,
+                      [type](int f, int l, bool s) { return Engine().MastersReports(type, f, l, s) == 1; });
+        return;
+    }
+    if (name == u"RaceResults1" || name == u"RaceResultsGraphicsFormat") {
+        const RaceResultsBranch branch = RaceResultsBranchOf(header, c.Graphic);
+        if (branch != RaceResultsBranch::Other && branch != RaceResultsBranch::CrossEvent)
+            return RunRaceResultsBranch(views, site, branch, header, c.Graphic);
+    }
     const ReportSort sort = c.NeverSortJudged && (IsHalfPipe(header) || IsSlopestyle(header) || IsBigAir(header))
                                 ? ReportSort::Never
-                                : ReportSort::Ask;
+                                : c.Sort;
     if (c.Graphic && !(c.TextIn && c.TextIn(header)))
         RunGraphicReport(views, site, sort, c.Title ? c.Title(header) : QString(), c.CondensedNum, c.Entry,
                          c.NeedsThreeRuns, &header, c.WithoutZebraStriping);
@@ -340,6 +576,10 @@ QMenu* CreatePrintPopUp(TMainForm& form)
         }
     }
     form.AuditReport = menus.value(QStringLiteral("AuditReport"));
+    // Every graphic intermediate report starts without speeds.
+    if (QMenu* intermediates = menus.value(QStringLiteral("IntermediateReportsGraphics1")))
+        QObject::connect(intermediates, &QMenu::aboutToShow, &form,
+                         [] { Engine().IntermediatesGraphicsIncludeSpeeds = false; });
     QObject::connect(popUp, &QMenu::aboutToShow, &form, [&form] { PrintPopUpPopup(form); });
 
     // The Report button, after the Sort button.
@@ -397,6 +637,21 @@ void PrintPopUpPopup(TMainForm& form)
                 m->menuAction()->setEnabled(ItemAvailable(m->objectName(), header));
     }
     LOG_CATCH(unit, 6401)
+}
+
+void AdditionalAuditClick(TMainForm& form, int runs)
+{
+    try {
+        if (!IsThreeRunSlalom())
+            return;
+        MainWindowToReportContext(form);
+        MainWindowReportViews views(form);
+        RunTextReport(views, 6412, ReportSort::Never, [runs](int f, int l, bool) {
+            Engine().AuditReport(f, l, runs);
+            return true;
+        });
+    }
+    LOG_CATCH(unit, 6413)
 }
 
 // ---------------------------------------------------------------- report language
@@ -461,7 +716,7 @@ void PrintPopUpItemClick(TMainForm& form, const QString& name)
         const auto it = ReportCommandTable().constFind(name);
         if (it == ReportCommandTable().cend() || !ItemAvailable(name, CurrentHeader()))
             return;
-        RunCommand(form, *it, 6410);
+        RunCommand(form, name, *it, 6410);
     }
     LOG_CATCH(unit, 6405)
 }

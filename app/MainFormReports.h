@@ -31,3 +31,7 @@ void French1Click(TMainForm& form);
 
 // The command of a pop-up item by its name.
 void PrintPopUpItemClick(TMainForm& form, const QString& name);
+
+// "TD Result Audit Report" > "3rd Run" (runs 4) and "All Runs" (runs 0): only
+// in a three-run slalom, otherwise nothing.
+void AdditionalAuditClick(TMainForm& form, int runs);

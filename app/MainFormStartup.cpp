@@ -2,6 +2,7 @@
 // whole program), activation and resize.
 
 #include "app/MainFormStartup.h"
+#include "app/MainFormReports.h"
 #include "app/ModalDialogs.h"
 #include "competitors/lists/PointsLists.h"
 
@@ -270,6 +271,9 @@ void TMainForm::FormCreate()
             AuditAllRuns->setObjectName(QStringLiteral("AuditAllRuns"));
             AuditAllRuns->setData(0);
             AuditAllRuns->setVisible(false);
+            for (QAction* audit : {Audit3rdRun, AuditAllRuns})
+                connect(audit, &QAction::triggered, this,
+                        [this, runs = audit->data().toInt()] { AdditionalAuditClick(*this, runs); });
 
             SetApplicationExceptionHandler(&TMainForm::GlobalExceptionHandler);
 

@@ -28,10 +28,8 @@ QList<ReportMenuEntry> BuildEntries()
         for (int i = 1; i <= count; ++i)
             e[e.size() - i].Allowed = allowed;
     };
-    const auto raceResults = [](bool graphic) {
-        return [graphic](const HeaderDataType& h) { return RaceResultsBranchBuilt(RaceResultsBranchOf(h, graphic)); };
-    };
-    // The cross-country penalty is not part of the program yet.
+    // The cross-country penalty has text lines only: its graphic report would
+    // be empty.
     const auto notCrossCountry = [](const HeaderDataType& h) { return !h.XC; };
     const auto formats = [&item](const char* graphic, const char* original, bool built, bool masters = false) {
         item(graphic, QStringLiteral("&Graphics Format"), built, masters);
@@ -104,40 +102,39 @@ QList<ReportMenuEntry> BuildEntries()
     in("ResultsCurrentRound1");
     item("StartList3", QStringLiteral("Start List"), true);
     item("StartListforhandtimers2", QStringLiteral("Start List for hand timers"), true);
-    item("Results3", QStringLiteral("Results"));
+    item("Results3", QStringLiteral("Results"), true);
 
     in("");
     sub("PGSQualifier1", QStringLiteral("PGS Qualifier"));
     in("PGSQualifier1");
     // Has no command.
     item("StartListoriginal1", QStringLiteral("Start List (original)"));
-    item("StartList5", QStringLiteral("Start List (new)"));
-    item("Results5", QStringLiteral("Results"));
+    item("StartList5", QStringLiteral("Start List (new)"), true);
+    item("Results5", QStringLiteral("Results"), true);
 
     in("");
-    item("XCStartListReport", QStringLiteral("Start List"));
-    item("N2ndRunStartListforFreestyle1", QStringLiteral("2nd Run Start List (for Freestyle)"));
-    item("StartListforFinalsbrackets1", QStringLiteral("Start List for Finals (brackets)"));
-    item("BXQualifyingResultswhenbest21", QStringLiteral("BX/SX Qualifying Results (when best/2)"));
-    item("BoarderXHeats1", QStringLiteral("Boarder X / Ski Cross Heats"));
+    item("XCStartListReport", QStringLiteral("Start List"), true);
+    item("N2ndRunStartListforFreestyle1", QStringLiteral("2nd Run Start List (for Freestyle)"), true);
+    item("StartListforFinalsbrackets1", QStringLiteral("Start List for Finals (brackets)"), true);
+    item("BXQualifyingResultswhenbest21", QStringLiteral("BX/SX Qualifying Results (when best/2)"), true);
+    item("BoarderXHeats1", QStringLiteral("Boarder X / Ski Cross Heats"), true);
     sub("RaceResultsMenu1", QStringLiteral("Race Results"));
     in("RaceResultsMenu1");
     // Which report a race gets depends on its kind (the masters branch among them).
     item("RaceResultsGraphicsFormat", QStringLiteral("&Graphics Format"), true);
-    allow(1, raceResults(true));
     item("RaceResults1", QStringLiteral("&Original Format"), true);
-    allow(1, raceResults(false));
     in("");
     item("TrainingResults2", QStringLiteral("Training Results"), true);
-    item("RaceResultsdifferentXCformat1", QStringLiteral("Race Results (different XC format)"), false, false, true);
-    item("XCResultsbyClass1", QStringLiteral("XC Results by Class"), false, false, true);
+    item("RaceResultsdifferentXCformat1", QStringLiteral("Race Results (different XC format)"), true, false, true);
+    item("XCResultsbyClass1", QStringLiteral("XC Results by Class"), true, false, true);
     sub("PenaltyReport1", QStringLiteral("Penalty Report"));
     in("PenaltyReport1");
-    formats("GraphicsFormatPenalty", "PenaltyReportOriginalFormat1", true);
-    allow(2, notCrossCountry);
+    item("GraphicsFormatPenalty", QStringLiteral("&Graphics Format"), true);
+    allow(1, notCrossCountry);
+    item("PenaltyReportOriginalFormat1", QStringLiteral("&Original Format"), true);
     in("");
     item("PointReport1", QStringLiteral("Point Report"), false, false, true);
-    item("ParaTimeDetails1", QStringLiteral("Para Time Details"));
+    item("ParaTimeDetails1", QStringLiteral("Para Time Details"), true);
     item("TransmittalSheet1", QStringLiteral("Transmittal Sheet"));
     sub("CompetitorLists1", QStringLiteral("Competitor Lists"));
     in("CompetitorLists1");
@@ -152,38 +149,38 @@ QList<ReportMenuEntry> BuildEntries()
     in("");
     sub("IntermediateReportsGraphics1", QStringLiteral("Intermediate Reports (Graphics)"));
     in("IntermediateReportsGraphics1");
-    item("N1Intermediate1Run1", QStringLiteral("1 Intermediate, 1 Run"));
-    item("N1Intermediate1SpeedTrap1Run1", QStringLiteral("1 Intermediate, 1 Speed Trap, 1 Run"));
-    item("OneIntermediate2RunsShort1", QStringLiteral("1 Intermediate, 2 Runs"));
-    item("N1Intermediate1SpeedTrap2Runs1", QStringLiteral("1 Intermediate, 1 Speed Trap, 2 Runs"));
-    item("N1Intermediate3Runs1", QStringLiteral("1 Intermediate, 3 Runs"));
-    item("N2Intermediates1Run1", QStringLiteral("2 Intermediates, 1 Run"));
-    item("N2Intermediate21SpeedTrap1Run1", QStringLiteral("2 Intermediates, 1 Speed Trap, 1 Run"));
-    item("N2Intermediates2Runs1", QStringLiteral("2 Intermediates, 2 Runs"));
-    item("N2Intermediates3Runs1", QStringLiteral("2 Intermediates, 3 Runs"));
-    item("N3Intermediates1Run1", QStringLiteral("3 Intermediates, 1 Run"));
-    item("N3Intermediates1SpeedTrap1Run1", QStringLiteral("3 Intermediates, 1 Speed Trap, 1 Run"));
-    item("N3Intermediates2Runs1", QStringLiteral("3 Intermediates, 2 Runs"));
-    item("N3Intermediates3Runs1", QStringLiteral("3 Intermediates, 3 Runs"));
+    item("N1Intermediate1Run1", QStringLiteral("1 Intermediate, 1 Run"), true);
+    item("N1Intermediate1SpeedTrap1Run1", QStringLiteral("1 Intermediate, 1 Speed Trap, 1 Run"), true);
+    item("OneIntermediate2RunsShort1", QStringLiteral("1 Intermediate, 2 Runs"), true);
+    item("N1Intermediate1SpeedTrap2Runs1", QStringLiteral("1 Intermediate, 1 Speed Trap, 2 Runs"), true);
+    item("N1Intermediate3Runs1", QStringLiteral("1 Intermediate, 3 Runs"), true);
+    item("N2Intermediates1Run1", QStringLiteral("2 Intermediates, 1 Run"), true);
+    item("N2Intermediate21SpeedTrap1Run1", QStringLiteral("2 Intermediates, 1 Speed Trap, 1 Run"), true);
+    item("N2Intermediates2Runs1", QStringLiteral("2 Intermediates, 2 Runs"), true);
+    item("N2Intermediates3Runs1", QStringLiteral("2 Intermediates, 3 Runs"), true);
+    item("N3Intermediates1Run1", QStringLiteral("3 Intermediates, 1 Run"), true);
+    item("N3Intermediates1SpeedTrap1Run1", QStringLiteral("3 Intermediates, 1 Speed Trap, 1 Run"), true);
+    item("N3Intermediates2Runs1", QStringLiteral("3 Intermediates, 2 Runs"), true);
+    item("N3Intermediates3Runs1", QStringLiteral("3 Intermediates, 3 Runs"), true);
     in("");
     sub("IntervalReports1", QStringLiteral("Intermediate Reports (orginal)"));
     in("IntervalReports1");
-    item("N1Interval1RunRace1", QStringLiteral("1 Intermediate, 1 Run Race"));
-    item("N1Interval1SpeedTrap1RunRace1", QStringLiteral("1 Intermediate, 1 Speed Trap, 1 Run"));
-    item("N1Intermediate1SpeedTrap2Run1", QStringLiteral("1 Intermediate, 1 Speed Trap, 2 Run"));
-    item("N1Interval2RunRace1", QStringLiteral("1 Intermediate, 2 Run Race"));
-    item("N1Interval2RunLong1", QStringLiteral("1 Intermediate, 2 Run, Long"));
-    item("N2Intervals1RunShort1", QStringLiteral("2 Intermediates, 1 Run Short"));
-    item("N2Interval1SpeedTrap1RunShort1", QStringLiteral("2 Intermediates, 1 Speed Trap, 1 Run Short"));
-    item("N2Intervals1RunLong1", QStringLiteral("2 Intermediates, 1 Run Long (+speed)"));
-    item("N2Intervals2RunShort1", QStringLiteral("2 Intermediates, 2 Run Short"));
-    item("N2Intervals2RunsLong1", QStringLiteral("2 Intermediates, 2 Runs Long"));
-    item("N3Intervals1RunShort1", QStringLiteral("3 Intermediates, 1 Run, Short"));
-    item("N3Intermediates1SpeedTrap1RunShort1", QStringLiteral("3 Intermediates, 1 Speed Trap, 1 Run Short"));
-    item("N3Intervals1RunLong1", QStringLiteral("3 Intermediates, 1 Run, Long (+speed)"));
-    item("N4Intervals1RunLong1", QStringLiteral("4 Intermediates, 1 Run, Long (+speed)"));
-    item("N5Intervals1RunLong1", QStringLiteral("5 Intermediates, 1 Run, Long (+speed)"));
-    item("N6Intervals1RunLong1", QStringLiteral("6 Intermediates, 1 Run, Long (+speed)"));
+    item("N1Interval1RunRace1", QStringLiteral("1 Intermediate, 1 Run Race"), true);
+    item("N1Interval1SpeedTrap1RunRace1", QStringLiteral("1 Intermediate, 1 Speed Trap, 1 Run"), true);
+    item("N1Intermediate1SpeedTrap2Run1", QStringLiteral("1 Intermediate, 1 Speed Trap, 2 Run"), true);
+    item("N1Interval2RunRace1", QStringLiteral("1 Intermediate, 2 Run Race"), true);
+    item("N1Interval2RunLong1", QStringLiteral("1 Intermediate, 2 Run, Long"), true);
+    item("N2Intervals1RunShort1", QStringLiteral("2 Intermediates, 1 Run Short"), true);
+    item("N2Interval1SpeedTrap1RunShort1", QStringLiteral("2 Intermediates, 1 Speed Trap, 1 Run Short"), true);
+    item("N2Intervals1RunLong1", QStringLiteral("2 Intermediates, 1 Run Long (+speed)"), true);
+    item("N2Intervals2RunShort1", QStringLiteral("2 Intermediates, 2 Run Short"), true);
+    item("N2Intervals2RunsLong1", QStringLiteral("2 Intermediates, 2 Runs Long"), true);
+    item("N3Intervals1RunShort1", QStringLiteral("3 Intermediates, 1 Run, Short"), true);
+    item("N3Intermediates1SpeedTrap1RunShort1", QStringLiteral("3 Intermediates, 1 Speed Trap, 1 Run Short"), true);
+    item("N3Intervals1RunLong1", QStringLiteral("3 Intermediates, 1 Run, Long (+speed)"), true);
+    item("N4Intervals1RunLong1", QStringLiteral("4 Intermediates, 1 Run, Long (+speed)"), true);
+    item("N5Intervals1RunLong1", QStringLiteral("5 Intermediates, 1 Run, Long (+speed)"), true);
+    item("N6Intervals1RunLong1", QStringLiteral("6 Intermediates, 1 Run, Long (+speed)"), true);
     in("");
     item("USCSATeamScoring1", QStringLiteral("USCSA Team Scoring"));
     item("TeamScoring1", QStringLiteral("Team Scoring (click for details)"));
@@ -196,14 +193,14 @@ QList<ReportMenuEntry> BuildEntries()
     in("");
     sub("Other1", QStringLiteral("Other"));
     in("Other1");
-    item("RaceResultswithRanks1", QStringLiteral("Race Results with Ranks"));
+    item("RaceResultswithRanks1", QStringLiteral("Race Results with Ranks"), true);
     sub("ResultsbyClass1", QStringLiteral("Results by Class"));
-    item("ResultsbyBestTime1", QStringLiteral("Results by Best Time"));
+    item("ResultsbyBestTime1", QStringLiteral("Results by Best Time"), true);
     sub("AuditReport", QStringLiteral("TD Result Audit Report"));
     item("SeedCards1", QStringLiteral("Seed Cards"));
     item("FinancialReport1", QStringLiteral("Financial Report"));
     item("NotesReport1", QStringLiteral("Notes Report"));
-    item("QuotaReport1", QStringLiteral("Quota Report"));
+    item("QuotaReport1", QStringLiteral("Quota Report"), true);
     item("LaurentiennedeSkikids10TeamReport1", QStringLiteral("DLS Club Scoring/DLS Résultats par Équipe"));
     in("ResultsbyClass1");
     item("N1stRun2", QStringLiteral("1st Run"));
@@ -213,9 +210,9 @@ QList<ReportMenuEntry> BuildEntries()
     item("WithJustTimes2", QStringLiteral("With Just Times"));
     item("WithRanksforEachRun2", QStringLiteral("With Ranks for Each Run"));
     in("AuditReport");
-    item("Audit1stRun", QStringLiteral("1st Run"));
-    item("Audit2ndRun", QStringLiteral("2nd Run"));
-    item("AuditBothRuns", QStringLiteral("Both Runs"));
+    item("Audit1stRun", QStringLiteral("1st Run"), true);
+    item("Audit2ndRun", QStringLiteral("2nd Run"), true);
+    item("AuditBothRuns", QStringLiteral("Both Runs"), true);
 
     in("");
     // Its command comes with the live results client.
@@ -237,6 +234,8 @@ bool SortFirstOf(ReportCommandViews& views, ReportSort sort)
 {
     if (sort == ReportSort::Never)
         return false;
+    if (sort == ReportSort::Always)
+        return true;
     return views.AutoSort() || Prompt().Confirm(QStringLiteral("Sort first ?"));
 }
 
@@ -297,7 +296,7 @@ bool ReportItemEnabled(const QString& name, const HeaderDataType& header)
         return false;
     const ReportMenuEntry& e = entries[*it];
     if (!e.SubMenu)
-        return e.Built && !(e.MastersReport && header.Masters) && (!e.Allowed || e.Allowed(header));
+        return e.Built && (!e.Allowed || e.Allowed(header));
     for (const ReportMenuEntry& child : entries)
         if (child.Parent == name && ReportItemEnabled(child.Name, header))
             return true;
@@ -319,11 +318,6 @@ RaceResultsBranch RaceResultsBranchOf(const HeaderDataType& h, bool graphic)
     if (h.Masters)
         return RaceResultsBranch::Masters;
     return RaceResultsBranch::Other;
-}
-
-bool RaceResultsBranchBuilt(RaceResultsBranch branch)
-{
-    return branch == RaceResultsBranch::CrossEvent || branch == RaceResultsBranch::Other;
 }
 
 bool IncludeNonFinishersInSecondRunList(const HeaderDataType& header)

@@ -28,8 +28,7 @@ struct ReportMenuEntry {
     bool Hidden = false;
     // The report the item makes is part of the program.
     bool Built = false;
-    // In a masters race the item makes the masters report (not part of the
-    // program yet).
+    // In a masters race the item makes the masters report.
     bool MastersReport = false;
     // The races whose report the item can make (empty: every race).
     std::function<bool(const HeaderDataType&)> Allowed;
@@ -37,9 +36,9 @@ struct ReportMenuEntry {
 
 const QList<ReportMenuEntry>& ReportMenuEntries();
 
-// Whether an item can be chosen in a race half: its report is built, the
-// race is one the item allows and, in a masters race, it would not make the
-// masters report. Sub-menus are enabled while any item under them is.
+// Whether an item can be chosen in a race half: its report is built and the
+// race is one the item allows. Sub-menus are enabled while any item under
+// them is.
 bool ReportItemEnabled(const QString& name, const HeaderDataType& header);
 
 // The graphic first-run start list's title: "Start List" for one run, else
@@ -60,8 +59,6 @@ enum class RaceResultsBranch {
     Other = 7,              // RaceResults
 };
 RaceResultsBranch RaceResultsBranchOf(const HeaderDataType& header, bool graphic);
-// Whether the branch's report is part of the program.
-bool RaceResultsBranchBuilt(RaceResultsBranch branch);
 
 // The include question of the second-run lists: in a race of RaceType 5 or
 // at the national level "Include DNFs, DQs and DNSs in the start list ?",
@@ -99,6 +96,8 @@ enum class ReportSort {
     Ask,
     // Never sorted and nothing asked.
     Never,
+    // Always sorted and nothing asked.
+    Always,
 };
 
 // The text convention: SortFirst, the range, the entry point, the preview

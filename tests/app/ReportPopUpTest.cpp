@@ -94,23 +94,21 @@ TEST_F(ReportPopUpTest, ItemsOfReportsNotYetMadeStayDisabledWhateverTheLayoutSay
 {
     form->SetupMainWindowForRaceType();
     PrintPopUpPopup(*form);
-    for (const char* name : {"SeedCards1", "Timesforproofing2", "RaceResultswithRanks1", "N2ndRun2",
-                             "UploadUserPDFtoQuorvane1", "Audit1stRun"}) {
+    for (const char* name : {"SeedCards1", "Timesforproofing2", "N2ndRun2", "UploadUserPDFtoQuorvane1"}) {
         ASSERT_NE(Item(name), nullptr) << name;
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
         Item(name)->setEnabled(true);
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
     }
-    EXPECT_FALSE(form->AuditReport->menuAction()->isEnabled());
     for (const char* name : {"StartListOldFormat1", "StartListforhandtimers1", "Results1", "PointsListOriginalFormat1",
-                             "CondensedStartList1"})
+                             "CondensedStartList1", "RaceResultswithRanks1", "Audit1stRun"})
         EXPECT_TRUE(Item(name)->isEnabled()) << name;
 
-    // A masters race: the items that would make the masters report.
+    // A masters race: the items that make the masters report.
     H().Masters = true;
     PrintPopUpPopup(*form);
-    EXPECT_FALSE(Item("StartListOldFormat1")->isEnabled());
-    EXPECT_FALSE(Item("Results1")->isEnabled());
+    EXPECT_TRUE(Item("StartListOldFormat1")->isEnabled());
+    EXPECT_TRUE(Item("Results1")->isEnabled());
     EXPECT_TRUE(Item("StartListforhandtimers1")->isEnabled());
 }
 

@@ -177,7 +177,7 @@ TEST_F(ReportCommandsTest, WithoutZebraStripingTheBoxIsClearedForTheReportAndPut
     }
 }
 
-TEST_F(ReportCommandsTest, RaceResultsTakeTheBranchOfTheRaceKindAndOnlyBuiltBranchesCanBeChosen)
+TEST_F(ReportCommandsTest, RaceResultsTakeTheBranchOfTheRaceKindAndEveryBranchCanBeChosen)
 {
     using B = RaceResultsBranch;
     struct Case {
@@ -236,11 +236,8 @@ TEST_F(ReportCommandsTest, RaceResultsTakeTheBranchOfTheRaceKindAndOnlyBuiltBran
         SetShownEventIndex(c.shownEvent);
         EXPECT_EQ(RaceResultsBranchOf(h, false), c.text) << c.race;
         EXPECT_EQ(RaceResultsBranchOf(h, true), c.graphic) << c.race;
-        const auto built = [](B b) { return b == B::CrossEvent || b == B::Other; };
-        EXPECT_EQ(ReportItemEnabled(QStringLiteral("RaceResults1"), h), built(c.text)) << c.race;
-        EXPECT_EQ(ReportItemEnabled(QStringLiteral("RaceResultsGraphicsFormat"), h), built(c.graphic)) << c.race;
-        EXPECT_EQ(ReportItemEnabled(QStringLiteral("RaceResultsMenu1"), h), built(c.text) || built(c.graphic))
-            << c.race;
+        EXPECT_TRUE(ReportItemEnabled(QStringLiteral("RaceResults1"), h)) << c.race;
+        EXPECT_TRUE(ReportItemEnabled(QStringLiteral("RaceResultsGraphicsFormat"), h)) << c.race;
     }
     SetShownEventIndex(-1);
 }
@@ -337,15 +334,15 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         bool national, masters;
     };
     const Case cases[] = {
-        {"StartListGraphicsFormat1", true, false},
-        {"StartListOldFormat1", true, false},
-        {"Results1", true, false},
-        {"Run1ResultsGraphicsFormat1", true, false},
+        {"StartListGraphicsFormat1", true, true},
+        {"StartListOldFormat1", true, true},
+        {"Results1", true, true},
+        {"Run1ResultsGraphicsFormat1", true, true},
         {"StartListforhandtimers1", true, true},
         {"CondensedStartList1", true, true},
         {"GraphicsFormatPointsList", true, true},
         {"Results2", true, true},
-        {"StartList2", true, false},
+        {"StartList2", true, true},
         {"StartListCondensedGraphicsFormatRun2", true, true},
         {"CondensedStartList2", true, true},
         {"StartList6", true, true},
@@ -354,15 +351,20 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         {"TrainingResults2", true, true},
         {"PenaltyReportOriginalFormat1", true, true},
         {"GraphicsFormatPenalty", true, true},
-        {"RaceResults1", true, false},
+        {"RaceResults1", true, true},
         {"ResultsbyClass1", false, false},
         {"N1stRun2", false, false},
         {"SeedCards1", false, false},
-        {"AuditReport", false, false},
+        {"AuditReport", true, true},
+        {"Audit1stRun", true, true},
+        {"QuotaReport1", true, true},
+        {"ParaTimeDetails1", true, true},
+        {"N3Intermediates3Runs1", true, true},
+        {"N6Intervals1RunLong1", true, true},
         {"UploadUserPDFtoQuorvane1", false, false},
         {"PrintFirstRun1", true, true},
         {"PrintSecondRun1", true, true},
-        {"FirstRunStartList1", true, false},
+        {"FirstRunStartList1", true, true},
         {"CompetitorLists1", false, false},
         {"ReportstoPTB605ver131", true, true},
         {"StartList4", true, true},
@@ -374,12 +376,12 @@ TEST_F(ReportCommandsTest, ThePopUpHoldsEveryItemOnceAndOnlyBuiltReportsCanBeCho
         EXPECT_EQ(ReportItemEnabled(QLatin1String(c.name), masters), c.masters) << c.name;
     }
 
-    // The cross-country penalty is not part of the program yet.
+    // The cross-country penalty has text lines only: no graphic item.
     HeaderDataType crossCountry = national;
     crossCountry.XC = true;
-    EXPECT_FALSE(ReportItemEnabled(QStringLiteral("PenaltyReportOriginalFormat1"), crossCountry));
+    EXPECT_TRUE(ReportItemEnabled(QStringLiteral("PenaltyReportOriginalFormat1"), crossCountry));
     EXPECT_FALSE(ReportItemEnabled(QStringLiteral("GraphicsFormatPenalty"), crossCountry));
-    EXPECT_FALSE(ReportItemEnabled(QStringLiteral("PenaltyReport1"), crossCountry));
+    EXPECT_TRUE(ReportItemEnabled(QStringLiteral("PenaltyReport1"), crossCountry));
 }
 
 TEST_F(ReportCommandsTest, FirstRunStartListTitleFollowsTheRuns)
