@@ -510,9 +510,6 @@ void TMainForm::ConnectHeaderHandlers()
         onClick("HideTimesInfoButton", [this] { HideTimesInfoButtonClick(); });
         onClick("CanHideHelpButton", [this] { CanHideHelpButtonClick(); });
         onClick("CanHideButton", [this] { CanHideButtonClick(); });
-        // The para time details report is not there yet.
-        if (auto* a = Named<QAction>(*this, "ParaTimeDetails1"))
-            a->setEnabled(false);
 
         // Rounds, judges and qualification.
         onExit("NumberRoundsCombo", [this] { CurrentRoundComboExit(); });
