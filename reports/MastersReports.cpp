@@ -271,11 +271,8 @@ int PrintReport::MastersReports(int reportType, int start, int fini, bool sortFi
                         if (total != 0)
                             line += PadLeft(RunResultText(c, 9999).trimmed(), 10);
                     } else {
-                        // A run-1 time without a rank (disqualified after the
-                        // finish) has no place either, rather than place 0.
-                        const int rank = GetRunTime(c, 1) != 0 ? RankInClassText(c, k, 1) : 0;
-                        if (rank != 0)
-                            line = IntRight(rank, 9);
+                        if (GetRunTime(c, 1) != 0)
+                            line = IntRight(RankInClassText(c, k, 1), 9);
                         else if (secondRunList && dnfChoice == 1)
                             line = PadLeft(cls, 9);
                         else

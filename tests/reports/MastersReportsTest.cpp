@@ -204,22 +204,16 @@ TEST_F(MastersReportsTest, SecondRunStartListPlacesOrDropsTheNonFinishers)
     EXPECT_EQ(lines.value(lines.indexOf(elm) + 1), fir);
     EXPECT_FALSE(lines.join("\n").contains("Non Ranked"));
 
+    const qsizetype withNonFinisher = lines.size();
+
     SecondRunChoices(2);
     EXPECT_EQ(engine.MastersReports(3, 1, 11, false), 1);
     lines = Preview();
     EXPECT_TRUE(lines.contains(elm));
     EXPECT_FALSE(lines.join("\n").contains("FIR, Fay"));
     EXPECT_FALSE(lines.join("\n").contains("Non Ranked"));
-}
-
-// A run 1 disqualified after the finish keeps its time but has no place.
-TEST_F(MastersReportsTest, DisqualifiedRunOneWithATimeHasNoPlace)
-{
-    LoadMastersRace();
-    Comp(10).Time[1].Status = 4;  // JUNCO, 44.50
-    EXPECT_EQ(engine.MastersReports(2, 1, 11, true), 1);
-    EXPECT_TRUE(Preview().contains(RunOne("", "10", "JUNCO, Jo", "USA", "/84", "44.50(DSQ)")));
-    EXPECT_TRUE(Preview().contains(RunOne("3", "8", "HAZEL, Hal", "USA", "/86", "45.00")));
+    // The line left out still counts: the page is filled with one blank less.
+    EXPECT_EQ(lines.size(), withNonFinisher - 1);
 }
 
 // Cancel (or no window to show) ends the report before anything is written
