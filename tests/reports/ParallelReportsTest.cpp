@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 #include "core/DefaultsFile.h"
 #include "core/ErrorLog.h"
 #include "core/RaceFileReader.h"
@@ -446,4 +448,57 @@ TEST_F(ParallelReportsTest, SnowboardPointsCarryTheNextDigit)
         }
     }
     EXPECT_TRUE(lines.contains("RNK BIB    FIS    USSA   NAME             NAT   Red      Blue  TIME       POINTS"));
+}
+
+TEST_F(ParallelReportsTest, FinalSectionsFallBeforeTheRoundsOfTheBracket)
+{
+    LoadSixteen();
+    for (int b = 17; b <= 34; ++b)
+        Racer(b, 32000 + 100 * b, 33000, 2000);
+    struct Case {
+        int numQualify;
+        QStringList sections;  // "text before bib"
+    };
+    const Case cases[] = {
+        {0, {"Eliminated before top 4 / 5", "Did not Qualify for Finals / 9"}},
+        {1, {"Eliminated before top 4 / 5", "Eliminated before top 8 / 9", "Did not Qualify for Finals / 17"}},
+        {2,
+         {"Eliminated before top 4 / 5", "Eliminated before top 8 / 9", "Eliminated before top 16 / 17",
+          "Did not Qualify for Finals / 33"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numQualify);
+        H().PGSNumQualify = c.numQualify;
+        engine.AlpinePGSFinalResults(1, 34);
+        const QStringList lines = engine.Lines();
+        QStringList sections;
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].startsWith("Eliminated") || lines[i].startsWith("Did not"))
+                sections << lines[i] + " / " + lines[i + 1].mid(3, 4).trimmed();
+        EXPECT_EQ(sections, c.sections);
+    }
+}
+
+TEST_F(ParallelReportsTest, EachReportLogsAnErrorAtItsBoundary)
+{
+    LoadSixteen();
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        QString logged;
+    };
+    const int past = MaxCompetitors + 1;
+    const Case cases[] = {
+        {"start list", [&] { engine.PGSFirstRunStartList(1, past, false, false); }, "Print 7600"},
+        {"qualifier results", [&] { engine.PGSQualifierResults(1, past, false); }, "Print 7610"},
+        {"ladder", [&] { engine.PGSBracket(MaxCompetitors, past); }, "Print 7620"},
+        {"alpine finals", [&] { engine.AlpinePGSFinalResults(1, past); }, "Print 7630"},
+        {"snowboard finals", [&] { engine.SnowboardPGSFinalResults(1, past); }, "Print 7640"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearErrorLogText();
+        EXPECT_NO_THROW(c.report());
+        EXPECT_TRUE(ErrorLogText().contains(c.logged)) << ErrorLogText().toStdString();
+    }
 }
