@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/ErrorLog.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceStore.h"
 #include "core/TimeTexts.h"
@@ -423,6 +424,23 @@ TEST_F(IntervalReportsTest, TimePrecisionIsBackAfterTheReport)
     Load("intermediates-two-run.Tindrel");
     SetTimePrecision(10);
     engine.IntervalReports(3, 1, 5, false);
+    EXPECT_EQ(TimePrecision(), 10);
+    SetTimePrecision(100);
+}
+
+// An error part-way ends the report with what was written; the order of a
+// three-run slalom and the precision are put back all the same.
+TEST_F(IntervalReportsTest, AnErrorEndsTheReportAndPutsTheOrderBack)
+{
+    Load("intermediates-three-run.Tindrel");
+    SetTimePrecision(10);
+    ClearErrorLogText();
+    // No slot 501.
+    engine.IntervalReports(3, 1, MaxCompetitors + 1, true);
+    EXPECT_TRUE(ErrorLogText().contains("Print 7400")) << ErrorLogText().toStdString();
+    ASSERT_FALSE(engine.Lines().isEmpty());
+    EXPECT_NE(engine.Lines().last(), PageMarker) << "the last page is not closed";
+    EXPECT_EQ(Order(), "1 2 3");
     EXPECT_EQ(TimePrecision(), 10);
     SetTimePrecision(100);
 }
