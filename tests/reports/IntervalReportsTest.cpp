@@ -262,6 +262,31 @@ TEST_F(IntervalReportsTest, ThreeIntermediatesLongPageWithSpeeds)
     EXPECT_TRUE(SameLines(expected, SavedLines()));
 }
 
+// A run not started (DNS) leaves its result off the line; a DNF shows it.
+TEST_F(IntervalReportsTest, ARunNotStartedLeavesItsResultOff)
+{
+    Load("intermediates-two-run.Tindrel");
+    engine.IntervalReports(12, 3, 4, false);
+    const QStringList& lines = engine.Lines();
+    const qsizetype rule = lines.indexOf(dash(80), 13);
+    ASSERT_GT(rule, 0);
+    const QString second = sp(8) + "2nd Run" + sp(19);
+    const QString combined = sp(8) + "Combined" + sp(56) + sp(8);
+    const QStringList expected = {
+        sp(4) + l("3", 4) + l("J1", 5) + l("BC", 5) + l("CHARLIE, Cy", 16) + l("   20.30 (4)", 12) + sp(12) + sp(14) +
+            " 1:00.90",
+        second + l("   20.80 (4)", 12) + sp(12) + sp(14) + "     DNF",
+        combined,
+        "",
+        sp(4) + l("4", 4) + l("J2", 5) + l("AB", 5) + l("DELTA, Di", 16) + l("   21.00 (5)", 12) +
+            l("   16.00 (4)", 12) + sp(14) + "     DNF",
+        second + sp(12) + sp(12) + sp(14),
+        combined,
+        "",
+    };
+    EXPECT_TRUE(SameLines(expected, lines.mid(rule + 1, 8)));
+}
+
 // ---------------------------------------------------------------- paging of the long layouts
 
 // A page takes blocks while fewer than 44 lines are counted (4 at the top of
