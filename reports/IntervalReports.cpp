@@ -13,7 +13,6 @@
 #include "reports/IntermediateCodes.h"
 #include "reports/PrintReport.h"
 #include "reports/ReportTexts.h"
-#include "reports/ReportWording.h"
 #include "scoring/Ranks.h"
 #include "scoring/ReportOrderSnapshot.h"
 #include "scoring/ResultTexts.h"
