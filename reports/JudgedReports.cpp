@@ -79,9 +79,9 @@ int32_t HasJudgedResult(const JudgedCounts& n, const HalfPipeScoresType& round)
 
 QString WeatherLine(const HeaderDataType& h)
 {
-    return L(QStringLiteral("WEATHER: ")) + PadRight(h.Weather, 21) + L(QStringLiteral("SNOW: ")) + PadRight(h.Snow, 22) +
-           L(QStringLiteral("TEMP. S:")) + IntRight(h.StartTemp, 3) + L(QStringLiteral(" C F:")) +
-           IntRight(h.FinishTemp, 3) + QStringLiteral(" C");
+    return L(QStringLiteral("WEATHER: ")) + PadRight(h.Weather, 21) + L(QStringLiteral("SNOW: ")) +
+           PadRight(h.Snow, 22) + L(QStringLiteral("TEMP. S:")) + IntRight(h.StartTemp, 3) +
+           L(QStringLiteral(" C F:")) + IntRight(h.FinishTemp, 3) + QStringLiteral(" C");
 }
 
 // Rank (blank for 0), bib, FIS and national numbers, name and team: 45
@@ -118,7 +118,8 @@ void AddFurtherRuns(PrintReport& p, const JudgedCounts& n, const HalfPipeScoresT
 {
     for (int r = 2; r <= n.bestOf; ++r)
         p.AddReportLine(PadLeft(QStringLiteral("Run ") + QString::number(r), 30) + Spaces(15) +
-                        JudgeColumns(n, round.Run[r]) + PadLeft(JudgedRunStatusText(round.Run[r], n.header, n.mode), 6));
+                        JudgeColumns(n, round.Run[r]) +
+                        PadLeft(JudgedRunStatusText(round.Run[r], n.header, n.mode), 6));
 }
 
 void FillTo(PrintReport& p, int& count, int line)

@@ -2,8 +2,10 @@
 // rounds (a tie 1, 1, 3, the semi-final section, run lines, a DSQ without a
 // rank, the technical delegate on a page of its own), the current round and
 // the cross heats written out by hand and compared after the save; the page
-// break with three runs; the top-seed warnings; the rounds chosen for the
-// heats; counts out of range in the race file.
+// break with three runs; the top-seed warnings; an error that stops a report;
+// the rounds chosen for the heats; counts out of range in the race file.
+
+#include <stdexcept>
 
 #include "core/ErrorLog.h"
 #include "core/RaceFileReader.h"
@@ -94,15 +96,18 @@ TEST_F(JudgedReportsTest, FinalResultsOfAHalfpipeOfTwoRounds)
              << RunLine(2, " 75.0 70.0 70.5", "215.55") << "";
     // Those of the semi-final only, ranked on: the last round's DSQ has no
     // rank and no points.
-    expected << "" << "DID NOT QUALIFY FOR FINALS" << heading << dash(90);
+    expected << ""
+             << "DID NOT QUALIFY FOR FINALS" << heading << dash(90);
     expected << Columns("4", "1", "2500001", "F1001", "DOGWOOD, Dee", "NH") + " 60.0 60.0 60.0" + "180.00180.00" +
                     "   50.00 "
              << RunLine(2, none, "DNS") << "";
     expected << Columns("", "3", "2500003", "F3003", "ELM, Eli", "NY") + none + "   DSQ   DSQ" + sp(9)
              << RunLine(2, none, "DNS") << "";
     // Line 43 is past 39: the technical delegate goes on a page of its own.
-    expected << "" << "$LeftOn" << Blanks(5) << Footer("F0042", "HPM8 / 1") << Blanks(5);
-    expected << "" << sp(48) + "TECHNICAL DELEGATE" << "" << sp(48) + l("BROOK, Dana (USA)", 26) + "#123456";
+    expected << ""
+             << "$LeftOn" << Blanks(5) << Footer("F0042", "HPM8 / 1") << Blanks(5);
+    expected << "" << sp(48) + "TECHNICAL DELEGATE"
+             << "" << sp(48) + l("BROOK, Dana (USA)", 26) + "#123456";
     expected << Blanks(39) << Footer("F0042", "HPM8 / 2");
     EXPECT_TRUE(SameLines(expected, FromWeather(SavedLines())));
     EXPECT_EQ(Order(), "4 2 7 1 3") << "the final order stays in the race";
@@ -126,8 +131,8 @@ TEST_F(JudgedReportsTest, ResultsOfTheCurrentRound)
              << "";
     expected << Columns("3", "7", "2500007", "F7007", "CEDAR, Cal", "ME") + " 60.0 61.0 62.0" + "183.00183.00" << dns
              << "";
-    expected << Columns("4", "1", "2500001", "F1001", "DOGWOOD, Dee", "NH") + " 60.0 60.0 60.0" + "180.00180.00"
-             << dns << "";
+    expected << Columns("4", "1", "2500001", "F1001", "DOGWOOD, Dee", "NH") + " 60.0 60.0 60.0" + "180.00180.00" << dns
+             << "";
     expected << Columns("", "3", "2500003", "F3003", "ELM, Eli", "NY") + sp(15) + "   DSQ   DSQ" << dns << "";
     expected << "" << Blanks(5) << Footer("F0042", "HPM99 / 1");
     EXPECT_TRUE(SameLines(expected, FromWeather(lines)));
@@ -193,15 +198,40 @@ TEST_F(JudgedReportsTest, TopSeedWarningForEachTieAcrossTheCut)
         ASSERT_EQ(prompt.shown.size(), c.warnings);
         for (const auto& shown : prompt.shown) {
             EXPECT_EQ(shown.kind, "warning");
-            EXPECT_EQ(shown.text, "There is a tie that requires the number\rin the top seed to be changed!\r\r"
-                                  "Please carefully look at these results and\radjust the number in top seed "
-                                  "accordingly.");
+            EXPECT_EQ(shown.text,
+                      "There is a tie that requires the number\rin the top seed to be changed!\r\r"
+                      "Please carefully look at these results and\radjust the number in top seed "
+                      "accordingly.");
         }
         if (c.warnings > 0) {
             const QStringList lines = FromWeather(engine.Lines());
             EXPECT_TRUE(lines[11].startsWith("  6   7")) << "the report goes on: " << lines[11].toStdString();
         }
     }
+}
+
+class ThrowingWarningPrompt : public ScriptedPrompt {
+public:
+    void Warning(const QString&) override { throw std::runtime_error("warning box"); }
+};
+
+TEST_F(JudgedReportsTest, AnErrorStopsTheReportWithFalseAndKeepsTheLinesWritten)
+{
+    OneJudgePipe(1);
+    H().SnowboardRounds = 2;
+    H().SnowboardCurrentRound = 2;
+    H().NumInTopSeed = 6;
+    for (int bib = 1; bib <= 8; ++bib)
+        Rider(bib, bib <= 6 ? 9000 - 100 * bib : 8400, 2);
+    ThrowingWarningPrompt throwing;
+    SetPrompt(&throwing);
+    EXPECT_FALSE(engine.HalfPResultsFromRound(1, 8, false));
+    SetPrompt(&prompt);
+    EXPECT_TRUE(ErrorLogText().contains("Print 7102 ")) << ErrorLogText().toStdString();
+    EXPECT_EQ(ErrorCount(), 1);
+    const QStringList lines = FromWeather(engine.Lines());
+    ASSERT_EQ(lines.size(), 11) << "up to the sixth competitor";
+    EXPECT_TRUE(lines.last().startsWith("  6   6"));
 }
 
 TEST_F(JudgedReportsTest, HeatsOfEveryRound)
@@ -218,14 +248,17 @@ TEST_F(JudgedReportsTest, HeatsOfEveryRound)
     expected << "FINAL" << dash(5) << heat("Heat : Final") << row("1", "4", "DAVIS, Di", "WY")
              << row("2", "1", "ADAMS, Al", "CO") << heat("Heat : Consolation") << row("1", "2", "BAKER, Bo", "UT")
              << row("2", "3", "CLARK, Cy", "ID");
-    expected << "" << "SEMIFINAL" << dash(9) << heat("Heat : 1") << row("1", "4", "DAVIS, Di", "WY")
-             << row("2", "1", "ADAMS, Al", "CO") << row("3", "2", "BAKER, Bo", "UT") << row("4", "3", "CLARK, Cy", "ID");
+    expected << ""
+             << "SEMIFINAL" << dash(9) << heat("Heat : 1") << row("1", "4", "DAVIS, Di", "WY")
+             << row("2", "1", "ADAMS, Al", "CO") << row("3", "2", "BAKER, Bo", "UT")
+             << row("4", "3", "CLARK, Cy", "ID");
     // The count passed 42 before the third round: a footer first.
     expected << Footer("F0043", "SM99 / 1");
-    expected << "" << "QUARTERFINAL" << dash(12) << heat("Heat : 1") << row("1", "1", "ADAMS, Al", "CO")
-             << row("2", "4", "DAVIS, Di", "WY") << row("3", "5", "EVANS, Eva", "CO") << row("4", "8", "HALE, Hal", "CO")
-             << heat("Heat : 2") << row("1", "2", "BAKER, Bo", "UT") << row("2", "3", "CLARK, Cy", "ID")
-             << row("3", "6", "FOX, Fay", "ID") << row("4", "7", "GRAY, Gus", "UT");
+    expected << ""
+             << "QUARTERFINAL" << dash(12) << heat("Heat : 1") << row("1", "1", "ADAMS, Al", "CO")
+             << row("2", "4", "DAVIS, Di", "WY") << row("3", "5", "EVANS, Eva", "CO")
+             << row("4", "8", "HALE, Hal", "CO") << heat("Heat : 2") << row("1", "2", "BAKER, Bo", "UT")
+             << row("2", "3", "CLARK, Cy", "ID") << row("3", "6", "FOX, Fay", "ID") << row("4", "7", "GRAY, Gus", "UT");
     expected << Blanks(29) << Footer("F0043", "SM99 / 2");
     EXPECT_TRUE(SameLines(expected, FromWeather(SavedLines())));
     EXPECT_EQ(ErrorCount(), 0);
@@ -261,10 +294,11 @@ TEST_F(JudgedReportsTest, CountsOutOfRangeAreClampedAndLoggedOncePerReport)
 
     ASSERT_TRUE(engine.HalfPResults(1, 1, false));
     QStringList lines = FromWeather(engine.Lines());
-    EXPECT_EQ(lines[4], "RNK BIB    FIS    USSA   NAME             NAT  J1   J2   J3   J4   J5   J6   TOT   BEST  POINTS");
+    EXPECT_EQ(lines[4],
+              "RNK BIB    FIS    USSA   NAME             NAT  J1   J2   J3   J4   J5   J6   TOT   BEST  POINTS");
     // Six judges counted and shown, three runs.
-    EXPECT_EQ(lines[6], Columns("1", "1", "", "", "RIDER 1", "VT") + " 10.0 20.0 30.0 40.0 50.0 60.0210.00210.00" +
-                            sp(9));
+    EXPECT_EQ(lines[6],
+              Columns("1", "1", "", "", "RIDER 1", "VT") + " 10.0 20.0 30.0 40.0 50.0 60.0210.00210.00" + sp(9));
     EXPECT_EQ(lines[7], RunLine(2, sp(30), "DNS"));
     EXPECT_EQ(lines[8], RunLine(3, sp(30), "DNS"));
     EXPECT_EQ(lines[9], "");
