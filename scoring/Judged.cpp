@@ -294,6 +294,15 @@ QString JudgedRunStatusText(const JudgedRunType& run)
     return QString();
 }
 
+QString JudgedRunStatusText(const JudgedRunType& run, const HeaderDataType& header, int mode)
+{
+    try {
+        return StatusText(run, header, mode);
+    }
+    LOG_CATCH(Unit, 11812)
+    return QString();
+}
+
 int32_t JudgedTotal(const HalfPipeScoresType& round, const HeaderDataType& header, int mode)
 {
     try {
@@ -336,6 +345,15 @@ QString JudgedTotalText(const HalfPipeScoresType& round)
         return TotalText(round, CurrentHalf().NonComp.Header, JudgeScoreMode());
     }
     LOG_CATCH(Unit, 11808)
+    return QString();
+}
+
+QString JudgedTotalText(const HalfPipeScoresType& round, const HeaderDataType& header, int mode)
+{
+    try {
+        return TotalText(round, header, mode);
+    }
+    LOG_CATCH(Unit, 11813)
     return QString();
 }
 

@@ -40,6 +40,8 @@ int32_t JudgedRunScore(const JudgedRunType& run);
 // "DNS", the score with two decimals ("42.50"), "DNF", "DSQ", "NPS" by the
 // run's status; the empty text for any other status.
 QString JudgedRunStatusText(const JudgedRunType& run);
+// The same under the header given and in the mode given.
+QString JudgedRunStatusText(const JudgedRunType& run, const HeaderDataType& header, int mode);
 
 // The round's total: the SnowboardNumBest best of runs 1..SnowboardBestOf,
 // chosen by their normal score (of equal scores the earlier run), each
@@ -58,6 +60,7 @@ int32_t JudgedRank(const HalfPipeScoresType& round, int ownPosition, int roundNu
 
 // The total with two decimals, else JudgedRunStatusText of run 1.
 QString JudgedTotalText(const HalfPipeScoresType& round);
+QString JudgedTotalText(const HalfPipeScoresType& round, const HeaderDataType& header, int mode);
 // JudgedTotalText, followed by " (" rank ")" when the round has a rank.
 QString JudgedTotalWithRankText(const HalfPipeScoresType& round, int ownPosition, int roundNumber);
 

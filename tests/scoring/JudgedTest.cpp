@@ -161,6 +161,11 @@ TEST_F(JudgedTest, RunStatusTexts)
     EXPECT_EQ(JudgedRunStatusText(Scored({8500, 8250, 9000, 8000, 8400})), "83.83");
     Judges(5, false, false, 1, 1);
     EXPECT_EQ(JudgedRunStatusText(Scored({8500, 8250, 9000, 8000, 8400})), "421.50");
+    // Under a header of its own (the current one still counts five judges).
+    HeaderDataType two = H();
+    two.SnowboardNumJudges = 2;
+    EXPECT_EQ(JudgedRunStatusText(Scored({8500, 8250, 9000, 8000, 8400}), two, 5), "167.50");
+    EXPECT_EQ(JudgedRunStatusText(Scored({8500, 8250, 9000, 8000, 8400}), two, 1), "90.00");
 }
 
 // ---------------------------------------------------------------- round totals
@@ -208,6 +213,7 @@ TEST_F(JudgedTest, TotalFromTheBestRuns)
         EXPECT_EQ(JudgedRoundStatus(c.round), c.status) << c.what;
         EXPECT_EQ(JudgedTotalText(c.round), c.text) << c.what;
         SetJudgeScoreMode(5);
+        EXPECT_EQ(JudgedTotalText(c.round, H(), c.mode), c.text) << c.what << " (mode given)";
     }
     EXPECT_EQ(ErrorCount(), 0);
 }
