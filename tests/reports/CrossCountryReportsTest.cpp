@@ -84,6 +84,40 @@ TEST_F(CrossCountryTest, ResultsCancelledWriteNothing)
     EXPECT_EQ(Race().Sexes[1].Comps[1].Bib, firstBib) << "nothing sorted after Cancel";
 }
 
+// Unsorted, a finisher is compared with the finisher written before it,
+// not with a non-finisher between them: 1, DNF, 1, 4.
+TEST_F(CrossCountryTest, RanksCompareWithTheFinisherWrittenBefore)
+{
+    CommonHeader();
+    H().RaceType = 1;
+    H().NumRuns = 1;
+    H().XCRaceType = 1;
+    const int ms[] = {60010, 0, 60090, 61000};
+    for (int i = 0; i < 4; ++i) {
+        CompetitorType& c = Skier(QString::number(i + 1), "SKIER " + QString::number(i + 1), QString(), QString(), 0,
+                                  QString());
+        Timed(c, 1, At(10, 0, 0), ms[i], ms[i] == 0 ? 2 : 1);
+    }
+    ASSERT_TRUE(engine.XCResults(1, 4, false, false));
+    QStringList ranks;
+    for (const QString& line : engine.Lines())
+        if (line.contains("SKIER "))
+            ranks << line.left(5);
+    EXPECT_EQ(ranks, (QStringList{"  1  ", sp(5), "  1  ", "  4  "}));
+}
+
+// The graphic command calls the same reports: they still write text, and
+// the graphic switch is as it was afterwards.
+TEST_F(CrossCountryTest, TextEvenFromTheGraphicCommand)
+{
+    Load("xc-mass-start.Tindrel");
+    SetDoingGraphicsReport(true);
+    ASSERT_TRUE(engine.XCStartList(1, 3, true));
+    EXPECT_TRUE(DoingGraphicsReport());
+    EXPECT_TRUE(engine.Lines().contains(c80("START LIST")));
+    EXPECT_EQ(engine.Lines().last(), PageMarker);
+}
+
 // The transmittal's hard copy: no dialog, the choices preset for the race's
 // own list, official, by bib, without the penalty report.
 TEST_F(CrossCountryTest, ResultsForSkiDataPresetTheOptions)
