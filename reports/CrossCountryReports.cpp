@@ -7,9 +7,7 @@
 // the footer on the first page; footer codes 3 start lists, 8 official, 7
 // unofficial results, 9 the penalty.
 
-#include <climits>
 #include <cstdint>
-#include <optional>
 
 #include "core/CodeTables.h"
 #include "core/ErrorLog.h"

@@ -5,9 +5,7 @@
 
 #include <QDir>
 
-#include "core/ErrorLog.h"
 #include "core/TimeTexts.h"
-#include "scoring/Points.h"
 #include "tests/reports/CrossCountryFixture.h"
 
 namespace {
