@@ -150,14 +150,6 @@ QString MinimumPenaltyWarning(const HeaderDataType& h, int minimum, int penalty)
 }
 }  // namespace
 
-void PrintReport::DoXCPenaltyReport(bool, bool, int& penalty, int, int)
-{
-    try {
-        penalty = NoPenalty;
-    }
-    LOG_CATCH(Unit, 1100)
-}
-
 void PrintReport::DoPenaltyReport(bool sortFirst, bool createTheReport, int& penalty, int st, int fini)
 {
     try {

@@ -92,8 +92,10 @@ public:
     // The menu's penalty report (text or graphic); false after Cancel or
     // without a penalty.
     bool PenaltyReport(bool sortFirst, int st, int fini);
-    // The cross-country penalty: not part of the program yet, it gives
-    // NoPenalty and writes nothing.
+    // The cross-country penalty of st..fini from the seed points of the best
+    // five at the finish: NoPenalty while it cannot be computed (fewer than
+    // five, a fifth without race points, an error). Its text block is
+    // written while createTheReport (CreateRept is that for the call).
     void DoXCPenaltyReport(bool sortFirst, bool createTheReport, int& penalty, int st, int fini);
 
     // The shared text results list of a three-run slalom: mode 0 results,

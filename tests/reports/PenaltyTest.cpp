@@ -466,8 +466,9 @@ TEST_F(PenaltyTest, StartColumnShowsRankOrTheFailedRun)
     }
 }
 
-// The cross-country penalty is not there yet: no penalty and no lines.
-TEST_F(PenaltyTest, CrossCountryGivesNoPenalty)
+// A cross-country race goes to its own calculation, which needs a fifth
+// finisher: no penalty and no lines.
+TEST_F(PenaltyTest, CrossCountryWithoutAFifthFinisherGivesNoPenalty)
 {
     National();
     for (const Racer& racer : ThreeWithRacePoints())
