@@ -85,8 +85,9 @@ void BM_GraphicIntermediatesWithSpeedsToPdf(benchmark::State& state)
         ApplyReportGraphics(input, CurrentHalf().NonComp.Header);
         const PreparedReport report = PrepareReport(input);
         pages = static_cast<int>(report.Pages.size());
-        ok = ok && WriteReportPdf(report, file,
-                                  ReportDocumentInfo(CurrentHalf().NonComp.Header, QStringLiteral("Intermediate Report")));
+        ok = ok &&
+             WriteReportPdf(report, file,
+                            ReportDocumentInfo(CurrentHalf().NonComp.Header, QStringLiteral("Intermediate Report")));
         if (!ok)
             state.SkipWithError("the intermediate report was not written");
     }

@@ -106,8 +106,7 @@ const Layout* LayoutOf(int number)
          RankBy::Total,
          SortBy::Combined,
          2,
-         {{nullptr, 0, {T(6, 11), T(8, 61), R(10, 1)}},
-          {SecondRun, 5, {T(6, 21), T(8, 71), R(10, 2), R(12, Total)}}}},
+         {{nullptr, 0, {T(6, 11), T(8, 61), R(10, 1)}}, {SecondRun, 5, {T(6, 21), T(8, 71), R(10, 2), R(12, Total)}}}},
         // 2 "2 Intermediates, 1 Run"
         {{Plain("Rank", 30, 5, 'R'), Plain("Bib", 20, 20, 'R'), Plain("Class", 35, 5, 'L'), Plain("Team", 35, 5, 'L'),
           Plain("Name", 120, 5, 'L'), Value("St to Int1", 55, 7), Value("Int1 to Int2", 55, 7),
@@ -344,7 +343,8 @@ void IntermediateReport::Competitor(int slot)
         const TimeType& run = c.Time[r];
         const QString lead = layout_.SpeedRows == 2 ? QStringLiteral("     run ") + N(r) + QStringLiteral(":   ")
                                                     : QStringLiteral("     ");
-        out_.Set(row, nameCell_, lead + SpeedTrapSpeedText(run, 1).trimmed() + QLatin1Char(' ') + SpeedUnitText(run, 1));
+        out_.Set(row, nameCell_,
+                 lead + SpeedTrapSpeedText(run, 1).trimmed() + QLatin1Char(' ') + SpeedUnitText(run, 1));
         for (int t = 2; t <= 3 && t <= traps; ++t) {
             out_.Set(row, nameCell_ + 2 * t - 3, SpeedTrapSpeedText(run, t).trimmed());
             out_.Set(row, nameCell_ + 2 * t - 2, SpeedUnitText(run, t));
@@ -360,15 +360,19 @@ void IntermediateReport::SpeedLegend()
     const STDataType& st = CurrentHalf().NonComp.Header.STData;
     const char* const ordinals[] = {"1st", "2nd", "3rd"};
     for (int t = 1; t <= st.STNumSTs; ++t) {
+        // A trap number beyond 3 (a damaged count) throws here, before the
+        // ordinals are read.
+        const QString description = st.STDescription[t];
+        const int length = st.STLength[t];
         const int row = out_.Next();
         if (row == 0)
             return;
         if (st.STNumSTs > 1)
             out_.Set(row, nameCell_ - 2, QLatin1String(ordinals[t - 1]));
         out_.Set(row, nameCell_ - 1, QStringLiteral("Speed"));
-        out_.Set(row, nameCell_, st.STDescription[t]);
-        out_.Set(row, nameCell_ + 1, FixedToStr(st.STLength[t], 0, 2) +
-                                         (st.STDistanceUnits == 0 ? QStringLiteral(" ft") : QStringLiteral(" M")));
+        out_.Set(row, nameCell_, description);
+        out_.Set(row, nameCell_ + 1,
+                 FixedToStr(length, 0, 2) + (st.STDistanceUnits == 0 ? QStringLiteral(" ft") : QStringLiteral(" M")));
     }
 }
 
@@ -474,8 +478,8 @@ bool ThreeRunIntermediates(PrintReport& e, int number, int start, int fini, bool
         StartGraphicReport(e);
         const int date = RaceDateCode(h);
         model.SetHeaderField(QStringLiteral("DateEdit"),
-                             L(FormatDateCode(date, 7)) + QLatin1Char(' ') + FormatDateCode(date, 5) + QLatin1Char(' ') +
-                                 L(QStringLiteral("Start Time")) + QLatin1Char(' ') +
+                             L(FormatDateCode(date, 7)) + QLatin1Char(' ') + FormatDateCode(date, 5) +
+                                 QLatin1Char(' ') + L(QStringLiteral("Start Time")) + QLatin1Char(' ') +
                                  StartTimeText(half.NonComp.RunData[1].StartTime) + QStringLiteral(" / ") +
                                  StartTimeText(half.NonComp.RunData[2].StartTime) + QStringLiteral(" / ") +
                                  StartTimeText(half.NonComp.RunData[3].StartTime),

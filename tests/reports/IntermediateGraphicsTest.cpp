@@ -3,6 +3,7 @@
 // intermediates (tests/data/reports). Each row is written here by hand as
 // its cells joined by "|", empty cells at the end left out.
 
+#include "core/ErrorLog.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceStore.h"
 #include "tests/reports/ReportFixture.h"
@@ -69,18 +70,12 @@ TEST_F(IntermediateGraphicsTest, TwoRunsWithSpeedsOfTwoTraps)
     ASSERT_TRUE(Report(3, false, true));
     EXPECT_EQ(engine.GraphicsReportType, "INTERMEDIATE REPORT");
     const QStringList columns = {
-        "Rank @40/30 -R",
-        "Bib @75/20 -R",
-        "Class @115/35 -L",
-        "Team @155/35 -L",
-        "Name @195/120 -L",
-        sp(7) + "St to Int1 @320/55 -R",
-        " @375/30 -R",
-        sp(7) + "Int1 to Int2 @405/55 -R",
-        " @460/30 -R",
-        sp(7) + "Int2 to Fin @490/55 -R",
-        " @545/30 -R",
-        sp(7) + "Result @575/60 -R",
+        "Rank @40/30 -R",   "Bib @75/20 -R",
+        "Class @115/35 -L", "Team @155/35 -L",
+        "Name @195/120 -L", sp(7) + "St to Int1 @320/55 -R",
+        " @375/30 -R",      sp(7) + "Int1 to Int2 @405/55 -R",
+        " @460/30 -R",      sp(7) + "Int2 to Fin @490/55 -R",
+        " @545/30 -R",      sp(7) + "Result @575/60 -R",
         " @635/30 -R",
     };
     EXPECT_EQ(Columns(13), columns);
@@ -312,4 +307,17 @@ TEST_F(IntermediateGraphicsTest, ThreeRunNumbersRefused)
     EXPECT_TRUE(prompt.shown.empty());
     EXPECT_EQ(Bibs(), "11 14 12 13");
     EXPECT_FALSE(Report(14));
+}
+
+// A damaged trap count: the report ends at the legend with its rows so
+// far, the error logged; nothing is read beyond the third trap.
+TEST_F(IntermediateGraphicsTest, DamagedTrapCountEndsAtTheLegend)
+{
+    LoadTwoRun();
+    CurrentHalf().NonComp.Header.STData.STNumSTs = 4;
+    ClearErrorLogText();
+    ASSERT_TRUE(Report(5, false, true));
+    EXPECT_TRUE(ErrorLogText().contains("Print 7500")) << ErrorLogText().toStdString();
+    EXPECT_EQ(model.ReportData().NumLines, 6 + 1 + 3);
+    EXPECT_EQ(Rows(10), QStringList{"||3rd|Speed||0.00 ft"});
 }

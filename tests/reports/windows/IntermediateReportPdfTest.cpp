@@ -63,12 +63,11 @@ TEST_F(IntermediateReportPdf, TwoRunsWithSpeedsOfTwoTraps)
     const QString pdf = WritePdf();
     const QString text = Text(pdf);
     const QString flat = text.simplified();
-    for (const char* expected :
-         {"INTERMEDIATE REPORT", "St to Int1 Int1 to Int2 Int2 to Fin Result",
-          "1 1 HSC CAN ALPHA, Ann 10.000 (2) 10.500 (1) 19.625 (1) 40.12 (3)",
-          "second run: 10.500 (2) 10.500 (1) 20.000 (1) 41.00 (1)", "combined: 1:21.12 (1)",
-          "run 1: 60.00 mph 120.00 mph", "run 2: 80.00 mph", "run 1: 80.00 mph 30.00 mph", "run 2: 60.00 mph",
-          "1st Speed Upper trap 88.00 ft", "2nd Speed Lower trap 44.00 ft"})
+    for (const char* expected : {"INTERMEDIATE REPORT", "St to Int1 Int1 to Int2 Int2 to Fin Result",
+                                 "1 1 HSC CAN ALPHA, Ann 10.000 (2) 10.500 (1) 19.625 (1) 40.12 (3)",
+                                 "second run: 10.500 (2) 10.500 (1) 20.000 (1) 41.00 (1)", "combined: 1:21.12 (1)",
+                                 "run 1: 60.00 mph 120.00 mph", "run 2: 80.00 mph", "run 1: 80.00 mph 30.00 mph",
+                                 "run 2: 60.00 mph", "1st Speed Upper trap 88.00 ft", "2nd Speed Lower trap 44.00 ft"})
         EXPECT_TRUE(flat.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
     // The speed rows follow the competitor's rows, the legend comes last.
     EXPECT_LT(flat.indexOf("combined: 1:21.12"), flat.indexOf("run 1: 60.00 mph"));
