@@ -260,7 +260,7 @@ void SetColumns(GraphicReportModel& model, const std::vector<Column>& columns)
     }
 }
 
-// What both families of graphic numbers set before their columns.
+// What numbers 1..10 and 11..13 both set before their columns.
 void StartGraphicReport(PrintReport& e)
 {
     GraphicReportModel& model = e.Model();
