@@ -61,23 +61,23 @@ Column Value(const QString& heading, int width, int blanks, int rankWidth = 30)
 // A cell pair of a row: a time of the code with its rank, a result of the
 // code with its rank (or without), or the speed of a run through trap 1 as
 // number and unit.
-enum class PieceKind { Time, Result, ResultNoRank, Speed };
-struct Piece {
+enum class PairKind { Time, Result, ResultNoRank, Speed };
+struct CellPair {
     int Cell;
-    PieceKind Kind;
+    PairKind Kind;
     int Code;  // a result code or Total; the run for a speed
 };
-Piece T(int cell, int code) { return {cell, PieceKind::Time, code}; }
-Piece R(int cell, int code) { return {cell, PieceKind::Result, code}; }
-Piece RN(int cell, int code) { return {cell, PieceKind::ResultNoRank, code}; }
-Piece S(int cell, int run) { return {cell, PieceKind::Speed, run}; }
+CellPair T(int cell, int code) { return {cell, PairKind::Time, code}; }
+CellPair R(int cell, int code) { return {cell, PairKind::Result, code}; }
+CellPair RN(int cell, int code) { return {cell, PairKind::ResultNoRank, code}; }
+CellPair S(int cell, int run) { return {cell, PairKind::Speed, run}; }
 
 // A row of a competitor: the first one has rank, bib and name; the others
 // have a label in the name column (after `Blanks` blanks, translated).
-struct RowSpec {
+struct RowLayout {
     const char* Label;
     int Blanks;
-    std::vector<Piece> Pieces;
+    std::vector<CellPair> Pairs;
 };
 
 enum class RankBy { Run1, Total, TotalInThreeRun };
@@ -89,7 +89,7 @@ struct Layout {
     RankBy Rank;
     SortBy Sort;
     int SpeedRows;  // speed rows per competitor when speeds are included
-    std::vector<RowSpec> Rows;
+    std::vector<RowLayout> Rows;
 };
 
 const char* const SecondRun = "second run:";
@@ -308,7 +308,7 @@ void IntermediateReport::Competitor(int slot)
 {
     const CompetitorType& c = CurrentHalf().Comps[slot];
     bool first = true;
-    for (const RowSpec& spec : layout_.Rows) {
+    for (const RowLayout& rowLayout : layout_.Rows) {
         const int row = out_.Next();
         if (row == 0)
             return;
@@ -323,13 +323,13 @@ void IntermediateReport::Competitor(int slot)
             out_.Set(row, nameCell_, c.Name);
             first = false;
         } else
-            out_.Set(row, nameCell_, Spaces(spec.Blanks) + L(QLatin1String(spec.Label)));
-        for (const Piece& p : spec.Pieces) {
+            out_.Set(row, nameCell_, Spaces(rowLayout.Blanks) + L(QLatin1String(rowLayout.Label)));
+        for (const CellPair& p : rowLayout.Pairs) {
             switch (p.Kind) {
-            case PieceKind::Time: TimeCells(out_, row, p.Cell, c, slot, Resolved(p.Code)); break;
-            case PieceKind::Result: ResultCells(out_, row, p.Cell, c, slot, Resolved(p.Code)); break;
-            case PieceKind::ResultNoRank: out_.Set(row, p.Cell, RunResultText(c, Resolved(p.Code)).trimmed()); break;
-            case PieceKind::Speed: SpeedCells(out_, row, p.Cell, c, p.Code); break;
+            case PairKind::Time: TimeCells(out_, row, p.Cell, c, slot, Resolved(p.Code)); break;
+            case PairKind::Result: ResultCells(out_, row, p.Cell, c, slot, Resolved(p.Code)); break;
+            case PairKind::ResultNoRank: out_.Set(row, p.Cell, RunResultText(c, Resolved(p.Code)).trimmed()); break;
+            case PairKind::Speed: SpeedCells(out_, row, p.Cell, c, p.Code); break;
             }
         }
     }
