@@ -31,6 +31,7 @@
 #include "scoring/Sort.h"
 #include "scoring/StartOrders.h"
 #include "reports/PrintReport.h"
+#include "reports/windows/BXPrintSelectionForm.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/ReportHeadersForm.h"
@@ -145,6 +146,16 @@ bool FinalsBracketCommand(int first, int last, bool)
         SortByBracketPosition(first, last);
     }
     Engine().PGSBracket(first, last);
+    return true;
+}
+
+// "Boarder X / Ski Cross Heats": the rounds window, then the heats of the
+// rounds chosen.
+bool BoarderXHeatsCommand(int first, int last, bool)
+{
+    if (!RunBXPrintSelection(nullptr, CurrentHeader(), TheReportContext().BXRounds))
+        return false;
+    Engine().BXHeatsReport(first, last);
     return true;
 }
 
@@ -264,6 +275,8 @@ void AddDisciplineCommands(QHash<QString, ReportCommand>& t, const TextCommandAd
     never("StartListforFinalsbrackets1");
     text("BXQualifyingResultswhenbest21", [](int f, int l, bool s) { return Engine().BXBestOf2Results(f, l, s); },
          false);
+    text("BoarderXHeats1", BoarderXHeatsCommand, false);
+    never("BoarderXHeats1");
     text("RaceResultsdifferentXCformat1", [](int f, int l, bool s) { return Engine().XCResults2(f, l, s, false); },
          false);
     text("XCResultsbyClass1", shown([](int f, int l, bool s) { Engine().XCResultsByClass(f, l, s); }), false);
