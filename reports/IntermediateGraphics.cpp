@@ -14,6 +14,7 @@
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
+#include "reports/IntermediateCodes.h"
 #include "reports/PrintReport.h"
 #include "reports/ReportTexts.h"
 #include "reports/ReportWording.h"
@@ -33,7 +34,7 @@ QString N(int v) { return QString::number(v); }
 // three-run slalom, else the total (9999).
 constexpr int Total = -1;
 
-int TotalCode() { return IsThreeRunSlalom() ? 9997 : 9999; }
+int TotalCode() { return IntermediateTotalCode(); }
 int Resolved(int code) { return code == Total ? TotalCode() : code; }
 
 // ---------------------------------------------------------------- layouts of 1..10
@@ -399,17 +400,6 @@ void IntermediateReport::Write(int number, int start, int fini, bool sortFirst)
 }
 
 // ---------------------------------------------------------------- numbers 11..13
-
-// The time of run a from timing point b - 1 to b (b = 1..n + 1, point 0
-// the start and n + 1 the finish) in a race of n intermediates.
-int SegmentCode(int a, int b, int n)
-{
-    if (b == 1)
-        return 10 * a + 1;
-    if (b <= n)
-        return 100 * a + 10 * (b - 1) + b;
-    return 10 * (a + 5) + n;
-}
 
 QString SegmentHeading(int j, int n)
 {
