@@ -222,16 +222,24 @@ void RunRaceResultsBranch(ReportCommandViews& views, int site, RaceResultsBranch
         });
         return;
     }
-    case RaceResultsBranch::Masters:
-        RunTextReport(views, site, ReportSort::Ask, [](int f, int l, bool s) {
-            ReportContext& ctx = TheReportContext();
-            ReportOptionsWanted wanted;
-            wanted.WantOfficials = true;
-            if (!ctx.ShowReportOptions || !ctx.ShowReportOptions(wanted, ctx.ReportOptions))
-                return false;
-            return Engine().MastersReports(4, f, l, s) == 1;
-        });
+    case RaceResultsBranch::Masters: {
+        // Cancel in the options window ends the command without the refresh.
+        bool cancelled = false;
+        RunTextReport(
+            views, site, ReportSort::Ask,
+            [&cancelled](int f, int l, bool s) {
+                ReportContext& ctx = TheReportContext();
+                ReportOptionsWanted wanted;
+                wanted.WantOfficials = true;
+                if (!ctx.ShowReportOptions || !ctx.ShowReportOptions(wanted, ctx.ReportOptions)) {
+                    cancelled = true;
+                    return false;
+                }
+                return Engine().MastersReports(4, f, l, s) == 1;
+            },
+            [&cancelled] { return !cancelled; });
         return;
+    }
     case RaceResultsBranch::CrossEvent:
     case RaceResultsBranch::Other:
         break;
@@ -475,6 +483,9 @@ bool IsLanguageItem(const QString& name) { return name == u"Language1" || name =
 // the race allows it; a sub-menu while any item under it can.
 bool ItemAvailable(const QString& name, const HeaderDataType& header)
 {
+    // The run-time items of the audit report.
+    if (name == u"Audit3rdRun" || name == u"AuditAllRuns")
+        return IsThreeRunSlalom();
     for (const ReportMenuEntry& e : ReportMenuEntries()) {
         if (e.Name != name)
             continue;
@@ -486,8 +497,6 @@ bool ItemAvailable(const QString& name, const HeaderDataType& header)
         }
         if (name == u"DefineHeaderandFooterGraphics1")
             return true;
-        if (name == u"Audit3rdRun" || name == u"AuditAllRuns")
-            return IsThreeRunSlalom();
         return ReportItemEnabled(name, header) && ReportCommandTable().contains(name);
     }
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 // What the cross-country text reports share: the precision their time texts
-// are cut to, the year cell, the run-time pieces and the rank of a list in
+// are cut to, the year cell, the run-time parts and the rank of a list in
 // result order.
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The text intermediate reports, one table entry per report number: its
 // menu caption, its layout, the lines a competitor's block counts on the
-// page, the order it sorts to, its column heading and the pieces of its
+// page, the order it sorts to, its column heading and the cells of its
 // lines (short layout) or the rows after the first (long layout).
 
 #include <QString>
@@ -14,7 +14,7 @@ inline constexpr int TotalCodeMark = -1;
 // The total code in a three-run slalom, else run 1.
 inline constexpr int TotalOrRunOneMark = -2;
 
-enum class IntervalPieceKind {
+enum class IntervalCellKind {
     Rank,  // IntRightOrBlank(RankInRun(code), rankWidth)
     Bib,
     Class,  // CompClass
@@ -28,16 +28,16 @@ enum class IntervalPieceKind {
     Text,               // the text as it is
 };
 
-struct IntervalPiece {
-    IntervalPieceKind kind = IntervalPieceKind::Text;
+struct IntervalCell {
+    IntervalCellKind kind = IntervalCellKind::Text;
     int code = 0;        // the result code, or the run of a speed
     int width = 0;       // padded and cut to it; 0 leaves the text as it is
     bool right = false;  // right-aligned in width instead of left
     int rankWidth = 0;   // of a rank
     int startedRun = 0;  // 1..3: written only when that run's status is not 0 (DNS)
-    QString text;        // of a text piece
+    QString text;        // of a text cell
 };
-using IntervalLine = std::vector<IntervalPiece>;
+using IntervalLine = std::vector<IntervalCell>;
 
 // A row of the long layout after the first: "       a:" with the segment
 // and the cumulative result on the left, the label in the middle, mirrored

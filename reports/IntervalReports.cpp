@@ -35,52 +35,52 @@ private:
     int previous_;
 };
 
-// ---------------------------------------------------------------- the pieces of a line
+// ---------------------------------------------------------------- the cells of a line
 
-using K = IntervalPieceKind;
+using K = IntervalCellKind;
 
-IntervalPiece Piece(K kind, int code = 0)
+IntervalCell MakeCell(K kind, int code = 0)
 {
-    IntervalPiece p;
+    IntervalCell p;
     p.kind = kind;
     p.code = code;
     return p;
 }
-IntervalPiece Rank(int code, int width)
+IntervalCell Rank(int code, int width)
 {
-    IntervalPiece p = Piece(K::Rank, code);
+    IntervalCell p = MakeCell(K::Rank, code);
     p.rankWidth = width;
     return p;
 }
-IntervalPiece Bib() { return Piece(K::Bib); }
-IntervalPiece Cls() { return Piece(K::Class); }
-IntervalPiece Team() { return Piece(K::Team); }
-IntervalPiece Name() { return Piece(K::Name); }
-IntervalPiece RT(int code) { return Piece(K::TimeWithRank, code); }
-IntervalPiece RR(int code) { return Piece(K::ResultWithRank, code); }
-IntervalPiece RRCut(int code) { return Piece(K::ResultWithRankCut, code); }
-IntervalPiece RS(int code) { return Piece(K::Result, code); }
-IntervalPiece SP(int run) { return Piece(K::Speed, run); }
-IntervalPiece Text(const QString& text)
+IntervalCell Bib() { return MakeCell(K::Bib); }
+IntervalCell Cls() { return MakeCell(K::Class); }
+IntervalCell Team() { return MakeCell(K::Team); }
+IntervalCell Name() { return MakeCell(K::Name); }
+IntervalCell RT(int code) { return MakeCell(K::TimeWithRank, code); }
+IntervalCell RR(int code) { return MakeCell(K::ResultWithRank, code); }
+IntervalCell RRCut(int code) { return MakeCell(K::ResultWithRankCut, code); }
+IntervalCell RS(int code) { return MakeCell(K::Result, code); }
+IntervalCell SP(int run) { return MakeCell(K::Speed, run); }
+IntervalCell Text(const QString& text)
 {
-    IntervalPiece p = Piece(K::Text);
+    IntervalCell p = MakeCell(K::Text);
     p.text = text;
     return p;
 }
-IntervalPiece Blanks(int count) { return Text(Spaces(count)); }
-IntervalPiece L(IntervalPiece p, int width)
+IntervalCell Blanks(int count) { return Text(Spaces(count)); }
+IntervalCell L(IntervalCell p, int width)
 {
     p.width = width;
     p.right = false;
     return p;
 }
-IntervalPiece R(IntervalPiece p, int width)
+IntervalCell R(IntervalCell p, int width)
 {
     p.width = width;
     p.right = true;
     return p;
 }
-IntervalPiece Started(int run, IntervalPiece p)
+IntervalCell Started(int run, IntervalCell p)
 {
     p.startedRun = run;
     return p;
@@ -222,7 +222,7 @@ std::vector<IntervalReportLayout> MakeLayouts()
     return t;
 }
 
-// The code a piece asks for in this race.
+// The code a cell asks for in this race.
 int CodeInRace(int code, int totalCode, bool threeRunSlalom)
 {
     if (code == TotalCodeMark)
@@ -232,7 +232,7 @@ int CodeInRace(int code, int totalCode, bool threeRunSlalom)
     return code;
 }
 
-QString Fitted(const IntervalPiece& p, const QString& text)
+QString Fitted(const IntervalCell& p, const QString& text)
 {
     if (p.width <= 0)
         return text;
@@ -345,7 +345,7 @@ void PrintReport::IntervalReports(int reportNumber, int start, int fini, bool so
         };
         columnHeading();
 
-        auto pieceText = [&](const IntervalPiece& p, const CompetitorType& c, int slot) -> QString {
+        auto cellText = [&](const IntervalCell& p, const CompetitorType& c, int slot) -> QString {
             const int code = CodeInRace(p.code, totalCode, threeRun);
             switch (p.kind) {
             case K::Rank: return IntRightOrBlank(RankInRun(c, slot, code), p.rankWidth);
@@ -364,12 +364,12 @@ void PrintReport::IntervalReports(int reportNumber, int start, int fini, bool so
         };
         auto shortBlock = [&](int slot) {
             const CompetitorType& c = half.Comps[slot];
-            for (const IntervalLine& pieces : layout->lines) {
+            for (const IntervalLine& cells : layout->lines) {
                 QString line;
-                for (const IntervalPiece& p : pieces) {
+                for (const IntervalCell& p : cells) {
                     if (p.startedRun != 0 && c.Time[p.startedRun].Status == 0)
                         continue;
-                    line += Fitted(p, pieceText(p, c, slot));
+                    line += Fitted(p, cellText(p, c, slot));
                 }
                 AddReportLine(line);
             }

@@ -62,12 +62,63 @@ JudgedCounts CountsOf(const HeaderDataType& h)
     n.judges = ClampedCount(h.SnowboardNumJudges, 0, 6, QStringLiteral("SnowboardNumJudges"), 7110);
     n.bestOf = ClampedCount(h.SnowboardBestOf, 1, 3, QStringLiteral("SnowboardBestOf"), 7111);
     n.rounds = ClampedCount(h.SnowboardRounds, 1, 3, QStringLiteral("SnowboardRounds"), 7112);
+    n.header.SnowboardNumBest = ClampedCount(h.SnowboardNumBest, 1, 3, QStringLiteral("SnowboardNumBest"), 7115);
     n.header.SnowboardNumJudges = n.judges;
     n.header.SnowboardBestOf = n.bestOf;
     n.header.SnowboardRounds = n.rounds;
     n.mode = JudgeScoreMode();
     return n;
 }
+
+// The clamped counts stand in the half's header while a judged report runs,
+// so the sorts and tie-breaks it calls read them too; the file's values are
+// back when it ends (and while a box is shown, so nothing saved meanwhile
+// holds the clamped ones). With counts in range nothing changes.
+class ClampedCountsScope {
+public:
+    ClampedCountsScope(HeaderDataType& header, const JudgedCounts& n, int currentRound)
+        : header_(header), stored_(CountsIn(header)), clamped_{n.judges, n.bestOf, n.header.SnowboardNumBest, n.rounds,
+                                                               currentRound}
+    {
+        Put(clamped_);
+    }
+    ~ClampedCountsScope() { Put(stored_); }
+    ClampedCountsScope(const ClampedCountsScope&) = delete;
+    ClampedCountsScope& operator=(const ClampedCountsScope&) = delete;
+    // Shows a box with the file's counts in the header.
+    void Warning(const QString& text)
+    {
+        Put(stored_);
+        try {
+            Prompt().Warning(text);
+        } catch (...) {
+            Put(clamped_);
+            throw;
+        }
+        Put(clamped_);
+    }
+
+private:
+    struct Counts {
+        int32_t judges, bestOf, numBest, rounds, currentRound;
+    };
+    static Counts CountsIn(const HeaderDataType& h)
+    {
+        return {h.SnowboardNumJudges, h.SnowboardBestOf, h.SnowboardNumBest, h.SnowboardRounds,
+                h.SnowboardCurrentRound};
+    }
+    void Put(const Counts& c)
+    {
+        header_.SnowboardNumJudges = c.judges;
+        header_.SnowboardBestOf = c.bestOf;
+        header_.SnowboardNumBest = c.numBest;
+        header_.SnowboardRounds = c.rounds;
+        header_.SnowboardCurrentRound = c.currentRound;
+    }
+    HeaderDataType& header_;
+    Counts stored_;
+    Counts clamped_;
+};
 
 int32_t Total(const JudgedCounts& n, const HalfPipeScoresType& round) { return JudgedTotal(round, n.header, n.mode); }
 
@@ -136,12 +187,13 @@ bool PrintReport::HalfPResults(int st, int fini, bool sortFirst)
     try {
         ClearPreview();
         SexType& half = CurrentHalf();
+        const HeaderDataType& h = half.NonComp.Header;
+        const JudgedCounts n = CountsOf(h);
+        const ClampedCountsScope counts(half.NonComp.Header, n, h.SnowboardCurrentRound);
         if (sortFirst)
             SortJudgedFinalOrder(st, fini);
         CalcRaceValue(half);
-        const HeaderDataType& h = half.NonComp.Header;
         const OfficialsDataType& o = half.NonComp.Officials;
-        const JudgedCounts n = CountsOf(h);
         const QString heading = JudgedHeading(n, true);
 
         MakeReportHeader(QStringLiteral("OFFICIAL RESULTS"));
@@ -242,13 +294,16 @@ bool PrintReport::HalfPResultsFromRound(int st, int fini, bool sortFirst)
         const HeaderDataType& h = half.NonComp.Header;
         const JudgedCounts n = CountsOf(h);
         const int current = ClampedCount(h.SnowboardCurrentRound, 1, 3, QStringLiteral("SnowboardCurrentRound"), 7113);
+        // The title follows the file's round.
+        const int storedRound = h.SnowboardCurrentRound;
+        ClampedCountsScope counts(half.NonComp.Header, n, current);
         if (sortFirst) {
             SortByRun(3, st, fini, false);
             ApplyJudgedTieBreaks(current, st, fini);
         }
         const QString heading = JudgedHeading(n, false);
         QString title;
-        switch (h.SnowboardCurrentRound) {
+        switch (storedRound) {
         case 1: title = QStringLiteral("RESULTS - FINALS"); break;
         case 2: title = QStringLiteral("RESULTS - SEMI FINALS"); break;
         case 3: title = QStringLiteral("RESULTS - QUARTER FINALS"); break;
@@ -289,8 +344,8 @@ bool PrintReport::HalfPResultsFromRound(int st, int fini, bool sortFirst)
                 rank = 0;
             // A tie across the top-seed cut: one warning for each competitor
             // tied into it from below.
-            if (h.SnowboardCurrentRound == 2 && rank != 0 && rank <= h.NumInTopSeed && position > h.NumInTopSeed)
-                Prompt().Warning(TopSeedWarning);
+            if (current == 2 && rank != 0 && rank <= h.NumInTopSeed && position > h.NumInTopSeed)
+                counts.Warning(TopSeedWarning);
             AddReportLine(CompetitorColumns(rank, c) + JudgeColumns(n, scores.Run[1]) +
                           PadLeft(JudgedRunStatusText(scores.Run[1], n.header, n.mode), 6) +
                           PadLeft(JudgedTotalText(scores, n.header, n.mode), 6));

@@ -332,7 +332,8 @@ QString FirstRunStartListTitle(const HeaderDataType& header)
     return header.NumRuns == 1 ? QStringLiteral("Start List") : QStringLiteral("Run 1 Start List");
 }
 
-void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const ReportEntryPoint& entry)
+void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const ReportEntryPoint& entry,
+                   const std::function<bool()>& refresh)
 {
     Guarded(site, [&] {
         const bool sortFirst = SortFirstOf(views, sort);
@@ -342,7 +343,10 @@ void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const R
             views.ShowPrintPreview();
     });
     // A report may have sorted the half, also one that failed half-way.
-    Guarded(site, [&] { views.RefreshCompetitorGrid(); });
+    Guarded(site, [&] {
+        if (!refresh || refresh())
+            views.RefreshCompetitorGrid();
+    });
 }
 
 void RunGraphicReport(ReportCommandViews& views, int site, ReportSort sort, const QString& title, int condensedNum,

@@ -103,7 +103,9 @@ enum class ReportSort {
 // The text convention: SortFirst, the range, the entry point, the preview
 // only when it returns true, the grid refreshed. Failures are logged (unit
 // "Main", site) and end the command.
-void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const ReportEntryPoint& entry);
+// refresh, when given, says whether the grid is refreshed afterwards.
+void RunTextReport(ReportCommandViews& views, int site, ReportSort sort, const ReportEntryPoint& entry,
+                   const std::function<bool()>& refresh = nullptr);
 // The graphic convention: SortFirst, the range, the switch set, the options
 // window with the title; on "Generate Report" the entry point and, when it
 // returns true, GenerateReport; the switch cleared on every path; the grid

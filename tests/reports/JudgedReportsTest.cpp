@@ -282,6 +282,28 @@ TEST_F(JudgedReportsTest, UnselectedRoundsAreNeitherSortedNorPrinted)
     EXPECT_EQ(Order(), "4 1 2 3 5 8 7 6");
 }
 
+TEST_F(JudgedReportsTest, TheSortsOfAReportReadTheClampedCountsToo)
+{
+    OneJudgePipe(1);
+    H().SnowboardNumJudges = 7;
+    H().SnowboardNumBest = 4;
+    // Judge 7 does not count: rider 2 has the higher total of judges 1..6.
+    CompetitorType& one = Rider(1, 1000);
+    one.HalfPRound[1].Run[1].Score[6] = 1000;
+    CompetitorType& two = Rider(2, 1500);
+    two.HalfPRound[1].Run[1].Score[6] = 1000;
+    ASSERT_TRUE(engine.HalfPResults(1, 2, true));
+    EXPECT_EQ(Comp(1).Bib, "2");
+    EXPECT_EQ(Comp(2).Bib, "1");
+    const QStringList lines = FromWeather(engine.Lines());
+    EXPECT_TRUE(lines[6].startsWith(Columns("1", "2", "", "", "RIDER 2", "VT"))) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].startsWith(Columns("2", "1", "", "", "RIDER 1", "VT"))) << lines[7].toStdString();
+    // Only the two counts are logged, once each; the header keeps the file's.
+    EXPECT_EQ(ErrorCount(), 2) << ErrorLogText().toStdString();
+    EXPECT_EQ(H().SnowboardNumJudges, 7);
+    EXPECT_EQ(H().SnowboardNumBest, 4);
+}
+
 TEST_F(JudgedReportsTest, CountsOutOfRangeAreClampedAndLoggedOncePerReport)
 {
     OneJudgePipe(1);

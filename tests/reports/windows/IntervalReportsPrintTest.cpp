@@ -49,7 +49,7 @@ TEST_F(IntervalReportsPrintTest, PagesLongerThanASheetLoseNoBlock)
     GraphicReportModel model;
     PrintReport engine(ctx, model);
     // Six intermediates: five blocks of 7 rows, 3 speed lines and a blank
-    // on the first page, 6 on the next two.
+    // on the first page, 6 on the second and 1 on the third.
     engine.IntervalReports(17, 1, 24, false);
 
     QTemporaryDir dir;
