@@ -23,6 +23,18 @@ int TimePrecision();
 void SetTimePrecision(int precision);
 // Back to the start-up value (100).
 void ResetTimePrecision();
+// Puts TimePrecision back as it was when the guard was made, also when an
+// error leaves its scope (the result texts set it while they format).
+class TimePrecisionScope {
+public:
+    TimePrecisionScope() : previous_(TimePrecision()) {}
+    ~TimePrecisionScope() { SetTimePrecision(previous_); }
+    TimePrecisionScope(const TimePrecisionScope&) = delete;
+    TimePrecisionScope& operator=(const TimePrecisionScope&) = delete;
+
+private:
+    int previous_;
+};
 
 // ---------------------------------------------------------------- formatters
 // The formatters taking a precision never touch the global; those named

@@ -17,13 +17,10 @@
 // changed for the reports that follow.
 class XCPrecisionScope {
 public:
-    XCPrecisionScope() : previous_(TimePrecision()) { SetTimePrecision(RaceTimePrecision()); }
-    ~XCPrecisionScope() { SetTimePrecision(previous_); }
-    XCPrecisionScope(const XCPrecisionScope&) = delete;
-    XCPrecisionScope& operator=(const XCPrecisionScope&) = delete;
+    XCPrecisionScope() { SetTimePrecision(RaceTimePrecision()); }
 
 private:
-    int previous_;
+    TimePrecisionScope previous_;
 };
 
 // "/" and the last two digits of the year of birth, or 3 blanks without one.

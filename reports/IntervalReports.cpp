@@ -22,19 +22,6 @@
 namespace {
 const QString Unit = QStringLiteral("Print");
 
-// Puts TimePrecision back as it was when the report began, also when an
-// error leaves it (the result texts set it while they format).
-class TimePrecisionScope {
-public:
-    TimePrecisionScope() : previous_(TimePrecision()) {}
-    ~TimePrecisionScope() { SetTimePrecision(previous_); }
-    TimePrecisionScope(const TimePrecisionScope&) = delete;
-    TimePrecisionScope& operator=(const TimePrecisionScope&) = delete;
-
-private:
-    int previous_;
-};
-
 // ---------------------------------------------------------------- the cells of a line
 
 using K = IntervalCellKind;

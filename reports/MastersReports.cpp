@@ -25,18 +25,6 @@ namespace {
 const QString Unit = QStringLiteral("Print");
 QString L(const QString& s) { return Language(s); }
 
-// The result texts set TimePrecision; the report gives back what it found.
-class TimePrecisionScope {
-public:
-    TimePrecisionScope() : previous_(TimePrecision()) {}
-    ~TimePrecisionScope() { SetTimePrecision(previous_); }
-    TimePrecisionScope(const TimePrecisionScope&) = delete;
-    TimePrecisionScope& operator=(const TimePrecisionScope&) = delete;
-
-private:
-    int previous_;
-};
-
 // Women's and men's class 14 share the first place of the running order,
 // so after it their competitors are mixed; each run of class-14 slots is
 // split, women first, each sex in the order it had.
