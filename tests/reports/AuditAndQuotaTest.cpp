@@ -205,6 +205,30 @@ TEST_F(AuditAndQuotaTest, QuotaCountsTheTeamsOfTheRange)
     EXPECT_EQ(Order(), "4 2 6 1 3 5 7");
 }
 
+TEST_F(AuditAndQuotaTest, BestOfTwoPagesCloseAtFortyThreeLines)
+{
+    H().RaceLevel = QLatin1Char('F');
+    for (int i = 1; i <= 17; ++i)
+        SetRunMs(Person(QString::number(i), QStringLiteral("RACER, No%1").arg(i), "CAN"), 1, 30000 + 10 * i);
+    ASSERT_TRUE(engine.BXBestOf2Results(1, 17, true));
+    const QStringList lines = engine.Lines();
+    const qsizetype marker = lines.indexOf(PageMarker);
+    ASSERT_GT(marker, 0);
+    // From 28, fifteen lines reach 43: the sixteenth goes on page 2, after
+    // a blank line more on page 1.
+    const QString fifteenth =
+        " 15    15  " + l("RACER, No15", 28) + sp(8) + "CAN" + "     30.15" + "       DNS" + "     30.15";
+    EXPECT_EQ(lines.mid(marker - 6, 2), QStringList({fifteenth, ""}));
+    const QStringList page2 = lines.mid(marker + 1);
+    EXPECT_EQ(page2.mid(8, 4), QStringList({"", " PL    ST  COMPETITOR" + dash(29),
+                                            "       Nr  SURNAME+NAME" + sp(24) + "NAT   1st RUN   2nd RUN      BEST",
+                                            ""}));
+    EXPECT_TRUE(page2[12].startsWith(" 16    16  RACER, No16"));
+    EXPECT_TRUE(page2[13].startsWith(" 17    17  RACER, No17"));
+    // Counted from 1: blank lines up to 43.
+    EXPECT_EQ(page2.size(), 12 + 2 + (43 - 3) + 5);
+}
+
 TEST_F(AuditAndQuotaTest, BestOfTwoQualifying)
 {
     H().Weather = "Sunny";
@@ -258,6 +282,11 @@ TEST_F(AuditAndQuotaTest, BestOfTwoQualifying)
         expected << "";
     expected << Footer(1);
     EXPECT_TRUE(SameLines(expected, lines.mid(weather + 1)));
+
+    // A range from slot 2: its first line shows the place shared with the
+    // slot before the range.
+    ASSERT_TRUE(engine.BXBestOf2Results(2, 5, false));
+    EXPECT_TRUE(engine.Lines().contains(line("1", "1", "ABLE, Ann", "QC", "/07", "30.00", "31.00", "30.00")));
 
     // Cancel: nothing written, nothing sorted.
     ctx.ShowReportOptions = [](const ReportOptionsWanted&, ReportOptionsChoices&) { return false; };
