@@ -14,6 +14,7 @@
 #include "app/MainFormReports.h"
 #include "core/Defaults.h"
 #include "core/RaceFileReader.h"
+#include "core/RaceState.h"
 #include "core/RaceStore.h"
 #include "reports/GraphicReportModel.h"
 #include "reports/windows/BXPrintSelectionForm.h"
@@ -166,6 +167,38 @@ TEST_F(DisciplineReportCommandsTest, TheHeatsCommandAsksForTheRoundsFirst)
     Choose("BoarderXHeats1");
     EXPECT_TRUE(shownPreview.contains(QStringLiteral("Heat : Final"))) << shownPreview.toStdString();
     EXPECT_TRUE(shownPreview.contains(QStringLiteral("SEMIFINAL")));
+}
+
+TEST_F(DisciplineReportCommandsTest, TheRunTimeAuditItemsWorkOnlyInAThreeRunSlalom)
+{
+    form->FormCreate();
+    ASSERT_NE(form->Audit3rdRun, nullptr);
+    ASSERT_NE(form->AuditAllRuns, nullptr);
+    PrintPopUpPopup(*form);
+    EXPECT_FALSE(form->Audit3rdRun->isEnabled());
+    EXPECT_FALSE(form->AuditAllRuns->isEnabled());
+
+    H().RaceType = 2;
+    H().NumRuns = 3;
+    ASSERT_TRUE(IsThreeRunSlalom());
+    // The layout shows them in a three-run slalom.
+    form->SetupMainWindowForRaceType();
+    PrintPopUpPopup(*form);
+    EXPECT_TRUE(form->Audit3rdRun->isEnabled());
+    EXPECT_TRUE(form->AuditAllRuns->isEnabled());
+    QString shown;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, preview.get(), [this, &shown] {
+        if (preview->isVisible()) {
+            shown = preview->PrintPreviewEdit->toPlainText();
+            preview->reject();
+        }
+    });
+    watch.start();
+    form->Audit3rdRun->trigger();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Run 3 - No Audit Entries"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Run 1 - ")));
 }
 
 TEST_F(DisciplineReportCommandsTest, GraphicIntermediatesAskAboutSpeedTrapsOnlyWhereTheyShowThem)
