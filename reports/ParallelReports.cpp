@@ -27,8 +27,7 @@ QString L(const QString& s) { return Language(s); }
 QString ResultWithRank(const CompetitorType& c, int k, int run)
 {
     const int rank = RankInRun(c, k, run);
-    return PadLeft(RunResultText(c, run), 8) +
-           (rank > 0 ? PadRight(QStringLiteral(" (") + QString::number(rank) + QLatin1Char(')'), 6) : Spaces(6));
+    return PadLeft(RunResultText(c, run), 8) + RankCell(rank);
 }
 
 // A run's result on the final results: as it stands for a finished run, else

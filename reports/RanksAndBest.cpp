@@ -29,9 +29,6 @@ struct RanksKind {
 RanksKind WithRanks() { return {false, QStringLiteral("RESULTS WITH RANKS"), QStringLiteral("TOTAL"), 9999, 1}; }
 RanksKind ByBest() { return {true, QStringLiteral("RESULTS BY BEST"), QStringLiteral("BEST"), 9998, 4}; }
 
-// " (n)" left-aligned in 6, or 6 blanks without a rank.
-QString RankCell(int rank) { return rank > 0 ? PadRight(QStringLiteral(" (%1)").arg(rank), 6) : Spaces(6); }
-
 bool RanksReport(PrintReport& e, ReportContext& ctx, const RanksKind& kind, int start, int fini, bool sortFirst,
                  int site)
 {

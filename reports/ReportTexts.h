@@ -31,3 +31,9 @@ inline QString EventDescription(const HeaderDataType& h, const QString& eventTex
         return d + QStringLiteral(" SNOWBOARDCROSS");
     return d + eventText;
 }
+// A rank as " (n)" left-aligned in 6 columns, or six blanks without one, so
+// the next column stays in place.
+inline QString RankCell(int rank)
+{
+    return rank > 0 ? PadRight(QStringLiteral(" (") + QString::number(rank) + QLatin1Char(')'), 6) : Spaces(6);
+}
