@@ -264,14 +264,7 @@ void SetColumns(GraphicReportModel& model, const std::vector<Column>& columns)
 // What numbers 1..10 and 11..13 both set before their columns.
 void StartGraphicReport(PrintReport& e)
 {
-    GraphicReportModel& model = e.Model();
-    e.GraphicsReportType = QStringLiteral("INTERMEDIATE REPORT");
-    model.ClearReportStyles();
-    model.ClearReportData();
-    model.SetHeaderField(QStringLiteral("RunNumEdit"), QString(), true);
-    model.SetJuryBandVisible(false);
-    model.SetBottomBands(false, false);
-    e.AddPageTitle();
+    e.BeginGraphicList(QStringLiteral("INTERMEDIATE REPORT"));
 }
 
 // ---------------------------------------------------------------- numbers 1..10

@@ -30,13 +30,7 @@ bool PrintReport::ParaTimeDetails(int start, int fini)
 {
     try {
         ClearPreview();
-        GraphicsReportType = QStringLiteral("PARA TIME DETAILS");
-        model_.ClearReportStyles();
-        model_.ClearReportData();
-        model_.SetHeaderField(QStringLiteral("RunNumEdit"), QString(), true);
-        model_.SetJuryBandVisible(false);
-        model_.SetBottomBands(false, false);
-        AddPageTitle();
+        BeginGraphicList(QStringLiteral("PARA TIME DETAILS"));
         GraphicsSetForerunnersAndCourseConditions();
 
         int item = 0;

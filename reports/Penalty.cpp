@@ -513,13 +513,7 @@ bool PrintReport::PenaltyReport(bool sortFirst, int st, int fini)
             TReportOrderSnapshot snapshot(IsThreeRunSlalom());
             const HeaderDataType& h = CurrentHalf().NonComp.Header;
             if (graphic) {
-                GraphicsReportType = QStringLiteral("PENALTY CALCULATION");
-                model_.ClearReportStyles();
-                model_.ClearReportData();
-                model_.SetHeaderField(QStringLiteral("RunNumEdit"), QString(), true);
-                model_.SetJuryBandVisible(false);
-                model_.SetBottomBands(false, true);
-                AddPageTitle();
+                BeginGraphicList(QStringLiteral("PENALTY CALCULATION"), true);
                 GraphicsSetForerunnersAndCourseConditions();
                 const QString list = ListLabel(h);
                 int item = 0;

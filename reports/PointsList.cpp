@@ -41,13 +41,7 @@ bool PrintReport::PointsList(int start, int fini, bool sortFirst)
         const HeaderDataType& h = half.NonComp.Header;
         const bool graphic = DoingGraphicsReport();
         if (graphic) {
-            GraphicsReportType = QStringLiteral("POINTS LIST");
-            model_.ClearReportStyles();
-            model_.ClearReportData();
-            model_.SetHeaderField(QStringLiteral("RunNumEdit"), QString(), true);
-            model_.SetJuryBandVisible(false);
-            model_.SetBottomBands(false, false);
-            AddPageTitle();
+            BeginGraphicList(QStringLiteral("POINTS LIST"));
             GraphicsSetForerunnersAndCourseConditions();
             int item = 0;
             int left = 80;

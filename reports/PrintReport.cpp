@@ -41,6 +41,17 @@ PrintReport& TheReportEngine()
 
 QString PrintReport::Language(const QString& s) const { return ::Language(s); }
 
+void PrintReport::BeginGraphicList(const QString& reportType, bool rightBottomBand)
+{
+    GraphicsReportType = reportType;
+    model_.ClearReportStyles();
+    model_.ClearReportData();
+    model_.SetHeaderField(QStringLiteral("RunNumEdit"), QString(), true);
+    model_.SetJuryBandVisible(false);
+    model_.SetBottomBands(false, rightBottomBand);
+    AddPageTitle();
+}
+
 // ---------------------------------------------------------------- lines
 
 void PrintReport::AddReportLine(const QString& line)

@@ -176,6 +176,10 @@ public:
     bool ParaTimeDetails(int start, int fini);
 
     // ------------------------------------------------------------ graphic helpers the families share
+    // The start of a graphic list without the jury band: its type, no styles
+    // and no rows yet, the run number field empty and shown, the bottom bands
+    // off (the right one when rightBottomBand), the page title.
+    void BeginGraphicList(const QString& reportType, bool rightBottomBand = false);
     void GraphicsPageTitle();
     void GraphicsReportFooter(int reportCode);
     // The para group rows and guide rows of a graphic list: their styles, a
