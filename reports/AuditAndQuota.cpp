@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/ErrorLog.h"
 #include "core/RaceKinds.h"
@@ -268,10 +269,16 @@ void PrintReport::AuditReport(int start, int fini, int runRequested)
         const bool threeRun = IsThreeRunSlalom();
         QList<int> runs;
         switch (runRequested) {
-        case 0:
-            for (int r = 1; r <= (threeRun ? 3 : half.NonComp.Header.NumRuns); ++r)
+        case 0: {
+            // A race holds three runs at most, whatever the file says.
+            const int stored = half.NonComp.Header.NumRuns;
+            const int numRuns = threeRun ? 3 : std::clamp(stored, 0, 3);
+            if (numRuns != stored && !threeRun)
+                LogError(Unit, 7725, QStringLiteral("NumRuns %1 outside 0..3, %2 used").arg(stored).arg(numRuns));
+            for (int r = 1; r <= numRuns; ++r)
                 runs << r;
             break;
+        }
         case 1:
         case 2: runs << runRequested; break;
         case 3: runs << 1 << 2; break;

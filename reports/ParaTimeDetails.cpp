@@ -97,8 +97,6 @@ bool PrintReport::ParaTimeDetails(int start, int fini)
                                    ParaCategoryDescription(c.ParaClass));
                 lastCategory = category;
             }
-            if (ParaTimeRowHook())
-                ParaTimeRowHook()(c);
             // The measured times come from a copy without the factor:
             // the race itself is never changed for the report.
             CompetitorType measured = c;
@@ -112,6 +110,8 @@ bool PrintReport::ParaTimeDetails(int start, int fini)
             model_.SetCell(row, 6, RunResultText(measured, 1).trimmed());
             model_.SetCell(row, 7, RunResultText(measured, 2).trimmed());
             model_.SetCell(row, 8, RunResultText(measured, 9999).trimmed());
+            if (ParaTimeRowHook())
+                ParaTimeRowHook()(c);
             model_.SetCell(row, 9, RunResultText(c, 1).trimmed());
             model_.SetCell(row, 10, RunResultText(c, 2).trimmed());
             model_.SetCell(row, 11, RunResultText(c, 9999).trimmed());

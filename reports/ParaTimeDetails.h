@@ -6,6 +6,7 @@
 
 #include "core/RaceRecords.h"
 
-// Called with every competitor just before its row of the para time details
-// is formatted; unset in the program. Tests make the report fail part-way.
+// Called with every competitor of the para time details between its
+// measured and its factored times; unset in the program. Tests make the
+// report fail there.
 std::function<void(const CompetitorType& competitor)>& ParaTimeRowHook();

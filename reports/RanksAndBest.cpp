@@ -77,14 +77,14 @@ bool RanksReport(PrintReport& e, ReportContext& ctx, const RanksKind& kind, int 
                 columnHeads();
                 count = 1;
             }
-            // The result texts are right-aligned in 8 already; the longer
-            // text of a disqualification without a time stays whole.
+            // The result texts right-aligned in 8; the longer text of a
+            // disqualification without a time stays whole.
             const QString year =
                 c.YearOfBirth == 0 ? Spaces(3) : QLatin1Char('/') + ZeroPadInt(c.YearOfBirth % 100, 2);
             e.AddReportLine(PadLeft(c.StartNumber, 3) + PadLeft(c.Bib, 4) + SnowSeedMark(c) + PadRight(c.Name, 23) +
                             PadRight(ClassText(c), 3) + PadLeft(clubYear ? c.ClubQuota : c.Team, 5) + year +
-                            RunResultText(c, 1) + RankCell(RankInRun(c, k, 1)) +
-                            RunResultText(c, 2) + RankCell(RankInRun(c, k, 2)) +
+                            RunResultText(c, 1).rightJustified(8) + RankCell(RankInRun(c, k, 1)) +
+                            RunResultText(c, 2).rightJustified(8) + RankCell(RankInRun(c, k, 2)) +
                             RunResultWithRankText(c, kind.lastCode));
         }
         e.AddBlankLines(std::max(0, 42 - count));

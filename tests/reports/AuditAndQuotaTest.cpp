@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include "core/ErrorLog.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
@@ -149,6 +150,14 @@ TEST_F(AuditAndQuotaTest, AuditRunsRequested)
         engine.AuditReport(1, n, request);
         EXPECT_TRUE(engine.Lines().isEmpty()) << request;
     }
+    // A damaged run count: three runs at most, logged, and the page closed.
+    H().NumRuns = 2147483647;
+    const int errors = ErrorCount();
+    engine.AuditReport(1, n, 0);
+    EXPECT_EQ(runTitles(), QStringList({"Run 1 -", "Run 2 -", "Run 3 -"}));
+    EXPECT_EQ(ErrorCount(), errors + 1);
+    EXPECT_TRUE(ErrorLogText().contains("Print 7725 NumRuns 2147483647 outside 0..3, 3 used"));
+    EXPECT_EQ(engine.Lines().last(), PageMarker);
 }
 
 TEST_F(AuditAndQuotaTest, AuditOfAThreeRunSlalomBreaksPagesAndKeepsTheOrder)

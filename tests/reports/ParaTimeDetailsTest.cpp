@@ -157,7 +157,10 @@ TEST_F(ParaTimeDetailsTest, AFailureMidwayLeavesEveryFactorAsItWas)
         return out;
     };
     const QMap<QString, int> before = byBib();
-    ParaTimeRowHook() = [](const CompetitorType& c) {
+    // Between the measured and the factored times the race holds its own
+    // factors.
+    ParaTimeRowHook() = [&](const CompetitorType& c) {
+        EXPECT_EQ(byBib(), before) << c.Bib.toStdString();
         if (c.Bib == "2")
             throw std::runtime_error("formatting failed");
     };
@@ -169,6 +172,7 @@ TEST_F(ParaTimeDetailsTest, AFailureMidwayLeavesEveryFactorAsItWas)
     EXPECT_EQ(byBib(), before);
     // The rows filled so far stay for the graphic report.
     const QList<QStringList> rows = Rows();
-    ASSERT_EQ(rows.size(), 7);
-    EXPECT_EQ(rows.last(), QStringList({"4", "Men / Standing"}));
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows[6], QStringList({"4", "Men / Standing"}));
+    EXPECT_EQ(rows.last().value(1), "2");
 }
