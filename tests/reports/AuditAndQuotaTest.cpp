@@ -290,7 +290,8 @@ TEST_F(AuditAndQuotaTest, BestOfTwoQualifying)
     while (expected.size() + 28 - 5 < 43)
         expected << "";
     expected << Footer(1);
-    EXPECT_TRUE(SameLines(expected, lines.mid(weather + 1)));
+    // As saved: Windows-1252, CR LF, the page marker kept.
+    EXPECT_TRUE(SameLines(expected, SavedLines().mid(weather + 1)));
 
     // A range from slot 2: its first line shows the place shared with the
     // slot before the range.
