@@ -367,7 +367,9 @@ struct PenaltyCase {
     int beforeApplied;  // -1: not written
 };
 
-class CrossCountryPenaltyTest : public CrossCountryTest, public ::testing::WithParamInterface<PenaltyCase> {};
+// The parameter interface comes first: the fixture is large, and a base far
+// from the start of the object trips the sanitizer's type check.
+class CrossCountryPenaltyTest : public ::testing::WithParamInterface<PenaltyCase>, public CrossCountryTest {};
 
 TEST_P(CrossCountryPenaltyTest, Penalty)
 {
