@@ -175,6 +175,13 @@ public:
     // The graphic para time details (and its text skeleton); always true.
     bool ParaTimeDetails(int start, int fini);
 
+    // ---- transmittal sheet and competitor lists
+    // The one-page sheet for the national federation, of the current sex.
+    void TransmittalSheet();
+    // Option 1 name, 2 team, 3 class, 4 points, 5 current order, 6 with all
+    // points, 7 club order. False when the user cancels.
+    bool CompetitorLists(int option, int start, int fini);
+
     // ------------------------------------------------------------ graphic helpers the families share
     // The start of a graphic list without the jury band: its type, no styles
     // and no rows yet, the run number field empty and shown, the bottom bands
