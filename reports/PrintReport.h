@@ -17,8 +17,10 @@
 
 #include <functional>
 
+#include "core/ScopedValue.h"
 #include "reports/GraphicReportModel.h"
 #include "reports/ReportContext.h"
+#include "reports/SeedCardChoices.h"
 
 // A race penalty in hundredths that was not calculated.
 inline constexpr int NoPenalty = 2147483647;
@@ -182,6 +184,17 @@ public:
     // points, 7 club order. False when the user cancels.
     bool CompetitorLists(int option, int start, int fini);
 
+    // ---- fees, notes and seed cards
+    // The entry fees of start..fini: the summary and the lists of the
+    // complimentary, under-paid and over-paid competitors.
+    void FinancialReport(int start, int fini, bool sortFirst);
+    // One line per competitor of start..fini with a note.
+    void NotesReport(int start, int fini, bool sortFirst);
+    // Seed cards of start..fini on the label sheets of SeedCardOptions; the
+    // caller holds DoingSeedCards around it (DoingSeedCardsScope).
+    void SeedCards(int start, int fini);
+    SeedCardChoices SeedCardOptions;
+
     // ------------------------------------------------------------ graphic helpers the families share
     // The start of a graphic list without the jury band: its type, no styles
     // and no rows yet, the run number field empty and shown, the bottom bands
@@ -304,6 +317,16 @@ private:
 };
 
 // The program's one engine, over its context and GraphicReport().
+// DoingSeedCards of the engine for the guard's lifetime (the print window
+// lays seed-card pages out while it is set).
+class DoingSeedCardsScope {
+public:
+    explicit DoingSeedCardsScope(PrintReport& engine) : guard_(engine.DoingSeedCards, true) {}
+
+private:
+    ScopedValue<bool> guard_;
+};
+
 ReportContext& TheReportContext();
 PrintReport& TheReportEngine();
 
