@@ -33,6 +33,7 @@
 #include "reports/PrintReport.h"
 #include "reports/windows/BXPrintSelectionForm.h"
 #include "reports/windows/PrintForm.h"
+#include "reports/windows/SeedCardForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/ReportHeadersForm.h"
 
@@ -246,6 +247,26 @@ void RunRaceResultsBranch(ReportCommandViews& views, int site, RaceResultsBranch
     }
 }
 
+// "Seed Cards": the Seed Card window made for the command; on OK the cards
+// in the seed-card mode, which holds while the preview shows (printing reads
+// it), then the grid refreshed. Cancel ends the command.
+void RunSeedCards(ReportCommandViews& views, int site)
+{
+    bool made = false;
+    RunTextReport(
+        views, site, ReportSort::Never,
+        [&views, &made](int f, int l, bool) {
+            if (!RunSeedCardOptions(nullptr, CurrentHeader(), Engine().SeedCardOptions))
+                return false;
+            made = true;
+            const DoingSeedCardsScope cards(Engine());
+            Engine().SeedCards(f, l);
+            views.ShowPrintPreview();
+            return false;
+        },
+        [&made] { return made; });
+}
+
 using TextCommandAdder = std::function<void(const char*, ReportEntryPoint, bool)>;
 using GraphicCommandAdder =
     std::function<void(const char*, std::function<QString(const HeaderDataType&)>, ReportEntryPoint, int, bool)>;
@@ -302,6 +323,24 @@ void AddDisciplineCommands(QHash<QString, ReportCommand>& t, const TextCommandAd
     graphic("ParaTimeDetails1", fixed("Para Time Details"),
             [](int f, int l, bool) { return Engine().ParaTimeDetails(f, l); }, 0, false);
     never("ParaTimeDetails1");
+
+    // The race office's lists.
+    text("TransmittalSheet1", shown([](int, int, bool) { Engine().TransmittalSheet(); }), false);
+    never("TransmittalSheet1");
+    static const QPair<const char*, int> lists[] = {
+        {"NameOrder1", 1},    {"TeamOrder1", 2},     {"ClassOrder1", 3},    {"PointsOrder1", 4},
+        {"CurrentOrder1", 5}, {"withAllPoints1", 6}, {"ClubOrder1", 7},
+    };
+    for (const auto& [name, option] : lists) {
+        const int o = option;
+        text(name, [o](int f, int l, bool) { return Engine().CompetitorLists(o, f, l); }, false);
+        never(name);
+    }
+    text("FinancialReport1", shown([](int f, int l, bool s) { Engine().FinancialReport(f, l, s); }), false);
+    text("NotesReport1", shown([](int f, int l, bool s) { Engine().NotesReport(f, l, s); }), false);
+    // Made by RunSeedCards: the preview shows while the seed-card mode holds.
+    text("SeedCards1", [](int, int, bool) { return false; }, false);
+    never("SeedCards1");
 
     // The graphic intermediate reports: kinds 1..10 ask about speed traps
     // where they show them and are generated whatever they gave; kinds
@@ -546,6 +585,11 @@ void RunCommand(TMainForm& form, const QString& name, const ReportCommand& c, in
                       [type](int f, int l, bool s) { return Engine().MastersReports(type, f, l, s) == 1; });
         return;
     }
+    if (name == u"SeedCards1")
+        return RunSeedCards(views, site);
+    // The transmittal sheet takes no range and leaves the grid as it is.
+    if (name == u"TransmittalSheet1")
+        return RunTextReport(views, site, ReportSort::Never, c.Entry, [] { return false; });
     if (name == u"RaceResults1" || name == u"RaceResultsGraphicsFormat") {
         const RaceResultsBranch branch = RaceResultsBranchOf(header, c.Graphic);
         if (branch != RaceResultsBranch::Other && branch != RaceResultsBranch::CrossEvent)

@@ -135,16 +135,16 @@ QList<ReportMenuEntry> BuildEntries()
     in("");
     item("PointReport1", QStringLiteral("Point Report"), false, false, true);
     item("ParaTimeDetails1", QStringLiteral("Para Time Details"), true);
-    item("TransmittalSheet1", QStringLiteral("Transmittal Sheet"));
+    item("TransmittalSheet1", QStringLiteral("Transmittal Sheet"), true);
     sub("CompetitorLists1", QStringLiteral("Competitor Lists"));
     in("CompetitorLists1");
-    item("NameOrder1", QStringLiteral("Name Order"));
-    item("TeamOrder1", QStringLiteral("Team Order"));
-    item("ClubOrder1", QStringLiteral("Club Order"));
-    item("ClassOrder1", QStringLiteral("Class Order "));
-    item("PointsOrder1", QStringLiteral("Points Order"));
-    item("CurrentOrder1", QStringLiteral("Current Order"));
-    item("withAllPoints1", QStringLiteral("with All Points"));
+    item("NameOrder1", QStringLiteral("Name Order"), true);
+    item("TeamOrder1", QStringLiteral("Team Order"), true);
+    item("ClubOrder1", QStringLiteral("Club Order"), true);
+    item("ClassOrder1", QStringLiteral("Class Order "), true);
+    item("PointsOrder1", QStringLiteral("Points Order"), true);
+    item("CurrentOrder1", QStringLiteral("Current Order"), true);
+    item("withAllPoints1", QStringLiteral("with All Points"), true);
 
     in("");
     sub("IntermediateReportsGraphics1", QStringLiteral("Intermediate Reports (Graphics)"));
@@ -197,9 +197,9 @@ QList<ReportMenuEntry> BuildEntries()
     sub("ResultsbyClass1", QStringLiteral("Results by Class"));
     item("ResultsbyBestTime1", QStringLiteral("Results by Best Time"), true);
     sub("AuditReport", QStringLiteral("TD Result Audit Report"));
-    item("SeedCards1", QStringLiteral("Seed Cards"));
-    item("FinancialReport1", QStringLiteral("Financial Report"));
-    item("NotesReport1", QStringLiteral("Notes Report"));
+    item("SeedCards1", QStringLiteral("Seed Cards"), true);
+    item("FinancialReport1", QStringLiteral("Financial Report"), true);
+    item("NotesReport1", QStringLiteral("Notes Report"), true);
     item("QuotaReport1", QStringLiteral("Quota Report"), true);
     item("LaurentiennedeSkikids10TeamReport1", QStringLiteral("DLS Club Scoring/DLS Résultats par Équipe"));
     in("ResultsbyClass1");

@@ -222,7 +222,8 @@ void TPrintForm::PrintButtonClick()
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             bool putSpacesLeft = Engine().PutSpacesLeft;
             const QList<PrintJob> jobs =
-                SplitPrintJobs(Engine().Lines(), range, Engine().DoingSeedCards, false, putSpacesLeft);
+                SplitPrintJobs(Engine().Lines(), range, Engine().DoingSeedCards,
+                               Engine().SeedCardOptions.Layout == SeedCardLayout::BigWide, putSpacesLeft);
             if (!jobs.isEmpty()) {
                 if (!PrintSeams().Printers || PrintSeams().Printers().isEmpty())
                     throw EProgramError(QStringLiteral("No printers available."));

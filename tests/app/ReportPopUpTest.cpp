@@ -58,7 +58,7 @@ TEST_F(ReportPopUpTest, ItemsOfReportsNotYetMadeStayDisabledWhateverTheLayoutSay
 {
     form->SetupMainWindowForRaceType();
     PrintPopUpPopup(*form);
-    for (const char* name : {"SeedCards1", "Timesforproofing2", "N2ndRun2", "UploadUserPDFtoQuorvane1"}) {
+    for (const char* name : {"Timesforproofing2", "N2ndRun2", "UploadUserPDFtoQuorvane1"}) {
         ASSERT_NE(Item(name), nullptr) << name;
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
         Item(name)->setEnabled(true);
