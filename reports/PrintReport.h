@@ -25,6 +25,7 @@ inline constexpr int NoPenalty = 2147483647;
 
 struct CompetitorType;
 struct SexType;
+struct EETWindowView;
 
 // 35 "~", " NEW PAGE ", 35 "~".
 extern const QString PageMarker;
@@ -174,6 +175,19 @@ public:
     // ------------------------------------------------------------ para
     // The graphic para time details (and its text skeleton); always true.
     bool ParaTimeDetails(int start, int fini);
+
+    // ---- point and EET reports
+    // How the point scale of a snowboard or freeski race is found (it runs
+    // CalcRaceValue on the current half). False, after the warning, when
+    // fewer than five counted; then nothing is written.
+    bool SnowboardPointReport();
+    // The same report from RaceValueList and RaceValue as they stand; a
+    // list line whose slot names no competitor of the half is logged and
+    // left out.
+    bool WritePointReport();
+    // One EET calculation (eetNum 1..10) as the EET window shows it; it
+    // copies the view's texts and computes nothing.
+    void EETreport(int eetNum, const EETWindowView& view);
 
     // ------------------------------------------------------------ graphic helpers the families share
     // The start of a graphic list without the jury band: its type, no styles
