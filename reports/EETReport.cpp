@@ -24,7 +24,8 @@ QString EETLine(const EETRowView& row, const QString& electronic, const QString&
 {
     if (!row.BibVisible || row.Bib.isEmpty())
         return QString();
-    QString line = PadLeft(row.Bib, 4) + PadLeft(row.StartNumber, 4) + (row.StartVisible ? PadLeft(row.Start, 16) : Spaces(16)) +
+    QString line = PadLeft(row.Bib, 4) + PadLeft(row.StartNumber, 4) +
+                   (row.StartVisible ? PadLeft(row.Start, 16) : Spaces(16)) +
                    (row.FinishVisible ? PadLeft(row.Finish, 16) : Spaces(16));
     // Without the elapsed box the electronic time ends where it does beside it.
     if (row.ElapsedVisible)
@@ -46,24 +47,30 @@ void PrintReport::EETreport(int eetNum, const EETWindowView& view)
         AddReportLine(QString());
         DescriptionHold = EventName(h.RaceType);
         AddReportLine(CenterText(
-            SpreadLetters((TrimText(DescriptionHold) + QStringLiteral("  ") + SexNameUpper(Race().CurrentSex)).toUpper()), 80));
+            SpreadLetters(
+                (TrimText(DescriptionHold) + QStringLiteral("  ") + SexNameUpper(Race().CurrentSex)).toUpper()),
+            80));
         AddReportLine(CenterText(Language(QStringLiteral("EET REPORT")), 80));
         AddReportLine(QStringLiteral("Run: ") + QString::number(view.RunIndex + 1));
-        AddReportLine(view.SourceIndex == 0 ? QStringLiteral("Source: Hand Times") : QStringLiteral("Source: System B Times"));
+        AddReportLine(view.SourceIndex == 0 ? QStringLiteral("Source: Hand Times")
+                                            : QStringLiteral("Source: System B Times"));
         switch (view.EETTypeIndex) {
         case 0:
             AddReportLine(QString());
-            AddReportLine(QStringLiteral("Bib  Start#  Start TOD      Finish TOD    Elapsed   Electronic Time   Difference"));
+            AddReportLine(
+                QStringLiteral("Bib  Start#  Start TOD      Finish TOD    Elapsed   Electronic Time   Difference"));
             break;
         case 1:
             AddReportLine(QStringLiteral("Start Time-Of-Day EET"));
             AddReportLine(QString());
-            AddReportLine(QStringLiteral("Bib  Start#  Start TOD                        Electronic TOD          Difference"));
+            AddReportLine(
+                QStringLiteral("Bib  Start#  Start TOD                        Electronic TOD          Difference"));
             break;
         case 2:
             AddReportLine(QStringLiteral("Finish Time-Of-Day EET"));
             AddReportLine(QString());
-            AddReportLine(QStringLiteral("Bib  Start#                 Finish TOD        Electronic TOD          Difference"));
+            AddReportLine(
+                QStringLiteral("Bib  Start#                 Finish TOD        Electronic TOD          Difference"));
             break;
         default: break;
         }

@@ -39,7 +39,8 @@ bool PrintReport::WritePointReport()
     try {
         const QStringList list = RaceValueList();
         if (list.size() < 5) {
-            Prompt().Warning(QStringLiteral("The competition must have at least 5 starters to calculate a Points Level!"));
+            Prompt().Warning(
+                QStringLiteral("The competition must have at least 5 starters to calculate a Points Level!"));
             return false;
         }
         const SexType& half = CurrentHalf();
@@ -49,13 +50,15 @@ bool PrintReport::WritePointReport()
         AddPageTitle();
         DescriptionHold = EventDescription(h, EventName(h.RaceType));
         AddReportLine(CenterText(
-            SpreadLetters((TrimText(DescriptionHold) + QStringLiteral("  ") + SexNameUpper(Race().CurrentSex)).toUpper()),
+            SpreadLetters(
+                (TrimText(DescriptionHold) + QStringLiteral("  ") + SexNameUpper(Race().CurrentSex)).toUpper()),
             80));
         AddReportLine(CenterText(listLabel + QStringLiteral(" POINT REPORT"), 80));
         AddReportLine(QString());
         AddReportLine(QStringLiteral(" THE BEST 5 WHO STARTED:"));
         AddReportLine(QString());
-        AddReportLine(QStringLiteral("           BIB    CODE   COMPETITOR                     ") + PadLeft(listLabel, 4));
+        AddReportLine(QStringLiteral("           BIB    CODE   COMPETITOR                     ") +
+                      PadLeft(listLabel, 4));
         AddReportLine(QStringLiteral("           NR.           SURNAME+NAME                 POINTS"));
         AddReportLine(QString());
 

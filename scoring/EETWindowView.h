@@ -46,4 +46,3 @@ struct EETWindowView {
     bool ElapsedEditable = false;
     bool NoteVisible = false;
 };
-

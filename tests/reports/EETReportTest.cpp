@@ -89,8 +89,9 @@ TEST_F(EETReportTest, OneEETInTheFinishTimeOfDayLayout)
              << "  21 121" + sp(16) + r("10:20:30.4567", 16) + r("10:20:30.44", 19) + r("<------------ EET", 21);
     for (int i = 0; i < 15; ++i)
         expected << "";
-    expected << "" << "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM1 / 1"
-             << dash(80) << "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE" << PageMarker;
+    expected << ""
+             << "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM1 / 1" << dash(80)
+             << "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE" << PageMarker;
     EXPECT_TRUE(SameLines(expected, SavedLines()));
     EXPECT_EQ(engine.DescriptionHold, "Giant Slalom");
     EXPECT_EQ(ErrorCount(), 0) << ErrorLogText().toStdString();

@@ -79,14 +79,19 @@ protected:
                          ""};
         if (!calculated.isEmpty())
             p << calculated;
-        p << "" << " POINT SCALE USED :      " + r(used, 8);
+        p << ""
+          << " POINT SCALE USED :      " + r(used, 8);
         for (int i = 0; i < 20; ++i)
             p << "";
-        p << "" << "13-01-24 / Mont Area" + sp(16) + sp(20) + "       A1234" + sp(5) + "SM9 / 1" << dash(80)
+        p << ""
+          << "13-01-24 / Mont Area" + sp(16) + sp(20) + "       A1234" + sp(5) + "SM9 / 1" << dash(80)
           << "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE" << PageMarker;
         return p;
     }
-    static QString Fifth(const QString& pts) { return sp(7) + r("13", 7) + r("C1300", 9) + "  " + l("FIFTH, Fay", 29) + pts; }
+    static QString Fifth(const QString& pts)
+    {
+        return sp(7) + r("13", 7) + r("C1300", 9) + "  " + l("FIFTH, Fay", 29) + pts;
+    }
     static QString Calculated(const QString& scale, const QString& entry)
     {
         return " CALULATED POINT SCALE : " + r(scale, 8) + "    ENTRY POINTS : " + r(entry, 8);
@@ -124,8 +129,8 @@ TEST_F(PointReportTest, PageAtTheThresholdsAndALevelLimit)
         H().SnowboardLevel = c.level;
         Field(c.fifth);
         ASSERT_TRUE(engine.SnowboardPointReport()) << c.what;
-        EXPECT_TRUE(SameLines(Page(Fifth(c.fifthPts), c.total, c.average, Calculated(c.scale, c.entry), c.used),
-                              SavedLines()))
+        EXPECT_TRUE(
+            SameLines(Page(Fifth(c.fifthPts), c.total, c.average, Calculated(c.scale, c.entry), c.used), SavedLines()))
             << c.what;
         EXPECT_EQ(engine.DescriptionHold, "SNOWBOARD Giant Slalom") << c.what;
         EXPECT_EQ(ErrorCount(), 0) << ErrorLogText().toStdString();
