@@ -27,6 +27,7 @@ inline constexpr int NoPenalty = 2147483647;
 
 struct CompetitorType;
 struct SexType;
+struct EETWindowView;
 
 // 35 "~", " NEW PAGE ", 35 "~".
 extern const QString PageMarker;
@@ -194,6 +195,19 @@ public:
     // caller holds DoingSeedCards around it (DoingSeedCardsScope).
     void SeedCards(int start, int fini);
     SeedCardChoices SeedCardOptions;
+
+    // ---- point and EET reports
+    // How the point scale of a snowboard or freeski race is found (it runs
+    // CalcRaceValue on the current half). False, after the warning, when
+    // fewer than five counted; then nothing is written.
+    bool SnowboardPointReport();
+    // The same report from RaceValueList and RaceValue as they stand; a
+    // list line whose slot names no competitor of the half is logged and
+    // left out.
+    bool WritePointReport();
+    // One EET calculation (eetNum 1..10) as the EET window shows it; it
+    // copies the view's texts and computes nothing.
+    void EETreport(int eetNum, const EETWindowView& view);
 
     // ------------------------------------------------------------ graphic helpers the families share
     // The start of a graphic list without the jury band: its type, no styles

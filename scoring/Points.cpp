@@ -350,7 +350,10 @@ void CalcRaceValue(const SexType& raceHalf)
             const CompetitorType& c = raceHalf.Comps[i];
             if (!CountsForRaceValue(c, h, judged))
                 continue;
-            const QString line = RaceValueLine(CompetitorSeedPoints(c), i, c.Bib);
+            int32_t points = CompetitorSeedPoints(c);
+            if (h.Freestyle && points == DefaultPointsOf(h))
+                points = 0;
+            const QString line = RaceValueLine(points, i, c.Bib);
             const auto at = std::lower_bound(list.begin(), list.end(), line);
             if (at == list.end() || *at != line)
                 list.insert(at, line);
@@ -363,12 +366,9 @@ void CalcRaceValue(const SexType& raceHalf)
             sum += LinePoints(list.at(k));
         const int64_t average = sum / 5;
         const int64_t rounded = ((average + 99) / 100) * 100;
-        for (const RaceValueRow& row : RaceValueTable) {
-            if (int64_t{row.threshold} * 100 > rounded) {
-                raceValue = row.value;
-                break;
-            }
-        }
+        RaceValueScale scale;
+        if (RaceValueScaleFor(rounded, scale))
+            raceValue = scale.Value;
         const RaceValueLimits limits = LimitsOf(h);
         if (raceValue < limits.low)
             raceValue = limits.low;
@@ -378,6 +378,19 @@ void CalcRaceValue(const SexType& raceHalf)
             raceValue = h.SnowboardOverwriteMaxPts;
     }
     LOG_CATCH(Unit, 5310)
+}
+
+bool RaceValueScaleFor(int64_t roundedAverage, RaceValueScale& scale)
+{
+    int32_t entry = 0;
+    for (const RaceValueRow& row : RaceValueTable) {
+        if (int64_t{row.threshold} * 100 > roundedAverage) {
+            scale = {row.value, entry};
+            return true;
+        }
+        entry = row.threshold;
+    }
+    return false;
 }
 
 int PlacePointsEligibleCount()

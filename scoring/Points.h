@@ -88,7 +88,20 @@ int32_t RacePointsFromTime(const CompetitorType& competitor, int first, int last
 // the five highest points, rounded up to whole points, is looked up in the
 // race-value table and limited by the snowboard level or the header's
 // overwrite range. A fault leaves RaceValue as far as it was computed.
+// In a freeski race a competitor holding the no-points value counts as 0
+// points, as in snowboard, so unlisted riders never raise the race value.
 void CalcRaceValue(const SexType& raceHalf);
+
+// A row of the race-value table: the race value in whole points and its
+// entry points, the lowest rounded average (whole points) that calls for it.
+struct RaceValueScale {
+    int32_t Value = 0;
+    int32_t EntryPoints = 0;
+};
+// The row a rounded average (hundredths) calls for: the lowest row whose
+// threshold x 100 is above it. False for an average of 1001 points or more
+// (no row; the race value 1000 is never called for).
+bool RaceValueScaleFor(int64_t roundedAverage, RaceValueScale& scale);
 
 // The number of competitors of the current half that count for the 90 %
 // limit of place points; the count so far after a fault.

@@ -579,8 +579,6 @@ TEETForm::TEETForm(QWidget* parent) : QDialog(parent)
         SpeedButton1 = new QPushButton(QStringLiteral("Print"), this);
         SpeedButton22 = new QPushButton(QStringLiteral("How to Enter Times Quickly"), this);
         OKButton = new QPushButton(QStringLiteral("OK"), this);
-        // The EET report does not exist yet.
-        SpeedButton1->setEnabled(false);
         for (QPushButton* b : {ApplyButton, SpeedButton1, SpeedButton22, OKButton}) {
             b->setAutoDefault(false);
             buttons->addWidget(b);
@@ -703,9 +701,20 @@ void TEETForm::ApplyButtonClick()
     LOG_CATCH(Unit, 215)
 }
 
+std::function<void(int EETnum, const EETWindowView& view)>& EETPrintSeam()
+{
+    static std::function<void(int, const EETWindowView&)> seam;
+    return seam;
+}
+
 void TEETForm::SpeedButton1Click()
 {
-    // Printing waits for the EET report; the button stays disabled until then.
+    try {
+        if (!EETPrintSeam())
+            throw EProgramError("The EET report is not installed");
+        EETPrintSeam()(EETnum, shownView_);
+    }
+    LOG_CATCH(Unit, 7930)
 }
 
 void TEETForm::SpeedButton22Click()
@@ -776,7 +785,8 @@ void TEETForm::showView(const EETWindowView& v)
     ElapsedHeading->setVisible(v.ElapsedHeadingVisible);
     ElectronicHeading->setText(v.ElectronicHeading);
     NoteLabel->setVisible(v.NoteVisible);
-    SpeedButton1->setEnabled(false);
+    SpeedButton1->setEnabled(true);
+    shownView_ = v;
 }
 
 TEETForm* EETForm()

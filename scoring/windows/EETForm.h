@@ -19,9 +19,11 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
+#include "scoring/EETWindowView.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -31,9 +33,8 @@ class QPushButton;
 class QRadioButton;
 
 // ---------------------------------------------------------------- rows
-// The grid's thirteen rows top to bottom: references 1..5 (kind "GOOD"),
-// missed competitors 1..3 (kind "EET"), references 6..10.
-inline constexpr int EETRowCount = 13;
+// The grid's thirteen rows (EETRowCount) top to bottom: references 1..5
+// (kind "GOOD"), missed competitors 1..3 (kind "EET"), references 6..10.
 QString EETRowKind(int row);
 // The reference number 1..10 or the missed number 1..3 of a row.
 int EETRowNumber(int row);
@@ -83,45 +84,14 @@ int ApplyEETs(int EETnum);
 
 // ---------------------------------------------------------------- what the window shows
 
-struct EETRowView {
-    QString Bib;
-    bool BibVisible = false;
-    QString StartNumber;
-    bool StartNumberVisible = false;
-    QString Start, Finish, Elapsed;
-    bool StartVisible = false, FinishVisible = false, ElapsedVisible = false;
-    // Reference rows: the electronic time and the difference.
-    QString Electronic;
-    bool ElectronicVisible = false;
-    QString Difference;
-    bool DifferenceNegative = false;
-    // Missed rows: the EET and whether it stands in the run.
-    QString EET;
-    QString Status;
-    bool RowVisible = true;  // a whole missed row
-};
-
-struct EETWindowView {
-    int RunItems = 2;  // "1", "2" and, in a three-run slalom, "3"
-    // Item indexes to select; -1 for none.
-    int NumEETsIndex = -1, RunIndex = -1, SourceIndex = -1, InputDataIndex = -1, EETTypeIndex = -1;
-    FixedArray<EETRowView, EETRowCount> Rows;
-    QString Total, Average;
-    bool TotalNegative = false, AverageNegative = false;
-    bool ApplyEnabled = false;
-    QString ApplyCaption;
-    bool BasedOnVisible = false;
-    bool HintsVisible = false;
-    bool ReferenceBibsVisible = false;
-    bool StartHeadingVisible = false, FinishHeadingVisible = false, ElapsedHeadingVisible = false;
-    QString ElectronicHeading;
-    bool ElapsedEditable = false;
-    bool NoteVisible = false;
-};
-
 // Calculates set EETnum (CalcEET) and describes the whole window from the
 // race and the result.
 EETWindowView BuildEETWindowView(int EETnum);
+
+// The window's "Print": prints set EETnum as the window shows it and shows
+// the text preview. The program installs it (the report and its preview
+// window sit above the window's library); until then "Print" logs an error.
+std::function<void(int EETnum, const EETWindowView& view)>& EETPrintSeam();
 
 // The help text of "How to Enter Times Quickly".
 QString EETHelpText();
@@ -198,6 +168,7 @@ private:
     void choiceClicked(EETChoice choice, int index);
     void showView(const EETWindowView& view);
     bool refreshing_ = false;
+    EETWindowView shownView_;  // what "Print" prints
 };
 
 // The program's EET window, created on first use and kept until exit.

@@ -551,3 +551,33 @@ TEST_F(PointsTest, InstalledForTheOrders)
 }
 
 }  // namespace
+
+TEST_F(PointsTest, FreeskiRidersWithoutPointsCountAsZero)
+{
+    // Two listed riders at 300.00 and three holding the no-points value.
+    H().Freestyle = true;
+    H().RaceType = 5;  // FreestyleFISPoints[5], not a judged event
+    H().RaceLevel = QLatin1Char('N');
+    H().SnowboardLevel = 2;
+    for (int32_t p : {99999, 30000, 99999, 30000, 99999}) {
+        const int i = Add(60000);
+        Comp(i).FreestyleFISPoints[5] = p;
+    }
+    CalcRaceValue(Half());
+    // 600.00 / 5 = 120.00, rounded 120: below 126, the value 120 (the
+    // no-points values averaged in would give 500).
+    EXPECT_EQ(RaceValue(), 120);
+    EXPECT_EQ(RaceValueList().first(), QStringLiteral("000000  1    1"));
+    QChar digit;
+    EXPECT_EQ(PlaceWithDigit(1, digit), 12000);
+    EXPECT_EQ(DefaultPoints(), 99999) << "the no-points value itself stays";
+
+    // A Canadian freeski race: its no-points value is 999.00.
+    H().Country = QStringLiteral("CAN");
+    for (int i : {1, 3, 5})
+        Comp(i).FreestyleFISPoints[5] = 99900;
+    CalcRaceValue(Half());
+    EXPECT_EQ(RaceValue(), 120);
+    EXPECT_EQ(DefaultPoints(), 99900);
+    EXPECT_EQ(ErrorCount(), 0) << ErrorLogText().toStdString();
+}

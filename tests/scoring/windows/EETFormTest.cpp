@@ -189,7 +189,7 @@ TEST_F(EETFormTest, WindowStoresWhatIsTyped)
     form->show();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("EET (Electronic Equivalent Time)"));
     EXPECT_TRUE(form->RunRadio->button(2)->isHidden());  // not a three-run slalom
-    EXPECT_FALSE(form->SpeedButton1->isEnabled());
+    EXPECT_TRUE(form->SpeedButton1->isEnabled());
     EXPECT_FALSE(form->BibEdit[1]->isVisibleTo(form));
 
     form->NumEETsRadio->button(1)->click();
@@ -449,3 +449,27 @@ TEST_F(EETFormTest, HelpBoxAndEnterAsTab)
 }
 
 }  // namespace
+
+// "Print" hands the program's printing the set and the rows as the window
+// shows them; without it installed the click is logged, never silent.
+TEST_F(EETFormTest, PrintHandsOverTheShownView)
+{
+    FillSet(1);
+    form->show();
+    ASSERT_TRUE(form->SpeedButton1->isEnabled());
+    form->SpeedButton1->click();
+    EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("EET 7930 EProgramError"))) << ErrorLogText().toStdString();
+
+    int printed = 0;
+    EETWindowView seen;
+    EETPrintSeam() = [&](int n, const EETWindowView& v) {
+        printed = n;
+        seen = v;
+    };
+    form->SpeedButton1->click();
+    EETPrintSeam() = nullptr;
+    EXPECT_EQ(printed, 3);
+    EXPECT_EQ(seen.Rows[1].Bib, form->BibEdit[1]->text());
+    EXPECT_EQ(TrimText(seen.Rows[MissedRow2].EET), QStringLiteral("1:01.94"));
+    EXPECT_EQ(TrimText(seen.Average), QStringLiteral("+0.06"));
+}
