@@ -338,6 +338,10 @@ void AddDisciplineCommands(QHash<QString, ReportCommand>& t, const TextCommandAd
     }
     text("FinancialReport1", shown([](int f, int l, bool s) { Engine().FinancialReport(f, l, s); }), false);
     text("NotesReport1", shown([](int f, int l, bool s) { Engine().NotesReport(f, l, s); }), false);
+    // The point report takes no range; with too few starters it warns and
+    // shows nothing.
+    text("PointReport1", [](int, int, bool) { return Engine().SnowboardPointReport(); }, false);
+    never("PointReport1");
     // Made by RunSeedCards: the preview shows while the seed-card mode holds.
     text("SeedCards1", [](int, int, bool) { return false; }, false);
     never("SeedCards1");

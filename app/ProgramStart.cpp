@@ -11,6 +11,9 @@
 #include "core/CoreHooks.h"
 #include "core/Prompt.h"
 #include "platform/SingleInstance.h"
+#include "reports/PrintReport.h"
+#include "reports/windows/PrintForm.h"
+#include "scoring/windows/EETForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
 
 namespace {
@@ -33,6 +36,13 @@ void InstallWindowServices(UserPrompt* prompt)
     SetTimingScreens(&TimingScreenWindows());
     SetCompetitorGridAccess(&MainFormCompetitorGridAccess());
     InstallProgramTimingSeams();
+    // The EET window's "Print": the report of the window's rows in the
+    // text preview.
+    EETPrintSeam() = [](int eetNum, const EETWindowView& view) {
+        TheReportEngine().EETreport(eetNum, view);
+        if (TPrintForm* preview = PrintForm())
+            preview->exec();
+    };
 }
 
 void RemoveWindowServices()
@@ -41,6 +51,7 @@ void RemoveWindowServices()
     SetTimingScreens(nullptr);
     SetCompetitorGridAccess(nullptr);
     RemoveProgramTimingSeams();
+    EETPrintSeam() = nullptr;
 }
 
 int RunProgram(UserPrompt* prompt)

@@ -133,7 +133,7 @@ QList<ReportMenuEntry> BuildEntries()
     allow(1, notCrossCountry);
     item("PenaltyReportOriginalFormat1", QStringLiteral("&Original Format"), true);
     in("");
-    item("PointReport1", QStringLiteral("Point Report"), false, false, true);
+    item("PointReport1", QStringLiteral("Point Report"), true, false, true);
     item("ParaTimeDetails1", QStringLiteral("Para Time Details"), true);
     item("TransmittalSheet1", QStringLiteral("Transmittal Sheet"), true);
     sub("CompetitorLists1", QStringLiteral("Competitor Lists"));

@@ -63,4 +63,14 @@ TEST_F(OfficeReportCommandsTest, SeedCardsFollowTheirWindow)
     EXPECT_FALSE(TheReportEngine().DoingSeedCards);
 }
 
+TEST_F(OfficeReportCommandsTest, ThePointReportWithTooFewStartersOnlyWarns)
+{
+    H().Snowboard = true;
+    Choose("PointReport1");
+    EXPECT_TRUE(shownPreview.isEmpty());
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0].text,
+              QStringLiteral("The competition must have at least 5 starters to calculate a Points Level!"));
+}
+
 }  // namespace
