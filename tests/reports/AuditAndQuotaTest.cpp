@@ -18,25 +18,9 @@ const char* AuditFixture = TINDREL_TEST_DATA "/reports/audit-sources.Tindrel";
 
 class AuditAndQuotaTest : public ReportTest {
 protected:
-    static QStringList TitleBlock()
-    {
-        return {c80("ALPINE CANADA"),
-                "",
-                c80("Test Cup"),
-                "",
-                c80("ACA RACE CODE No. A1234"),
-                "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                "Mont Area" + sp(41) + sp(26) + "East",
-                dash(80)};
-    }
+    static QStringList TitleBlock() { return CanadianTitle(); }
     // The footer of a giant slalom (G) or slalom (S).
-    static QStringList Footer(int page, const QString& discipline = "G")
-    {
-        return {"",
-                "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + discipline + "M0 /" +
-                    r(QString::number(page), 2),
-                dash(80), "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE", PageMarker};
-    }
+    static QStringList Footer(int page, const QString& discipline = "G") { return CanadianFooter(page, discipline); }
     // One history line as the report writes it.
     static QString History(const QString& time, const QString& result, const QString& source)
     {

@@ -45,19 +45,8 @@ protected:
     // The page title, the event and the report's name.
     static QStringList Title()
     {
-        return {c80("ALPINE CANADA"),
-                "",
-                c80("Harrow Cup"),
-                "",
-                c80("ACA RACE CODE No. A1234"),
-                "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                "Mont Area" + sp(41) + sp(26) + "East",
-                dash(80),
-                "",
-                c80("S L A L O M     M E N"),
-                c80("INTERMEDIATE REPORT"),
-                "",
-                ""};
+        return CanadianTitle("Harrow Cup") << "" << c80("S L A L O M     M E N") << c80("INTERMEDIATE REPORT") << ""
+                                            << "";
     }
     // Blank lines up to line 44 of the count, two more and the footer.
     static QStringList Close(int counted, int code, int page)

@@ -9,24 +9,8 @@ namespace {
 
 class OfficeReportsTest : public ReportTest {
 protected:
-    static QStringList TitleBlock()
-    {
-        return {c80("ALPINE CANADA"),
-                "",
-                c80("Test Cup"),
-                "",
-                c80("ACA RACE CODE No. A1234"),
-                "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                "Mont Area" + sp(41) + sp(26) + "East",
-                dash(80)};
-    }
-    static QStringList Footer(int page)
-    {
-        return {"",
-                "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM0 /" +
-                    r(QString::number(page), 2),
-                dash(80), "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE", PageMarker};
-    }
+    static QStringList TitleBlock() { return CanadianTitle(); }
+    static QStringList Footer(int page) { return CanadianFooter(page); }
     static QString Sport() { return c80("G I A N T   S L A L O M     M E N"); }
     // The page's end: blank lines until count reaches 44, two more, footer.
     static void EndPage(QStringList& lines, int count, int page)

@@ -30,6 +30,27 @@ protected:
         const int free = 80 - int(s.size());
         return sp(free / 2) + s + sp(free - free / 2);
     }
+    // The page title of the Canadian fixture race (a national race at Mont
+    // Area, 13 January 2024) and the footer of its pages; the event name and
+    // the discipline letter are what the fixtures vary.
+    static QStringList CanadianTitle(const QString& event = QStringLiteral("Test Cup"))
+    {
+        return {c80("ALPINE CANADA"),
+                "",
+                c80(event),
+                "",
+                c80("ACA RACE CODE No. A1234"),
+                "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
+                "Mont Area" + sp(41) + sp(26) + "East",
+                dash(80)};
+    }
+    static QStringList CanadianFooter(int page, const QString& discipline = QStringLiteral("G"))
+    {
+        return {"",
+                "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + discipline + "M0 /" +
+                    r(QString::number(page), 2),
+                dash(80), "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE", PageMarker};
+    }
     // A competitor appended with bib, start number, name, team, club, year.
     static CompetitorType& Person(const QString& bib, const QString& name, const QString& team,
                                   const QString& club = QString(), int year = 0);

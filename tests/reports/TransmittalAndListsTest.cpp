@@ -104,24 +104,8 @@ protected:
                 PageMarker};
     }
     // The page title of the fixture's race.
-    static QStringList Title()
-    {
-        return {c80("ALPINE CANADA"),
-                "",
-                c80("Test Cup"),
-                "",
-                c80("ACA RACE CODE No. A1234"),
-                "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                "Mont Area" + sp(41) + sp(26) + "East",
-                dash(80)};
-    }
-    static QStringList Footer(int page)
-    {
-        return {"",
-                "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM0 /" +
-                    r(QString::number(page), 2),
-                dash(80), "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE", PageMarker};
-    }
+    static QStringList Title() { return CanadianTitle(); }
+    static QStringList Footer(int page) { return CanadianFooter(page); }
     static QStringList Blanks(int n) { return QStringList(n, QString()); }
 
     bool shownOptionsGroup = false;
