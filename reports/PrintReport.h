@@ -21,6 +21,7 @@
 #include "reports/GraphicReportModel.h"
 #include "reports/ReportContext.h"
 #include "reports/SeedCardChoices.h"
+#include "reports/TeamScoringChoices.h"
 
 // A race penalty in hundredths that was not calculated.
 inline constexpr int NoPenalty = 2147483647;
@@ -208,6 +209,31 @@ public:
     // One EET calculation (eetNum 1..10) as the EET window shows it; it
     // copies the view's texts and computes nothing.
     void EETreport(int eetNum, const EETWindowView& view);
+
+    // ---- results by class and proofing
+    // The results of start..fini grouped by class, each class with its own
+    // places, its finishers and its non-finishers by run and status, then
+    // anyone left under "OTHER STATUS"; run ranks when withRanks.
+    void ResultsByClass(int start, int fini, bool sortFirst, bool withRanks, const QString& description);
+    // The class report's questions asked on their own, before anything of the
+    // race is touched: the new-page question, then the report options in a
+    // national race. False when the options window is cancelled.
+    bool AskResultsByClassQuestions(bool& newPagePerClass);
+    // The class report after its questions: sorts when sortFirst, then writes.
+    void WriteResultsByClass(int start, int fini, bool sortFirst, bool withRanks, const QString& description,
+                             bool newPagePerClass);
+    // "TIMES FOR PROOFING" of run 1..3: everyone of start..fini with a time
+    // in the run, in the run's start order when sortFirst.
+    void ProofingReport(int run, int start, int fini, bool sortFirst);
+
+    // ---- team scoring
+    // The graphic team scoring of start..fini by TeamScoringOptions.
+    void GraphicsTeamScoringReport(int start, int fini);
+    TeamScoringChoices TeamScoringOptions;
+    // The collegiate team scoring (best three class "A" members, ghost times).
+    void USCSATeamScoring(int start, int fini);
+    // The children's club scoring per Custom 1 group, in French.
+    void LaurentienneKidsTeamReport(int start, int fini);
 
     // ------------------------------------------------------------ graphic helpers the families share
     // The start of a graphic list without the jury band: its type, no styles

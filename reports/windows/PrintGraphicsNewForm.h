@@ -77,6 +77,9 @@ public:
     // ------------------------------------------------------------ operations
     // Prepares the window for the title in LTNameEdit (also run on show).
     void FormShow();
+    // The report by the referee of run 1..3: the referee's window, then the
+    // filled form on US Letter in the preview.
+    void RefereeReport(int runNum);
     // The title in LTNameEdit, cleaned as the box cleans typed text.
     QString ReportTitle() const;
     // "Generate Report": refused while too many condensed fields are ticked;

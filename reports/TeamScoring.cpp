@@ -1,0 +1,3 @@
+#include "reports/PrintReport.h"
+
+void PrintReport::GraphicsTeamScoringReport(int, int) {}

@@ -1,0 +1,3 @@
+#include "reports/windows/PrintGraphicsNewForm.h"
+
+void TPrintGraphicsNewForm::RefereeReport(int) {}
