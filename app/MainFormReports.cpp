@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
@@ -31,6 +32,7 @@
 #include "scoring/Sort.h"
 #include "scoring/StartOrders.h"
 #include "reports/PrintReport.h"
+#include "reports/TeamScoringChoices.h"
 #include "reports/windows/BXPrintSelectionForm.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/SeedCardForm.h"
@@ -117,6 +119,8 @@ struct ReportCommand {
     std::function<QString(const HeaderDataType&)> Title;
     int CondensedNum = 0;
     bool NeedsThreeRuns = false;
+    // The grid is left as it is afterwards.
+    bool NoRefresh = false;
     bool WithoutZebraStriping = false;
     // A graphic item that makes its text report in these races.
     std::function<bool(const HeaderDataType&)> TextIn;
@@ -267,6 +271,38 @@ void RunSeedCards(ReportCommandViews& views, int site)
         [&made] { return made; });
 }
 
+// "Results by Class" of one run: its questions are asked first, on the race
+// as it is; then the class report of run 1 alone (or of run 2 standing in for
+// run 1) is written from a working copy of the half, while the race store,
+// which saves, backups and the timing screens use, is never touched. The
+// preview shows after, from the report's lines.
+bool ResultsByClassOfRun(int run, int first, int last, bool sortFirst)
+{
+    bool newPagePerClass = false;
+    if (!Engine().AskResultsByClassQuestions(newPagePerClass))
+        return false;
+    auto copy = std::make_unique<SexType>(CurrentHalf());
+    HeaderDataType& h = copy->NonComp.Header;
+    if (run == 2)
+        for (int i = 1; i <= copy->NumberComps; ++i)
+            copy->Comps[i].Time[1] = copy->Comps[i].Time[2];
+    const QString title = h.NumRuns == 1 ? QStringLiteral("RESULTS BY CLASS")
+                          : run == 1     ? QStringLiteral("RESULTS BY CLASS 1ST RUN")
+                                         : QStringLiteral("RESULTS BY CLASS 2ND RUN");
+    if (run == 2 || h.NumRuns >= 2)
+        h.ScoredRace = false;
+    h.NumRuns = 1;
+    const WorkingHalfScope working(*copy);
+    Engine().WriteResultsByClass(first, last, sortFirst, true, title, newPagePerClass);
+    return true;
+}
+
+const QString kidsClubExplanation = QStringLiteral(
+    "This generates a team report as follows:\r\r- Teams are based on the Club/Quota field.\r- Team scores are the "
+    "average of all racers that have a time less than 150% of the fastest time.\r- There must be 3 racers with a time "
+    "in a team to get a result.\r- Teams are ranked from fastest to slowest total of the averaged team time for each "
+    "race.\r- The Custom 1 field is used to split groups");
+
 using TextCommandAdder = std::function<void(const char*, ReportEntryPoint, bool)>;
 using GraphicCommandAdder =
     std::function<void(const char*, std::function<QString(const HeaderDataType&)>, ReportEntryPoint, int, bool)>;
@@ -327,6 +363,7 @@ void AddDisciplineCommands(QHash<QString, ReportCommand>& t, const TextCommandAd
     // The race office's lists.
     text("TransmittalSheet1", shown([](int, int, bool) { Engine().TransmittalSheet(); }), false);
     never("TransmittalSheet1");
+    t[QStringLiteral("TransmittalSheet1")].NoRefresh = true;
     static const QPair<const char*, int> lists[] = {
         {"NameOrder1", 1},    {"TeamOrder1", 2},     {"ClassOrder1", 3},    {"PointsOrder1", 4},
         {"CurrentOrder1", 5}, {"withAllPoints1", 6}, {"ClubOrder1", 7},
@@ -345,6 +382,58 @@ void AddDisciplineCommands(QHash<QString, ReportCommand>& t, const TextCommandAd
     // Made by RunSeedCards: the preview shows while the seed-card mode holds.
     text("SeedCards1", [](int, int, bool) { return false; }, false);
     never("SeedCards1");
+
+    // Times for proofing; run 3 only in a race of three runs.
+    static const QPair<const char*, int> proofing[] = {
+        {"Timesforproofing2", 1}, {"Timesforproofing1", 2}, {"imesForProofing1", 3}};
+    for (const auto& [name, run] : proofing) {
+        const int r = run;
+        text(name, shown([r](int f, int l, bool s) { Engine().ProofingReport(r, f, l, s); }), false);
+    }
+    t[QStringLiteral("imesForProofing1")].NeedsThreeRuns = true;
+    // The referee reports take no range and ask their own questions; only
+    // run 3's leaves the grid refreshed.
+    for (int run = 1; run <= 3; ++run) {
+        const QByteArray name = "RefereeReport" + QByteArray::number(run);
+        text(name.constData(),
+             [run](int, int, bool) {
+                 GraphicWindow()->RefereeReport(run);
+                 return false;
+             },
+             false);
+        never(name.constData());
+        t[QLatin1String(name)].NoRefresh = run != 3;
+    }
+    // Results by class of one run, then of the race.
+    for (int run = 1; run <= 2; ++run) {
+        const QByteArray name = "N" + QByteArray::number(run) + (run == 1 ? "stRun2" : "ndRun2");
+        text(name.constData(), [run](int f, int l, bool s) { return ResultsByClassOfRun(run, f, l, s); }, false);
+        t[QLatin1String(name)].NoRefresh = true;
+    }
+    text("WithJustTimes2",
+         shown([](int f, int l, bool s) { Engine().ResultsByClass(f, l, s, false, QStringLiteral("RESULTS BY CLASS")); }),
+         false);
+    text("WithRanksforEachRun2", shown([](int f, int l, bool s) {
+             Engine().ResultsByClass(f, l, s, true, QStringLiteral("RESULTS BY CLASS WITH RANKS"));
+         }),
+         false);
+    // Team scoring.
+    text("USCSATeamScoring1", shown([](int f, int l, bool) { Engine().USCSATeamScoring(f, l); }), false);
+    never("USCSATeamScoring1");
+    text("LaurentiennedeSkikids10TeamReport1", shown([](int f, int l, bool) {
+             Prompt().Information(kidsClubExplanation);
+             Engine().LaurentienneKidsTeamReport(f, l);
+         }),
+         false);
+    never("LaurentiennedeSkikids10TeamReport1");
+    // After the team window (RunCommand), the graphic report.
+    graphic("TeamScoring1", fixed("Team Scoring"),
+            [](int f, int l, bool) {
+                Engine().GraphicsTeamScoringReport(f, l);
+                return true;
+            },
+            0, false);
+    never("TeamScoring1");
 
     // The graphic intermediate reports: kinds 1..10 ask about speed traps
     // where they show them and are generated whatever they gave; kinds
@@ -591,9 +680,17 @@ void RunCommand(TMainForm& form, const QString& name, const ReportCommand& c, in
     }
     if (name == u"SeedCards1")
         return RunSeedCards(views, site);
-    // The transmittal sheet takes no range and leaves the grid as it is.
-    if (name == u"TransmittalSheet1")
-        return RunTextReport(views, site, ReportSort::Never, c.Entry, [] { return false; });
+    // Cancel in the team window ends the command before the report options.
+    if (name == u"TeamScoring1") {
+        bool chosen = false;
+        try {
+            const auto& show = ShowTeamScoringOptions();
+            chosen = show && show(Engine().TeamScoringOptions);
+        }
+        LOG_CATCH(unit, 6414)
+        if (!chosen)
+            return;
+    }
     if (name == u"RaceResults1" || name == u"RaceResultsGraphicsFormat") {
         const RaceResultsBranch branch = RaceResultsBranchOf(header, c.Graphic);
         if (branch != RaceResultsBranch::Other && branch != RaceResultsBranch::CrossEvent)
@@ -605,8 +702,10 @@ void RunCommand(TMainForm& form, const QString& name, const ReportCommand& c, in
     if (c.Graphic && !(c.TextIn && c.TextIn(header)))
         RunGraphicReport(views, site, sort, c.Title ? c.Title(header) : QString(), c.CondensedNum, c.Entry,
                          c.NeedsThreeRuns, &header, c.WithoutZebraStriping);
+    else if (c.NeedsThreeRuns && header.NumRuns != 3)
+        Prompt().Information(QStringLiteral("This report requires a three-run race."));
     else
-        RunTextReport(views, site, sort, c.Entry);
+        RunTextReport(views, site, sort, c.Entry, c.NoRefresh ? std::function<bool()>([] { return false; }) : nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,16 @@ RaceType& Race() { return *racePtr(); }
 
 SexType& SavedRaceHalf() { return *savedHalfPtr(); }
 
-SexType& CurrentHalf() { return Race().Sexes[Race().CurrentSex]; }
+namespace {
+// The working copy CurrentHalf() answers with, while a scope holds one.
+SexType* workingHalf = nullptr;
+}  // namespace
+
+SexType& CurrentHalf() { return workingHalf ? *workingHalf : Race().Sexes[Race().CurrentSex]; }
+
+WorkingHalfScope::WorkingHalfScope(SexType& copy) : previous_(workingHalf) { workingHalf = &copy; }
+
+WorkingHalfScope::~WorkingHalfScope() { workingHalf = previous_; }
 
 void ClearSex(SexType& half)
 {

@@ -13,8 +13,24 @@ RaceType& Race();
 SexType& SavedRaceHalf();
 
 // The half that Race().CurrentSex selects. Throws ERangeError when the current
-// sex is neither 1 nor 2.
+// sex is neither 1 nor 2. While a WorkingHalfScope lives, its working copy.
 SexType& CurrentHalf();
+
+// Points CurrentHalf() at a working copy of a half for one synchronous call,
+// so a report can change the half it reads (other runs' times, the number of
+// runs) while the race store, which saves, backups and the timing screens
+// use, stays exactly as it was. Scopes nest; the previous half comes back on
+// every path.
+class WorkingHalfScope {
+public:
+    explicit WorkingHalfScope(SexType& copy);
+    ~WorkingHalfScope();
+    WorkingHalfScope(const WorkingHalfScope&) = delete;
+    WorkingHalfScope& operator=(const WorkingHalfScope&) = delete;
+
+private:
+    SexType* previous_;
+};
 
 // Empties one half: every competitor and hidden competitor cleared, then the
 // whole half (non-competitor data included) set to zero. Failures are logged

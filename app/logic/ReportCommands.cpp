@@ -55,8 +55,8 @@ QList<ReportMenuEntry> BuildEntries()
     item("StartListforhandtimers1", QStringLiteral("Start List for hand timers"), true);
     sub("FirstRunResults1", QStringLiteral("Results"));
     item("TrainingResults1", QStringLiteral("Training Results"), true);
-    item("Timesforproofing2", QStringLiteral("Times for proofing"));
-    item("RefereeReport1", QStringLiteral("Referee Report"));
+    item("Timesforproofing2", QStringLiteral("Times for proofing"), true);
+    item("RefereeReport1", QStringLiteral("Referee Report"), true);
     in("FirstRunStartList1");
     formats("StartListGraphicsFormat1", "StartListOldFormat1", true, true);
     in("FirstRunCondensedStartList1");
@@ -72,8 +72,8 @@ QList<ReportMenuEntry> BuildEntries()
     sub("SecondRunStartList1", QStringLiteral("Start List"));
     sub("SecondRunCondensedStartList1", QStringLiteral("Condensed Start List"));
     sub("SecondRunResults1", QStringLiteral("Results"));
-    item("Timesforproofing1", QStringLiteral("Times for proofing"));
-    item("RefereeReport2", QStringLiteral("Referee Report"));
+    item("Timesforproofing1", QStringLiteral("Times for proofing"), true);
+    item("RefereeReport2", QStringLiteral("Referee Report"), true);
     in("SecondRunStartList1");
     // In a masters race only the original second-run list makes the masters report.
     item("StartListCondensedGraphicsFormatRun2", QStringLiteral("&Graphics Format"), true);
@@ -91,8 +91,8 @@ QList<ReportMenuEntry> BuildEntries()
     item("StartList6", QStringLiteral("Start List"), true);
     sub("ThirdRunCondensedStartList1", QStringLiteral("Condensed Start List"));
     item("Results6", QStringLiteral("Results"), true);
-    item("imesForProofing1", QStringLiteral("Times For Proofing"));
-    item("RefereeReport3", QStringLiteral("Referee Report"));
+    item("imesForProofing1", QStringLiteral("Times For Proofing"), true);
+    item("RefereeReport3", QStringLiteral("Referee Report"), true);
     in("ThirdRunCondensedStartList1");
     item("N2Column1", QStringLiteral("2 Column"), true);
     item("N3Column1", QStringLiteral("3 Column"), true);
@@ -182,8 +182,8 @@ QList<ReportMenuEntry> BuildEntries()
     item("N5Intervals1RunLong1", QStringLiteral("5 Intermediates, 1 Run, Long (+speed)"), true);
     item("N6Intervals1RunLong1", QStringLiteral("6 Intermediates, 1 Run, Long (+speed)"), true);
     in("");
-    item("USCSATeamScoring1", QStringLiteral("USCSA Team Scoring"));
-    item("TeamScoring1", QStringLiteral("Team Scoring (click for details)"));
+    item("USCSATeamScoring1", QStringLiteral("USCSA Team Scoring"), true);
+    item("TeamScoring1", QStringLiteral("Team Scoring (click for details)"), true);
     sub("ReportstoPTB605ver131", QStringLiteral("Reports to Printing Timer"));
     in("ReportstoPTB605ver131");
     item("StartList4", QStringLiteral("Start List"), true);
@@ -201,14 +201,14 @@ QList<ReportMenuEntry> BuildEntries()
     item("FinancialReport1", QStringLiteral("Financial Report"), true);
     item("NotesReport1", QStringLiteral("Notes Report"), true);
     item("QuotaReport1", QStringLiteral("Quota Report"), true);
-    item("LaurentiennedeSkikids10TeamReport1", QStringLiteral("DLS Club Scoring/DLS Résultats par Équipe"));
+    item("LaurentiennedeSkikids10TeamReport1", QStringLiteral("DLS Club Scoring/DLS Résultats par Équipe"), true);
     in("ResultsbyClass1");
-    item("N1stRun2", QStringLiteral("1st Run"));
-    item("N2ndRun2", QStringLiteral("2nd Run"));
+    item("N1stRun2", QStringLiteral("1st Run"), true);
+    item("N2ndRun2", QStringLiteral("2nd Run"), true);
     sub("ResultsByClassCombined", QStringLiteral("Combined"));
     in("ResultsByClassCombined");
-    item("WithJustTimes2", QStringLiteral("With Just Times"));
-    item("WithRanksforEachRun2", QStringLiteral("With Ranks for Each Run"));
+    item("WithJustTimes2", QStringLiteral("With Just Times"), true);
+    item("WithRanksforEachRun2", QStringLiteral("With Ranks for Each Run"), true);
     in("AuditReport");
     item("Audit1stRun", QStringLiteral("1st Run"), true);
     item("Audit2ndRun", QStringLiteral("2nd Run"), true);

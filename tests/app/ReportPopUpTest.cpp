@@ -58,14 +58,14 @@ TEST_F(ReportPopUpTest, ItemsOfReportsNotYetMadeStayDisabledWhateverTheLayoutSay
 {
     form->SetupMainWindowForRaceType();
     PrintPopUpPopup(*form);
-    for (const char* name : {"Timesforproofing2", "N2ndRun2", "UploadUserPDFtoQuorvane1"}) {
+    for (const char* name : {"UploadUserPDFtoQuorvane1"}) {
         ASSERT_NE(Item(name), nullptr) << name;
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
         Item(name)->setEnabled(true);
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
     }
     for (const char* name : {"StartListOldFormat1", "StartListforhandtimers1", "Results1", "PointsListOriginalFormat1",
-                             "CondensedStartList1", "RaceResultswithRanks1", "Audit1stRun"})
+                             "CondensedStartList1", "RaceResultswithRanks1", "Audit1stRun", "Timesforproofing2"})
         EXPECT_TRUE(Item(name)->isEnabled()) << name;
 
     // A masters race: the items that make the masters report.

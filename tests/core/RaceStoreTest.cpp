@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "core/RaceStore.h"
 #include "tests/support/GlobalsFixture.h"
@@ -108,6 +109,32 @@ TEST_F(RaceStoreTest, ForerunnerBlockStopsAtTheFirstEmptySlot)
     half.Comps[480].Bib = QStringLiteral("FC");  // not joined to 500: not a block
     EXPECT_EQ(LowestForerunnerSlot(half), 501);
     EXPECT_EQ(NextForerunnerSlot(half), 500);
+}
+
+TEST_F(RaceStoreTest, WorkingHalfStandsInForTheCurrentHalfOnlyWhileItsScopeLives)
+{
+    Race().CurrentSex = 1;
+    Race().Sexes[1].NumberComps = 7;
+    auto copy = std::make_unique<SexType>(Race().Sexes[1]);
+    auto inner = std::make_unique<SexType>();
+    {
+        const WorkingHalfScope scope(*copy);
+        CurrentHalf().NumberComps = 3;
+        {
+            const WorkingHalfScope nested(*inner);
+            EXPECT_EQ(&CurrentHalf(), inner.get());
+        }
+        EXPECT_EQ(&CurrentHalf(), copy.get());
+        try {
+            const WorkingHalfScope thrown(*inner);
+            throw std::runtime_error("report failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(&CurrentHalf(), copy.get());
+    }
+    EXPECT_EQ(&CurrentHalf(), &Race().Sexes[1]);
+    EXPECT_EQ(Race().Sexes[1].NumberComps, 7);
+    EXPECT_EQ(copy->NumberComps, 3);
 }
 
 }  // namespace
