@@ -467,3 +467,30 @@ TEST_F(ClassAndProofingTest, ProofingOfRunTwoWrittenOutByHand)
     EXPECT_TRUE(SameLines(expected, SavedLines()));
     EXPECT_EQ(Bibs(), QStringList({"4", "3", "2", "1", "5"}));
 }
+
+// Run 1 by start number; at a FIS level the times in minutes and seconds;
+// a 16th line starts page 2 (a blank line more on page 1) under the title
+// and the column heads.
+TEST_F(ClassAndProofingTest, ProofingOrdersTimeTextsAndPages)
+{
+    H().NumRuns = 1;
+    H().RaceLevel = QLatin1Char('F');
+    for (int i = 16; i >= 1; --i)
+        Racer(QString::number(i), QStringLiteral("RACER, No%1").arg(i), "CAN", "", 0, 60000 + i * 10, 1);
+    engine.ProofingReport(1, 1, 16, true);
+    const QStringList lines = engine.Lines();
+    const qsizetype heads = lines.indexOf("      ST   BIB  COMPETITOR-----------------  1st RUN");
+    ASSERT_GT(heads, 0);
+    EXPECT_TRUE(lines.mid(0, heads).contains(c80("TIMES FOR PROOFING"))) << "one run: no run in the title";
+    EXPECT_EQ(lines[heads + 2], r("1", 8) + r("1", 6) + "  " + l("RACER, No1", 28) + "1'00.01");
+    EXPECT_EQ(lines[heads + 16], r("15", 8) + r("15", 6) + "  " + l("RACER, No15", 28) + "1'00.15");
+    const qsizetype marker = lines.indexOf(PageMarker);
+    ASSERT_GT(marker, 0);
+    EXPECT_EQ(lines.mid(heads + 17, 2), QStringList({"", ""})) << "the extra blank line, then the footer's";
+    EXPECT_TRUE(lines[heads + 19].endsWith("GM99 / 1")) << lines[heads + 19].toStdString();
+    const QStringList page2 = lines.mid(marker + 1);
+    EXPECT_EQ(page2.mid(8, 4), QStringList({"", "      ST   BIB  COMPETITOR-----------------  1st RUN", "",
+                                            r("16", 8) + r("16", 6) + "  " + l("RACER, No16", 28) + "1'00.16"}));
+    // Counted from 1: blank lines to 42, then the footer.
+    EXPECT_EQ(page2.size(), 12 + 41 + 5);
+}
