@@ -316,9 +316,9 @@ void PrintReport::GraphicsTeamScoringReport(int start, int fini)
                         model_.SetCell(row, cell, RunResultText(c, run).trimmed());
                     } else {
                         model_.SetCell(row, cell, FormatMilliseconds(ms, 10).trimmed());
-                        model_.SetCell(row, cell + 1,
-                                       QStringLiteral("(") + QString::number(RankInRun(c, p, run)) +
-                                           QStringLiteral(")"));
+                        model_.SetCell(
+                            row, cell + 1,
+                            QStringLiteral("(") + QString::number(RankInRun(c, p, run)) + QStringLiteral(")"));
                     }
                 }
                 model_.SetCell(row, 12, total);

@@ -31,19 +31,18 @@ TTeamScoringForm::TTeamScoringForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Team Scoring"));
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
-    BasedOnRadioGroup = RadioGroup(this, "BasedOnRadioGroup", QStringLiteral("Based on"),
-                                   {QStringLiteral("3 Competitors"), QStringLiteral("4 Competitors"),
-                                    QStringLiteral("5 Competitors")},
-                                   BasedOnItems);
+    BasedOnRadioGroup =
+        RadioGroup(this, "BasedOnRadioGroup", QStringLiteral("Based on"),
+                   {QStringLiteral("3 Competitors"), QStringLiteral("4 Competitors"), QStringLiteral("5 Competitors")},
+                   BasedOnItems);
     groups->addWidget(BasedOnRadioGroup);
-    TeamFieldRadioGroup = RadioGroup(this, "TeamFieldRadioGroup", QString(),
-                                     {QStringLiteral("Team/Area/Nation"), QStringLiteral("Club/Quota")},
-                                     TeamFieldItems);
+    TeamFieldRadioGroup =
+        RadioGroup(this, "TeamFieldRadioGroup", QString(),
+                   {QStringLiteral("Team/Area/Nation"), QStringLiteral("Club/Quota")}, TeamFieldItems);
     groups->addWidget(TeamFieldRadioGroup);
-    FormatRadioGroup = RadioGroup(this, "FormatRadioGroup", QStringLiteral("Format"),
-                                  {QStringLiteral("Participation-based"),
-                                   QStringLiteral("Performance-based (Championship)")},
-                                  FormatItems);
+    FormatRadioGroup = RadioGroup(
+        this, "FormatRadioGroup", QStringLiteral("Format"),
+        {QStringLiteral("Participation-based"), QStringLiteral("Performance-based (Championship)")}, FormatItems);
     groups->addWidget(FormatRadioGroup);
     layout->addLayout(groups);
     ExplanationMemo = new QPlainTextEdit(QString::fromLatin1(Explanation), this);

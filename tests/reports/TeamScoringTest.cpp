@@ -100,7 +100,10 @@ TEST(TeamScoringSteps, RanksAreDenseAndCompleteTeamsComeFirst)
          3,
          false,
          "A1 B1 C2 D3"},
-        {"a two-member team ranks behind every complete team", {"A:1", "A:2", "B:10", "B:11", "B:12"}, 3, false,
+        {"a two-member team ranks behind every complete team",
+         {"A:1", "A:2", "B:10", "B:11", "B:12"},
+         3,
+         false,
          "B1 A2"},
         {"complete teams over 999 rank by their totals, the incomplete last",
          {"A:1", "A:2", "Y:335", "Y:336", "Y:337", "Z:332", "Z:333", "Z:334"},
@@ -246,7 +249,8 @@ TEST_F(TeamScoringReport, TwoRunColumnsAndCells)
                            "  Team Points @575/70 BR", "Used @645/20 BR"}));
     const QStringList rows = Rows(14);
     ASSERT_EQ(rows.size(), 7);
-    EXPECT_TRUE(rows[0].startsWith("2:TEAM SETTINGS: Participation Based Format, Best 3 Competitors, Club used as 'Team'|"));
+    EXPECT_TRUE(
+        rows[0].startsWith("2:TEAM SETTINGS: Participation Based Format, Best 3 Competitors, Club used as 'Team'|"));
     // The club is empty: one team of three with places 1, 2 and the DNF 3.
     EXPECT_EQ(rows[2], "2:|||||||||||||");
     EXPECT_EQ(rows[3], "2:1st    Team ''    Total of 6|||||||||||||");

@@ -73,13 +73,15 @@ TEST_F(TeamScoringFormTest, ContinueReadsTheItemsCancelKeepsTheChoices)
         EXPECT_EQ(choices.Format, 1);
 
         // Cancel after changing an item: the choices stay as they were.
-        WhenShown(form, [&] { form.BasedOnItems->button(1)->click(); }, false);
+        WhenShown(
+            form, [&] { form.BasedOnItems->button(1)->click(); }, false);
         EXPECT_FALSE(ShowTeamScoringOptions()(choices));
         EXPECT_EQ(choices.BasedOn, 2);
 
         // The window keeps its items for the next report.
         TeamScoringChoices next;
-        WhenShown(form, [] {}, true);
+        WhenShown(
+            form, [] {}, true);
         ASSERT_TRUE(ShowTeamScoringOptions()(next));
         EXPECT_EQ(next.BasedOn, 1);
         EXPECT_EQ(next.Format, 1);

@@ -96,8 +96,7 @@ TEST_F(TeamScoringPdf, SharedRanksAndTheTwoMemberTeamLast)
         Racer(QStringLiteral("SIERRA, %1").arg(ms / 1000), "S", ms);
     const QStringList text = Report();
     const QStringList headers = {"1st Team 'P' Total of 9", "1st Team 'Q' Total of 9", "2nd Team 'R' Total of 24",
-                                 "3rd Team 'S' Total of 33",
-                                 "Team 'T' - not enough participants for a team score"};
+                                 "3rd Team 'S' Total of 33", "Team 'T' - not enough participants for a team score"};
     int previous = -1;
     for (const QString& h : headers) {
         const int at = LineOf(text, h);
@@ -142,7 +141,8 @@ TEST_F(TeamScoringPdf, PerformanceTwoTiedAt30thBothScore)
         Racer(QStringLiteral("RACER, Number %1").arg(i), team, 40000 + 100 * (i == 31 ? 30 : i));
     }
     const QStringList text = Report();
-    EXPECT_TRUE(LineWith(text, "TEAM SETTINGS:").startsWith("TEAM SETTINGS: Performance Based Format, Best 3 Competitors, NAT used as 'Team'"));
+    EXPECT_TRUE(LineWith(text, "TEAM SETTINGS:")
+                    .startsWith("TEAM SETTINGS: Performance Based Format, Best 3 Competitors, NAT used as 'Team'"));
     EXPECT_GE(LineOf(text, "1st Team 'AAA' Total of 240"), 0) << text.join('\n').toStdString();
     EXPECT_GE(LineOf(text, "2nd Team 'BBB' Total of 66"), 0);
     EXPECT_GE(LineOf(text, "3rd Team 'TIE' Total of 4"), 0);
@@ -164,8 +164,8 @@ TEST_F(TeamScoringPdf, ScreenshotOfTheFirstPage)
     ctx.RevisionNumber = "5";
     ctx.Now = [] { return QDateTime(QDate(2024, 1, 13), QTime(14, 5, 0)); };
     const char* nations[] = {"AUT", "CAN", "FRA", "ITA", "NOR", "SUI", "USA"};
-    const char* names[] = {"ANDERS, Kai", "BERGER, Lea", "COSTA, Mia", "DUVAL, Noe", "EKLUND, Ola", "FABER, Pia",
-                           "GARNIER, Ria", "HOLM, Sven", "IRELAND, Tess", "JANSEN, Uma"};
+    const char* names[] = {"ANDERS, Kai", "BERGER, Lea",  "COSTA, Mia", "DUVAL, Noe",    "EKLUND, Ola",
+                           "FABER, Pia",  "GARNIER, Ria", "HOLM, Sven", "IRELAND, Tess", "JANSEN, Uma"};
     for (int i = 1; i <= 26; ++i) {
         Racer(QStringLiteral("%1 %2").arg(names[(i * 3) % 10]).arg(i), nations[(i * 5) % 7],
               i == 26 ? 0 : 61000 + (i * 7919 % 97) * 130);
@@ -175,9 +175,9 @@ TEST_F(TeamScoringPdf, ScreenshotOfTheFirstPage)
     Comp(20).Team = "GER";
     const QString pdf = WritePdf();
     const QString prefix = QDir(folder).filePath(QStringLiteral("team-scoring"));
-    ProgramOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                               QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
+    ProgramOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
     EXPECT_TRUE(QFile::exists(prefix + QStringLiteral(".png")));
 }
 
