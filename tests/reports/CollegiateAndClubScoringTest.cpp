@@ -111,6 +111,22 @@ TEST_F(CollegiateScoringTest, PartialRangeGivesTheSameReport)
     EXPECT_EQ(engine.Lines().count("Team : Alpha"), 1);
 }
 
+// A line that takes the count past 50 ends the page there, and the team's
+// list goes on under the next page's header.
+TEST_F(CollegiateScoringTest, LongTeamFlowsOntoTheNextPage)
+{
+    for (int i = 1; i <= 45; ++i)
+        Member(QString::number(i), "Racer", "Alpha", "B", "M1", 50000 + 10 * i, 50000);
+    engine.USCSATeamScoring(1, 45);
+    const QStringList& lines = engine.Lines();
+    // Header 7, team head 4, 40 members (count 51), then the footer at once.
+    ASSERT_GT(lines.size(), 70);
+    EXPECT_EQ(lines.indexOf(PageMarker), 7 + 4 + 40 + 4);
+    EXPECT_EQ(lines.mid(56, 7), PageHeader(2, ""));
+    EXPECT_TRUE(lines[63].startsWith("  41 B     Racer"));
+    EXPECT_EQ(lines.count(PageMarker), 2);
+}
+
 TEST_F(CollegiateScoringTest, CountsFlagOnlyTheCountedMembers)
 {
     ThreeTeams();
