@@ -316,8 +316,8 @@ TEST_F(ClassAndProofingTest, ThreeRunSlalomGoesToTheResultsList)
     }
 }
 
-// An unsorted range of every run status 0 to 14 in both runs, in classes
-// that come and go, at both levels, one or two runs, with and without ranks:
+// An unsorted range of every run status 0 to 14 in each run, in classes
+// that come and go, at both levels, one to three runs, with and without ranks:
 // the report ends and lists every competitor exactly once.
 TEST_F(ClassAndProofingTest, UnsortedRangeOfEveryStatusListsEachCompetitorOnce)
 {
@@ -329,10 +329,13 @@ TEST_F(ClassAndProofingTest, UnsortedRangeOfEveryStatusListsEachCompetitorOnce)
             Racer(QString::number(i + 1), QStringLiteral("RACER, N%1").arg(i + 1, 3, 10, QChar('0')), "QC",
                   classes[(i * 7) % 5], 0, s1 == 1 ? 30000 + i : 0, s1, s2 == 1 ? 31000 - i : 0, s2);
         c.Time[1].GateNumber = s1 == 4 ? 5 : 0;
+        // A third run of a giant slalom of three runs (not a three-run slalom).
+        const int s3 = (i * 11) % 15;
+        SetRunMsOrUntimed(c, 3, s3 == 1 ? 32000 : 0, s3);
     }
     H().NumQual2ndRun = 30;
     for (char level : {'U', 'F'})
-        for (int runs : {1, 2})
+        for (int runs : {1, 2, 3})
             for (bool withRanks : {false, true}) {
                 SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QChar(level)).arg(runs).arg(withRanks).toStdString());
                 H().RaceLevel = QLatin1Char(level);
