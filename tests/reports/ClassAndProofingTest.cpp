@@ -173,6 +173,7 @@ TEST_F(ClassAndProofingTest, OneRunWithRanksWrittenOutByHand)
 TEST_F(ClassAndProofingTest, TwoRunsWithRanksAndPoints)
 {
     H().ScoredRace = true;
+    Half().NonComp.FFactors.FNumber[3] = 1010;  // giant slalom
     Racer("1", "ABLE, Ann", "QC", "U14", 2010, 30000, 1, 31000, 1);
     Racer("2", "BOND, Bea", "ON", "U14", 0, 30500, 1, 30800, 1);
     Racer("3", "CRUZ, Cy", "BC", "U14", 2010, 30200, 1, 0, 4).Time[2].GateNumber = 7;
@@ -188,12 +189,9 @@ TEST_F(ClassAndProofingTest, TwoRunsWithRanksAndPoints)
                            "",
                            "  1   1 " + r("101", 8) + " " + l("ABLE, Ann", 26) + "   QC/10" + r("30.00", 8) +
                                l(" (1)", 5) + r("31.00", 8) + l(" (2)", 5) + r("1:01.00", 8) + "    0.00"}));
-    // The runner-up's points depend on the F-value: only their column is
-    // checked here.
-    EXPECT_TRUE(lines[heads + 4].startsWith("  2   2 " + r("102", 8) + " " + l("BOND, Bea", 26) + "   ON   " +
-                                            r("30.50", 8) + l(" (3)", 5) + r("30.80", 8) + l(" (1)", 5) +
-                                            r("1:01.30", 8)));
-    EXPECT_EQ(lines[heads + 4].size(), lines[heads + 3].size());
+    // (61.30 / 61.00 - 1) x 1010 = 4.967...
+    EXPECT_EQ(lines[heads + 4], "  2   2 " + r("102", 8) + " " + l("BOND, Bea", 26) + "   ON   " + r("30.50", 8) +
+                                    l(" (3)", 5) + r("30.80", 8) + l(" (1)", 5) + r("1:01.30", 8) + "    4.97");
     EXPECT_EQ(lines.mid(heads + 5, 4), QStringList({"", "DISQUALIFIED 2nd RUN", "",
                                                     sp(3) + r("3", 4) + " " + r("103", 8) + " " + l("CRUZ, Cy", 26) +
                                                         "   BC/10" + r("30.20", 8) + l(" (2)", 5) + " GATE  7"}));
@@ -316,8 +314,8 @@ TEST_F(ClassAndProofingTest, ThreeRunSlalomGoesToTheResultsList)
     }
 }
 
-// An unsorted range of every run status 0 to 14 in both runs, in classes
-// that come and go, at both levels, one or two runs, with and without ranks:
+// An unsorted range of every run status 0 to 14 in each run, in classes
+// that come and go, at both levels, one to three runs, with and without ranks:
 // the report ends and lists every competitor exactly once.
 TEST_F(ClassAndProofingTest, UnsortedRangeOfEveryStatusListsEachCompetitorOnce)
 {
@@ -329,10 +327,13 @@ TEST_F(ClassAndProofingTest, UnsortedRangeOfEveryStatusListsEachCompetitorOnce)
             Racer(QString::number(i + 1), QStringLiteral("RACER, N%1").arg(i + 1, 3, 10, QChar('0')), "QC",
                   classes[(i * 7) % 5], 0, s1 == 1 ? 30000 + i : 0, s1, s2 == 1 ? 31000 - i : 0, s2);
         c.Time[1].GateNumber = s1 == 4 ? 5 : 0;
+        // A third run of a giant slalom of three runs (not a three-run slalom).
+        const int s3 = (i * 11) % 15;
+        SetRunMsOrUntimed(c, 3, s3 == 1 ? 32000 : 0, s3);
     }
     H().NumQual2ndRun = 30;
     for (char level : {'U', 'F'})
-        for (int runs : {1, 2})
+        for (int runs : {1, 2, 3})
             for (bool withRanks : {false, true}) {
                 SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QChar(level)).arg(runs).arg(withRanks).toStdString());
                 H().RaceLevel = QLatin1Char(level);
