@@ -26,8 +26,9 @@ QString qField(int row, char column) { return QStringLiteral("Q%1%2").arg(row).a
 
 QString tooManyText(const QString& heading, int room, const QString& plural)
 {
-    return QStringLiteral("Too many %1!\r\rThere is only room on the form for\r%2 %3 to be listed. The remaining\r"
-                          "will need to be written manually!")
+    return QStringLiteral(
+               "Too many %1!\r\rThere is only room on the form for\r%2 %3 to be listed. The remaining\r"
+               "will need to be written manually!")
         .arg(heading)
         .arg(room)
         .arg(plural);
@@ -145,8 +146,7 @@ QString RefereeCancelNote(int count)
     return QString();
 }
 
-QStringList PackRefereeBibLines(const QStringList& bibs, int lineCount,
-                                const std::function<bool(const QString&)>& fits)
+QStringList PackRefereeBibLines(const QStringList& bibs, int lineCount, const std::function<bool(const QString&)>& fits)
 {
     QStringList lines;
     for (int i = 0; i < lineCount; ++i)

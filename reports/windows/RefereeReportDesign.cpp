@@ -25,7 +25,7 @@ double heightOf(int pixelSize) { return qRound(pixelSize * 1.2); }
 
 // The DSQ table's rows.
 constexpr double DsqTops[RefereeDsqRowCount] = {259.97, 292.53, 323.31, 356.87, 390.43,
-                                                 423.98, 457.54, 491.10, 520.88, 553.44};
+                                                423.98, 457.54, 491.10, 520.88, 553.44};
 
 // One row of bib boxes: count boxes from first, lefts spread evenly.
 struct MemoRow {
@@ -36,9 +36,9 @@ struct MemoRow {
     double LastLeft;
 };
 constexpr MemoRow MemoRows[] = {
-    {1, 10, 585.0, 190.0, 646.0},      {11, 13, 614.0, 29.0, 647.0},    {24, 13, 642.1, 29.17, 646.9},
-    {37, 10, 671.88, 191.44, 647.44},  {47, 10, 701.10, 191.62, 647.62}, {57, 13, 728.5, 30.65, 647.62},
-    {70, 13, 757.0, 30.65, 647.62},    {83, 13, 785.0, 30.65, 647.62},
+    {1, 10, 585.0, 190.0, 646.0},     {11, 13, 614.0, 29.0, 647.0},     {24, 13, 642.1, 29.17, 646.9},
+    {37, 10, 671.88, 191.44, 647.44}, {47, 10, 701.10, 191.62, 647.62}, {57, 13, 728.5, 30.65, 647.62},
+    {70, 13, 757.0, 30.65, 647.62},   {83, 13, 785.0, 30.65, 647.62},
 };
 constexpr double MemoWidth = 36.0;
 
@@ -165,15 +165,14 @@ void drawForm(Drawing& d)
     // The DSQ table.
     d.caption(QStringLiteral("Competitors disqualified according to the ICR"), 12, 223, 672, 12, true);
     for (int c = 0; c < 6; ++c) {
-        d.rect(QStringLiteral("DsqHead%1").arg(c + 1), DsqColumns[c], DsqHeadingTop, DsqColumns[c + 1],
-               DsqRowLines[0]);
+        d.rect(QStringLiteral("DsqHead%1").arg(c + 1), DsqColumns[c], DsqHeadingTop, DsqColumns[c + 1], DsqRowLines[0]);
         d.caption(QLatin1String(DsqHeadings[c]), DsqColumns[c] + 2, DsqHeadingTop + 2,
                   DsqColumns[c + 1] - DsqColumns[c] - 4, 12, true, 'C');
     }
     for (int r = 1; r <= RefereeDsqRowCount; ++r)
         for (int c = 0; c < 6; ++c)
-            d.rect(QStringLiteral("BoxQ%1%2").arg(r).arg(QLatin1Char(char('A' + c))), DsqColumns[c],
-                   DsqRowLines[r - 1], DsqColumns[c + 1], DsqRowLines[r]);
+            d.rect(QStringLiteral("BoxQ%1%2").arg(r).arg(QLatin1Char(char('A' + c))), DsqColumns[c], DsqRowLines[r - 1],
+                   DsqColumns[c + 1], DsqRowLines[r]);
 
     // The bib boxes: DNS, NPS, DNF.
     for (int b = 0; b < 8; ++b)
@@ -239,8 +238,8 @@ PreparedReport PrepareRefereeReport(const RefereeReportFields& fields)
         page.Items << item;
         if (name == QLatin1String("Run")) {
             // The run is underlined.
-            const double width = qMin(it->Width, QFontMetricsF(ReportFont(it->PixelSize, true))
-                                                     .horizontalAdvance(item.Content));
+            const double width =
+                qMin(it->Width, QFontMetricsF(ReportFont(it->PixelSize, true)).horizontalAdvance(item.Content));
             DrawItem line;
             line.ItemKind = DrawItem::Line;
             line.Name = QStringLiteral("RunUnderline");

@@ -112,16 +112,16 @@ TRefereeReportForm::TRefereeReportForm(QWidget* parent) : QDialog(parent)
     for (int r = 0; r < RefereeDsqRowCount; ++r) {
         const int top = FirstRowTop + r * RowStep;
         for (int c = 0; c < 3; ++c)
-            Labels[r][c] = label(QStringLiteral("DSQLabel%1_%2").arg(r + 1).arg(c + 1), QString(), DSQPanel,
-                                 lefts[c], top + 2, ColWidths[c]);
+            Labels[r][c] = label(QStringLiteral("DSQLabel%1_%2").arg(r + 1).arg(c + 1), QString(), DSQPanel, lefts[c],
+                                 top + 2, ColWidths[c]);
         for (int c = 0; c < 3; ++c)
             Edits[r][c] = edit(QStringLiteral("DSQEdit%1_%2").arg(r + 1).arg(c + 1), DSQPanel, lefts[c + 3], top,
                                ColWidths[c + 3]);
     }
     NoDSQsLabel = label(QStringLiteral("NoDSQsLabel"), QStringLiteral("---  No DSQs ---"), DSQPanel, lefts[1],
                         FirstRowTop + 2, 200);
-    AddDSQButton = button(QStringLiteral("AddDSQButton"), QStringLiteral("Add DSQ"), DSQPanel, AddButtonLeft,
-                          AddButtonTop, 90);
+    AddDSQButton =
+        button(QStringLiteral("AddDSQButton"), QStringLiteral("Add DSQ"), DSQPanel, AddButtonLeft, AddButtonTop, 90);
 
     // DNS, NPS and DNF lines, the two times, the upload box, the buttons.
     ListsPanel = new QWidget(this);
@@ -136,12 +136,12 @@ TRefereeReportForm::TRefereeReportForm(QWidget* parent) : QDialog(parent)
     DNFLines[1] = label(QStringLiteral("DNFLine2"), QString(), ListsPanel, LineLeft, 84, LineWidth);
     label(QStringLiteral("PublishedLabel"), QStringLiteral("Time Published:"), ListsPanel, 10, 112);
     PublishedEdit = edit(QStringLiteral("PublishedEdit"), ListsPanel, 110, 110, 100);
-    CurrentTimeButton = button(QStringLiteral("CurrentTimeButton"), QStringLiteral("Set to Current Time"),
-                               ListsPanel, 220, 109, 150);
+    CurrentTimeButton =
+        button(QStringLiteral("CurrentTimeButton"), QStringLiteral("Set to Current Time"), ListsPanel, 220, 109, 150);
     label(QStringLiteral("DeadlineLabel"), QStringLiteral("Deadline:"), ListsPanel, 10, 142);
     DeadlineEdit = edit(QStringLiteral("DeadlineEdit"), ListsPanel, 110, 140, 100);
-    PlusFifteenButton = button(QStringLiteral("PlusFifteenButton"), QStringLiteral("Current Time +15min"),
-                               ListsPanel, 220, 139, 150);
+    PlusFifteenButton =
+        button(QStringLiteral("PlusFifteenButton"), QStringLiteral("Current Time +15min"), ListsPanel, 220, 139, 150);
     UploadCheckBox = new QCheckBox(QStringLiteral("Upload to Quorvane"), ListsPanel);
     UploadCheckBox->setObjectName(QStringLiteral("UploadCheckBox"));
     UploadCheckBox->setGeometry(10, 172, 200, 20);

@@ -59,8 +59,9 @@ protected:
 
 QString tooMany(const char* what, int room, const char* plural)
 {
-    return QStringLiteral("Too many %1!\r\rThere is only room on the form for\r%2 %3 to be listed. The "
-                          "remaining\rwill need to be written manually!")
+    return QStringLiteral(
+               "Too many %1!\r\rThere is only room on the form for\r%2 %3 to be listed. The "
+               "remaining\rwill need to be written manually!")
         .arg(QLatin1String(what))
         .arg(room)
         .arg(QLatin1String(plural));
@@ -128,12 +129,8 @@ TEST_F(RefereeLogic, GateColumnAndGateEdit)
         const char* ruleAfter;
         const char* column;
     } cases[] = {
-        {0, "", "12", 12, "", "12"},
-        {5, "", "614.3", 5, "614.3", "5, 614.3"},
-        {5, "614.3", "0", 5, "0", "5, 0"},
-        {5, "614.3", "", 5, "", "5"},
-        {0, "old", " 7 ", 7, "old", "7, old"},
-        {0, "", "-3", 0, "-3", "-3"},
+        {0, "", "12", 12, "", "12"},    {5, "", "614.3", 5, "614.3", "5, 614.3"}, {5, "614.3", "0", 5, "0", "5, 0"},
+        {5, "614.3", "", 5, "", "5"},   {0, "old", " 7 ", 7, "old", "7, old"},    {0, "", "-3", 0, "-3", "-3"},
         {3, "   ", "3", 3, "   ", "3"},
     };
     for (const auto& c : cases) {
@@ -170,8 +167,8 @@ TEST_F(RefereeLogic, EachRunListsOnlyThoseWhoFinishedTheEarlierRuns)
         int status;
         const char* bibs;
     } cases[] = {
-        {1, 0, "1"}, {1, 2, "3"},      {1, 6, "8"}, {2, 0, "2"}, {2, 6, "4"},
-        {2, 2, "5"}, {3, 0, "6"},      {3, 6, "7"}, {3, 2, ""},
+        {1, 0, "1"}, {1, 2, "3"}, {1, 6, "8"}, {2, 0, "2"}, {2, 6, "4"},
+        {2, 2, "5"}, {3, 0, "6"}, {3, 6, "7"}, {3, 2, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "run " << c.run << " status " << c.status);
@@ -257,7 +254,7 @@ TEST_F(RefereeLogic, ClockTexts)
     const struct {
         int h, m;
         const char* text;
-    } cases[] = {{0, 5, "12:05 AM"}, {9, 30, "9:30 AM"}, {11, 59, "11:59 AM"},
+    } cases[] = {{0, 5, "12:05 AM"},  {9, 30, "9:30 AM"}, {11, 59, "11:59 AM"},
                  {12, 0, "12:00 PM"}, {15, 7, "3:07 PM"}, {23, 45, "11:45 PM"}};
     for (const auto& c : cases)
         EXPECT_EQ(RefereeClockText(QTime(c.h, c.m, 31)), c.text);
@@ -311,7 +308,8 @@ TEST_F(RefereeLogic, AddDsq)
     EXPECT_EQ(Comp(2).Time[1].Status, 4);
     EXPECT_EQ(CountAuditLines(Comp(2).Time[1]), 1);
     EXPECT_EQ(AuditLineSource(Comp(2).Time[1], 1), " Referee Report");
-    EXPECT_TRUE(AuditLineResult(Comp(2).Time[1], 1).startsWith("DSQ")) << AuditLineResult(Comp(2).Time[1], 1).toStdString();
+    EXPECT_TRUE(AuditLineResult(Comp(2).Time[1], 1).startsWith("DSQ"))
+        << AuditLineResult(Comp(2).Time[1], 1).toStdString();
     EXPECT_NE(Comp(2).CompID, 0);
     EXPECT_GT(Comp(2).ChangeStamp, before);
     EXPECT_EQ(LastChangeStamp(), Comp(2).ChangeStamp);

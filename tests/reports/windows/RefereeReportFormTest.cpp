@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,10 +165,12 @@ TEST_F(RefereeWindow, AddDsq)
 TEST_F(RefereeWindow, CancelKeepsAddedDsqsWithANote)
 {
     AddWithStatus(5, 1, 1);
-    const QString one = "NOTE: Even though you've hit Cancel the DSQ added has already been set as DSQ.\rTo change "
-                        "it back use the Edit Competitor screen.";
-    const QString three = "NOTE: Even though you've hit Cancel the 3 DSQs added have already been set as DSQ.\rTo "
-                          "change them back use the Edit Competitor screen.";
+    const QString one =
+        "NOTE: Even though you've hit Cancel the DSQ added has already been set as DSQ.\rTo change "
+        "it back use the Edit Competitor screen.";
+    const QString three =
+        "NOTE: Even though you've hit Cancel the 3 DSQs added have already been set as DSQ.\rTo "
+        "change them back use the Edit Competitor screen.";
     const struct {
         QStringList bibs;
         QStringList warnings;
@@ -207,8 +210,7 @@ TEST_F(RefereeWindow, BibLinesFollowTheReportsRule)
     // The first line is full: its next bib would not fit.
     const QString nextBib = second.section("  ", 0, 0);
     EXPECT_EQ(nextBib.toInt(), first.section("  ", -1).toInt() + 1);
-    EXPECT_GT(form->DNSLines[0]->fontMetrics().horizontalAdvance(first + "  " + nextBib),
-              form->DNSLines[0]->width());
+    EXPECT_GT(form->DNSLines[0]->fontMetrics().horizontalAdvance(first + "  " + nextBib), form->DNSLines[0]->width());
     EXPECT_FALSE(second.contains("61"));
     EXPECT_EQ(form->NPSLine->text(), "61");
     EXPECT_EQ(form->DNFLines[0]->text(), "62");
@@ -292,6 +294,23 @@ protected:
         progress.reset();
         RefereeWindow::TearDown();
     }
+    // Nine DSQs (bibs 101..109, rows 2 to 10), DNS, NPS and DNF bibs, a
+    // note and the two times set in the window.
+    void FillSample()
+    {
+        AddWithStatus(9, 4, 101);
+        Comp(1).Time[1].GateNumber = 17;
+        Comp(1).Time[1].DSQGateJudge = "Jones";
+        AddWithStatus(3, 0, 201);
+        AddWithStatus(1, 6, 301);
+        AddWithStatus(2, 2, 401);
+        AddWithStatus(1, 1, 501);
+        whileShown = [](TRefereeReportForm& f) {
+            f.NoteEdit->setText("Course hold at 11:00");
+            f.SetCurrentTimeClick();
+            f.PlusFifteenClick();
+        };
+    }
     QString WritePdf()
     {
         const QString file = dir.path() + "/referee.pdf";
@@ -358,19 +377,7 @@ TEST_F(RefereeReportRun, RunsTheRaceLacksGiveTheMessageAndNoWindow)
 
 TEST_F(RefereeReportRun, LetterFormWithTheFieldsInTheirBoxes)
 {
-    // Nine DSQs (bibs 101..109) fill rows 2 to 10; DNS, NPS and DNF bibs.
-    AddWithStatus(9, 4, 101);
-    Comp(1).Time[1].GateNumber = 17;
-    Comp(1).Time[1].DSQGateJudge = "Jones";
-    AddWithStatus(3, 0, 201);
-    AddWithStatus(1, 6, 301);
-    AddWithStatus(2, 2, 401);
-    AddWithStatus(1, 1, 501);
-    whileShown = [](TRefereeReportForm& f) {
-        f.NoteEdit->setText("Course hold at 11:00");
-        f.SetCurrentTimeClick();
-        f.PlusFifteenClick();
-    };
+    FillSample();
     graphics->RefereeReport(1);
     ASSERT_TRUE(previewed);
     EXPECT_TRUE(previewed->Letter);
@@ -425,4 +432,17 @@ TEST_F(RefereeReportRun, NoDsqsAndTheFullSections)
     EXPECT_FALSE(words.contains(" 111 "));
     EXPECT_TRUE(words.contains(" 249 "));
     EXPECT_FALSE(words.contains(" 250"));
+}
+
+TEST_F(RefereeReportRun, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR not set";
+    FillSample();
+    graphics->RefereeReport(1);
+    ASSERT_TRUE(previewed);
+    const QString prefix = QDir(folder).filePath("referee-report");
+    ProgramOutput("pdftoppm", {"-r", "60", "-png", "-singlefile", WritePdf(), prefix});
+    EXPECT_TRUE(QFile::exists(prefix + ".png"));
 }
