@@ -128,7 +128,7 @@ private:
 // The form of the run.
 RefereeReportFields& RefereeReportDesign();
 
-// Steps 3 to 5 of the report: clears the form and fills it for the run of
-// the half (sex 1 or 2: the gender box), with the warnings of the full
-// sections.
+// Clears the form and fills it for the run of the half (sex 1 or 2: the
+// gender box): the header, the DSQ rows, the DNS, NPS and DNF boxes, with a
+// warning for each section that has more than the form's room.
 void FillRefereeReport(RefereeReportFields& form, const SexType& half, int sex, int run);
