@@ -18,6 +18,7 @@
 #include "core/ChangeStamps.h"
 #include "core/DataFolder.h"
 #include "core/RaceStore.h"
+#include "reports/GraphicReportModel.h"
 #include "reports/RefereeReport.h"
 #include "reports/windows/GraphicReportOutput.h"
 #include "reports/windows/GraphicReportPreview.h"
@@ -445,4 +446,18 @@ TEST_F(RefereeReportRun, Screenshot)
     const QString prefix = QDir(folder).filePath("referee-report");
     ProgramOutput("pdftoppm", {"-r", "60", "-png", "-singlefile", WritePdf(), prefix});
     EXPECT_TRUE(QFile::exists(prefix + ".png"));
+}
+
+TEST_F(RefereeReportRun, TheNextGraphicReportIsOnA4Again)
+{
+    GraphicReport().Reset();
+    graphics->RefereeReport(1);
+    ASSERT_TRUE(previewed);
+    EXPECT_TRUE(previewed->Letter);
+    graphics->GenerateReport();
+    EXPECT_FALSE(previewed->Letter);
+    const QString info = ProgramOutput("pdfinfo", {WritePdf()});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595[.\\d]* x 84[12][.\\d]* pts")))
+        << info.toStdString();
+    GraphicReport().Reset();
 }
