@@ -275,12 +275,13 @@ void RunSeedCards(ReportCommandViews& views, int site)
 // as it is; then the class report of run 1 alone (or of run 2 standing in for
 // run 1) is written from a working copy of the half, while the race store,
 // which saves, backups and the timing screens use, is never touched. The
-// preview shows after, from the report's lines.
+// preview shows after, from the report's lines (empty after Cancel in the
+// options window, as after every report without a result).
 bool ResultsByClassOfRun(int run, int first, int last, bool sortFirst)
 {
     bool newPagePerClass = false;
     if (!Engine().AskResultsByClassQuestions(newPagePerClass))
-        return false;
+        return true;
     auto copy = std::make_unique<SexType>(CurrentHalf());
     HeaderDataType& h = copy->NonComp.Header;
     if (run == 2)

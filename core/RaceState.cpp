@@ -29,7 +29,8 @@ bool IsThreeRunSlalom()
         const int sex = Race().CurrentSex;
         if (sex != 1 && sex != 2)
             return false;
-        const HeaderDataType& header = Race().Sexes[sex].NonComp.Header;
+        // The half the reports read, which may be a working copy.
+        const HeaderDataType& header = CurrentHalf().NonComp.Header;
         return header.NumRuns == 3 && IsPlainAlpineSlalom(header);
     }
     LOG_CATCH("DORODaz", 3102)

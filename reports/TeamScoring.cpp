@@ -104,10 +104,14 @@ int CompareTeams(const TeamScoreType& a, const TeamScoreType& b, bool performanc
     for (size_t k = 0; k < n; ++k) {
         const bool hasA = k < a.MemberPoints.size();
         const bool hasB = k < b.MemberPoints.size();
-        if (hasA != hasB)
+        // A missing member counts as the worst there is: in the championship
+        // format that is no points, so (100) and (100, 0, 0) are equal.
+        if (hasA != hasB && !performance)
             return hasA ? -1 : 1;
-        if (a.MemberPoints[k] != b.MemberPoints[k])
-            return better(a.MemberPoints[k], b.MemberPoints[k]) ? -1 : 1;
+        const long long pa = hasA ? a.MemberPoints[k] : 0;
+        const long long pb = hasB ? b.MemberPoints[k] : 0;
+        if (pa != pb)
+            return better(pa, pb) ? -1 : 1;
     }
     return 0;
 }
@@ -143,10 +147,12 @@ void PrintReport::GraphicsTeamScoringReport(int start, int fini)
         const bool byClub = options.TeamField == 1;
         SexType& half = CurrentHalf();
         const HeaderDataType& h = half.NonComp.Header;
+        // The rows of an earlier report never stay behind, not even when the
+        // range is refused.
+        BeginGraphicList(QStringLiteral("TEAM SCORING"));
         if (start < 1 || fini > half.NumberComps || start > fini)
             throw std::out_of_range("team scoring range outside the competitors");
 
-        BeginGraphicList(QStringLiteral("TEAM SCORING"));
         int item = 0;
         int left = 40;
         auto field = [&](int width, int padding, bool bold, char justify, const QString& heading) {

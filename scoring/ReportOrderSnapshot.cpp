@@ -24,7 +24,7 @@ TReportOrderSnapshot::TReportOrderSnapshot(bool enabled)
             ids.append(c.CompID);
         }
         SavedSortList = SortKeys();
-        SavedSex = Race().CurrentSex;
+        SavedHalf = &half;
         SavedIDs = std::move(ids);
     }
     LOG_CATCH("Print", 9101)
@@ -40,9 +40,9 @@ TReportOrderSnapshot::~TReportOrderSnapshot()
 
 void TReportOrderSnapshot::Restore()
 {
-    if (SavedIDs.isEmpty())
+    if (SavedIDs.isEmpty() || !SavedHalf)
         return;
-    SexType& half = Race().Sexes[SavedSex];
+    SexType& half = *SavedHalf;
     const int n = qBound(0, half.NumberComps, MaxCompetitors);
 
     // Where each id stands now (several places when ids repeat, in order).

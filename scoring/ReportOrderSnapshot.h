@@ -35,7 +35,9 @@ public:
 private:
     void Restore();
 
-    int32_t SavedSex = 0;
+    // The half the order was taken from (a report's working copy, when one is
+    // in force), which the order goes back into.
+    SexType* SavedHalf = nullptr;
     QList<int32_t> SavedIDs;  // CompID of positions 1..n
     FixedArray<int32_t, MaxCompetitors> SavedSortList;
 };

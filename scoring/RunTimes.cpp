@@ -276,7 +276,7 @@ int RaceTimePrecision()
         const int sex = Race().CurrentSex;
         if (sex != 1 && sex != 2)
             return 100;
-        return PrecisionOfRace(Race().Sexes[sex].NonComp.Header);
+        return PrecisionOfRace(CurrentHalf().NonComp.Header);
     }
     LOG_CATCH("DORODaz", 5001)
     return 100;
@@ -296,13 +296,14 @@ ThousandthsPrecisionScope::ThousandthsPrecisionScope() : previous_(TimePrecision
 ThousandthsPrecisionScope::~ThousandthsPrecisionScope() { SetTimePrecision(previous_); }
 
 namespace {
-// The header of the current half; nullptr while no half is current.
+// The header of the current half (a report's working copy while one is in
+// force); nullptr while no half is current.
 const HeaderDataType* CurrentHeaderOrNull()
 {
     const int sex = Race().CurrentSex;
     if (sex != 1 && sex != 2)
         return nullptr;
-    return &Race().Sexes[sex].NonComp.Header;
+    return &CurrentHalf().NonComp.Header;
 }
 
 // The precision of the race, or thousandths while a thousandths text is made.

@@ -117,6 +117,27 @@ TEST_F(ClassAndTeamCommandsTest, ResultsByClassOfTheSecondRunNeverAltersTheRace)
     }
 }
 
+TEST_F(ClassAndTeamCommandsTest, ResultsByClassOfTheFirstRunOfAThreeRunSlalom)
+{
+    H().NumRuns = 3;
+    H().RaceType = 2;
+    for (int i = 1; i <= 6; ++i) {
+        Comp(i).Time[3].Status = 1;
+        SetRunElapsed(Comp(i), 3, 45000 + 10 * i);
+    }
+    const auto before = std::make_unique<SexType>(Half());
+    prompt.QueueAnswer(true);
+    prompt.QueueAnswer(false);
+    TheReportContext().ShowReportOptions = [](const ReportOptionsWanted&, ReportOptionsChoices&) { return true; };
+    Choose("N1stRun2");
+    // The one-run class list of run 1, not the three-run results list.
+    EXPECT_TRUE(shownPreview.contains(QStringLiteral("RESULTS BY CLASS 1ST RUN"))) << shownPreview.toStdString();
+    EXPECT_TRUE(shownPreview.contains(QStringLiteral("CLASS :  J1")));
+    EXPECT_FALSE(shownPreview.contains(QStringLiteral("Run 3"))) << shownPreview.toStdString();
+    EXPECT_FALSE(shownPreview.contains(QStringLiteral("2:15.01")));
+    EXPECT_EQ(Half(), *before);
+}
+
 TEST_F(ClassAndTeamCommandsTest, CancelInTheClassOptionsWindowMakesNothing)
 {
     const auto before = std::make_unique<SexType>(Half());

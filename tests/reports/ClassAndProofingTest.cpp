@@ -367,30 +367,36 @@ TEST_F(ClassAndProofingTest, WritingFromAWorkingCopyLeavesTheLiveHalfUntouched)
     ASSERT_TRUE(engine.AskResultsByClassQuestions(newPage));
     EXPECT_FALSE(newPage);
 
-    const auto live = std::make_unique<SexType>(Half());
-    SexType& copy = Race().Sexes[2];
-    copy = *live;
-    for (int i = 1; i <= copy.NumberComps; ++i)
-        copy.Comps[i].Time[1] = copy.Comps[i].Time[2];
-    copy.NonComp.Header.NumRuns = 1;
-    copy.NonComp.Header.ScoredRace = false;
-    Race().CurrentSex = 2;
-    engine.WriteResultsByClass(1, 2, true, true, "RESULTS BY CLASS 2ND RUN", newPage);
-    Race().CurrentSex = 1;
+    // A two-run giant slalom, then a three-run slalom: from its working
+    // copy of one run, the slalom too gets the one-run class list, and the
+    // live half keeps its order, times and runs.
+    for (const int runs : {2, 3}) {
+        SCOPED_TRACE(runs);
+        H().NumRuns = runs;
+        H().RaceType = runs == 3 ? 2 : 3;
+        engine.ClearPreview();
+        const auto live = std::make_unique<SexType>(Half());
+        auto copy = std::make_unique<SexType>(*live);
+        for (int i = 1; i <= copy->NumberComps; ++i)
+            copy->Comps[i].Time[1] = copy->Comps[i].Time[2];
+        copy->NonComp.Header.NumRuns = 1;
+        copy->NonComp.Header.ScoredRace = false;
+        {
+            const WorkingHalfScope working(*copy);
+            engine.WriteResultsByClass(1, 2, true, true, "RESULTS BY CLASS 2ND RUN", newPage);
+        }
 
-    const QStringList lines = engine.Lines();
-    EXPECT_TRUE(lines.contains(c80("RESULTS BY CLASS 2ND RUN")));
-    const qsizetype first = lines.indexOf(c90("CLASS :  U14")) + 6;
-    ASSERT_GT(first, 6);
-    EXPECT_TRUE(lines[first].startsWith("    1    2 " + r("102", 8) + "  " + l("BOND, Bea", 28) + "U14   ON   " +
-                                        r("31.50", 10) + " (1)"));
-    EXPECT_TRUE(lines[first + 1].startsWith("    2    1 "));
-    EXPECT_EQ(Bibs(), QStringList({"2", "1"}));
-    for (int i = 1; i <= 2; ++i) {
-        EXPECT_EQ(Comp(i).CompID, live->Comps[i].CompID);
-        EXPECT_EQ(Comp(i).Time[1].MicroFinish, live->Comps[i].Time[1].MicroFinish);
+        const QStringList lines = engine.Lines();
+        EXPECT_TRUE(lines.contains(c80("RESULTS BY CLASS 2ND RUN")));
+        const qsizetype first = lines.indexOf(c90("CLASS :  U14")) + 6;
+        ASSERT_GT(first, 6);
+        EXPECT_TRUE(lines[first].startsWith("    1    2 " + r("102", 8) + "  " + l("BOND, Bea", 28) + "U14   ON   " +
+                                            r("31.50", 10) + " (1)"));
+        EXPECT_TRUE(lines[first + 1].startsWith("    2    1 "));
+        // The copy was sorted; the live half was not.
+        EXPECT_EQ(copy->Comps[1].Bib, "2");
+        EXPECT_EQ(Half(), *live);
     }
-    EXPECT_EQ(H().NumRuns, 2);
 }
 
 // Times for proofing of run 2: the second-run start order when sorted (the

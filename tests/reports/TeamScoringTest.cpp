@@ -113,6 +113,9 @@ TEST(TeamScoringSteps, RanksAreDenseAndCompleteTeamsComeFirst)
         {"an incomplete team's missing member counts as the worst", {"A:1", "B:5", "B:6"}, 3, false, "B1 A2"},
         {"performance: most points first", {"A:100", "A:1", "B:80", "B:50"}, 2, true, "B1 A2"},
         {"performance: nobody counts, every team ties", {"A:0", "B:0", "C:0"}, 3, true, "A1 B1 C1"},
+        {"performance: a smaller team with no more points ties", {"A:0", "A:0", "A:0", "B:0"}, 3, true, "A1 B1"},
+        {"performance: missing members score nothing", {"A:100", "A:0", "A:0", "B:100", "C:100", "C:1"}, 3, true,
+         "C1 A2 B2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,9 +300,13 @@ TEST_F(TeamScoringReport, ARangeBeyondTheCompetitorsWritesNothing)
     H().NumRuns = 1;
     Racer("1", "ALPHA, Ann", "CAN", 50000);
     Racer("2", "BRAVO, Bo", "CAN", 49000);
+    // An earlier report's rows never stay behind.
+    engine.GraphicsTeamScoringReport(1, 2);
+    ASSERT_GT(model.ReportData().NumLines, 0);
+    const QStringList order = Bibs();
     engine.GraphicsTeamScoringReport(1, 3);
     EXPECT_EQ(model.ReportData().NumLines, 0);
-    EXPECT_EQ(Bibs(), QStringList({"1", "2"}));
+    EXPECT_EQ(Bibs(), order);
 }
 
 }  // namespace
