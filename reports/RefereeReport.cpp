@@ -1,9 +1,12 @@
 #include "reports/RefereeReport.h"
 
+#include <limits>
+
 #include "core/ChangeStamps.h"
 #include "core/CodeTables.h"
 #include "core/CompetitorLists.h"
 #include "core/ErrorLog.h"
+#include "core/Exceptions.h"
 #include "core/Prompt.h"
 #include "core/RaceKinds.h"
 #include "core/TextHelpers.h"
@@ -212,8 +215,15 @@ QString RefereeDsqSetText(const QString& bib) { return QStringLiteral("Bib ") + 
 
 int32_t RefereeCompetitorId(CompetitorType& competitor)
 {
-    if (competitor.CompID == 0)
-        StampCompetitorChange(competitor);
+    // Showing a row is no change: the competitor gets its id without a
+    // change stamp, so the backup and the change feed see nothing new.
+    if (competitor.CompID == 0) {
+        const int32_t id = NextCompID();
+        if (id == std::numeric_limits<int32_t>::max())
+            throw EIntOverflow("Integer overflow");
+        competitor.CompID = id;
+        SetNextCompID(id + 1);
+    }
     return competitor.CompID;
 }
 

@@ -266,9 +266,10 @@ void TRefereeReportForm::LoadRefereeRunData()
 void TRefereeReportForm::AddDSQClick()
 {
     try {
+        // Cancel at the box gives no bib, as an empty answer does.
         QString bib;
         if (!Prompt().InputQuery(QStringLiteral("Set competitor to DSQ"), QStringLiteral("Bib Number:"), bib))
-            return;
+            bib.clear();
         if (!AddRefereeDsq(CurrentHalf(), RunNum, bib))
             return;
         ++NumDSQAdded;

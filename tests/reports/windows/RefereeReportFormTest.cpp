@@ -129,15 +129,19 @@ TEST_F(RefereeWindow, AddDsq)
     AddWithStatus(3, 1, 1);
     Comp(3).Time[1].Status = 4;
     Show(1);
-    // Cancel at the box, then empty, not found and already DSQ: nothing changes.
+    // Showing the rows stamps nobody changed.
+    EXPECT_EQ(Comp(3).ChangeStamp, 0);
+    EXPECT_NE(Comp(3).CompID, 0);
+    // Cancel at the box (no bib, as an empty answer), then empty, not found
+    // and already DSQ: nothing changes.
     prompt.QueueInput(std::nullopt);
     prompt.QueueInput("  ");
     prompt.QueueInput("77");
     prompt.QueueInput("3");
     for (int i = 0; i < 4; ++i)
         form->AddDSQButton->click();
-    EXPECT_EQ(prompt.Texts("warning"),
-              (QStringList{"No Bib entered!", "Bib 77 not found!", "Bib 3 is already DSQ for run 1."}));
+    EXPECT_EQ(prompt.Texts("warning"), (QStringList{"No Bib entered!", "No Bib entered!", "Bib 77 not found!",
+                                                    "Bib 3 is already DSQ for run 1."}));
     EXPECT_EQ(prompt.inputCaptions, QStringList(4, "Set competitor to DSQ"));
     EXPECT_EQ(prompt.Texts("input"), QStringList(4, "Bib Number:"));
     EXPECT_EQ(form->NumDSQAdded, 0);
@@ -433,6 +437,29 @@ TEST_F(RefereeReportRun, NoDsqsAndTheFullSections)
     EXPECT_FALSE(words.contains(" 111 "));
     EXPECT_TRUE(words.contains(" 249 "));
     EXPECT_FALSE(words.contains(" 250"));
+}
+
+TEST_F(RefereeReportRun, TenDsqsFillRowsOneToTenAndAnEleventhIsWarned)
+{
+    AddWithStatus(11, 4, 101);
+    graphics->RefereeReport(1);
+    ASSERT_TRUE(previewed);
+    const QStringList warnings = prompt.Texts("warning");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("Too many DSQs!\r\rThere is only room on the form for\r10 DSQs"))
+        << warnings[0].toStdString();
+    const QString pdf = WritePdf();
+    const QList<Word> words = pdfWords(pdf);
+    const auto inside = [&](const QString& word, const QString& field) {
+        for (const Word& w : words)
+            if (w.text == word)
+                return pagePoints(*previewed, field).adjusted(-1, -3, 1, 3).contains(w.box);
+        return false;
+    };
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(inside(QString::number(101 + k), QStringLiteral("Q%1A").arg(k + 1))) << k;
+    const QString text = ProgramOutput("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_FALSE(text.contains("111")) << text.toStdString();
 }
 
 TEST_F(RefereeReportRun, Screenshot)
