@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench/ReportBenchRace.h"
 #include "core/DataFolder.h"
 #include "core/RaceStore.h"
 #include "reports/GraphicReportModel.h"
@@ -22,31 +23,17 @@ constexpr int64_t Second = 1000000;
 // two traps, every run timed through all of them.
 void FillIntermediatesRace()
 {
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
+    SexType& half = FreshTwoRunHalf(2, QLatin1Char('U'), QStringLiteral("Benchmark Slalom"));
     HeaderDataType& h = half.NonComp.Header;
-    h.NumRuns = 2;
-    h.RaceType = 2;
-    h.RaceLevel = QLatin1Char('U');
-    h.RaceName = QStringLiteral("Benchmark Slalom");
-    h.ClubName = QStringLiteral("Harrowmeade Ski Club");
-    h.SkiAreaName = QStringLiteral("Mount Bench");
     h.NumIntervals = 3;
     h.STData.STNumSTs = 2;
     h.STData.STLength[1] = 8800;
     h.STData.STLength[2] = 4400;
     h.STData.STDescription[1] = QStringLiteral("Upper trap");
     h.STData.STDescription[2] = QStringLiteral("Lower trap");
-    half.NumberComps = 500;
     for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(i);
-        c.StartNumber = c.Bib;
-        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
+        CompetitorType& c = NumberedCompetitor(half, i, i);
         c.Team = QStringLiteral("USA");
-        c.ClubQuota = QStringLiteral("HSC");
         for (int r = 1; r <= 2; ++r) {
             TimeType& run = c.Time[r];
             const int64_t start = (36000 + 3600 * r + 30 * i) * Second;

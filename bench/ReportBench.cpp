@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "bench/ReportBenchRace.h"
 #include "core/DataFolder.h"
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
@@ -27,19 +28,8 @@ namespace {
 // level with 500 competitors to fill.
 SexType& TwoRunGiantSlalom(QChar level)
 {
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
-    HeaderDataType& h = half.NonComp.Header;
-    h.NumRuns = 2;
-    h.RaceType = 3;
-    h.RaceLevel = level;
-    h.RaceName = QStringLiteral("Benchmark Cup");
-    h.ClubName = QStringLiteral("Harrowmeade Ski Club");
-    h.SkiAreaName = QStringLiteral("Mount Bench");
-    h.LGB = QStringLiteral("USSA");
-    half.NumberComps = 500;
+    SexType& half = FreshTwoRunHalf(3, level, QStringLiteral("Benchmark Cup"));
+    half.NonComp.Header.LGB = QStringLiteral("USSA");
     return half;
 }
 
@@ -64,12 +54,8 @@ void FillStartListRace()
 {
     SexType& half = TwoRunGiantSlalom(QLatin1Char('U'));
     for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(501 - i);
-        c.StartNumber = QString::number(501 - i);
-        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
+        CompetitorType& c = NumberedCompetitor(half, i, 501 - i);
         c.Team = QStringLiteral("USA");
-        c.ClubQuota = QStringLiteral("HSC");
         c.CompClass = QStringLiteral("U16");
         c.YearOfBirth = 2008 + i % 5;
         c.UssaPoints[3] = 2000 + 37 * i;
@@ -131,12 +117,8 @@ void FillFISRaceResultsRace()
     half.NonComp.Officials.TD.Name = QStringLiteral("Tess Delegate");
     constexpr int64_t tenOClock = 36000LL * 1000000;
     for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(i);
-        c.StartNumber = c.Bib;
-        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
+        CompetitorType& c = NumberedCompetitor(half, i, i);
         c.Team = i % 3 == 0 ? QStringLiteral("CAN") : QStringLiteral("USA");
-        c.ClubQuota = QStringLiteral("HSC");
         c.FISNumber = QString::number(540000 + i);
         c.USSANumber = QString::number(6530000 + i);
         c.YearOfBirth = 2004 + i % 5;

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ReportBenchRace.h"
 #include "core/RaceStore.h"
 #include "reports/GraphicReportModel.h"
 #include "reports/PrintReport.h"
@@ -25,19 +26,10 @@ void SetRun(TimeType& run, int status, int ms)
 
 void TwoRunField()
 {
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
+    SexType& half = FreshTwoRunHalf(3, QLatin1Char('U'), QStringLiteral("Benchmark Cup"), QString());
     HeaderDataType& h = half.NonComp.Header;
-    h.NumRuns = 2;
-    h.RaceType = 3;
-    h.RaceLevel = QLatin1Char('U');
     h.LGB = QStringLiteral("ACA");
-    h.RaceName = QStringLiteral("Benchmark Cup");
-    h.SkiAreaName = QStringLiteral("Mount Bench");
     h.ScoredRace = true;
-    half.NumberComps = 500;
     const int statuses[] = {0, 2, 3, 4, 6};
     for (int i = 1; i <= 500; ++i) {
         CompetitorType& c = half.Comps[i];

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench/ReportBenchRace.h"
 #include "core/DataFolder.h"
 #include "core/RaceStore.h"
 #include "reports/GraphicReportModel.h"
@@ -19,25 +20,10 @@ constexpr int64_t Second = 1000000;
 
 void FillTeamRace()
 {
-    ResetRaceStore();
-    RaceType& race = Race();
-    race.CurrentSex = 1;
-    SexType& half = race.Sexes[1];
-    HeaderDataType& h = half.NonComp.Header;
-    h.NumRuns = 2;
-    h.RaceType = 3;
-    h.RaceLevel = QLatin1Char('U');
-    h.RaceName = QStringLiteral("Benchmark Team Cup");
-    h.ClubName = QStringLiteral("Harrowmeade Ski Club");
-    h.SkiAreaName = QStringLiteral("Mount Bench");
-    half.NumberComps = 500;
+    SexType& half = FreshTwoRunHalf(3, QLatin1Char('U'), QStringLiteral("Benchmark Team Cup"));
     for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
-        c.Bib = QString::number(i);
-        c.StartNumber = c.Bib;
-        c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);
+        CompetitorType& c = NumberedCompetitor(half, i, i);
         c.Team = QStringLiteral("T%1").arg(i * 7 % 25, 2, 10, QLatin1Char('0'));
-        c.ClubQuota = QStringLiteral("HSC");
         for (int r = 1; r <= 2; ++r) {
             TimeType& run = c.Time[r];
             run.Status = (i % 50 == 0 && r == 2) ? 2 : 1;

@@ -15,17 +15,6 @@
 namespace {
 class ClassAndProofingTest : public ReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        SetPrompt(&prompt);
-    }
-    void TearDown() override
-    {
-        SetPrompt(nullptr);
-        ReportTest::TearDown();
-    }
-
     // A competitor of a class with its national number "10" + bib and two
     // runs (status 1 with a time in ms, otherwise the status alone).
     static CompetitorType& Racer(const QString& bib, const QString& name, const QString& team, const QString& cls,
@@ -71,7 +60,6 @@ protected:
             bibs << Comp(i).Bib;
         return bibs;
     }
-    ScriptedPrompt prompt;
 };
 
 // The column heads of the national two-run class list, without run ranks.
@@ -403,22 +391,7 @@ TEST_F(ClassAndProofingTest, WritingFromAWorkingCopyLeavesTheLiveHalfUntouched)
 // run-1 finishers reversed), only those with a run-2 time, footer code 99.
 TEST_F(ClassAndProofingTest, ProofingOfRunTwoWrittenOutByHand)
 {
-    NonCompType& nc = Half().NonComp;
-    H().CrsLength = 1850;
-    nc.Officials.AsstRef.Name = "Ray, Tom";
-    nc.Officials.CrsSetter[1].Name = "Bo, Al (CAN)";
-    nc.Officials.CrsSetter[2].Name = "Cy, Di";
-    nc.RunData[1].StartTime = 10.0 / 24;
-    nc.RunData[2].StartTime = 13.5 / 24;
-    nc.RunData[1].NumGates = 45;
-    nc.RunData[1].NumDirChanges = 43;
-    nc.RunData[2].NumGates = 44;
-    nc.RunData[2].NumDirChanges = 42;
-    nc.RunData[1].Forunner[1].Name = "Fay, Ed (CAN)";
-    nc.RunData[2].Forunner[1].Name = "Hal, Bo";
-    nc.RunData[1].Forunner[2].Name = "Gil, Jo";
-    nc.RunData[1].Homologation = "9876/11/22";
-    nc.RunData[2].Homologation = "5555/11/22";
+    CanadianCourses();
     Racer("3", "CRUZ, Cy", "BC", "U14", 0, 30200, 1, 30900, 1);
     Racer("5", "EAST, Ed", "BC", "U14", 0, 0, 2);  // no run 2
     Racer("1", "ABLE, Ann", "QC", "U14", 0, 30000, 1, 31000, 1);
@@ -427,43 +400,10 @@ TEST_F(ClassAndProofingTest, ProofingOfRunTwoWrittenOutByHand)
 
     engine.ProofingReport(2, 1, 5, true);
 
-    QStringList expected = {c80("ALPINE CANADA"),
-                            "",
-                            c80("Test Cup"),
-                            "",
-                            c80("ACA RACE CODE No. A1234"),
-                            "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                            "Mont Area" + sp(41) + sp(26) + "East",
-                            dash(80),
-                            "",
-                            c80("G I A N T   S L A L O M     M E N"),
-                            c80("TIMES FOR PROOFING - 2nd RUN"),
-                            "",
-                            l("JURY", 46) + "TECHNICAL DATA",
-                            "",
-                            "TD" + sp(15) + l("Smith, Ann (CAN)", 29) + "COURSE " + r("Big Run", 27),
-                            l("REFEREE", 17) + l("Roy, Paul", 29) + l("START", 10) + r("1500", 22) + " M",
-                            l("CHIEF OF RACE", 17) + l("Lee, Kim", 29) + l("FINISH", 10) + r("1200", 22) + " M",
-                            sp(46) + l("VERTICAL DROP", 15) + r("300", 17) + " M",
-                            sp(46),
-                            sp(46) + l("HOMOLOG.Nr.", 20) + r("9876/11/22", 14),
-                            "",
-                            "",
-                            sp(17) + l("1st RUN", 33) + "2nd RUN",
-                            l("COURSE SETTER", 17) + l("Bo, Al (CAN)", 33) + "Cy, Di",
-                            "FORERUNNERS  -A- " + l("Fay, Ed (CAN)", 29) + "-A- Hal, Bo",
-                            sp(11) + "  -B- " + l("Gil, Jo", 29) + "-B- ",
-                            sp(11) + "  -C- " + sp(29) + "-C- ",
-                            sp(11) + "  -D- " + sp(29) + "-D- ",
-                            sp(11) + "  -E- " + sp(29) + "-E- ",
-                            "",
-                            l("GATES/DIR CHANGES", 19) + " 45/(43)" + r("44/(42)", 33),
-                            l("START TIME", 17) + "10:00" + r("13:30", 33),
-                            "",
-                            dash(80),
-                            "",
-                            "      ST   BIB  COMPETITOR-----------------  2nd RUN",
-                            ""};
+    QStringList expected = CanadianTwoRunHeader("TIMES FOR PROOFING - 2nd RUN");
+    expected << "" << dash(80) << ""
+             << "      ST   BIB  COMPETITOR-----------------  2nd RUN"
+             << "";
     auto line = [](const QString& bib, const QString& name, const QString& time) {
         return r(bib, 8) + r(bib, 6) + "  " + l(name, 28) + r(time, 8);
     };

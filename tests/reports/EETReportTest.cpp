@@ -59,24 +59,18 @@ protected:
 TEST_F(EETReportTest, OneEETInTheFinishTimeOfDayLayout)
 {
     engine.EETreport(4, FinishView());
-    QStringList expected = {c80("ALPINE CANADA"),
-                            "",
-                            c80("Test Cup"),
-                            "",
-                            c80("ACA RACE CODE No. A1234"),
-                            "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                            "Mont Area" + sp(41) + sp(26) + "East",
-                            dash(80),
-                            "",
-                            c80("G I A N T   S L A L O M     M E N"),
-                            c80("EET REPORT"),
-                            "Run: 2",
-                            "Source: System B Times",
-                            "Finish Time-Of-Day EET",
-                            "",
-                            "Bib  Start#                 Finish TOD        Electronic TOD          Difference",
-                            dash(80),
-                            "10 Before"};
+    QStringList expected = CanadianTitle() << QStringList{
+                               "",
+                               c80("G I A N T   S L A L O M     M E N"),
+                               c80("EET REPORT"),
+                               "Run: 2",
+                               "Source: System B Times",
+                               "Finish Time-Of-Day EET",
+                               "",
+                               "Bib  Start#                 Finish TOD        Electronic TOD          Difference",
+                               dash(80),
+                               "10 Before",
+                           };
     // The hidden start box is 16 blanks; without the elapsed box the
     // electronic time is right-aligned in 19.
     for (int k = 1; k <= 9; ++k)

@@ -18,6 +18,8 @@ protected:
     void LoadTwoRun() { Load("intermediates-graphic-two-run.Tindrel"); }
     void LoadThreeRun() { Load("intermediates-three-run-slalom.Tindrel"); }
 
+    // Each row's cells joined by "|", without its style and the empty
+    // cells at its end.
     QStringList Rows(int first = 1, int last = -1) const
     {
         const ReportDataType& d = model.ReportData();
@@ -29,21 +31,6 @@ protected:
             while (!c.isEmpty() && c.last().isEmpty())
                 c.removeLast();
             out << c.join('|');
-        }
-        return out;
-    }
-    // "heading @left/width justify" of the style-1 columns.
-    QStringList Columns(int count) const
-    {
-        QStringList out;
-        for (int i = 1; i <= count; ++i) {
-            const ReportStyleItemType& it = model.ReportStyle(1).Items[i];
-            out << QStringLiteral("%1 @%2/%3 %4%5")
-                       .arg(model.Field(QStringLiteral("H%1").arg(i)).Text.value_or("<design>"))
-                       .arg(it.Left)
-                       .arg(it.Width)
-                       .arg(it.Bold ? "B" : "-")
-                       .arg(it.Justify);
         }
         return out;
     }

@@ -21,16 +21,6 @@ namespace {
 
 class IntervalReportsTest : public ReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        SetPrompt(&prompt);
-    }
-    void TearDown() override
-    {
-        SetPrompt(nullptr);
-        ReportTest::TearDown();
-    }
     void Load(const char* file)
     {
         ASSERT_TRUE(LoadRaceFile(QStringLiteral(TINDREL_TEST_DATA "/reports/") + QLatin1String(file)))
@@ -72,8 +62,6 @@ protected:
             out << lines[i];
         return out;
     }
-
-    ScriptedPrompt prompt;
 };
 
 // ---------------------------------------------------------------- codes

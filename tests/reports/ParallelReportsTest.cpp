@@ -74,11 +74,7 @@ protected:
     void LoadSixteen() { ASSERT_TRUE(LoadRaceFile(QString::fromUtf8(SixteenFile))); }
 
     // ------------------------------------------------------------ the race's page parts
-    static QStringList Title()
-    {
-        return {c80("ALPINE CANADA"), "", c80("Test Cup"), "", c80("ACA RACE CODE No. A1234"),
-                l("Mont Club", 55) + r("JANUARY 13, 2024", 25), l("Mont Area", 50) + r("East", 30), dash(80)};
-    }
+    static QStringList Title() { return CanadianTitle(); }
     // The race header; the ladder leaves out the run heading and forerunners.
     static QStringList Header(const QString& description, bool ladder = false)
     {

@@ -51,32 +51,26 @@ protected:
         auto row = [](const QString& bib, const QString& name, const QString& pts) {
             return sp(7) + r(bib, 7) + r("C" + bib + "00", 9) + "  " + l(name, 29) + pts;
         };
-        QStringList p = {c80("ALPINE CANADA"),
-                         "",
-                         c80("Test Cup"),
-                         "",
-                         c80("ACA RACE CODE No. A1234"),
-                         "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                         "Mont Area" + sp(41) + sp(26) + "East",
-                         dash(80),
-                         c80("S N O W B O A R D   G I A N T   S L A L O M     M E N"),
-                         c80("ACA POINT REPORT"),
-                         "",
-                         " THE BEST 5 WHO STARTED:",
-                         "",
-                         "           BIB    CODE   COMPETITOR                      ACA",
-                         "           NR.           SURNAME+NAME                 POINTS",
-                         "",
-                         row("12", "BEST, Bo", "300.00"),
-                         row("16", "SECOND, Sy", "290.00"),
-                         row("15", "THIRD, Ty", "280.00"),
-                         row("17", "FOURTH, Flo", "270.00"),
-                         fifthRow,
-                         sp(52) + "--------",
-                         sp(46) + " TOTAL" + r(total, 8),
-                         "",
-                         sp(44) + " AVERAGE" + r(average, 8),
-                         ""};
+        QStringList p = CanadianTitle() << QStringList{
+                            c80("S N O W B O A R D   G I A N T   S L A L O M     M E N"),
+                            c80("ACA POINT REPORT"),
+                            "",
+                            " THE BEST 5 WHO STARTED:",
+                            "",
+                            "           BIB    CODE   COMPETITOR                      ACA",
+                            "           NR.           SURNAME+NAME                 POINTS",
+                            "",
+                            row("12", "BEST, Bo", "300.00"),
+                            row("16", "SECOND, Sy", "290.00"),
+                            row("15", "THIRD, Ty", "280.00"),
+                            row("17", "FOURTH, Flo", "270.00"),
+                            fifthRow,
+                            sp(52) + "--------",
+                            sp(46) + " TOTAL" + r(total, 8),
+                            "",
+                            sp(44) + " AVERAGE" + r(average, 8),
+                            "",
+                        };
         if (!calculated.isEmpty())
             p << calculated;
         p << ""

@@ -9,31 +9,6 @@
 namespace {
 class RanksAndBestTest : public ReportTest {
 protected:
-    // The course data and officials the race header shows.
-    void Courses()
-    {
-        NonCompType& nc = Half().NonComp;
-        H().CrsLength = 1850;
-        nc.Officials.AsstRef.Name = "Ray, Tom";
-        nc.Officials.CrsSetter[1].Name = "Bo, Al (CAN)";
-        nc.Officials.CrsSetter[2].Name = "Cy, Di";
-        const double hour = 1.0 / 24;
-        const struct {
-            double start;
-            int gates, turns;
-            const char* forerunner;
-        } runs[] = {{10 * hour, 45, 43, "Fay, Ed (CAN)"}, {13.5 * hour, 44, 42, "Hal, Bo"}};
-        for (int i = 1; i <= 2; ++i) {
-            RunDataType& run = nc.RunData[i];
-            run.StartTime = runs[i - 1].start;
-            run.NumGates = runs[i - 1].gates;
-            run.NumDirChanges = runs[i - 1].turns;
-            run.Forunner[1].Name = runs[i - 1].forerunner;
-        }
-        nc.RunData[1].Forunner[2].Name = "Gil, Jo";
-        nc.RunData[1].Homologation = "9876/11/22";
-        nc.RunData[2].Homologation = "5555/11/22";
-    }
     // In no order: two finishers, a run-2 DSQ, a run-1 DNF.
     void Field()
     {
@@ -49,49 +24,6 @@ protected:
         racer("2", "BOND, Bea", "ON", 0, 30500, 1, 30750, 1);
         racer("1", "ABLE, Ann", "QC", 2007, 30000, 1, 31000, 1);
         Comp(1).SnowSeed = true;
-    }
-    static QStringList Header(const QString& title)
-    {
-        const QStringList head = {c80("ALPINE CANADA"),
-                                  "",
-                                  c80("Test Cup"),
-                                  "",
-                                  c80("ACA RACE CODE No. A1234"),
-                                  "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                                  "Mont Area" + sp(41) + sp(26) + "East",
-                                  dash(80),
-                                  "",
-                                  c80("G I A N T   S L A L O M     M E N"),
-                                  c80(title),
-                                  "",
-                                  l("JURY", 46) + "TECHNICAL DATA",
-                                  "",
-                                  "TD" + sp(15) + l("Smith, Ann (CAN)", 29) + "COURSE " + r("Big Run", 27),
-                                  l("REFEREE", 17) + l("Roy, Paul", 29) + l("START", 10) + r("1500", 22) + " M",
-                                  l("CHIEF OF RACE", 17) + l("Lee, Kim", 29) + l("FINISH", 10) + r("1200", 22) + " M",
-                                  sp(46) + l("VERTICAL DROP", 15) + r("300", 17) + " M",
-                                  sp(46),
-                                  sp(46) + l("HOMOLOG.Nr.", 20) + r("9876/11/22", 14),
-                                  "",
-                                  "",
-                                  sp(17) + l("1st RUN", 33) + "2nd RUN",
-                                  l("COURSE SETTER", 17) + l("Bo, Al (CAN)", 33) + "Cy, Di",
-                                  "FORERUNNERS  -A- " + l("Fay, Ed (CAN)", 29) + "-A- Hal, Bo",
-                                  sp(11) + "  -B- " + l("Gil, Jo", 29) + "-B- ",
-                                  sp(11) + "  -C- " + sp(29) + "-C- ",
-                                  sp(11) + "  -D- " + sp(29) + "-D- ",
-                                  sp(11) + "  -E- " + sp(29) + "-E- ",
-                                  "",
-                                  l("GATES/DIR CHANGES", 19) + " 45/(43)" + r("44/(42)", 33),
-                                  l("START TIME", 17) + "10:00" + r("13:30", 33)};
-        return head;
-    }
-    static QStringList Footer(int page)
-    {
-        return {"",
-                "13-01-24 / Mont Area" + sp(16) + "LIST: NAT24" + sp(9) + "       A1234" + sp(5) + "GM0 /" +
-                    r(QString::number(page), 2),
-                dash(80), "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE", PageMarker};
     }
 };
 
@@ -134,7 +66,7 @@ TEST_F(RanksAndBestTest, TwoRunPagesWrittenOutByHand)
           line("3", "*", "CRUZ, Cy", "BC", "/05", "   31.00", " (3)", dsq, "", "   31.00 (3)"),
           line("4", " ", "DUNN, Di", "QC", "/99", "     DNF", "", "     DNS", "", "")}},
     };
-    Courses();
+    CanadianCourses();
     Field();
     for (const RanksCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,14 +79,14 @@ TEST_F(RanksAndBestTest, TwoRunPagesWrittenOutByHand)
         ReportOptionsWanted clubOnly;
         clubOnly.WantClub = true;
         EXPECT_EQ(asked, clubOnly);
-        QStringList expected = Header(c.title);
+        QStringList expected = CanadianTwoRunHeader(c.title);
         expected << "" << dash(80) << "" << " ST BIB COMPETITOR------------------------"
                  << " NO  NO SURNAME+NAME           CLS  NAT/YR   RUN 1         RUN 2         " + c.last << ""
                  << c.lines;
         // Counted from 27 to 42.
         for (int i = 27 + 4; i < 42; ++i)
             expected << "";
-        expected << Footer(1);
+        expected << CanadianFooter(1);
         EXPECT_TRUE(SameLines(expected, SavedLines()));
     }
 
@@ -191,7 +123,7 @@ TEST_F(RanksAndBestTest, PagesBreakAfterFortyTwoLines)
     EXPECT_TRUE(page2[12].startsWith(" 16  16 RACER, No16"));
     // Five on page 2 from a count of 1: blank lines up to 42.
     EXPECT_EQ(page2.size(), 12 + 5 + (42 - 5) + 5);
-    EXPECT_EQ(page2.mid(page2.size() - 5), Footer(2));
+    EXPECT_EQ(page2.mid(page2.size() - 5), CanadianFooter(2));
 }
 
 TEST_F(RanksAndBestTest, ThreeRunSlalomGoesToTheResultsListInItsOrder)

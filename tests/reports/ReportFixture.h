@@ -51,6 +51,18 @@ protected:
                     r(QString::number(page), 2),
                 dash(80), "DATA PROCESSING BY HARROWMEADE SOFTWARE" + sp(30) + "TIMING ALGE", PageMarker};
     }
+    // The officials and courses of the fixture's two runs that the race
+    // header shows: setters, forerunners, start times, gates and
+    // homologations.
+    static void CanadianCourses();
+    // The title block and the race header of the fixture's two-run giant
+    // slalom after CanadianCourses(), down to the start times (32 lines).
+    static QStringList CanadianTwoRunHeader(const QString& title);
+    // Each row of the graphic model (first to last, the last one when
+    // negative): its style, ":", cells 1..cells joined by "|".
+    QStringList Rows(int cells, int first = 1, int last = -1) const;
+    // Heading text and style-1 item per column: "H<n> text @left/width B|- justify".
+    QStringList Columns(int count) const;
     // A competitor appended with bib, start number, name, team, club, year.
     static CompetitorType& Person(const QString& bib, const QString& name, const QString& team,
                                   const QString& club = QString(), int year = 0);

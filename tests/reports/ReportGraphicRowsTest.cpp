@@ -33,34 +33,6 @@ protected:
         H().StartTemp = -3;
         H().FinishTemp = 10;
     }
-    // Each row: its style, ":", cells 1..cells joined by "|".
-    QStringList Rows(int cells, int first = 1, int last = -1) const
-    {
-        const ReportDataType& d = model.ReportData();
-        QStringList out;
-        for (int r = first; r <= (last < 0 ? d.NumLines : last); ++r) {
-            QStringList c;
-            for (int i = 1; i <= cells; ++i)
-                c << d.Lines[r].Cells[i];
-            out << QString::number(d.Lines[r].Style) + ":" + c.join('|');
-        }
-        return out;
-    }
-    // Heading text and style-1 item per column: "H<n> text @left/width B|- justify".
-    QStringList Columns(int count) const
-    {
-        QStringList out;
-        for (int i = 1; i <= count; ++i) {
-            const ReportStyleItemType& it = model.ReportStyle(1).Items[i];
-            out << QStringLiteral("%1 @%2/%3 %4%5")
-                       .arg(model.Field(QStringLiteral("H%1").arg(i)).Text.value_or("<design>"))
-                       .arg(it.Left)
-                       .arg(it.Width)
-                       .arg(it.Bold ? "B" : "-")
-                       .arg(it.Justify);
-        }
-        return out;
-    }
     // "name=text" of each field ("<design>" when never set), "!" before a
     // hidden field's text.
     QStringList Fields(const QStringList& names) const

@@ -149,32 +149,6 @@ protected:
         }
         return c;
     }
-    QStringList Rows(int cells) const
-    {
-        const ReportDataType& d = model.ReportData();
-        QStringList out;
-        for (int r = 1; r <= d.NumLines; ++r) {
-            QStringList c;
-            for (int i = 1; i <= cells; ++i)
-                c << d.Lines[r].Cells[i];
-            out << QString::number(d.Lines[r].Style) + ":" + c.join('|');
-        }
-        return out;
-    }
-    QStringList Columns(int count) const
-    {
-        QStringList out;
-        for (int i = 1; i <= count; ++i) {
-            const ReportStyleItemType& it = model.ReportStyle(1).Items[i];
-            out << QStringLiteral("%1 @%2/%3 %4%5")
-                       .arg(model.Field(QStringLiteral("H%1").arg(i)).Text.value_or("<design>"))
-                       .arg(it.Left)
-                       .arg(it.Width)
-                       .arg(it.Bold ? "B" : "-")
-                       .arg(it.Justify);
-        }
-        return out;
-    }
     QStringList Bibs() const
     {
         QStringList out;

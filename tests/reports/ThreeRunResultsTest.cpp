@@ -69,17 +69,7 @@ protected:
         Racer("15", "FOX, Fa", "ON", "F666", 5100, 5000, -2);
     }
 
-    static QStringList TitleBlock()
-    {
-        return {c80("ALPINE CANADA"),
-                "",
-                c80("Test Cup"),
-                "",
-                c80("ACA RACE CODE No. A1234"),
-                "Mont Club" + sp(46) + sp(9) + "JANUARY 13, 2024",
-                "Mont Area" + sp(41) + sp(26) + "East",
-                dash(80)};
-    }
+    static QStringList TitleBlock() { return CanadianTitle(); }
     // The title block and the race header of this slalom (31 lines).
     static QStringList Header(const QString& title)
     {

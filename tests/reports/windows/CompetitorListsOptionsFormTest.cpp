@@ -9,6 +9,7 @@
 
 #include "reports/CompetitorListChoices.h"
 #include "reports/windows/CompetitorListsOptionsForm.h"
+#include "tests/reports/windows/OptionsFormWork.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -16,21 +17,6 @@ namespace {
 class CompetitorListsOptionsFormTest : public HalfTest {
 protected:
     CompetitorListsOptionsFormTest() : HalfTest(2) {}
-    // Works the window once it shows, then presses a button.
-    static void WhenShown(TCompetitorListsOptionsForm& form, std::function<void()> work, bool ok)
-    {
-        QTimer::singleShot(0, &form, [&form, work, ok] {
-            work();
-            (ok ? form.OKButton : form.CancelButton)->click();
-        });
-    }
-    static QStringList Captions(const QGroupBox* box)
-    {
-        QStringList out;
-        for (const QRadioButton* b : box->findChildren<QRadioButton*>())
-            out << b->text();
-        return out;
-    }
 };
 
 TEST_F(CompetitorListsOptionsFormTest, DesignAndFirstItems)

@@ -13,6 +13,7 @@
 #include "core/RaceStore.h"
 #include "reports/PrintReport.h"
 #include "reports/windows/Masters2ndRunOptionsForm.h"
+#include "tests/reports/windows/OptionsFormWork.h"
 #include "tests/support/HalfFixture.h"
 
 namespace {
@@ -24,21 +25,6 @@ protected:
     {
         TheReportContext().Masters2ndRun = Masters2ndRunChoices{};
         HalfTest::TearDown();
-    }
-    // Works the window once it shows, then presses a button.
-    static void WhenShown(TMasters2ndRunOptionsForm& form, std::function<void()> work, bool ok)
-    {
-        QTimer::singleShot(0, &form, [&form, work, ok] {
-            work();
-            (ok ? form.OKButton : form.CancelButton)->click();
-        });
-    }
-    static QStringList Captions(const QGroupBox* box)
-    {
-        QStringList out;
-        for (const QRadioButton* b : box->findChildren<QRadioButton*>())
-            out << b->text();
-        return out;
     }
 };
 
