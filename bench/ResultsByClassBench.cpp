@@ -44,7 +44,7 @@ void TwoRunField()
         // One in ten fails run 1, one in ten more run 2.
         const bool fails1 = i % 10 == 3;
         const bool fails2 = i % 10 == 7;
-        SetRun(c.Time[1], fails1 ? statuses[i % 5] : 1, fails1 ? 0 : 30000 + (i * 37) % 5000);
+        SetRun(c.Time[1], fails1 ? statuses[(i / 10) % 5] : 1, fails1 ? 0 : 30000 + (i * 37) % 5000);
         SetRun(c.Time[2], fails1 || fails2 ? statuses[(i / 10) % 5] : 1,
                fails1 || fails2 ? 0 : 31000 + (i * 53) % 5000);
     }
