@@ -532,6 +532,20 @@ void TPrintGraphicsNewForm::GenerateReportClick()
     LOG_CATCH(Unit, 8)
 }
 
+void TPrintGraphicsNewForm::ShowPreparedReport(const PreparedReport& report, const HeaderDataType& h,
+                                               const QString& title, bool uploaded,
+                                               TGraphicsReportProgressForm* progress)
+{
+    if (uploaded && progress)
+        progress->SetShown(progress->UploadingDone, true);
+    TGraphicReportPreview preview(report, SuggestedPdfName(h.RaceName, Race().CurrentSex, title),
+                                  ReportDocumentInfo(h, title), parentWidget());
+    if (progress)
+        progress->Finish(uploaded);
+    if (ShowPreview)
+        ShowPreview(preview);
+}
+
 void TPrintGraphicsNewForm::GenerateReport()
 {
     TGraphicsReportProgressForm* progress = GraphicsReportProgressForm();
@@ -545,15 +559,7 @@ void TPrintGraphicsNewForm::GenerateReport()
             progress->SetShown(progress->UploadingLabel, true);
         }
         const bool uploaded = UploadReport ? UploadReport(report) : false;
-        if (uploaded && progress)
-            progress->SetShown(progress->UploadingDone, true);
-        const QString title = ReportTitle();
-        TGraphicReportPreview preview(report, SuggestedPdfName(h.RaceName, Race().CurrentSex, title),
-                                      ReportDocumentInfo(h, title), parentWidget());
-        if (progress)
-            progress->Finish(uploaded);
-        if (ShowPreview)
-            ShowPreview(preview);
+        ShowPreparedReport(report, h, ReportTitle(), uploaded, progress);
     }
     LOG_CATCH(Unit, 9)
     if (progress && progress->isVisible())

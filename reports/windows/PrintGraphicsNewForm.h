@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "core/RaceRecords.h"
 #include "reports/ReportContext.h"
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class TGraphicReportPreview;
+class TGraphicsReportProgressForm;
 struct PreparedReport;
 
 class TPrintGraphicsNewForm : public QDialog {
@@ -102,6 +104,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The prepared report in the preview under the race's PDF name, the
+    // progress window told how it went.
+    void ShowPreparedReport(const PreparedReport& report, const HeaderDataType& h, const QString& title,
+                            bool uploaded, TGraphicsReportProgressForm* progress);
     void loadCondensedBoxes();
     void condensedBoxClicked();
     void updateCounter();

@@ -8,8 +8,6 @@
 #include "core/Prompt.h"
 #include "core/RaceStore.h"
 #include "reports/RefereeReport.h"
-#include "reports/windows/GraphicReportOutput.h"
-#include "reports/windows/GraphicReportPreview.h"
 #include "reports/windows/GraphicsReportProgressForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/RefereeReportDesign.h"
@@ -48,14 +46,7 @@ void TPrintGraphicsNewForm::RefereeReport(int runNum)
         const RTDataType& rt = half.NonComp.RTData;
         if (rt.RTRaceID != 0 && !rt.RTDontSend && dialog->UploadCheckBox->isChecked() && UploadReport)
             uploaded = UploadReport(report);
-        if (uploaded && progress)
-            progress->SetShown(progress->UploadingDone, true);
-        TGraphicReportPreview preview(report, SuggestedPdfName(h.RaceName, Race().CurrentSex, title),
-                                      ReportDocumentInfo(h, title), parentWidget());
-        if (progress)
-            progress->Finish(uploaded);
-        if (ShowPreview)
-            ShowPreview(preview);
+        ShowPreparedReport(report, h, title, uploaded, progress);
     }
     LOG_CATCH(QStringLiteral("PrintGraphicsNew"), 8211)
     if (progress && progress->isVisible())
