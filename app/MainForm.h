@@ -771,6 +771,15 @@ public:
     class QLabel* USCSALabel2 = nullptr;
     class QLabel* USCSADownloadingLabel = nullptr;
     void USCSADownloadButtonClick();
+    // The collegiate event: its switch, the download's help, the grid's two
+    // display switches and the upload.
+    class QPushButton* USCSADownloadHelpButton = nullptr;
+    class QCheckBox* USCSAShowClass = nullptr;
+    class QCheckBox* USCSAShowNumber = nullptr;
+    void USCSACheckBoxClick();
+    void USCSAShowClassClick();
+    void USCSADownloadHelpButtonClick();
+    void SendUSCSAButtonClick();
 
     // Officials look-up of the name fields.
     class QFrame* OfficialLookupPanel = nullptr;

@@ -3,7 +3,10 @@
 // choice (and the question about the competitors already there), the lists
 // of a half read only when what they were read for changed, "Reload Points
 // from Points Lists", and the collegiate list's download.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,15 +18,19 @@
 #include "app/MainForm.h"
 #include "app/ModalDialogs.h"
 #include "app/ReloadFromSeedListOptionsForm.h"
+#include "app/logic/CollegiateCommands.h"
 #include "competitors/lists/PointsLists.h"
 #include "competitors/lists/USCSAList.h"
 #include "core/CodeTables.h"
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
+#include "core/Exceptions.h"
 #include "core/Prompt.h"
 #include "core/RaceContext.h"
 #include "core/RaceFileState.h"
 #include "core/RaceStore.h"
+#include "exchange/windows/ConnectToUSCSAForm.h"
+#include "timing/devices/LogSerialOutputForm.h"
 
 namespace {
 const char* const unit = "Main";
@@ -346,4 +353,64 @@ void TMainForm::USCSADownloadButtonClick()
         Prompt().Information(QStringLiteral("USCSA Competitor List Downloaded"));
     }
     LOG_CATCH(unit, 12382)
+}
+
+void TMainForm::USCSACheckBoxClick()
+{
+    try {
+        auto* event = findChild<QCheckBox*>(QStringLiteral("USCSACheckBox"));
+        const bool on = event && event->isChecked();
+        if (TLogSerialOutputForm* log = LogSerialOutputForm())
+            log->ShowUSCSACheckBox(on);
+        if (on) {
+            QDir().mkpath(USCSAListFolder());
+            if (QFileInfo::exists(USCSAListFile())) {
+                if (USCSALabel2)
+                    USCSALabel2->setText(USCSAListDateText());
+                LoadUSCSAList();
+            }
+        }
+        // The switch is stored with the half; the layout shows the
+        // collegiate controls while it is on.
+        NonCompType& nonComp = CurrentHalf().NonComp;
+        ScreenToHeader(nonComp);
+        HeaderToScreen(nonComp);
+        SetupMainWindowForRaceType();
+    }
+    LOG_CATCH(unit, 12390)
+}
+
+void TMainForm::USCSAShowClassClick()
+{
+    try {
+        RefreshCompetitorGrid(CurrentHalf());
+    }
+    LOG_CATCH(unit, 12391)
+}
+
+void TMainForm::USCSADownloadHelpButtonClick()
+{
+    try {
+        Prompt().Information(QStringLiteral(
+            "This will download the latest Competitor List directly from\rUSCSA. This data is required to verify USCSA "
+            "membership.\r\rYou should always use an up-to-date Competitor List, so\rbe sure to download again before "
+            "a new event."));
+    }
+    LOG_CATCH(unit, 12392)
+}
+
+void TMainForm::SendUSCSAButtonClick()
+{
+    try {
+        const QString error = USCSAClassesError(CurrentHalf());
+        if (!error.isEmpty()) {
+            Prompt().Error(error);
+            return;
+        }
+        TConnectToUSCSAForm* upload = ConnectToUSCSAForm();
+        if (!upload)
+            throw EProgramError(QStringLiteral("ConnectToUSCSAForm not created"));
+        upload->exec();
+    }
+    LOG_CATCH(unit, 12393)
 }

@@ -3,12 +3,15 @@
 // pop-up's EET items and points-list reload, and the collegiate list's
 // download button.
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <initializer_list>
 
 #include "app/CaptureDiagnosticsForm.h"
 #include "app/CompetitorGrid.h"
@@ -126,16 +129,44 @@ void TMainForm::BuildSettingsCommands()
             USCSALabel2->setObjectName(QStringLiteral("USCSALabel2"));
             USCSADownloadingLabel = new QLabel(QStringLiteral("Downloading, please wait..."), host);
             USCSADownloadingLabel->setObjectName(QStringLiteral("USCSADownloadingLabel"));
+            USCSADownloadHelpButton = new QPushButton(QStringLiteral("?"), host);
+            USCSADownloadHelpButton->setObjectName(QStringLiteral("USCSADownloadHelpButton"));
+            USCSAShowClass = new QCheckBox(QStringLiteral("Show USCSA Class on Competitor tab instead of Class"), host);
+            USCSAShowClass->setObjectName(QStringLiteral("USCSAShowClass"));
+            USCSAShowNumber =
+                new QCheckBox(QStringLiteral("Show USCSA Number on Competitor tab instead of Nat/FIS Number"), host);
+            USCSAShowNumber->setObjectName(QStringLiteral("USCSAShowNumber"));
             if (auto* row = host->layout()) {
                 row->addWidget(USCSADownloadButton);
+                row->addWidget(USCSADownloadHelpButton);
                 row->addWidget(USCSALabel2);
                 row->addWidget(USCSADownloadingLabel);
             }
-            (void)grid;
-            USCSADownloadButton->setVisible(false);
-            USCSALabel2->setVisible(false);
-            USCSADownloadingLabel->setVisible(false);
+            // The display switches below the collegiate row.
+            if (grid) {
+                auto* boxes = new QWidget(host->parentWidget());
+                auto* column = new QVBoxLayout(boxes);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(USCSAShowClass);
+                column->addWidget(USCSAShowNumber);
+                int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+                grid->getItemPosition(grid->indexOf(host), &row, &col, &rowSpan, &colSpan);
+                grid->addWidget(boxes, grid->rowCount(), col, 1, colSpan);
+            }
+            for (QWidget* w : std::initializer_list<QWidget*>{USCSADownloadButton, USCSADownloadHelpButton, USCSALabel2,
+                                                              USCSADownloadingLabel, USCSAShowClass, USCSAShowNumber})
+                w->setVisible(false);
             connect(USCSADownloadButton, &QPushButton::clicked, this, &TMainForm::USCSADownloadButtonClick);
+            connect(USCSADownloadHelpButton, &QPushButton::clicked, this, &TMainForm::USCSADownloadHelpButtonClick);
+            connect(USCSAShowClass, &QCheckBox::clicked, this, &TMainForm::USCSAShowClassClick);
+            connect(USCSAShowNumber, &QCheckBox::clicked, this, &TMainForm::USCSAShowClassClick);
+            if (auto* sendButton = qobject_cast<QPushButton*>(send)) {
+                sendButton->setText(QStringLiteral("Send to USCSA"));
+                sendButton->setEnabled(true);
+                connect(sendButton, &QPushButton::clicked, this, &TMainForm::SendUSCSAButtonClick);
+            }
+            if (auto* event = findChild<QCheckBox*>(QStringLiteral("USCSACheckBox")))
+                connect(event, &QCheckBox::clicked, this, &TMainForm::USCSACheckBoxClick);
         }
 
         ConnectPointsListSelectors();

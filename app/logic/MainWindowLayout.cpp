@@ -237,7 +237,9 @@ void HeaderSheet(Builder& b, const Kind& k, const MainWindowLayoutInput& in)
            k.board && k.halfpipe);
     b.Show({"SSBox"}, (k.board && k.slopestyle) || k.bigAir);
     b.Show({"MastersRaceCodeLabel", "USSARaceCodeFemaleEdit"}, k.masters);
-    b.Show({"SendUSCSAButton", "USCSADownloadButton", "USCSALabel2"}, in.USCSAChecked);
+    b.Show({"SendUSCSAButton", "USCSADownloadButton", "USCSADownloadHelpButton", "USCSALabel2", "USCSAShowClass",
+            "USCSAShowNumber"},
+           in.USCSAChecked);
     b.Show({"USSAImage"}, h.LGB == QLatin1String("USSA") || h.LGB == QLatin1String("NAT"));
     b.Show({"ACAImage"}, h.LGB == QLatin1String("ACA"));
     b.Show({"CanadianPointsHelpButton", "Label155", "ExtraLineForReportEdit", "CanHideButton", "CanHideHelpButton",

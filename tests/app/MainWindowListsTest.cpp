@@ -2,6 +2,8 @@
 // of the header sheets, the settings commands and the diagnostics capture.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -666,6 +668,58 @@ TEST_F(MainWindowListsTest, TheCollegiateButtonSaysWhatTheDownloadDidAndShowsThe
     EXPECT_TRUE(FindUSCSAIDByName(QStringLiteral("SMITH, Ann"), QStringLiteral("SCN"), id));
     EXPECT_EQ(id, "7");
     EXPECT_FALSE(form->USCSADownloadingLabel->isVisible());
+}
+
+TEST_F(MainWindowListsTest, TheCollegiateSwitchShowsItsControlsAndSendChecksTheClasses)
+{
+    form->show();
+    auto* event = W<QCheckBox>("USCSACheckBox");
+    auto* send = W<QPushButton>("SendUSCSAButton");
+    ASSERT_TRUE(event && send);
+    EXPECT_EQ(send->text(), "Send to USCSA");
+    const auto shown = [this] {
+        for (const char* name : {"SendUSCSAButton", "USCSADownloadButton", "USCSADownloadHelpButton", "USCSAShowClass",
+                                 "USCSAShowNumber"})
+            if (W(name)->isHidden())
+                return false;
+        return true;
+    };
+    EXPECT_FALSE(shown());
+    event->click();
+    EXPECT_TRUE(Half().NonComp.Header.USCSAEvent);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(QDir(USCSAListFolder()).exists());
+
+    // The grid shows the collegiate class while the switch says so.
+    CompetitorType& c = Half().Comps[++Half().NumberComps];
+    c.Bib = QStringLiteral("7");
+    c.Name = QStringLiteral("SMITH, Ann");
+    c.CompClass = QStringLiteral("J2");
+    c.USCSAClass = QStringLiteral("a");
+    RefreshCompetitorGrid(Half());
+    const auto gridHas = [this](const QString& text) {
+        QAbstractItemModel* m = form->CompGrid->model();
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (m->index(0, col).data().toString() == text)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(gridHas("J2"));
+    form->USCSAShowClass->click();
+    EXPECT_TRUE(gridHas("a"));
+
+    // A class written "a" is refused with its bib, and no upload window.
+    form->SendUSCSAButtonClick();
+    ASSERT_FALSE(prompt.shown.empty());
+    EXPECT_EQ(prompt.shown.back().kind, "error");
+    EXPECT_TRUE(prompt.shown.back().text.contains("Bibs: 7\r\r")) << prompt.shown.back().text.toStdString();
+
+    W<QPushButton>("USCSADownloadHelpButton")->click();
+    EXPECT_TRUE(prompt.shown.back().text.startsWith("This will download the latest Competitor List directly from\r"));
+
+    event->click();
+    EXPECT_FALSE(Half().NonComp.Header.USCSAEvent);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(MainWindowListsTest, TheMenuItemAndTheButtonOpenTheLoadWindow)
