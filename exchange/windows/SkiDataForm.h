@@ -6,7 +6,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
+class QCheckBox;
 struct TransmittalSession;
 
 class TSkiDataForm : public QDialog {
@@ -21,6 +23,29 @@ public:
     TransmittalSession& Session() const;
     // "FIS", "USSA", "ACA" for destinations 0, 1, 2 (also their folder names).
     static QString DestinationName(int index);
+
+    // Starts a generation: the destinations chosen, the penalty warning
+    // cleared and the files and hard copies of the last one emptied. A race
+    // at a FIS level asks in "Transmittal destinations" (FIS, and the
+    // national body); any other race takes its national destination alone.
+    // False when the user cancels.
+    bool ChooseDestinations();
+    // Runs the destinations dialog modally; tests answer it.
+    std::function<int(QDialog& dialog)> RunDestinationsDialog = [](QDialog& dialog) { return dialog.exec(); };
+};
+
+// The "Transmittal destinations" dialog, made for one choice.
+class TTransmittalDestinationsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TTransmittalDestinationsDialog(int nationalDestination, QWidget* parent = nullptr);
+    QCheckBox* FISBox = nullptr;
+    QCheckBox* NationalBox = nullptr;
+    const int National;
+
+private:
+    void generateClick();
 };
 
 // The window of the run; nullptr before it is created and after it is gone.
