@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <optional>
@@ -219,6 +220,27 @@ TEST_F(USCSAFileTest, WritesTheExpectedFileAndReadsBackAsTheRaceHoldsIt)
     EXPECT_EQ(names, (QStringList{"Émile", "Müller", "Zoë", "Šimić", "Gus", "Guest", "", "Nobody"}));
     EXPECT_EQ(teams, (QStringList{"Bates & Colby", "Œ Team", "NONE", "NONE"}));
     EXPECT_EQ(description, H().RaceName);
+}
+
+// The file and its smaller variant pass the schema written from the
+// file's element tables.
+TEST_F(USCSAFileTest, PassesTheSchema)
+{
+    FillRace();
+    const QByteArray full = USCSAResultsBytes(Half(), 1, Fields());
+    H().RaceLevel = QLatin1Char('U');
+    H().RaceName.clear();
+    Half().NumberComps = 0;
+    for (const QByteArray& bytes : {full, USCSAResultsBytes(Half(), 2, Fields())}) {
+        const QString path = data.filePath(QStringLiteral("results.xml"));
+        WriteUSCSAFile(path, bytes);
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"),
+                      {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                       QStringLiteral(TINDREL_TEST_DATA "/uscsa/uscsa-results.xsd"), path});
+        ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint (libxml2-utils) did not run";
+        EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    }
 }
 
 // Below a FIS level no FISNum; no race name, no Description1; the women's
