@@ -192,7 +192,8 @@ struct FtpClient::Impl {
         SetOption(Handle, CURLOPT_NOBODY, noBody ? 1L : 0L);
         SetOption(Handle, CURLOPT_UPLOAD, sink.Source ? 1L : 0L);
         if (sink.Source)
-            SetOption(Handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(sink.Source->isSequential() ? -1 : sink.Source->bytesAvailable()));
+            SetOption(Handle, CURLOPT_INFILESIZE_LARGE,
+                      static_cast<curl_off_t>(sink.Source->isSequential() ? -1 : sink.Source->bytesAvailable()));
         SetOption(Handle, CURLOPT_WRITEDATA, static_cast<void*>(&sink));
         SetOption(Handle, CURLOPT_READDATA, static_cast<void*>(&sink));
         SetOption(Handle, CURLOPT_XFERINFODATA, static_cast<void*>(&sink));

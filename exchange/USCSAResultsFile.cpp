@@ -43,14 +43,11 @@ private:
 QString StatusText(const CompetitorType& c, int run)
 {
     switch (c.Time[run].Status) {
-    case 1:
-        return QStringLiteral("Time");
+    case 1: return QStringLiteral("Time");
     case 2:
     case 4:
-    case 5:
-        return RunResultText(c, run).trimmed();
-    default:
-        return QStringLiteral("DNS");
+    case 5: return RunResultText(c, run).trimmed();
+    default: return QStringLiteral("DNS");
     }
 }
 
@@ -110,23 +107,12 @@ QByteArray USCSAXmlEscape(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         switch (c) {
-        case '&':
-            out += "&amp;";
-            continue;
-        case '"':
-            out += "&quot;";
-            continue;
-        case '\'':
-            out += "&apos;";
-            continue;
-        case '<':
-            out += "&lt;";
-            continue;
-        case '>':
-            out += "&gt;";
-            continue;
-        default:
-            break;
+        case '&': out += "&amp;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\'': out += "&apos;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        default: break;
         }
         if (c < 32) {
             out += ' ';
@@ -191,9 +177,11 @@ void WriteUSCSAFile(const QString& fileName, const QByteArray& bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EUSCSAFileError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw EUSCSAFileError(
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EUSCSAFileError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw EUSCSAFileError(
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 
 QString USCSARemoteFileName(const QString& raceCode)
@@ -250,8 +238,8 @@ bool SendUSCSAResults(const QByteArray& bytes, const QString& raceCode,
         sending = true;
         QFile source(working);
         if (!source.open(QIODevice::ReadOnly))
-            throw EUSCSAFileError(QStringLiteral("Cannot read %1: %2")
-                                      .arg(QDir::toNativeSeparators(working), source.errorString()));
+            throw EUSCSAFileError(
+                QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(working), source.errorString()));
         client.Store(USCSARemoteFileName(raceCode), source);
     } catch (const std::exception& e) {
         client.Close();
@@ -263,8 +251,8 @@ bool SendUSCSAResults(const QByteArray& bytes, const QString& raceCode,
         return false;
     }
     client.Close();
-    for (const QString& line : {QString(), QStringLiteral("Race successfully sent to USCSA"), QString(),
-                                QStringLiteral("Thank You")})
+    for (const QString& line :
+         {QString(), QStringLiteral("Race successfully sent to USCSA"), QString(), QStringLiteral("Thank You")})
         addLine(line);
     if (!QFile::remove(working))
         LogError(Unit, 8456, QStringLiteral("Cannot delete ") + QDir::toNativeSeparators(working));

@@ -235,9 +235,8 @@ TEST_F(USCSAFileTest, PassesTheSchema)
         const QString path = data.filePath(QStringLiteral("results.xml"));
         WriteUSCSAFile(path, bytes);
         QProcess xmllint;
-        xmllint.start(QStringLiteral("xmllint"),
-                      {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                       QStringLiteral(TINDREL_TEST_DATA "/uscsa/uscsa-results.xsd"), path});
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                                  QStringLiteral(TINDREL_TEST_DATA "/uscsa/uscsa-results.xsd"), path});
         ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint (libxml2-utils) did not run";
         EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
     }
@@ -347,8 +346,7 @@ TEST_F(USCSASendTest, AFailureEndsTheListWithItsReasonAndKeepsTheFile)
         int linesBeforeReason;
     } cases[] = {
         {"wrong password",
-         [&] { SettingsWriteString(ProgramSettingsKey, USCSAFtpPasswordSetting, QStringLiteral("Wr0ngSecret99")); },
-         1},
+         [&] { SettingsWriteString(ProgramSettingsKey, USCSAFtpPasswordSetting, QStringLiteral("Wr0ngSecret99")); }, 1},
         {"stopped server", [&] { server.reset(); }, 1},
         {"no server set", [&] { SettingsWriteString(ProgramSettingsKey, USCSAFtpServerSetting, QString()); }, 1},
         {"store refused",
