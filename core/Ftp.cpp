@@ -37,6 +37,7 @@ void SetOption(CURL* handle, CURLoption option, T value)
 struct TransferSink {
     QByteArray* Buffer = nullptr;
     QIODevice* Device = nullptr;
+    QIODevice* Source = nullptr;  // a store's bytes
     const std::function<void(qint64)>* Progress = nullptr;
     qint64 Reported = -1;
     QString WriteFailure;
@@ -59,6 +60,19 @@ size_t WriteData(char* data, size_t size, size_t count, void* target)
         return bytes;
     }
     return bytes;
+}
+
+size_t ReadData(char* data, size_t size, size_t count, void* target)
+{
+    auto* sink = static_cast<TransferSink*>(target);
+    if (!sink->Source)
+        return 0;
+    const qint64 read = sink->Source->read(data, static_cast<qint64>(size * count));
+    if (read < 0) {
+        sink->WriteFailure = sink->Source->errorString();
+        return CURL_READFUNC_ABORT;
+    }
+    return static_cast<size_t>(read);
 }
 
 int ReportProgress(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
@@ -162,6 +176,7 @@ struct FtpClient::Impl {
                 SetOption(Handle, CURLOPT_PROXYPORT, static_cast<long>(Account.ProxyPort));
         }
         SetOption(Handle, CURLOPT_WRITEFUNCTION, &WriteData);
+        SetOption(Handle, CURLOPT_READFUNCTION, &ReadData);
         SetOption(Handle, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
         SetOption(Handle, CURLOPT_NOPROGRESS, 0L);
     }
@@ -175,11 +190,18 @@ struct FtpClient::Impl {
         const QByteArray urlBytes = url.toUtf8();
         SetOption(Handle, CURLOPT_URL, urlBytes.constData());
         SetOption(Handle, CURLOPT_NOBODY, noBody ? 1L : 0L);
+        SetOption(Handle, CURLOPT_UPLOAD, sink.Source ? 1L : 0L);
+        if (sink.Source)
+            SetOption(Handle, CURLOPT_INFILESIZE_LARGE,
+                      static_cast<curl_off_t>(sink.Source->isSequential() ? -1 : sink.Source->bytesAvailable()));
         SetOption(Handle, CURLOPT_WRITEDATA, static_cast<void*>(&sink));
+        SetOption(Handle, CURLOPT_READDATA, static_cast<void*>(&sink));
         SetOption(Handle, CURLOPT_XFERINFODATA, static_cast<void*>(&sink));
         const CURLcode code = curl_easy_perform(Handle);
         SetOption(Handle, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+        SetOption(Handle, CURLOPT_READDATA, static_cast<void*>(nullptr));
         SetOption(Handle, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+        SetOption(Handle, CURLOPT_UPLOAD, 0L);
         if (sink.Raised)
             std::rethrow_exception(sink.Raised);
         if (code == CURLE_OK)
@@ -189,6 +211,8 @@ struct FtpClient::Impl {
             message = QString::fromUtf8(curl_easy_strerror(code));
         if (code == CURLE_WRITE_ERROR && !sink.WriteFailure.isEmpty())
             message = QStringLiteral("Cannot write the file: ") + sink.WriteFailure;
+        if (code == CURLE_ABORTED_BY_CALLBACK && sink.Source && !sink.WriteFailure.isEmpty())
+            message = QStringLiteral("Cannot read the file: ") + sink.WriteFailure;
         if (code == CURLE_REMOTE_ACCESS_DENIED)
             throw EFTPFolderError(Clean(message));
         throw EFTPError(Clean(message));
@@ -240,6 +264,14 @@ void FtpClient::Retrieve(const QString& name, QIODevice& target, const std::func
     TransferSink sink;
     sink.Device = &target;
     sink.Progress = &progress;
+    impl_->Perform(impl_->BaseUrl() + PathPart(impl_->Folders) + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                   false, sink);
+}
+
+void FtpClient::Store(const QString& name, QIODevice& source)
+{
+    TransferSink sink;
+    sink.Source = &source;
     impl_->Perform(impl_->BaseUrl() + PathPart(impl_->Folders) + QString::fromLatin1(QUrl::toPercentEncoding(name)),
                    false, sink);
 }

@@ -2,7 +2,7 @@
 // A small FTP client over libcurl for the downloads and uploads that talk to
 // a federation's file server: one connection per client, kept open between
 // its calls, passive mode (PASV, never EPSV), binary transfers, the detailed
-// LIST, RETR into a file with a progress callback. 15 s to connect (greeting
+// LIST, RETR into a file with a progress callback, STOR from a file. 15 s to connect (greeting
 // and login included); a call that receives nothing for 30 s is abandoned.
 // An optional HTTP proxy is used as a tunnel (CONNECT), for the control and
 // the data connections alike; without one the client connects directly,
@@ -62,6 +62,9 @@ public:
     // Fetches a file of the current folder into target, byte for byte.
     // progress gets the bytes received so far, whenever they grew.
     void Retrieve(const QString& name, QIODevice& target, const std::function<void(qint64)>& progress = {});
+    // Stores the rest of source under name in the current folder (STOR, a
+    // replace, not an append), byte for byte.
+    void Store(const QString& name, QIODevice& source);
     // Ends the session (QUIT); never raises. Connect starts a new one.
     void Close();
     bool IsConnected() const;

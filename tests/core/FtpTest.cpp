@@ -142,4 +142,55 @@ TEST_F(FtpClientTest, GoesThroughTheProxyWhenOneIsSet)
     EXPECT_EQ(targets[0], QByteArray("127.0.0.1:") + QByteArray::number(server.Port()));
 }
 
+// A store writes the bytes unchanged under the name (a name with a blank and
+// "#" survives the address), replaces a longer file of that name, and the
+// connection serves a retrieval afterwards; an account that may not write
+// gets an error that names neither its user nor its password.
+TEST(FtpStoreTest, StoresBinaryFilesAndReplacesThem)
+{
+    LoopbackFtpLogins logins;
+    logins.Writable = true;
+    LoopbackFtpServer server(logins);
+    ASSERT_TRUE(server.Running());
+    LoopbackFtpServer::Put(server.AccountHome(), QStringLiteral("R 1#2.xml"), QByteArray(100000, 'x'));
+    FtpAccount account;
+    account.Host = QStringLiteral("127.0.0.1");
+    account.Port = server.Port();
+    account.User = logins.User;
+    account.Password = logins.Password;
+
+    const QByteArray bytes("<?xml?>\r\nline\n\0\xe9\xff end\r\n", 24);
+    FtpClient client(account);
+    client.Connect();
+    QByteArray source = bytes;
+    QBuffer input(&source);
+    input.open(QIODevice::ReadOnly);
+    client.Store(QStringLiteral("R 1#2.xml"), input);
+    QFile stored(server.AccountHome() + QStringLiteral("/R 1#2.xml"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), bytes);
+
+    QByteArray back;
+    QBuffer target(&back);
+    target.open(QIODevice::WriteOnly);
+    client.Retrieve(QStringLiteral("R 1#2.xml"), target);
+    EXPECT_EQ(back, bytes);
+    client.Close();
+
+    LoopbackFtpServer readOnly;
+    ASSERT_TRUE(readOnly.Running());
+    account.Port = readOnly.Port();
+    FtpClient refused(account);
+    refused.Connect();
+    input.seek(0);
+    try {
+        refused.Store(QStringLiteral("R1.xml"), input);
+        ADD_FAILURE() << "the store was accepted";
+    } catch (const EFTPError& e) {
+        EXPECT_FALSE(e.Message().contains(logins.Password)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(logins.User)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(readOnly.AccountHome() + QStringLiteral("/R1.xml")));
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // Test-only FTP server on 127.0.0.1: loopback_ftp_server.py beside this
 // file, run with Debian's own python3 (which has python3-pyftpdlib), on a
 // free port. It serves two folders the test fills: the anonymous login's
-// home (which demands the given password) and one account's home. The
+// home (which demands the given password) and one account's home (read
+// only unless the logins make it writable). The
 // server is stopped by its process id when the object goes, and ends by
 // itself after its lifetime. Header only.
 //
@@ -35,6 +36,8 @@ struct LoopbackFtpLogins {
     QString AnonymousPassword = QStringLiteral("timer@example.org");
     QString User = QStringLiteral("lists.account@example.ca");
     QString Password = QStringLiteral("qwertyuiopa");
+    // The account may store files too.
+    bool Writable = false;
 };
 
 class LoopbackFtpServer {
@@ -65,6 +68,8 @@ public:
                                          logins.User.toStdString(),
                                          logins.Password.toStdString(),
                                          std::to_string(lifetimeSeconds)};
+        if (logins.Writable)
+            args.push_back("writable");
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

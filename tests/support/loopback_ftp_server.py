@@ -4,7 +4,9 @@
 # it bound (port 0: a free one) on its first line, then serves until it is
 # stopped or its lifetime ends.
 #
-#   loopback_ftp_server.py ANON_HOME ANON_PASSWORD ACCOUNT_HOME USER PASSWORD [LIFETIME_SECONDS]
+#   loopback_ftp_server.py ANON_HOME ANON_PASSWORD ACCOUNT_HOME USER PASSWORD [LIFETIME_SECONDS [writable]]
+#
+# "writable": the account may also store, replace and delete files.
 
 import logging
 import signal
@@ -32,7 +34,8 @@ def main():
 
     authorizer = Authorizer(anon_password)
     authorizer.add_anonymous(anon_home, perm="elr")
-    authorizer.add_user(user, password, account_home, perm="elr")
+    writable = len(sys.argv) > 7 and sys.argv[7] == "writable"
+    authorizer.add_user(user, password, account_home, perm="elradfmw" if writable else "elr")
 
     handler = FTPHandler
     handler.authorizer = authorizer
