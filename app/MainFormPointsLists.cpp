@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
 #include "app/MainForm.h"
 #include "app/ModalDialogs.h"
@@ -410,6 +411,8 @@ void TMainForm::SendUSCSAButtonClick()
         TConnectToUSCSAForm* upload = ConnectToUSCSAForm();
         if (!upload)
             throw EProgramError(QStringLiteral("ConnectToUSCSAForm not created"));
+        upload->VersionNumber = TindrelVersionNumber;
+        upload->RevisionNumber = TindrelRevisionNumber;
         upload->exec();
     }
     LOG_CATCH(unit, 12393)

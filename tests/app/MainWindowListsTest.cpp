@@ -41,6 +41,7 @@
 #include "competitors/OptionsForm.h"
 #include "competitors/lists/PointsLists.h"
 #include "competitors/lists/USCSAList.h"
+#include "exchange/windows/ConnectToUSCSAForm.h"
 #include "core/CompetitorLists.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
@@ -672,7 +673,6 @@ TEST_F(MainWindowListsTest, TheCollegiateButtonSaysWhatTheDownloadDidAndShowsThe
 
 TEST_F(MainWindowListsTest, TheCollegiateSwitchShowsItsControlsAndSendChecksTheClasses)
 {
-    form->show();
     auto* event = W<QCheckBox>("USCSACheckBox");
     auto* send = W<QPushButton>("SendUSCSAButton");
     ASSERT_TRUE(event && send);
@@ -713,6 +713,18 @@ TEST_F(MainWindowListsTest, TheCollegiateSwitchShowsItsControlsAndSendChecksTheC
     ASSERT_FALSE(prompt.shown.empty());
     EXPECT_EQ(prompt.shown.back().kind, "error");
     EXPECT_TRUE(prompt.shown.back().text.contains("Bibs: 7\r\r")) << prompt.shown.back().text.toStdString();
+
+    // Every class valid: the upload window, with the program's version.
+    c.USCSAClass = QStringLiteral("A");
+    TConnectToUSCSAForm upload;
+    bool opened = false;
+    QTimer::singleShot(0, &upload, [&] {
+        opened = upload.isVisible();
+        upload.reject();
+    });
+    form->SendUSCSAButtonClick();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(upload.VersionNumber, TindrelVersionNumber);
 
     W<QPushButton>("USCSADownloadHelpButton")->click();
     EXPECT_TRUE(prompt.shown.back().text.startsWith("This will download the latest Competitor List directly from\r"));
