@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/FileCommands.h"
 #include "app/MainForm.h"
@@ -161,6 +165,25 @@ TEST_F(EmailRaceFileFormTest, FailedPostsShowWhy)
         EXPECT_TRUE(prompt.Texts("information").isEmpty());
         EXPECT_FALSE(form.SendingPanel->isVisible());
     }
+}
+
+TEST_F(EmailRaceFileFormTest, WhileAnotherPostRunsTheBoxSaysSo)
+{
+    std::atomic<int> requests{0};
+    SetHTTPPostRequestFunction([&requests](const QString&, const QString&) -> QString {
+        ++requests;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return QStringLiteral("first done");
+    });
+    TEmailRaceFileForm form;
+    form.show();
+    // The mail is sent while the other post waits for its reply.
+    QTimer::singleShot(50, &form, [&form] { form.OKButtonClick(); });
+    QString reply;
+    ThreadedHTTPPost(QStringLiteral("https://127.0.0.1/other"), QStringLiteral("a=1"), reply);
+    EXPECT_EQ(reply, "first done");
+    EXPECT_EQ(requests.load(), 1);
+    EXPECT_EQ(prompt.Texts("error"), QStringList{MailBusyText});
 }
 
 TEST_F(EmailRaceFileFormTest, FaultsAreListedAndNothingIsSent)
