@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -14,7 +15,10 @@
 #include <QVariant>
 
 #include "app/MainForm.h"
+#include "app/ModalDialogs.h"
 #include "app/QtPrompt.h"
+#include "core/TextHelpers.h"
+#include "exchange/windows/EmailRaceFileForm.h"
 #include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/DefaultsFile.h"
@@ -296,6 +300,95 @@ void OpenVolaRaceCommand(FileCommandViews& views)
     LOG_CATCH(unit, 2588)
 }
 
+namespace {
+
+const QString copyRaceExtension = QStringLiteral("Tindrel");
+
+// The two questions before a file is replaced; true only for Yes to both.
+bool replaceConfirmed(const QString& target)
+{
+    const QString head = QStringLiteral("File already exists\r\r") + target + QStringLiteral("\r\r");
+    return Prompt().Confirm(head + QStringLiteral("Replace?")) &&
+           Prompt().Confirm(head + QStringLiteral("REPLACE?    ARE YOU SURE?    The overwritten data WILL BE LOST!"));
+}
+
+// Both names reach one existing file (links and case followed by the system).
+bool sameExistingFile(const QString& a, const QString& b)
+{
+    const QString realA = QFileInfo(a).canonicalFilePath();
+    return !realA.isEmpty() && realA == QFileInfo(b).canonicalFilePath();
+}
+
+void showCopyFailed(const QString& source, const QString& target)
+{
+    Prompt().Error(QStringLiteral("Unable to copy the race file\r\r") + source + QStringLiteral("\r\rto\r\r") +
+                   target + QStringLiteral("\r\rSee the error log for the reason."));
+}
+
+}  // namespace
+
+void CopyRaceToCommand()
+{
+    try {
+        if (!SaveRace())
+            return;
+        const QString source = Defaults().CurrentRace;
+        QString target = QFileInfo(source).fileName();
+        int filterIndex = 1;
+        if (!Prompt().SaveFileName(QStringLiteral("Save Race File To"), DataPath(),
+                                   {QStringLiteral("Race  (*.Tindrel)"), QStringLiteral("All Files  (*.*)")}, target,
+                                   filterIndex) ||
+            target.trimmed().isEmpty())
+            return;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += QLatin1Char('.') + copyRaceExtension;
+        if (sameExistingFile(source, target)) {
+            Prompt().Warning(QStringLiteral("The race is already saved in\r\r") + target +
+                             QStringLiteral("\r\rNothing was copied."));
+            return;
+        }
+        if (QFileInfo::exists(target) && !replaceConfirmed(target))
+            return;
+        if (!CopyFileLogged(source, target)) {
+            showCopyFailed(source, target);
+            return;
+        }
+        Prompt().Information(QStringLiteral("File Copied to\r\r") + target);
+    }
+    LOG_CATCH(unit, 8490)
+}
+
+void CopyRaceFromCommand()
+{
+    try {
+        if (!SaveRace() || IsTimingScreenShowing())
+            return;
+        if (TimingScreens().Exists(TimingScreen::XCTiming) && TimingScreens().Showing(TimingScreen::XCTiming))
+            return;
+        QString source;
+        if (!Prompt().OpenFileName(QStringLiteral("Open RaceFile"), DataPath(),
+                                   {QStringLiteral("Scoring File  (*.Tindrel)"), QStringLiteral("All Files  (*.*)")},
+                                   source) ||
+            source.trimmed().isEmpty())
+            return;
+        const QString target = QDir(DataPath()).filePath(QFileInfo(source).fileName());
+        if (sameExistingFile(source, target)) {
+            openChosenRace(target);
+            return;
+        }
+        if (QFileInfo::exists(target) && !replaceConfirmed(target))
+            return;
+        if (!CopyFileLogged(source, target)) {
+            showCopyFailed(source, target);
+            return;
+        }
+        openChosenRace(target);
+        if (Defaults().CurrentRace == target)
+            Prompt().Information(QStringLiteral("File has been Copied and Opened"));
+    }
+    LOG_CATCH(unit, 8491)
+}
+
 void ReopenRaceCommand(const QString& fileName, FileCommandViews& views)
 {
     try {
@@ -422,7 +515,14 @@ QMenu* TMainForm::CreateFileMenu()
     OpenVolaFile1 = item("OpenVolaFile1", QStringLiteral("Open &Vola Race"));
     Save1 = item("Save1", QStringLiteral("Sa&ve"));
     SaveAs1 = item("SaveAs1", QStringLiteral("Save &As"));
-    CopyRace1 = item("CopyRace1", QStringLiteral("Copy Race"));
+    QMenu* copyRaceMenu = new QMenu(QStringLiteral("Copy Race"), menu);
+    copyRaceMenu->setObjectName(QStringLiteral("CopyRaceMenu"));
+    CopyRace1 = menu->addMenu(copyRaceMenu);
+    CopyRace1->setObjectName(QStringLiteral("CopyRace1"));
+    Tospecify1 = copyRaceMenu->addAction(QStringLiteral("To... (specify)"));
+    Tospecify1->setObjectName(QStringLiteral("Tospecify1"));
+    Fromspecify1 = copyRaceMenu->addAction(QStringLiteral("From... (specify)"));
+    Fromspecify1->setObjectName(QStringLiteral("Fromspecify1"));
     EmailRaceFile1 = item("EmailRaceFile1", QStringLiteral("Email Race File"));
     menu->addSeparator();
     ChangeSex1 = item("ChangeSex1", QStringLiteral("Change &Gender"));
@@ -445,9 +545,12 @@ QMenu* TMainForm::CreateFileMenu()
     connect(ChangeSex1, &QAction::triggered, this, &TMainForm::ChangeSex1Click);
     connect(SwapGender1, &QAction::triggered, this, &TMainForm::SwapCompetitorstotheotherSex1Click);
     connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+    connect(Tospecify1, &QAction::triggered, this, &TMainForm::Tospecify1Click);
+    connect(Fromspecify1, &QAction::triggered, this, &TMainForm::Fromspecify1Click);
+    connect(EmailRaceFile1, &QAction::triggered, this, &TMainForm::EMailRaceFile1Click);
 
     // Commands whose windows are not part of the program yet.
-    for (QAction* a : {OpenVolaFile1, CopyRace1, EmailRaceFile1, Import1, Export1})
+    for (QAction* a : {OpenVolaFile1, Import1, Export1})
         a->setEnabled(false);
     // Until a race is open.
     for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
@@ -510,6 +613,25 @@ void TMainForm::Reopen1Click(const QString& fileName)
     ReopenRaceCommand(fileName, viewsOf(*this));
 }
 void TMainForm::ChangeSex1Click() { StatusBar1Click(); }
+void TMainForm::Tospecify1Click()
+{
+    StoreFocusedField();
+    CopyRaceToCommand();
+}
+void TMainForm::Fromspecify1Click()
+{
+    StoreFocusedField();
+    CopyRaceFromCommand();
+}
+void TMainForm::EMailRaceFile1Click()
+{
+    try {
+        StoreFocusedField();
+        if (TEmailRaceFileForm* form = EmailRaceFileForm())
+            ShowModal(*form);
+    }
+    LOG_CATCH(unit, 8492)
+}
 
 void TMainForm::BuildRecentRacesMenu()
 {

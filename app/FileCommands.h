@@ -103,6 +103,17 @@ void OpenRaceCommand(FileCommandViews& views);
 void OpenVolaRaceCommand(FileCommandViews& views);
 void ReopenRaceCommand(const QString& fileName, FileCommandViews& views);
 
+// Copy Race > "To... (specify)": saves the race and copies its file to a
+// file the user names, asking twice before one is replaced. A failed copy
+// shows an error; the race's own file is never copied onto itself.
+void CopyRaceToCommand();
+// Copy Race > "From... (specify)": copies a race file into the data folder,
+// asking twice before one is replaced, and opens the copy. Does nothing
+// while the single-course, three-run or one-lane cross-country timing screen
+// shows. A failed copy shows an error and keeps the race in hand; a file
+// that already is the data folder's one is opened without a copy.
+void CopyRaceFromCommand();
+
 // The question of Save As when a half is registered with the live results
 // service.
 QString KeepRegistrationQuestion();

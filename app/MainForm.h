@@ -292,6 +292,8 @@ public:
     class QAction* SaveAs1 = nullptr;
     class QAction* CopyRace1 = nullptr;
     class QAction* EmailRaceFile1 = nullptr;
+    class QAction* Tospecify1 = nullptr;
+    class QAction* Fromspecify1 = nullptr;
     class QAction* ChangeSex1 = nullptr;
     class QAction* SwapGender1 = nullptr;
     class QAction* Import1 = nullptr;
@@ -312,6 +314,9 @@ public:
     void SaveAs1Click();
     void Reopen1Click(const QString& fileName);
     void ChangeSex1Click();
+    void Tospecify1Click();
+    void Fromspecify1Click();
+    void EMailRaceFile1Click();
     void BuildRecentRacesMenu();
 
     // ---- software update check (UpdateCheck.cpp)

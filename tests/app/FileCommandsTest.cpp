@@ -22,8 +22,10 @@
 #include "core/Paths.h"
 #include "core/RaceFileState.h"
 #include "core/RaceLifecycle.h"
+#include "core/RaceFileWriter.h"
 #include "core/RaceStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/ScreenShowing.h"
 
 namespace {
 
@@ -413,6 +415,217 @@ TEST(RecentRaceCaption, AmpersandsAreDoubled)
 {
     EXPECT_EQ(RecentRaceCaption(2, QStringLiteral("/r/A&B && C.Tindrel")),
               QStringLiteral("&2  /r/A&&B &&&& C.Tindrel"));
+}
+
+// ---------------------------------------------------------------- copying race files
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+class CopyRaceTest : public FileCommandsTest {
+protected:
+    // The race in hand: "Current.Tindrel", named "Current Cup".
+    void SetUp() override
+    {
+        FileCommandsTest::SetUp();
+        current = MakeRace(QStringLiteral("Current.Tindrel"));
+        Defaults().CurrentRace = current;
+        ASSERT_TRUE(LoadRace());
+        CurrentHalf().NonComp.Header.RaceName = QStringLiteral("Current Cup");
+        ASSERT_TRUE(SaveRace());
+        currentBytes = Bytes(current);
+    }
+    // A race file elsewhere, named "Other Cup".
+    QString OtherRace(const QString& path)
+    {
+        RaceType other;
+        InitNewRaceHalves(other);
+        for (const int sex : {1, 2})
+            other.Sexes[sex].NonComp.Header.RaceName = QStringLiteral("Other Cup");
+        EXPECT_TRUE(SaveRaceFile(path, other, false));
+        return path;
+    }
+    void ExpectRaceInHandUnchanged()
+    {
+        EXPECT_EQ(Defaults().CurrentRace, current);
+        EXPECT_EQ(CurrentHalf().NonComp.Header.RaceName, QStringLiteral("Current Cup"));
+        EXPECT_EQ(Bytes(current), currentBytes);
+    }
+    static const inline QString Replace1 = QStringLiteral("Replace?");
+    static const inline QString Replace2 =
+        QStringLiteral("REPLACE?    ARE YOU SURE?    The overwritten data WILL BE LOST!");
+
+    QTemporaryDir elsewhere;
+    QString current;
+    QByteArray currentBytes;
+};
+
+TEST_F(CopyRaceTest, CopyToAsksTwiceBeforeReplacing)
+{
+    // A new name without extension gets ".Tindrel".
+    prompt.QueueSaveFile(std::make_pair(elsewhere.filePath("Copy"), 1));
+    CopyRaceToCommand();
+    const QString copy = elsewhere.filePath("Copy.Tindrel");
+    EXPECT_EQ(prompt.Texts("savefile"), QStringList{"Save Race File To"});
+    EXPECT_EQ(prompt.saveFilters, QStringList{"Race  (*.Tindrel)|All Files  (*.*)"});
+    EXPECT_EQ(prompt.Texts("information"), QStringList{"File Copied to\r\r" + copy});
+    EXPECT_EQ(Bytes(copy), currentBytes);
+
+    const QString target = OtherRace(elsewhere.filePath("Target.Tindrel"));
+    const QByteArray targetBytes = Bytes(target);
+    const QString head = "File already exists\r\r" + target + "\r\r";
+    const std::pair<std::vector<bool>, QStringList> refusals[] = {
+        {{false}, {head + Replace1}},
+        {{true, false}, {head + Replace1, head + Replace2}},
+    };
+    for (const auto& [answers, questions] : refusals) {
+        prompt.shown.clear();
+        for (const bool a : answers)
+            prompt.QueueAnswer(a);
+        prompt.QueueSaveFile(std::make_pair(target, 1));
+        CopyRaceToCommand();
+        EXPECT_EQ(prompt.Texts("confirm"), questions);
+        EXPECT_TRUE(prompt.Texts("information").isEmpty());
+        EXPECT_EQ(Bytes(target), targetBytes);
+        ExpectRaceInHandUnchanged();
+    }
+
+    prompt.shown.clear();
+    prompt.QueueAnswer(true);
+    prompt.QueueAnswer(true);
+    prompt.QueueSaveFile(std::make_pair(target, 1));
+    CopyRaceToCommand();
+    EXPECT_EQ(prompt.Texts("information"), QStringList{"File Copied to\r\r" + target});
+    EXPECT_EQ(Bytes(target), currentBytes);
+}
+
+TEST_F(CopyRaceTest, FailedOrPointlessCopyToShowsNoSuccess)
+{
+    // A folder in the way of the copy: the copy fails after both Yes.
+    const QString blocked = elsewhere.filePath("Blocked.Tindrel");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    prompt.QueueAnswer(true);
+    prompt.QueueAnswer(true);
+    prompt.QueueSaveFile(std::make_pair(blocked, 1));
+    CopyRaceToCommand();
+    EXPECT_TRUE(prompt.Texts("information").isEmpty());
+    ASSERT_EQ(prompt.Texts("error").size(), 1);
+    EXPECT_TRUE(prompt.Texts("error")[0].startsWith("Unable to copy the race file\r\r" + current));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    ExpectRaceInHandUnchanged();
+
+    // The race's own file, reached through a link: not copied onto itself.
+    prompt.shown.clear();
+    const QString link = elsewhere.filePath("Link.Tindrel");
+    ASSERT_TRUE(QFile::link(current, link));
+    prompt.QueueSaveFile(std::make_pair(link, 1));
+    CopyRaceToCommand();
+    EXPECT_TRUE(prompt.Texts("confirm").isEmpty());
+    EXPECT_TRUE(prompt.Texts("information").isEmpty());
+    EXPECT_EQ(prompt.Texts("warning"), QStringList{"The race is already saved in\r\r" + link + "\r\rNothing was copied."});
+    ExpectRaceInHandUnchanged();
+
+    // Cancel in the dialog.
+    prompt.shown.clear();
+    CopyRaceToCommand();
+    EXPECT_EQ(prompt.Texts(), QStringList{"Save Race File To"});
+}
+
+TEST_F(CopyRaceTest, CopyFromReplacesOnlyAfterBothYesAndOpensTheCopy)
+{
+    const QString source = OtherRace(elsewhere.filePath("Other.Tindrel"));
+    const QString target = Path("Other.Tindrel");
+    OtherRace(target);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\r\n");  // the data folder's file differs from the source
+    }
+    const QByteArray targetBytes = Bytes(target);
+    const QString head = "File already exists\r\r" + target + "\r\r";
+    for (const std::vector<bool>& answers : {std::vector<bool>{false}, std::vector<bool>{true, false}}) {
+        prompt.shown.clear();
+        for (const bool a : answers)
+            prompt.QueueAnswer(a);
+        prompt.QueueOpenFile(source);
+        CopyRaceFromCommand();
+        EXPECT_EQ(prompt.Texts("confirm").value(0), head + Replace1);
+        EXPECT_EQ(Bytes(target), targetBytes);
+        ExpectRaceInHandUnchanged();
+    }
+    EXPECT_EQ(prompt.Texts("openfile"), QStringList{"Open RaceFile"});
+    EXPECT_EQ(prompt.openFilters.value(0), "Scoring File  (*.Tindrel)|All Files  (*.*)");
+
+    prompt.shown.clear();
+    prompt.QueueAnswer(true);
+    prompt.QueueAnswer(true);
+    prompt.QueueOpenFile(source);
+    CopyRaceFromCommand();
+    EXPECT_EQ(prompt.Texts("confirm"), (QStringList{head + Replace1, head + Replace2}));
+    EXPECT_EQ(prompt.Texts("information"), QStringList{"File has been Copied and Opened"});
+    EXPECT_EQ(Defaults().CurrentRace, target);
+    EXPECT_EQ(CurrentHalf().NonComp.Header.RaceName, QStringLiteral("Other Cup"));
+    EXPECT_EQ(Bytes(current), currentBytes);
+}
+
+TEST_F(CopyRaceTest, CopyFromKeepsTheRaceWhenItCannotCopyOrMayNot)
+{
+    // An empty file cannot be copied: the data folder's file and the race stay.
+    QFile empty(elsewhere.filePath("Current.Tindrel"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    prompt.QueueAnswer(true);
+    prompt.QueueAnswer(true);
+    prompt.QueueOpenFile(empty.fileName());
+    CopyRaceFromCommand();
+    EXPECT_EQ(prompt.Texts("confirm").size(), 2);
+    EXPECT_EQ(prompt.Texts("error").size(), 1);
+    EXPECT_TRUE(prompt.Texts("information").isEmpty());
+    ExpectRaceInHandUnchanged();
+
+    // Under the single-course or the one-lane cross-country screen: nothing at all.
+    for (const TimingScreen screen : {TimingScreen::SingleCourse, TimingScreen::XCTiming}) {
+        prompt.shown.clear();
+        ScreenShowing showing(screen);
+        SetTimingScreens(&showing);
+        prompt.QueueOpenFile(OtherRace(elsewhere.filePath("Other.Tindrel")));
+        CopyRaceFromCommand();
+        SetTimingScreens(nullptr);
+        EXPECT_TRUE(prompt.shown.empty());
+        EXPECT_FALSE(QFile::exists(Path("Other.Tindrel")));
+        ExpectRaceInHandUnchanged();
+    }
+}
+
+TEST_F(CopyRaceTest, CopyFromTheDataFolderFileItselfJustOpensIt)
+{
+    const QString inData = OtherRace(Path("Other.Tindrel"));
+    const QByteArray bytes = Bytes(inData);
+    prompt.QueueOpenFile(inData);
+    CopyRaceFromCommand();
+    EXPECT_TRUE(prompt.Texts("confirm").isEmpty());
+    EXPECT_TRUE(prompt.Texts("error").isEmpty());
+    EXPECT_EQ(Defaults().CurrentRace, inData);
+    EXPECT_EQ(CurrentHalf().NonComp.Header.RaceName, QStringLiteral("Other Cup"));
+    EXPECT_EQ(Bytes(inData), bytes);
+}
+
+TEST_F(CopyRaceTest, MenuItemsSitUnderCopyRace)
+{
+    TMainForm form;
+    ASSERT_NE(form.CopyRace1->menu(), nullptr);
+    QStringList captions;
+    for (const QAction* a : form.CopyRace1->menu()->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"To... (specify)", "From... (specify)"}));
+    EXPECT_TRUE(form.CopyRace1->isEnabled());
+    EXPECT_TRUE(form.EmailRaceFile1->isEnabled());
+    prompt.QueueSaveFile(std::make_pair(elsewhere.filePath("ByMenu.Tindrel"), 1));
+    form.Tospecify1->trigger();
+    EXPECT_EQ(Bytes(elsewhere.filePath("ByMenu.Tindrel")), currentBytes);
 }
 
 }  // namespace
