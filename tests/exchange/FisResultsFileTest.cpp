@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <functional>
+#include <vector>
+
 #include "core/CodeTables.h"
 #include "core/DataFolder.h"
 #include "core/ErrorLog.h"
@@ -322,6 +325,131 @@ TEST_F(FisResultsFileTest, EveryValueAndAttributeIsEscaped)
     EXPECT_TRUE(H().ACAOfficial[1].ACANum.isEmpty());
     // A national masters race without MastersByGender is mixed.
     EXPECT_TRUE(elements.contains(QStringLiteral("Fisresults/Raceheader|Sector=MA,Gender=A")));
+}
+
+// Smaller races, each with the elements it must give (path|end|text or
+// path|attributes, as Elements() lists them) and those it must not.
+TEST_F(FisResultsFileTest, SmallerRacesGiveTheirElements)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> race;
+        QStringList present;
+        QStringList absent;
+        bool declarationStandalone = false;
+    };
+    const QString AL = QStringLiteral("Fisresults/AL_race/");
+    const std::vector<Case> cases = {
+        {"the national copy of a US FIS race",
+         [] {
+             TheTransmittalSession().ExportActive = true;
+             TheTransmittalSession().ActiveDestination = 1;
+         },
+         {AL + "Jury|Function=Startreferee", AL + "Jury/Jurylastname|end|Start", AL + "Jury|Function=Finishreferee"},
+         {}},
+        {"the FIS copy of the same race",
+         [] {
+             TheTransmittalSession().ExportActive = true;
+             TheTransmittalSession().ActiveDestination = 0;
+         },
+         {},
+         {AL + "Jury|Function=Startreferee"}},
+        {"a Canadian national race",
+         [] {
+             H().Country = "CAN";
+             H().LGB = "ACA";
+             H().RaceLevel = QLatin1Char('U');
+             H().USSARaceCode = "1234";
+             H().NumACAOfficials = 1;
+             H().ACAOfficial[1] = {"Jury President", "Roy", "Lea", "CAN", "A55"};
+             Comp(1).USSANumber = "4711";
+         },
+         {"Fisresults/Raceheader|Sector=AL,Gender=M", "Fisresults/Raceheader/Codex|end|NAT1234",
+          "Fisresults/Raceheader/NAT_code|end|NAT1234", AL + "Jury|Function=Jury President",
+          AL + "Jury/NAT_num|end|A55", AL + "Jury|Function=Startreferee", AL + "Course/Startorder|",
+          AL + "Course/Startorder/Start|order=1", AL + "Course/Startorder/Start|end|1",
+          AL + "AL_classified/AL_ranked/Competitor/Natcode|end|4711"},
+         {}},
+        {"a Canadian national race coded rec12",
+         [] {
+             H().Country = "CAN";
+             H().RaceLevel = QLatin1Char('U');
+             H().USSARaceCode = "rec12";
+         },
+         {"Fisresults/Raceheader/Codex|end|REC12", "Fisresults/Raceheader/NAT_code|end|REC12"},
+         {}},
+        {"a ski cross of 4 heats of 4",
+         [] {
+             H().Freestyle = true;
+             H().RaceType = 2;
+             H().BXNumberInHeat = 4;
+             H().BXNumberAdvance = 2;
+             H().SnowboardRounds = 3;
+         },
+         {"Fisresults/FS_race/FS_raceinfo/Qualificationformat|FORMAT=qualification",
+          "Fisresults/FS_race/FS_raceinfo/Finalformat|Perheat=4,Phase=sixteenfinal"},
+         {},
+         true},
+        {"a ski cross of 4 heats of 6",
+         [] {
+             H().Freestyle = true;
+             H().RaceType = 2;
+             H().BXNumberInHeat = 6;
+             H().BXNumberAdvance = 3;
+             H().SnowboardRounds = 3;
+         },
+         {"Fisresults/FS_race/FS_raceinfo/Finalformat|Perheat=6"},
+         {},
+         true},
+        {"a para FIS slalom with a vision-impaired racer and a guide",
+         [] {
+             H().ParaEvent = true;
+             CompetitorType& c = Comp(1);
+             c.ParaClass = "AS1";
+             c.ParaFactor = 8625;
+             c.ParaGuide = "Guide, Gus";
+             c.ParaGuideFISNum = " 200001 ";
+             c.ParaGuideNation = "USA";
+         },
+         {"Fisresults/PAL_race/PAL_raceinfo/Softwareversion|end|9.1.0",
+          "Fisresults/PAL_race/PAL_raceinfo/Jury|Function=TechnicalDelegate",
+          "Fisresults/PAL_race/PAL_raceinfo/Jury/Lastname|end|Jones",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/Competitor/Sportclass|end|AS1",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/Competitor/Factor|end|0.8625",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/Guide/Fiscode|end|200001",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/Guide/Lastname|end|Guide",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/PAL_result/Time|Run=1",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/PAL_result/Time|end|43.12",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/PAL_result/Realtime|end|50.00",
+          "Fisresults/PAL_race/PAL_classified/PAL_ranked/PAL_result/Categorycode|end|VI"},
+         {"Fisresults/Raceheader/NAT_code|end|U0123", "Fisresults/PAL_race/Course|Run=1",
+          "Fisresults/PAL_race/PAL_notclassified/PAL_notranked/Run|end|1"}},
+        {"a cross-country pursuit with a given penalty",
+         [] {
+             H().XC = true;
+             H().XCRaceType = 3;
+         },
+         {"Fisresults/CC_race/CC_raceinfo/Appliedpenalty|end|12.34",
+          "Fisresults/CC_race/CC_raceinfo/NAT_appliedpenalty|end|999.99",
+          "Fisresults/CC_race/CC_classified/CC_ranked/CC_result/Level|end|Final"},
+         {"Fisresults/CC_race/Jury|Function=ChiefRace"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HalfTest::SetUp();
+        AssignDataPath(dir.path());
+        TheTransmittalSession() = TransmittalSession();
+        FisSlalom();
+        c.race();
+        const QStringList lines = FISResultsLines(Half(), context, 1234, NoPenalty, 1234, NoPenalty);
+        EXPECT_EQ(lines.first().contains(QStringLiteral("standalone=\"yes\"")), c.declarationStandalone);
+        const QStringList elements = Elements(lines.join(QStringLiteral("\r\n")));
+        ASSERT_FALSE(elements.last().startsWith(QStringLiteral("parse error"))) << elements.last().toStdString();
+        for (const QString& e : c.present)
+            EXPECT_TRUE(elements.contains(e)) << "missing " << e.toStdString();
+        for (const QString& e : c.absent)
+            EXPECT_FALSE(elements.contains(e)) << "unexpected " << e.toStdString();
+    }
 }
 
 }  // namespace
