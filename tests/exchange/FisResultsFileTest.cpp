@@ -66,13 +66,13 @@ QStringList Elements(const QString& xml)
     return out;
 }
 
-class FisResultsFileTest : public HalfTest {
+class FisResultsFileTest : public SortedHalfTest {
 protected:
-    FisResultsFileTest() : HalfTest(2), engine(reportContext, model) {}
+    FisResultsFileTest() : SortedHalfTest(2), engine(reportContext, model) {}
 
     void SetUp() override
     {
-        HalfTest::SetUp();
+        SortedHalfTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         AssignDataPath(dir.path());
         TheTransmittalSession() = TransmittalSession();
@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         TheTransmittalSession() = TransmittalSession();
-        HalfTest::TearDown();
+        SortedHalfTest::TearDown();
     }
 
     static CompetitorType& Racer(const QString& bib, const QString& name, const QString& fis, const QString& nat,
@@ -436,7 +436,7 @@ TEST_F(FisResultsFileTest, SmallerRacesGiveTheirElements)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HalfTest::SetUp();
+        SortedHalfTest::SetUp();
         AssignDataPath(dir.path());
         TheTransmittalSession() = TransmittalSession();
         FisSlalom();
@@ -450,6 +450,40 @@ TEST_F(FisResultsFileTest, SmallerRacesGiveTheirElements)
         for (const QString& e : c.absent)
             EXPECT_FALSE(elements.contains(e)) << "unexpected " << e.toStdString();
     }
+}
+
+TEST_F(FisResultsFileTest, HalfpipeTieSharesTheRankAndTheNextSkipsOne)
+{
+    HeaderDataType& h = H();
+    h.Country = QStringLiteral("USA");
+    h.Freestyle = true;
+    h.RaceType = 1;
+    h.RaceLevel = QLatin1Char('U');
+    h.USSARaceCode = QStringLiteral("U0123");
+    h.SnowboardRounds = 1;
+    h.SnowboardCurrentRound = 1;
+    h.SnowboardNumJudges = 1;
+    h.SnowboardNumBest = 1;
+    h.SnowboardBestOf = 1;
+    const int scores[] = {7000, 8000, 8000, 0};
+    for (int i = 0; i < 4; ++i) {
+        CompetitorType& c = Append();
+        c.Bib = QString::number(i + 1);
+        c.StartNumber = c.Bib;
+        c.Name = QStringLiteral("RIDER, No%1").arg(i + 1);
+        c.HalfPRound[1].Run[1].Status = scores[i] > 0 ? 1 : 2;
+        c.HalfPRound[1].Run[1].Score[1] = uint16_t(scores[i]);
+    }
+    const QStringList elements = Elements(FISResultsLines(Half(), context, 0, 0, 0, 0).join(QStringLiteral("\r\n")));
+    QStringList ranked;
+    for (int i = 0; i + 2 < elements.size(); ++i)
+        if (elements[i].startsWith(QStringLiteral("Fisresults/FS_race/FS_classified/FS_ranked/Rank|end|")))
+            ranked << elements[i].section(u'|', 2) + u'/' + elements[i + 2].section(u'|', 2);
+    // Rank/bib of each classified rider, in the file's order (the tied pair
+    // in the sort's order, higher start number first).
+    EXPECT_EQ(ranked, (QStringList{QStringLiteral("1/3"), QStringLiteral("1/2"), QStringLiteral("3/1")}));
+    EXPECT_TRUE(elements.contains(QStringLiteral("Fisresults/FS_race/FS_notclassified/FS_notranked|Status=DNF")));
+    EXPECT_TRUE(elements.contains(QStringLiteral("Fisresults/FS_race/FS_classified/FS_ranked/FS_result/Level|end|Final")));
 }
 
 }  // namespace
