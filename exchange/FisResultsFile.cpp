@@ -795,7 +795,7 @@ private:
               sector == QLatin1String("CC")))
             return;
         const int32_t points = RacePointsFromTime(c, 1, half_.NumberComps);
-        if (points != 2147483647)
+        if (points != NoRacePoints)
             Element(10, QStringLiteral("Racepoints"), FixedToStr(points, 0, 2));
     }
 
