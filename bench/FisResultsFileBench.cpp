@@ -1,0 +1,92 @@
+// The FIS XML results file of a two-run FIS giant slalom of 500 competitors
+// (a few of every kind of non-finisher), written into a temporary data
+// folder with both penalties computed, as "Send SkiData (XML) Files" does
+// for one destination.
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "bench/ReportBenchRace.h"
+#include "core/DataFolder.h"
+#include "core/RaceStore.h"
+#include "exchange/FisResultsFile.h"
+#include "reports/GraphicReportModel.h"
+#include "reports/PrintReport.h"
+#include "reports/ReportContext.h"
+
+namespace {
+
+constexpr int64_t TenOClock = 36000LL * 1000000;
+
+void SetRun(TimeType& run, int status, int ms)
+{
+    run.Status = status;
+    if (ms > 0) {
+        run.MicroStart = TenOClock;
+        run.MicroFinish = TenOClock + int64_t{ms} * 1000;
+    }
+}
+
+void FisField()
+{
+    SexType& half = FreshTwoRunHalf(3, QLatin1Char('F'), QStringLiteral("Benchmark Cup"));
+    HeaderDataType& h = half.NonComp.Header;
+    h.Country = QStringLiteral("USA");
+    h.LGB = QStringLiteral("USSA");
+    h.FisRaceCode = QStringLiteral("1234");
+    h.USSARaceCode = QStringLiteral("U0123");
+    h.ScoredRace = true;
+    h.RaceDate = double(QDate(1899, 12, 30).daysTo(QDate(2025, 1, 15)));
+    half.NonComp.Officials.TDFISNumber = QStringLiteral("567");
+    half.NonComp.Officials.TD.Name = QStringLiteral("Jones Pat (USA)");
+    FFactorsDataType& ff = half.NonComp.FFactors;
+    ff.FNumber[3] = 1010;
+    ff.FISMaxSeed[3] = 150;
+    ff.USSAMaxSeed[3] = 200;
+    const int failures[] = {0, 2, 4, 6};
+    for (int i = 1; i <= 500; ++i) {
+        CompetitorType& c = NumberedCompetitor(half, i, i);
+        c.Team = QStringLiteral("USA");
+        c.FISNumber = QString::number(100000 + i);
+        c.USSANumber = QStringLiteral("E%1").arg(i);
+        c.YearOfBirth = 2000 + i % 8;
+        for (int r = 1; r <= 10; ++r) {
+            c.FisPoints[r] = 1000 + 37 * i;
+            c.UssaPoints[r] = 900 + 41 * i;
+        }
+        if (i % 25 == 0) {
+            SetRun(c.Time[1], failures[(i / 25) % 4], 0);
+        } else if (i % 31 == 0) {
+            SetRun(c.Time[1], 1, 60000 + 13 * i);
+            SetRun(c.Time[2], 4, 0);
+            c.Time[2].GateNumber = 12;
+            c.Time[2].DSQRule = QStringLiteral("614.2");
+        } else {
+            SetRun(c.Time[1], 1, 60000 + 13 * i);
+            SetRun(c.Time[2], 1, 61000 + 7 * ((i * 17) % 500));
+        }
+    }
+}
+
+void BM_FisResultsFile500(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    AssignDataPath(dir.path());
+    ReportContext context;
+    GraphicReportModel model;
+    PrintReport engine(context, model);
+    FisXmlContext xml;
+    xml.Version = QStringLiteral("9.1.0");
+    xml.Engine = &engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FisField();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(MakeFISResultsFile(CurrentHalf(), xml));
+    }
+}
+BENCHMARK(BM_FisResultsFile500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
