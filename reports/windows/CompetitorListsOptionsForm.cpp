@@ -29,14 +29,7 @@ TCompetitorListsOptionsForm::TCompetitorListsOptionsForm(QWidget* parent) : QDia
                              QStringLiteral("Cross Reference 2")},
                             ExtraItems);
     layout->addWidget(ExtraGroup);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OKButton = buttons->button(QDialogButtonBox::Ok);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton = buttons->button(QDialogButtonBox::Cancel);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(this, OKButton, CancelButton));
     instance = this;
     ShowCompetitorListOptions() = [this](bool showOptionsGroup, CompetitorListChoices& choices) {
         return Execute(showOptionsGroup, choices);

@@ -54,14 +54,7 @@ TMasters2ndRunOptionsForm::TMasters2ndRunOptionsForm(QWidget* parent) : QDialog(
                     QStringLiteral("Slowest to Fastest")},
                    TimeOrderItems);
     layout->addWidget(TimeOrderRadio);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OKButton = buttons->button(QDialogButtonBox::Ok);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton = buttons->button(QDialogButtonBox::Cancel);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkCancelButtons(this, OKButton, CancelButton));
     instance = this;
     TheReportContext().ShowMasters2ndRunOptions = [this](Masters2ndRunChoices& choices) { return Execute(choices); };
 }
