@@ -1,14 +1,20 @@
 #pragma once
-// The national federation results file window.
-// Until the window is built it has only the members that start-up and shut-down
-// use, and the state of a results transmittal that the reports share with it;
-// it exists from start-up to the end of the program.
+// The results transmittal window "SkiData File": it shows the files of the
+// last generation one destination at a time, saves them all into a folder
+// or hands the shown one to the transmittal mail window. It also holds the
+// state of a transmittal that the reports share with it; it exists from
+// start-up to the end of the program.
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 struct TransmittalSession;
 
 class TSkiDataForm : public QDialog {
@@ -32,6 +38,52 @@ public:
     bool ChooseDestinations();
     // Runs the destinations dialog modally; tests answer it.
     std::function<int(QDialog& dialog)> RunDestinationsDialog = [](QDialog& dialog) { return dialog.exec(); };
+
+    // After a generation: every destination with a file goes into the
+    // destination box in index order; when there is one, the first is shown
+    // and the window runs modally.
+    void ShowGeneratedFiles();
+    // The box's choice becomes the active destination: its file is shown,
+    // its hard copy goes into the print preview, the texts name it.
+    void DestinationChanged(int index);
+    // E-Mail: the mail window for the shown file. Otherwise every generated
+    // file (and its hard copy when asked) is saved into the chosen folder,
+    // asking for one first when none is chosen yet.
+    void OKButtonClick();
+    // The folder chooser, opening in the data folder.
+    void SpecifyPathButtonClick();
+    // The shown text as "HarrowmeadeXML.txt" in the documents folder, opened
+    // with the desktop's text handler.
+    void NotepadButtonClick();
+
+    // The folder chosen for saving; empty until one is.
+    const QString& ChosenFolder() const { return chosenFolder; }
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* DestinationBox = nullptr;
+    QRadioButton* EMailButton = nullptr;
+    QRadioButton* SpecifyPathButton = nullptr;
+    QCheckBox* HardCopyCheckBox = nullptr;
+    QLabel* PathLabel = nullptr;
+    QPlainTextEdit* SkiDataViewMemo = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* NotepadButton = nullptr;
+
+    // Runs this window modally; tests answer it.
+    std::function<int(QDialog& dialog)> RunModal = [](QDialog& dialog) { return dialog.exec(); };
+    // Runs the transmittal mail window modally; tests answer it.
+    std::function<int(QDialog& dialog)> RunEmailWindow = [](QDialog& dialog) { return dialog.exec(); };
+    // Opens a text file with the desktop's handler; tests replace it.
+    std::function<void(const QString& path)> OpenTextFile;
+
+private:
+    // Asks for a folder (opening in the data folder); false on Cancel.
+    bool PickFolder();
+    void SaveToFolder();
+
+    QString chosenFolder;
 };
 
 // The "Transmittal destinations" dialog, made for one choice.

@@ -6,36 +6,9 @@
 #include "core/DataFolder.h"
 #include "core/Nations.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
-
-// Sets or removes an environment variable for the test's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 class NationsTest : public GlobalsTest {};
 
