@@ -96,6 +96,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // look-up and the copy buttons (the EET items before the views look
     // them up).
     BuildSettingsCommands();
+    // "Send SkiData (XML) Files" in the Activities menu and the button row.
+    BuildTransmittalCommands();
     // The judges' scores items of the Other Options pop-up.
     BuildJudgingCommands();
     // The display, time entry and BX ranks items.

@@ -786,6 +786,16 @@ public:
     void USCSADownloadHelpButtonClick();
     void SendUSCSAButtonClick();
 
+    // Results transmittals to the federations (MainFormTransmittals.cpp):
+    // the Activities item and the button of the "Factors / Lists" sheet;
+    // called once by the constructor, after the settings commands.
+    void BuildTransmittalCommands();
+    QAction* SendSkiDataFile1 = nullptr;
+    class QPushButton* SkiDataButton = nullptr;
+    void SendSkiDataFile1Click();
+    // What the results file reads of this window.
+    struct FisXmlContext TransmittalContext() const;
+
     // Officials look-up of the name fields.
     class QFrame* OfficialLookupPanel = nullptr;
     class QListWidget* OfficialsListBox = nullptr;

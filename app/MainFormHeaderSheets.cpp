@@ -768,6 +768,8 @@ QWidget* BuildFactors(Maker& m, QWidget* sheet)
     paraList->setVisible(false);
     Row(p, r++, m.Label(panel, "Label138", QStringLiteral("About Points Lists:")),
         {m.Button(panel, "LoadPointsListButton", QStringLiteral("Load Points Lists"), false)});
+    // The results files of the race for the federations.
+    Row(p, r++, nullptr, {m.Button(panel, "SkiDataButton", QStringLiteral("Send SkiData (XML) Files"))});
     QPushButton* paraInfo =
         m.Button(panel, "ParaPointsListInfoButton", QStringLiteral("How to load FIS Para Points List"));
     paraInfo->setVisible(false);

@@ -12,9 +12,11 @@
 #include "core/DataFolder.h"
 #include "core/RaceStore.h"
 #include "exchange/FisResultsFile.h"
+#include "exchange/TransmittalRun.h"
 #include "reports/GraphicReportModel.h"
 #include "reports/PrintReport.h"
 #include "reports/ReportContext.h"
+#include "reports/TransmittalSession.h"
 
 namespace {
 
@@ -88,5 +90,39 @@ void BM_FisResultsFile500(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FisResultsFile500)->Unit(benchmark::kMillisecond);
+
+// The whole generation for FIS and the national federation: for each, the
+// covering report with the race results as its hard copy, then the file.
+void BM_TransmittalsTwoDestinations500(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    AssignDataPath(dir.path());
+    TransmittalSteps steps;
+    steps.ChooseDestinations = [] {
+        TransmittalSession& s = TheTransmittalSession();
+        s = TransmittalSession();
+        s.SelectedDestinations = {0, 1};
+        return true;
+    };
+    steps.WriteCoveringReport = [](SexType& half, int first, int last) {
+        WriteCoveringReport(half, first, last, QStringLiteral("9.1.0"), QStringLiteral("1"));
+    };
+    steps.MakeResultsFile = [](SexType& half, const FisXmlContext& context) {
+        return MakeFISResultsFile(half, context);
+    };
+    steps.PreviewText = [] { return ReportPreviewText(); };
+    steps.ShowGeneratedFiles = [] {};
+    FisXmlContext xml;
+    xml.Version = QStringLiteral("9.1.0");
+    for (auto _ : state) {
+        state.PauseTiming();
+        FisField();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RunTransmittals(CurrentHalf(), 1, 500, xml, steps));
+    }
+    if (TheTransmittalSession().GeneratedReports[1].isEmpty())
+        state.SkipWithError("no hard copy was made");
+}
+BENCHMARK(BM_TransmittalsTwoDestinations500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,7 +28,8 @@ QString MissingBibsError(const SexType& half);
 // kind, the attachment line, the software and credit lines and a line of 80
 // "~".
 QStringList CoveringReportLines(const HeaderDataType& header, const QString& version, const QString& revision);
-inline const QString CoveringCreditLine = QStringLiteral("Race timing and scoring by Harrowmeade - www.harrowmeade.com");
+inline const QString CoveringCreditLine =
+    QStringLiteral("Race timing and scoring by Harrowmeade - www.harrowmeade.com");
 
 // The confirmation asked before the first destination of a parallel race;
 // empty for any other race. Alpine parallel races get the bracket order.

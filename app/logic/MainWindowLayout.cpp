@@ -341,7 +341,10 @@ void Menus(Builder& b, const Kind& k, const MainWindowLayoutInput& in)
     b.Show({"ThirdRunTimingMenuOption", "TotalofRun1Run2SortMenuItem", "Bibboon1st2ndRun1", "ThirdRunPrintMenuItem"},
            k.numRuns > 2);
     b.Show({"SnowboardHeat1"}, k.board);
-    b.Enable({"SendSkiDataFile1", "LoadPointsLists1"}, true);
+    b.Enable({"LoadPointsLists1"}, true);
+    // The hard copies of cross-country races and judged events are not
+    // made yet, so neither can send its results files.
+    b.Enable({"SendSkiDataFile1", "SkiDataButton"}, !k.xc && !k.judged);
     b.Show({"AgeClassGroupings1", "RunningorderbyClass1", "Masters2ndRunSortOptions1"}, k.masters);
     b.Show({"AssignTimes1"}, !jumpEvent);
     b.Show({"ReassignStartNumbers1", "AssignSnowSeed1", "StartNumber1", "TransmittalSheet1"}, !k.xc);

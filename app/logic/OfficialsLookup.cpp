@@ -88,3 +88,16 @@ bool AddACAOfficial(HeaderDataType& header, const ACAOfficialType& official)
     header.ACAOfficial[n + 1] = official;
     return true;
 }
+
+QString OfficialNameByNumber(std::span<const OfficialType> officials, const QString& name, const QString& number)
+{
+    QString wanted = number;
+    if (!wanted.isEmpty() && wanted.at(0).unicode() < 128 && wanted.at(0).isLetter())
+        wanted.remove(0, 1);
+    if (wanted.isEmpty())
+        return name;
+    for (const OfficialType& official : officials)
+        if (official.USSANum == wanted)
+            return official.Name;
+    return name;
+}

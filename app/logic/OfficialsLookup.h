@@ -47,6 +47,10 @@ QString MatchLineNumber(const QString& line);
 inline constexpr int MaxOfficialMatchesShown = 50;
 QString TooManyOfficialMatchesText(const QString& name);
 
+// The full name of the official whose number equals number after a leading
+// letter A..Z or a..z is dropped; name when none does.
+QString OfficialNameByNumber(std::span<const OfficialType> officials, const QString& name, const QString& number);
+
 // ---------------------------------------------------------------- ACA officials
 // The grid's rows below the title: one per entry (role, last, first, nation,
 // number, "del"), then the add row while there are fewer than 100.

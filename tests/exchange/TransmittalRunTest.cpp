@@ -290,7 +290,10 @@ TEST_F(TransmittalRunTest, SexCopyKeepsTheSelectedRangeAndTheForerunners)
         int wantFirst, wantLast;
     };
     const Case cases[] = {
-        {true, 1, 5, 1, 2}, {false, 1, 5, 1, 3}, {false, 3, 4, 2, 2}, {true, 4, 5, 1, 0},
+        {true, 1, 5, 1, 2},
+        {false, 1, 5, 1, 3},
+        {false, 3, 4, 2, 2},
+        {true, 4, 5, 1, 0},
     };
     for (const Case& c : cases) {
         int first = c.first;
