@@ -115,3 +115,18 @@ TEST(OfficialsLookup, ACARowsDeletesAndAdds)
 }
 
 }  // namespace
+
+TEST(OfficialsLookup, NameByNumberDropsOneLeadingLetterAndKeepsTheNameWithoutAMatch)
+{
+    struct Case {
+        const char* number;
+        const char* name;
+    } cases[] = {
+        {"X6500001", "JONES, Ann"}, {"6500001", "JONES, Ann"}, {"x6500002", "Smithers, Wayland"},
+        {"XY6500001", "Given Name"}, {"X", "Given Name"},      {"", "Given Name"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OfficialNameByNumber(Officials, QStringLiteral("Given Name"), QLatin1String(c.number)),
+                  QLatin1String(c.name))
+            << c.number;
+}
