@@ -95,6 +95,10 @@ TSkiDataEMailForm2::TSkiDataEMailForm2(QWidget* parent) : QDialog(parent)
 
 TSkiDataEMailForm2::~TSkiDataEMailForm2()
 {
+    // A field that loses the focus while the window is taken down must not
+    // call back into this half-destroyed window.
+    FromNameEdit->disconnect(this);
+    ReplyToEdit->disconnect(this);
     if (instance == this)
         instance = nullptr;
 }
