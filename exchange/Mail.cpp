@@ -56,15 +56,11 @@ bool IsSecretLine(const QString& line)
 // cannot be read.
 QString ReadWholeFile(const QString& fileName, bool& ok)
 {
-    ok = false;
-    QStringList lines;
-    if (QFileInfo(fileName).isFile())
-        lines = ReadTextLinesCp1252(fileName, &ok);
-    if (!ok) {
+    QString text;
+    ok = ReadWholeTextFile(fileName, text);
+    if (!ok)
         Prompt().Error(QStringLiteral("Unable to Read Race File\r\r") + fileName);
-        return QString();
-    }
-    return lines.join(QStringLiteral("\r\n"));
+    return text;
 }
 
 }  // namespace
@@ -100,6 +96,18 @@ QString EmailMyEncode(const QString& sIn)
         i += length - 1;
     }
     return out;
+}
+
+bool ReadWholeTextFile(const QString& FileName, QString& text)
+{
+    text.clear();
+    bool ok = false;
+    QStringList lines;
+    if (QFileInfo(FileName).isFile())
+        lines = ReadTextLinesCp1252(FileName, &ok);
+    if (ok)
+        text = lines.join(QStringLiteral("\r\n"));
+    return ok;
 }
 
 QString EmailReadWholeFile(const QString& FileName)

@@ -26,6 +26,10 @@ QString SupportAddress();
 // 255 is first written in Windows-1252 (best fit, else "?").
 QString EmailMyEncode(const QString& sIn);
 
+// The text file's lines joined with CR LF, no line end after the last,
+// into text. False (text empty, no box shown) when it cannot be read.
+bool ReadWholeTextFile(const QString& FileName, QString& text);
+
 // The text file's lines joined with CR LF, no line end after the last. A
 // file that cannot be read shows "Unable to Read Race File\r\r" + FileName
 // and gives an empty text.
