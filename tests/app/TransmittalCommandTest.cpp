@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -202,6 +203,26 @@ TEST_F(TransmittalCommandTest, MastersFemaleFileHoldsTheWomenWhileTheRaceStaysWh
     EXPECT_TRUE(xml.contains("<NAT_code>U0124</NAT_code>"));
     EXPECT_EQ(Half().NumberComps, everyone);
     EXPECT_EQ(H().USSARaceCode, "U0123");
+}
+
+// The picture of the window after a real generation, for the documentation.
+TEST_F(TransmittalCommandTest, Screenshot)
+{
+    const QByteArray folder = qgetenv("TINDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR is not set";
+    bool saved = false;
+    skiData.RunModal = [&](QDialog& dialog) {
+        dialog.resize(760, 620);
+        dialog.show();
+        // The view lays its text out in posted events.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        saved = dialog.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/transmittal-files.png"));
+        return int(QDialog::Accepted);
+    };
+    form->SendSkiDataFile1->trigger();
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace
