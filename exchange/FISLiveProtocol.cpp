@@ -103,10 +103,10 @@ int FISFindFrom(const QByteArray& needle, const QByteArray& text, int start)
     return at < 0 ? 0 : static_cast<int>(at + 1);
 }
 
-bool FISExtractReply(QByteArray& buffer, QString& reply)
+bool FISExtractReply(QByteArray& buffer, QString& reply, qsizetype limit)
 {
     reply.clear();
-    if (buffer.size() > FISReplyLimit)
+    if (buffer.size() > limit)
         throw EFISLiveError("FIS reply exceeds 64 KB");
     qsizetype pos = 0;
     if (!buffer.isEmpty() && static_cast<unsigned char>(buffer[0]) == 0xEF) {

@@ -64,8 +64,9 @@ int FISFindFrom(const QByteArray& needle, const QByteArray& text, int start);
 // (the buffer as it was). Comments, processing instructions and white space
 // before the root travel with the reply. Raises EFISLiveError for a buffer
 // over 64 KB, text outside the root, CDATA outside it, a declaration
-// ("<!…>"), an empty tag and a closing tag without its opening one.
-bool FISExtractReply(QByteArray& buffer, QString& reply);
+// ("<!…>"), an empty tag and a closing tag without its opening one. The
+// server reads messages with a larger limit than the client's replies.
+bool FISExtractReply(QByteArray& buffer, QString& reply, qsizetype limit = FISReplyLimit);
 
 // True when reply is a well-formed "livetiming" document (no DTD) whose
 // sequence attribute is all digits and above 0: sequence is then set, and
