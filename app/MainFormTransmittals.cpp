@@ -57,6 +57,9 @@ FisXmlContext TMainForm::TransmittalContext() const
     context.PointsListUSSAWomen = ComboText(*this, "PointsListUSSAWomenCombo");
     context.PointsListFISMen = ComboText(*this, "PointsListFISMenCombo");
     context.Version = TindrelVersionNumber;
+    // The masters FIS gender last chosen, until the window asks again.
+    if (TMastersFisGenderForm* gender = MastersFisGenderForm())
+        context.MastersGender = gender->ItemIndex();
     context.OfficialNameByNumber = [](const QString& name, const QString& number) {
         const QVector<OfficialType>& entries = OfficialsList().Entries;
         return OfficialNameByNumber(std::span<const OfficialType>(entries.constData(), entries.size()), name, number);

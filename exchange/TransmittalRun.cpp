@@ -135,7 +135,8 @@ void WriteCoveringReport(SexType& half, int first, int last, const QString& vers
         engine.AddReportLine(line);
     if (last < first)
         return;
-    if ((IsAlpineRace(h) && !IsParallelRace(h)) || IsCrossEvent(h))
+    // Masters races are alpine races of their own kind here.
+    if (((IsAlpineRace(h) || h.Masters) && !IsParallelRace(h)) || IsCrossEvent(h))
         engine.RaceResults(first, last, true, false, true);
 }
 
@@ -152,44 +153,50 @@ bool RunTransmittals(SexType& half, int first, int last, FisXmlContext context, 
         return false;
 
     TransmittalSession& session = TheTransmittalSession();
-    const TransmittalRunScope run;
-    const HeaderDataType& h = half.NonComp.Header;
-    bool firstDestination = true;
-    for (int index = 0; index <= 2; ++index) {
-        if (!session.SelectedDestinations.contains(index))
-            continue;
-        session.ActiveDestination = index;
-        if (firstDestination) {
-            firstDestination = false;
-            const QString warning = ParallelOrderWarning(h);
-            if (!warning.isEmpty() && !steps.ConfirmParallelOrder(warning, ParallelOrderWarningIsAlpine(h)))
-                return false;
-        }
+    {
+        const TransmittalRunScope run;
+        const HeaderDataType& h = half.NonComp.Header;
+        // The masters FIS gender chosen last holds for the later files too.
+        int fisGender = context.MastersGender;
+        bool firstDestination = true;
+        for (int index = 0; index <= 2; ++index) {
+            if (!session.SelectedDestinations.contains(index))
+                continue;
+            session.ActiveDestination = index;
+            if (firstDestination) {
+                firstDestination = false;
+                const QString warning = ParallelOrderWarning(h);
+                if (!warning.isEmpty() && !steps.ConfirmParallelOrder(warning, ParallelOrderWarningIsAlpine(h)))
+                    return false;
+            }
 
-        // The national file of a masters race holds one sex, from a copy.
-        std::unique_ptr<SexType> oneSex;
-        SexType* target = &half;
-        int from = first;
-        int to = last;
-        FisXmlContext destination = context;
-        if (h.Masters && index == 1) {
-            const MastersSex sex = steps.AskMastersSex();
-            if (sex == MastersSex::Cancelled)
-                return false;
-            oneSex = MastersSexCopy(half, sex == MastersSex::Female, from, to);
-            target = oneSex.get();
-            destination.MastersByGender = true;
-        } else if (h.Masters && IsFISLevelRace(h)) {
-            destination.MastersGender = steps.AskMastersFisGender();
-        }
+            // The national file of a masters race holds one sex, from a copy.
+            std::unique_ptr<SexType> oneSex;
+            SexType* target = &half;
+            int from = first;
+            int to = last;
+            FisXmlContext destination = context;
+            if (h.Masters && index == 1) {
+                const MastersSex sex = steps.AskMastersSex();
+                if (sex == MastersSex::Cancelled)
+                    return false;
+                oneSex = MastersSexCopy(half, sex == MastersSex::Female, from, to);
+                target = oneSex.get();
+                destination.MastersByGender = true;
+            } else if (h.Masters && IsFISLevelRace(h)) {
+                fisGender = steps.AskMastersFisGender();
+            }
+            destination.MastersGender = fisGender;
 
-        // Each step makes a copy the current half only while it runs.
-        steps.WriteCoveringReport(*target, from, to);
-        if (!steps.MakeResultsFile(*target, destination))
-            return false;
-        session.GeneratedFiles[index] = session.XMLSkiDataFileName;
-        session.GeneratedReports[index] = steps.PreviewText();
+            // Each step makes a copy the current half only while it runs.
+            steps.WriteCoveringReport(*target, from, to);
+            if (!steps.MakeResultsFile(*target, destination))
+                return false;
+            session.GeneratedFiles[index] = session.XMLSkiDataFileName;
+            session.GeneratedReports[index] = steps.PreviewText();
+        }
     }
+    // The run's switches are back before the files are shown.
     steps.ShowGeneratedFiles();
     return true;
 }

@@ -70,8 +70,9 @@ struct TransmittalSteps {
 
 // The covering report into the program's report engine: its preview
 // emptied, the covering lines written, then the results of the race's kind
-// (an alpine race that is not parallel, or a cross event, gets the race
-// results in their transmittal mode; other kinds only the covering lines).
+// (an alpine or masters race that is not parallel, or a cross event, gets
+// the race results in their transmittal mode; other kinds only the covering
+// lines).
 void WriteCoveringReport(SexType& half, int first, int last, const QString& version, const QString& revision);
 
 // The program's report engine's preview as one text, lines joined with CR LF.
@@ -80,6 +81,8 @@ QString ReportPreviewText();
 // The generation of the half over first..last. The bib check's box comes
 // first (nothing is generated then); the transmittal session's ExportActive
 // and the report engine's two graphic switches are held for the run and come
-// back on every path. False when nothing was shown (a box, a cancel or a
-// failure); a failed results file ends the run and its files are not shown.
+// back on every path, and before the generated files are shown. The masters
+// FIS gender starts as context's and follows the last choice. False when
+// nothing was shown (a box, a cancel or a failure); a failed results file
+// ends the run and its files are not shown.
 bool RunTransmittals(SexType& half, int first, int last, FisXmlContext context, const TransmittalSteps& steps);

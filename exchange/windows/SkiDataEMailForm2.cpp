@@ -137,7 +137,7 @@ void TSkiDataEMailForm2::FormShow()
             AddItem(*RecipientList, address, true);
         NumProtected = int(presets.size());
         QStringList added;
-        ReadEmailList(added);
+        listReadFailed_ = !ReadEmailList(added);
         for (const QString& address : added)
             AddItem(*RecipientList, address, false);
     }
@@ -184,6 +184,8 @@ void TSkiDataEMailForm2::DeleteRecipientButtonClick()
 void TSkiDataEMailForm2::SaveEmailList()
 {
     try {
+        if (listReadFailed_)
+            return;
         QStringList added;
         for (int i = NumProtected; i < RecipientList->count(); ++i)
             added << RecipientList->item(i)->text();
@@ -262,22 +264,40 @@ void TSkiDataEMailForm2::SendButtonClick()
             d >= 0 && d < int(session.GeneratedReports.size()) ? session.GeneratedReports[d].size() : 0;
         StatusMemo->appendPlainText(QStringLiteral("Including text results (") + QString::number(hardCopyLength) +
                                     QStringLiteral(" characters) and XML attachment."));
-        QCoreApplication::processEvents();
         const QString request = BuildEmailRequest(toAddresses, subject);
+        SetSending(true);
+        QCoreApplication::processEvents();
         const bool otherPostRunning = HTTPPostBusy();
         QString answer;
         ThreadedHTTPPost(MailEndpointAddress(), request, answer);
+        SetSending(false);
         ShowMailReply(answer, otherPostRunning, HTTPPostLastError());
         accept();
     } catch (const std::exception& e) {
         // The list comes back so that the user can mend what failed.
+        SetSending(false);
         ShowRecipients();
         Prompt().Error(QStringLiteral("Unable to send the transmittal:\r\r") + ExceptionMessage(e));
         LogError(Unit, 8436, ExceptionClassName(e), &e);
     } catch (...) {
+        SetSending(false);
         ShowRecipients();
         LogError(Unit, 8437, QStringLiteral("Exception"), nullptr);
     }
+}
+
+void TSkiDataEMailForm2::SetSending(bool sending)
+{
+    sending_ = sending;
+    for (QWidget* w : std::initializer_list<QWidget*>{FromNameEdit, ReplyToEdit, AddRecipientButton,
+                                                      DeleteRecipientButton, SendButton, CancelButton})
+        w->setEnabled(!sending);
+}
+
+void TSkiDataEMailForm2::reject()
+{
+    if (!sending_)
+        QDialog::reject();
 }
 
 TSkiDataEMailForm2* SkiDataEMailForm2() { return instance; }

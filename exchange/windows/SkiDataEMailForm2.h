@@ -53,11 +53,22 @@ public:
     // EProgramError with the text to show when it cannot be made.
     QString BuildEmailRequest(const QString& ToAddresses, const QString& SubjectText) const;
 
+    // Closing waits while a mail is being posted.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void ShowRecipients();
+    // While a mail is posted the window takes no command (the post runs the
+    // event loop).
+    void SetSending(bool sending);
+
+    bool sending_ = false;
+    // "EMailList.txt" could not be read when the window was shown: it is
+    // not written over, so its recipients are not lost.
+    bool listReadFailed_ = false;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

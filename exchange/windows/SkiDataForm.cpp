@@ -185,7 +185,7 @@ TTransmittalDestinationsDialog::TTransmittalDestinationsDialog(int nationalDesti
     FISBox->setChecked(true);
     layout->addWidget(FISBox);
     NationalBox = new QCheckBox(nationalDestination == 2 ? QStringLiteral("ACA / Alpine Canada")
-                                                         : QStringLiteral("USSA / U.S. Ski & Snowboard"),
+                                                         : QStringLiteral("USSA / U.S. Ski && Snowboard"),
                                 this);
     NationalBox->setObjectName(QStringLiteral("NationalBox"));
     layout->addWidget(NationalBox);

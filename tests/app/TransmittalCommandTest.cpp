@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "app/CompetitorGrid.h"
@@ -28,6 +29,7 @@
 #include "exchange/windows/SkiDataForm.h"
 #include "reports/TransmittalSession.h"
 #include "tests/support/FisSlalomFixture.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace {
 
@@ -168,23 +170,38 @@ TEST_F(TransmittalCommandTest, MastersFemaleFileHoldsTheWomenWhileTheRaceStaysWh
 {
     NationalMasters();
     const int everyone = Half().NumberComps;
-    // An autosave while the gender box is up, and the file's place taken by
-    // a folder, so the first run fails after the box.
-    bool savedWhole = false;
+    // The file's place taken by a folder, so the file fails after the split;
+    // an autosave while its error box is up (the women's copy is the
+    // current half then) and while the gender box is up.
+    bool savedAtTheBox = false;
+    bool savedAtTheError = false;
     ModalDialogHook() = [&](QDialog& d) {
         if (qobject_cast<TMastersSkiDataSelectForm*>(&d)) {
-            savedWhole = SaveRace();
+            savedAtTheBox = SaveRace();
             return TMastersSkiDataSelectForm::FemaleResult;
         }
         return int(QDialog::Rejected);
     };
+    struct SavingPrompt : ScriptedPrompt {
+        std::function<void()> onError;
+        void Error(const QString& text) override
+        {
+            ScriptedPrompt::Error(text);
+            if (onError && text.startsWith("Unable to Save SkiData File"))
+                onError();
+        }
+    } savingPrompt;
+    savingPrompt.onError = [&] { savedAtTheError = CurrentHalf().NumberComps < everyone && SaveRace(); };
+    SetPrompt(&savingPrompt);
     ASSERT_TRUE(QDir().mkpath(Generated("USSA/U0124.xml")));
     form->SendSkiDataFile1->trigger();
-    EXPECT_TRUE(savedWhole);
+    SetPrompt(&prompt);
+    EXPECT_TRUE(savedAtTheBox);
+    EXPECT_TRUE(savedAtTheError);
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_EQ(Half().NumberComps, everyone);
     EXPECT_EQ(H().USSARaceCode, "U0123");
-    // The race file written during the box holds everyone.
+    // The race file written during the error box holds everyone.
     ClearSex(Race().Sexes[1]);
     ASSERT_TRUE(LoadRace());
     EXPECT_EQ(Race().Sexes[1].NumberComps, everyone);

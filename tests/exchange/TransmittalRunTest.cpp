@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "core/RaceKinds.h"
@@ -42,7 +43,7 @@ protected:
             return choose;
         };
         steps.ConfirmParallelOrder = [this](const QString& text, bool alpine) {
-            asked << (alpine ? QStringLiteral("alpine: ") : QStringLiteral("other: ")) + text.left(20);
+            asked << (alpine ? QStringLiteral("alpine: ") : QStringLiteral("other: ")) + text;
             return parallelOk;
         };
         steps.AskMastersSex = [this] {
@@ -79,7 +80,10 @@ protected:
             return true;
         };
         steps.PreviewText = [this] { return preview; };
-        steps.ShowGeneratedFiles = [this] { ++shown; };
+        steps.ShowGeneratedFiles = [this] {
+            ++shown;
+            switchesWhileShown = TheTransmittalSession().ExportActive || !DoingGraphicsReport();
+        };
     }
     void TearDown() override
     {
@@ -121,6 +125,7 @@ protected:
     QStringList asked;
     QList<Built> built;
     int shown = 0;
+    bool switchesWhileShown = true;
 };
 
 TEST_F(TransmittalRunTest, CompetitorsWithoutBibsStopTheRunWithTheirCount)
@@ -171,6 +176,7 @@ TEST_F(TransmittalRunTest, EveryDestinationGetsItsFileAndHardCopyUnderTheRunsSwi
     EXPECT_EQ(s.GeneratedReports[1], "report of 3 (2..3)");
     EXPECT_TRUE(s.GeneratedFiles[2].isEmpty());
     EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(switchesWhileShown);
     EXPECT_FALSE(s.ExportActive);
     EXPECT_TRUE(DoingGraphicsReport());
     EXPECT_TRUE(DoingGraphicsPenaltyReport());
@@ -226,7 +232,7 @@ TEST_F(TransmittalRunTest, FailureOrErrorOfTheFileLeavesTheRaceWholeAndShowsNoth
     EXPECT_EQ(shown, 0);
 }
 
-TEST_F(TransmittalRunTest, CancelsEndTheRunBeforeAnyFile)
+TEST_F(TransmittalRunTest, CancelsEndTheRunAndShowNothing)
 {
     // The destinations dialog.
     AddRacers(2);
@@ -239,7 +245,12 @@ TEST_F(TransmittalRunTest, CancelsEndTheRunBeforeAnyFile)
     parallelOk = false;
     EXPECT_FALSE(Run());
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(IsAlpineRace(H()) ? "alpine: " : "other: "));
+    EXPECT_TRUE(
+        asked[0].startsWith("alpine: This expects the competitors to be sorted correctly\rbefore taking this "
+                            "option.\r\rYou should have the competitors in the following order:\r\r - Top 4 "
+                            "in the correct order from the brackets\r"))
+        << asked[0].toStdString();
+    EXPECT_TRUE(built.isEmpty());
     // The masters gender box.
     H().RaceType = 2;
     Masters();
@@ -251,15 +262,17 @@ TEST_F(TransmittalRunTest, CancelsEndTheRunBeforeAnyFile)
     EXPECT_EQ(Half().NumberComps, wholeCount);
 }
 
-TEST_F(TransmittalRunTest, MastersAtAFisLevelAsksTheFisGenderForFisAndCanada)
+TEST_F(TransmittalRunTest, MastersAtAFisLevelAsksTheFisGenderForFisAndCanadaAndKeepsIt)
 {
     Masters();
     H().RaceLevel = QLatin1Char('M');
-    destinations = {0, 1};
+    destinations = {0, 1, 2};
     EXPECT_TRUE(Run());
-    EXPECT_EQ(asked, (QStringList{"fis gender", "sex"}));
-    EXPECT_EQ(built[0].MastersGender, 2);
-    EXPECT_EQ(built[1].MastersGender, 0);
+    EXPECT_EQ(asked, (QStringList{"fis gender", "sex", "fis gender"}));
+    ASSERT_EQ(built.size(), 3);
+    for (const Built& b : built)
+        EXPECT_EQ(b.MastersGender, 2) << b.Destination;
+    EXPECT_EQ(built[2].Sexes, "FMFMM");
 }
 
 TEST_F(TransmittalRunTest, CoveringLinesNameTheKindOfRace)
@@ -304,6 +317,52 @@ TEST_F(TransmittalRunTest, SexCopyKeepsTheSelectedRangeAndTheForerunners)
         EXPECT_EQ(copy->NumberComps, c.female ? 2 : 3);
         EXPECT_TRUE(copy->Comps[copy->NumberComps + 1].Bib.isEmpty());
         EXPECT_EQ(copy->Comps[500].Bib, "F1");
+    }
+}
+
+TEST_F(TransmittalRunTest, CoveringReportHasTheResultsOfTheKindsThatHaveThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HeaderDataType&)> kind;
+        bool results;
+    };
+    const Case cases[] = {
+        {"alpine slalom", [](HeaderDataType& h) { h.RaceType = 2; }, true},
+        {"masters giant slalom",
+         [](HeaderDataType& h) {
+             h.Masters = true;
+             h.RaceType = 3;
+         },
+         true},
+        {"ski cross",
+         [](HeaderDataType& h) {
+             h.Freestyle = true;
+             h.RaceType = 2;
+         },
+         true},
+        {"alpine parallel", [](HeaderDataType& h) { h.RaceType = 7; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSex(Half());
+        H().NumRuns = 2;
+        H().RaceLevel = QLatin1Char('U');
+        c.kind(H());
+        AddRacers(3);
+        for (int i = 1; i <= 3; ++i) {
+            SetRunMs(Comp(i), 1, 50000 + 100 * i);
+            SetRunMs(Comp(i), 2, 50000);
+        }
+        WriteCoveringReport(Half(), 1, 3, "27.01", "1");
+        const QStringList lines = ReportPreviewText().split("\r\n");
+        const QStringList covering = CoveringReportLines(H(), "27.01", "1");
+        ASSERT_GE(lines.size(), covering.size());
+        EXPECT_EQ(lines.mid(0, covering.size()), covering);
+        EXPECT_EQ(lines.size() > covering.size(), c.results);
+        if (c.results) {
+            EXPECT_TRUE(lines.join('\n').contains("Racer 3")) << lines.join('\n').toStdString();
+        }
     }
 }
 

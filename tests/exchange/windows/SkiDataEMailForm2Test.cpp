@@ -6,12 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "app/logic/ThreadedPost.h"
 #include "core/CodeTables.h"
@@ -328,6 +333,50 @@ TEST_F(SkiDataEMailForm2Test, RequestErrorsStopTheSendAndBringTheListBack)
         EXPECT_FALSE(form.StatusMemo->isVisible());
         EXPECT_EQ(form.RecipientsGroup->title(), "Recipients");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkiDataEMailForm2Test, WhileTheMailIsPostedTheWindowTakesNoCommand)
+{
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Tls, [](const LoopbackRequest&) -> std::optional<QByteArray> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return LoopbackHttpServer::Reply(200, "Sent");
+    });
+    ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, MailEndpointSetting,
+                                    server.Url(QStringLiteral("/EmailFromSoftware.php"))));
+    TSkiDataEMailForm2 form;
+    form.show();
+    QStringList during;
+    QTimer::singleShot(100, &form, [&] {
+        during << (form.SendButton->isEnabled() ? "send on" : "send off")
+               << (form.CancelButton->isEnabled() ? "cancel on" : "cancel off");
+        form.reject();
+        during << (form.isVisible() ? "open" : "closed");
+    });
+    form.SendButtonClick();
+    EXPECT_EQ(during, (QStringList{"send off", "cancel off", "open"}));
+    EXPECT_EQ(prompt.Texts("information"), QStringList{"Sent"});
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(form.SendButton->isEnabled());
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(SkiDataEMailForm2Test, AListThatCannotBeReadIsNotWrittenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(EmailListFileName()));
+    TSkiDataEMailForm2 form;
+    form.show();
+    EXPECT_EQ(prompt.Texts("error"), QStringList{"File Error reading email list file\r\r" + EmailListFileName()});
+    prompt.QueueInput(QStringLiteral("new@club.org"));
+    form.AddRecipientButtonClick();
+    form.ReplyToEditExit();
+    // Added for this mail, but nothing written in place of the list.
+    EXPECT_EQ(form.RecipientList->count(), form.NumProtected + 1);
+    EXPECT_EQ(prompt.Texts("error").size(), 1);
+    EXPECT_TRUE(QFileInfo(EmailListFileName()).isDir());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/CodeTables.h"
 #include "core/Cp1252.h"
 #include "core/ErrorLog.h"
+#include "core/RaceStore.h"
 #include "exchange/windows/SkiDataEMailForm2.h"
 #include "exchange/windows/SkiDataForm.h"
 #include "reports/PrintReport.h"
@@ -301,6 +302,55 @@ TEST_F(SkiDataFormTest, NotepadWritesTheShownTextIntoTheDocumentsFolder)
     EXPECT_EQ(opened, QStringList{copy});
     EXPECT_EQ(DecodeCp1252(ReadBytes(copy)), QString(FisXml).replace("\n", "\r\n") + "\r\n");
     EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(SkiDataFormTest, DestinationsAreAskedOnlyAtAFisLevel)
+{
+    Race().CurrentSex = 1;
+    HeaderDataType& h = CurrentHalf().NonComp.Header;
+    TransmittalSession& session = TheTransmittalSession();
+    bool asked = false;
+    form->RunDestinationsDialog = [&asked](QDialog&) {
+        asked = true;
+        return int(QDialog::Accepted);
+    };
+    // A national race takes its national body alone, the last files gone.
+    for (const auto& [country, national] : {std::pair{"USA", 1}, std::pair{"CAN", 2}}) {
+        h.Country = QLatin1String(country);
+        h.RaceLevel = QLatin1Char('U');
+        session.GeneratedFiles[0] = QStringLiteral("FIS/old.xml");
+        session.PenaltyWarningShown = true;
+        ASSERT_TRUE(form->ChooseDestinations());
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(session.SelectedDestinations, QSet<int>{national});
+        EXPECT_EQ(session.ActiveDestination, national);
+        EXPECT_TRUE(session.GeneratedFiles[0].isEmpty());
+        EXPECT_FALSE(session.PenaltyWarningShown);
+    }
+
+    // At a FIS level: Generate with nothing ticked says so and stays.
+    h.Country = QStringLiteral("USA");
+    h.RaceLevel = QLatin1Char('F');
+    QStringList captions;
+    form->RunDestinationsDialog = [&captions](QDialog& d) {
+        auto& dialog = static_cast<TTransmittalDestinationsDialog&>(d);
+        captions << dialog.windowTitle() << dialog.FISBox->text() << dialog.NationalBox->text();
+        auto* generate = dialog.findChild<QPushButton*>(QStringLiteral("GenerateButton"));
+        dialog.FISBox->setChecked(false);
+        generate->click();
+        captions << (dialog.result() == QDialog::Accepted ? "closed" : "stayed");
+        dialog.NationalBox->setChecked(true);
+        generate->click();
+        return dialog.result();
+    };
+    ASSERT_TRUE(form->ChooseDestinations());
+    // "&&" shows as one "&" on a check box.
+    EXPECT_EQ(captions, (QStringList{"Transmittal destinations", "FIS", "USSA / U.S. Ski && Snowboard", "stayed"}));
+    EXPECT_EQ(prompt.Texts("warning"), QStringList{"Select at least one destination."});
+    EXPECT_EQ(session.SelectedDestinations, QSet<int>{1});
+
+    form->RunDestinationsDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_FALSE(form->ChooseDestinations());
 }
 
 }  // namespace
