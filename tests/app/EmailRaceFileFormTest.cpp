@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,39 +23,16 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MailForm.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
-
-// The form's values, "#XX" restored as the endpoint does.
-QMap<QString, QString> Decoded(const QByteArray& body)
-{
-    QMap<QString, QString> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        if (pair.isEmpty())
-            continue;
-        const qsizetype eq = pair.indexOf('=');
-        QByteArray bytes;
-        const QByteArray value = pair.mid(eq + 1);
-        for (qsizetype i = 0; i < value.size(); ++i) {
-            if (value[i] == '#') {
-                bytes.append(static_cast<char>(value.mid(i + 1, 2).toInt(nullptr, 16)));
-                i += 2;
-            } else {
-                bytes.append(value[i]);
-            }
-        }
-        fields[QString::fromLatin1(pair.left(eq))] = QString::fromLatin1(bytes);
-    }
-    return fields;
-}
 
 class EmailRaceFileFormTest : public GlobalsTest {
 protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
         ResetThreadedHTTPPost();
         HttpsTestOverrides overrides;
@@ -80,10 +56,6 @@ protected:
     {
         ResetThreadedHTTPPost();
         ClearHttpsTestOverrides();
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         GlobalsTest::TearDown();
     }
     void UseEndpoint(const LoopbackHttpServer& server)
@@ -92,8 +64,8 @@ protected:
                                         server.Url(QStringLiteral("/EmailFromSoftware.php"))));
     }
 
-    QTemporaryDir config, data;
-    QByteArray oldConfig;
+    TempConfigHome config;
+    QTemporaryDir data;
     QString raceFile;
 };
 
@@ -121,7 +93,7 @@ TEST_F(EmailRaceFileFormTest, SendsTheSavedRaceFileWithoutItsSecrets)
     ASSERT_EQ(server.Requests().size(), 1u);
     const LoopbackRequest request = server.Requests()[0];
     EXPECT_EQ(request.Target, "/EmailFromSoftware.php");
-    const auto fields = Decoded(request.Body);
+    const auto fields = DecodedMailFields(request.Body);
     EXPECT_EQ(fields["to"], "office+results@club.org; support@harrowmeade.com");
     EXPECT_EQ(fields["sendTo"], fields["to"]);
     EXPECT_EQ(fields["From"], "ann@club.org");

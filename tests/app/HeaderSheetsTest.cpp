@@ -31,6 +31,7 @@
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -39,11 +40,8 @@ protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dir.isValid() && config.isValid());
         // The scrambler key of the FIS Live password comes from the settings.
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         ResetScramblerKeyCache();
         Race().CurrentSex = 1;
         form = std::make_unique<TMainForm>();
@@ -51,10 +49,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         ResetScramblerKeyCache();
         GlobalsTest::TearDown();
     }
@@ -82,10 +76,9 @@ protected:
         ASSERT_TRUE(LoadRaceFile(QStringLiteral(TINDREL_TEST_DATA "/") + QLatin1String(file))) << file;
     }
 
+    TempConfigHome config;
     std::unique_ptr<TMainForm> form;
     QTemporaryDir dir;
-    QByteArray oldConfig;
-    bool hadConfig = false;
 };
 
 // A race file of each kind, in tests/data.

@@ -57,6 +57,7 @@
 #include "timing/devices/input/TimerPorts.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -79,8 +80,6 @@ protected:
         GlobalsTest::SetUp();
         ASSERT_TRUE(data.isValid());
         AssignDataPath(data.path());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         ClearListGlobals();
         Race().CurrentSex = 1;
         matches = std::make_unique<TOfficialsMatchForm>();
@@ -95,10 +94,6 @@ protected:
         database.reset();
         matches.reset();
         ClearListGlobals();
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         GlobalsTest::TearDown();
     }
 
@@ -129,8 +124,7 @@ protected:
     }
 
     QTemporaryDir data;
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    TempConfigHome config;
     std::unique_ptr<TOfficialsMatchForm> matches;
     std::unique_ptr<TOfficialsDBForm> database;
     std::unique_ptr<TReloadFromSeedListOptionsForm> reload;

@@ -26,6 +26,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempConfigHome.h"
 #include "timing/devices/CodiForm.h"
 #include "timing/devices/DakForm.h"
 
@@ -230,8 +231,6 @@ protected:
     void SetUp() override
     {
         ShutdownTest::SetUp();
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         ResetThreadedHTTPPost();
         HttpsTestOverrides overrides;
         overrides.CaFile = LoopbackHttpServer::CaFile();
@@ -241,14 +240,9 @@ protected:
     void TearDown() override
     {
         ResetThreadedHTTPPost();
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         ShutdownTest::TearDown();
     }
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    TempConfigHome config;
 };
 
 TEST_F(ShutdownWindowTest, ErrorReportReachesTheEndpointWithItsFields)

@@ -10,13 +10,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "app/ProgramTimingSeams.h"
 #include "core/DefaultsFile.h"
 #include "core/RaceLogs.h"
 #include "tests/app/AlgeTimerScreenFixture.h"
+#include "tests/support/TempConfigHome.h"
 #include "tests/support/TestTimingClock.h"
 #include "timing/devices/BrackwinServerForm.h"
 #include "timing/devices/DSTimingForm.h"
@@ -40,9 +40,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(config.isValid());
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         AlgeTimerScreenTest::SetUp();
         clock.Ms = Tod(10, 0, 0);
         SetTimingScreenClock(&clock);
@@ -74,10 +71,6 @@ protected:
         logWindow.reset();
         RemoveProgramTimingSeams();
         TimingQueue().SetClock(nullptr);
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
     }
 
     // The recording's lines up to bib 3's run time.
@@ -127,9 +120,7 @@ protected:
         return s;
     }
 
-    QTemporaryDir config;
-    bool hadConfig = false;
-    QByteArray oldConfig;
+    TempConfigHome config;
     TestTimingClock clock;
     PtyPair logPty;
     QByteArray video;

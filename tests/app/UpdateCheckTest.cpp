@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -14,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -202,23 +202,12 @@ protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         HttpsTestOverrides overrides;
         overrides.CaFile = LoopbackHttpServer::CaFile();
         overrides.ReplyBoundSeconds = 2;
         SetHttpsTestOverrides(overrides);
     }
-    void TearDown() override
-    {
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        GlobalsTest::TearDown();
-    }
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    TempConfigHome config;
     FakeUpdateViews views;
 };
 
@@ -281,8 +270,7 @@ TEST_F(UpdatePageTest, EmptyAddressSettingCountsAsNotReached)
     EXPECT_FALSE(ErrorLoggingOn());
 
     // Without the setting the maker's own page is asked.
-    QTemporaryDir other;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(other.path()));
+    const TempConfigHome other;
     EXPECT_EQ(UpdatePageAddress(), BuiltInUpdatePage);
 }
 

@@ -22,6 +22,7 @@
 #include "scoring/ParaClasses.h"
 #include "tests/competitors/LookupListsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -146,8 +147,6 @@ protected:
     {
         LookupListsTest::SetUp();
         ASSERT_TRUE(config.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         HttpsTestOverrides overrides;
         overrides.CaFile = LoopbackHttpServer::CaFile();
         SetHttpsTestOverrides(overrides);
@@ -155,11 +154,9 @@ protected:
     void TearDown() override
     {
         ClearHttpsTestOverrides();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
         LookupListsTest::TearDown();
     }
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    TempConfigHome config;
 };
 
 TEST_F(QuorvaneLookupTest, TheReplyFillsTheEditorAndAFailureIsOnlyLogged)

@@ -32,6 +32,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackConnectRelay.h"
 #include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/TempConfigHome.h"
 #include "tests/support/ZipMaker.h"
 
 namespace {
@@ -60,8 +61,6 @@ protected:
         GlobalsTest::SetUp();
         ASSERT_TRUE(server.Running());
         SetErrorLoggingOn(true);
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
         Race().CurrentSex = 1;
         Header().RaceDate = DateToDelphi(QDate(2025, 12, 14));
@@ -94,10 +93,6 @@ protected:
         delete load;
         delete ftp;
         ClearFtpTestOverrides();
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         GlobalsTest::TearDown();
     }
 
@@ -135,8 +130,8 @@ protected:
 
     QByteArray menList = QByteArray("SMITH,Ann,6512345\r\n").repeated(200);
     LoopbackFtpServer server;
-    QTemporaryDir config, data;
-    QByteArray oldConfig;
+    TempConfigHome config;
+    QTemporaryDir data;
     TNewFTPForm* ftp = nullptr;
     TLoadPointsListForm* load = nullptr;
 };

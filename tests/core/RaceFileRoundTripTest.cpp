@@ -13,6 +13,7 @@
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
+#include "tests/support/TempConfigHome.h"
 
 // Race files written by the writer read back to the same race and, written
 // again, to the same bytes. The race-kind files under tests/data were made by
@@ -217,17 +218,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         // The scrambler key comes from the settings; keep the user's out.
         ASSERT_TRUE(config.isValid());
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         ResetScramblerKeyCache();
     }
     void TearDown() override
     {
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         ResetScramblerKeyCache();
         GlobalsTest::TearDown();
     }
@@ -235,9 +229,7 @@ protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    QTemporaryDir config;
-    QByteArray oldConfig;
-    bool hadConfig = false;
+    TempConfigHome config;
 };
 
 TEST_F(RaceFileRoundTripTest, FullRaceReadsBackFieldForFieldAndWritesTheSameBytes)

@@ -20,6 +20,7 @@
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/RecordFiller.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -61,25 +62,16 @@ protected:
         GlobalsTest::SetUp();
         // The scrambler key comes from the settings; keep the user's out.
         ASSERT_TRUE(config.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         ResetScramblerKeyCache();
         race = std::make_unique<RaceType>();
     }
     void TearDown() override
     {
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         ResetScramblerKeyCache();
         GlobalsTest::TearDown();
     }
 
-    QTemporaryDir config;
-    QByteArray oldConfig;
-    bool hadConfig = false;
+    TempConfigHome config;
     std::unique_ptr<RaceType> race;
 };
 

@@ -1,11 +1,11 @@
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <climits>
 
 #include "core/ErrorLog.h"
 #include "core/Scrambler.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -17,18 +17,11 @@ protected:
     {
         GlobalsTest::SetUp();
         SetErrorLoggingOn(true);
-        hadConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+        ASSERT_TRUE(config_.isValid());
         ResetScramblerKeyCache();
     }
     void TearDown() override
     {
-        if (hadConfig_)
-            qputenv("XDG_CONFIG_HOME", oldConfig_);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         ResetScramblerKeyCache();
         GlobalsTest::TearDown();
     }
@@ -39,9 +32,7 @@ protected:
     }
 
 private:
-    QTemporaryDir dir_;
-    bool hadConfig_ = false;
-    QByteArray oldConfig_;
+    TempConfigHome config_;
 };
 
 QString allCodes()

@@ -8,26 +8,12 @@
 #include "exchange/Mail.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
 class MailTest : public GlobalsTest {
 protected:
-    // The settings of the test live in a folder of its own.
-    void SetUp() override
-    {
-        GlobalsTest::SetUp();
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    }
-    void TearDown() override
-    {
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        GlobalsTest::TearDown();
-    }
     QString Write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
@@ -37,8 +23,8 @@ protected:
         return path;
     }
     QTemporaryDir dir;
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    // The settings of the test live in a folder of its own.
+    TempConfigHome config;
 };
 
 TEST_F(MailTest, EncoderPassesTheSafeSetAndWritesEveryOtherByteAsHashHex)

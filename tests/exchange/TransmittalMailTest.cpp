@@ -11,6 +11,7 @@
 #include "exchange/TransmittalMail.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -20,24 +21,14 @@ protected:
     {
         GlobalsTest::SetUp();
         ASSERT_TRUE(config.isValid() && data.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
-    }
-    void TearDown() override
-    {
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        GlobalsTest::TearDown();
     }
     static void Set(const QString& name, const QString& value)
     {
         ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, name, value));
     }
-    QTemporaryDir config, data;
-    QByteArray oldConfig;
+    TempConfigHome config;
+    QTemporaryDir data;
 };
 
 TEST_F(TransmittalMailTest, PresetRecipientsFollowTheRaceKind)

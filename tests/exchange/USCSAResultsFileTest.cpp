@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/HalfFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -28,18 +29,8 @@ protected:
     {
         HalfTest::SetUp();
         ASSERT_TRUE(config.isValid() && data.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
         Race().CurrentSex = 1;
-    }
-    void TearDown() override
-    {
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        HalfTest::TearDown();
     }
 
     static USCSAFileFields Fields()
@@ -96,8 +87,8 @@ protected:
 
     QString Working() const { return DataPath() + USCSAWorkingFileName; }
 
-    QTemporaryDir config, data;
-    QByteArray oldConfig;
+    TempConfigHome config;
+    QTemporaryDir data;
 };
 
 // Written by hand from the file's layout: two blanks per level, CR LF, the

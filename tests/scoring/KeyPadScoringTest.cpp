@@ -19,6 +19,7 @@
 #include "scoring/KeyPadSeams.h"
 #include "scoring/ScoringState.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -418,18 +419,7 @@ protected:
     {
         KeyPadScoringTest::SetUp();
         ASSERT_TRUE(data.isValid() && config.isValid());
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
-    }
-    void TearDown() override
-    {
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-        KeyPadScoringTest::TearDown();
     }
     static QByteArray Read(const QString& path)
     {
@@ -438,9 +428,7 @@ protected:
     }
 
     QTemporaryDir data;
-    QTemporaryDir config;
-    bool hadConfig = false;
-    QByteArray oldConfig;
+    TempConfigHome config;
 };
 
 TEST_F(KeyPadUpdateFileTest, FourJudgesAndTwoLeadersGiveTheThirtyNineLineFile)

@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/competitors/lists/ListsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -17,17 +18,6 @@ const char* const Heading = "ID,USSAID,Last,First,Gender,School,Abbr,Conference,
 
 class USCSATest : public ListsTest {
 protected:
-    void SetUp() override
-    {
-        ListsTest::SetUp();
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-        ListsTest::TearDown();
-    }
     static void WriteList(const QStringList& lines)
     {
         WriteLines(USCSAListFolder(), QStringLiteral("USCSACompetitorList.txt"), lines, false);
@@ -42,8 +32,7 @@ protected:
         ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, USCSAServerSetting, address));
     }
 
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    TempConfigHome config;
 };
 
 TEST_F(USCSATest, LinesSplitAtCommasOutsideQuotes)

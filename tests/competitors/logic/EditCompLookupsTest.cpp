@@ -4,14 +4,12 @@
 // and the para factor.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "competitors/lists/USCSAList.h"
 #include "competitors/logic/EditCompLookups.h"
 #include "core/TextHelpers.h"
 #include "scoring/ParaClasses.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -394,12 +392,11 @@ TEST_F(EditCompLookupsTest, QuorvaneAddressTakesTheEncodedID)
     EXPECT_EQ(QuorvaneLookupURL(QString(), QStringLiteral("1")), QString());
 
     // No address set: nothing is asked, the failure is only logged.
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QString untouched = QStringLiteral("kept");
-    EXPECT_FALSE(RequestQuorvaneLookup(QStringLiteral("1"), untouched));
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    {
+        const TempConfigHome config;
+        EXPECT_FALSE(RequestQuorvaneLookup(QStringLiteral("1"), untouched));
+    }
     EXPECT_EQ(untouched, QStringLiteral("kept"));
     EXPECT_TRUE(prompt.shown.empty());
 }

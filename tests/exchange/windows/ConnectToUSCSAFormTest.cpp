@@ -25,6 +25,7 @@
 #include "tests/support/HalfFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ protected:
     {
         HalfTest::SetUp();
         ASSERT_TRUE(config.isValid() && data.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
         SetErrorLoggingOn(true);
         SetPrompt(&prompt);
@@ -54,10 +53,6 @@ protected:
     {
         delete form;
         SetPrompt(nullptr);
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         HalfTest::TearDown();
     }
 
@@ -85,8 +80,8 @@ protected:
         SettingsWriteString(ProgramSettingsKey, USCSAFtpPasswordSetting, password);
     }
 
-    QTemporaryDir config, data;
-    QByteArray oldConfig;
+    TempConfigHome config;
+    QTemporaryDir data;
     ScriptedPrompt prompt;
     TConnectToUSCSAForm* form = nullptr;
 };

@@ -32,31 +32,10 @@
 #include "reports/TransmittalSession.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MailForm.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
-
-// The form's values, "#XX" restored as the endpoint does.
-QMap<QString, QString> Decoded(const QByteArray& body)
-{
-    QMap<QString, QString> fields;
-    for (const QByteArray& pair : body.split('&')) {
-        if (pair.isEmpty())
-            continue;
-        const qsizetype eq = pair.indexOf('=');
-        QByteArray bytes;
-        const QByteArray value = pair.mid(eq + 1);
-        for (qsizetype i = 0; i < value.size(); ++i) {
-            if (value[i] == '#') {
-                bytes.append(static_cast<char>(value.mid(i + 1, 2).toInt(nullptr, 16)));
-                i += 2;
-            } else {
-                bytes.append(value[i]);
-            }
-        }
-        fields[QString::fromLatin1(pair.left(eq))] = QString::fromLatin1(bytes);
-    }
-    return fields;
-}
 
 QStringList Items(const QListWidget& list)
 {
@@ -72,8 +51,6 @@ protected:
     {
         GlobalsTest::SetUp();
         ASSERT_TRUE(config.isValid() && data.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         AssignDataPath(data.path());
         ResetThreadedHTTPPost();
         HttpsTestOverrides overrides;
@@ -109,10 +86,6 @@ protected:
         ResetThreadedHTTPPost();
         ClearHttpsTestOverrides();
         TheTransmittalSession() = TransmittalSession();
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         GlobalsTest::TearDown();
     }
     static void WriteList(const QByteArray& bytes)
@@ -127,8 +100,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir config, data;
-    QByteArray oldConfig;
+    TempConfigHome config;
+    QTemporaryDir data;
 };
 
 TEST_F(SkiDataEMailForm2Test, ListsPresetsAndAddedRecipientsAndKeepsTheListFile)
@@ -265,7 +238,7 @@ TEST_F(SkiDataEMailForm2Test, SendsTheHardCopyAndTheFileToTheEndpoint)
     EXPECT_EQ(Defaults().EmailFromEmail, "ann@club.org");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].Target, "/EmailFromSoftware.php");
-    const auto fields = Decoded(server.Requests()[0].Body);
+    const auto fields = DecodedMailFields(server.Requests()[0].Body);
     EXPECT_EQ(fields.keys(), (QStringList{"Body", "From", "FromName", "Subject", "file", "fileName", "sendTo", "to"}));
     EXPECT_EQ(fields["to"], "fis@fis.org;alpine@us.org;bob@club.org");
     EXPECT_EQ(fields["sendTo"], fields["to"]);

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "core/RaceStore.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 #include "timing/devices/BrackwinServerForm.h"
 
 namespace {
@@ -71,9 +71,6 @@ protected:
     {
         GlobalsTest::SetUp();
         ASSERT_TRUE(config.isValid());
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         SetErrorLoggingOn(true);
         SetTimingScreens(&screens);
         PeripheralSettings().BrackwinPort = 0;  // a free port of the system's choice
@@ -82,10 +79,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         GlobalsTest::TearDown();
     }
 
@@ -139,9 +132,7 @@ protected:
         return lines;
     }
 
-    QTemporaryDir config;
-    bool hadConfig = false;
-    QByteArray oldConfig;
+    TempConfigHome config;
     SingleCourseShowing screens;
     std::unique_ptr<TBrackwinServerForm> form;
 };

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,7 +16,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +25,7 @@
 #include "platform/TimyUsbDriver.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TempConfigHome.h"
 #include "tests/support/TimingSetupStartUp.h"
 #include "timing/devices/TIMY3GuideForm.h"
 #include "timing/devices/TimingTestForm.h"
@@ -46,8 +45,6 @@ protected:
         GlobalsTest::SetUp();
         SetErrorLoggingOn(true);
         ASSERT_TRUE(config.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         SetTimyWebPageOpener([this](const QString& address) { opened << address; });
         SetTimyUsbDriver(&timy);
         ASSERT_TRUE(pty.OpenAsOnlySerialPort());
@@ -59,10 +56,6 @@ protected:
         form.reset();
         SetTimyUsbDriver(nullptr);
         SetTimyWebPageOpener({});
-        if (oldConfig.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", oldConfig);
         GlobalsTest::TearDown();
     }
 
@@ -77,8 +70,7 @@ protected:
         usbForm = std::make_unique<TUSBTimyForm>();
     }
 
-    QTemporaryDir config;
-    QByteArray oldConfig;
+    TempConfigHome config;
     QStringList opened;
     SimulatedTimyUsbDriver timy;
     PtyPair pty;

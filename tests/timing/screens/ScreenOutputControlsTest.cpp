@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "core/Defaults.h"
 #include "core/DefaultsFile.h"
 #include "tests/support/HalfFixture.h"
+#include "tests/support/TempConfigHome.h"
 #include "tests/support/WhileModal.h"
 #include "timing/devices/BrackwinServerForm.h"
 #include "timing/devices/DSDisplayImageForm.h"
@@ -255,23 +255,14 @@ protected:
     {
         ScreenOutputControlsTest::SetUp();
         ASSERT_TRUE(config.isValid());
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         PeripheralSettings().BrackwinPort = 0;  // the system picks a free port
     }
     void TearDown() override
     {
         server.reset();
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         ScreenOutputControlsTest::TearDown();
     }
-    QTemporaryDir config;
-    bool hadConfig = false;
-    QByteArray oldConfig;
+    TempConfigHome config;
     std::unique_ptr<TBrackwinServerForm> server;
 };
 

@@ -8,6 +8,7 @@
 #include "core/RaceLogs.h"
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 #include "timing/devices/input/KeyPadLogPrint.h"
 
 namespace {
@@ -113,11 +114,9 @@ TEST_F(KeyPadLogTest, PrintoutRightAlignsAndCutsEveryCell)
 
 TEST_F(KeyPadLogTest, AfterSaveAndLoadReadingGoesOnWhereItStood)
 {
+    const TempConfigHome config;
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    ASSERT_TRUE(dir.isValid() && config.isValid());
     ResetScramblerKeyCache();
 
     SetRows({{QStringLiteral("10:00:01"), QStringLiteral("1"), QStringLiteral("   1"), QStringLiteral("7"),
@@ -139,10 +138,6 @@ TEST_F(KeyPadLogTest, AfterSaveAndLoadReadingGoesOnWhereItStood)
     EXPECT_EQ(s.score, 750);
     EXPECT_FALSE(Next(s));
 
-    if (hadConfig)
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
     ResetScramblerKeyCache();
 }
 

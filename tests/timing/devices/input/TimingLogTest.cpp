@@ -11,6 +11,7 @@
 #include "core/RaceLogs.h"
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
+#include "tests/support/TempConfigHome.h"
 #include "timing/devices/input/PortOwnership.h"
 #include "timing/devices/input/SerialLineOut.h"
 #include "timing/devices/input/TimingLog.h"
@@ -262,25 +263,17 @@ protected:
     void SetUp() override
     {
         TimingLogPortTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        ASSERT_TRUE(dir.isValid() && config.isValid());
         ResetScramblerKeyCache();
     }
     void TearDown() override
     {
-        if (hadConfig)
-            qputenv("XDG_CONFIG_HOME", oldConfig);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
         ResetScramblerKeyCache();
         TimingLogPortTest::TearDown();
     }
 
+    TempConfigHome config;
     QTemporaryDir dir;
-    QByteArray oldConfig;
-    bool hadConfig = false;
 };
 
 TEST_F(TimingLogRaceFileTest, LinesComeBackPaddedOrCutTo80AndAreNotSentAgain)
