@@ -40,8 +40,15 @@ QString DecodeListFile(const QByteArray& data)
     return DecodeCp1252(data);
 }
 
-// The whole list file written anew; the old file stays until the new one is
-// complete.
+bool ContainsIgnoringCase(const QStringList& items, const QString& text)
+{
+    for (const QString& item : items)
+        if (item.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
 void WriteListFile(const QString& fileName, const QStringList& lines)
 {
     QByteArray data;
@@ -56,15 +63,6 @@ void WriteListFile(const QString& fileName, const QStringList& lines)
         throw EWriteError(QStringLiteral("Cannot write %1: %2").arg(fileName, reason));
     }
 }
-
-bool ContainsIgnoringCase(const QStringList& items, const QString& text)
-{
-    for (const QString& item : items)
-        if (item.compare(text, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-}  // namespace
 
 QString DropDownListFileName(const QString& listName)
 {

@@ -43,6 +43,10 @@ void ExpandOfficialAbbreviation(const QString& text, QString& numberText, std::s
 // cannot be written, an error box says so and the answer is false.
 bool EnsureFileWritable(const QString& fileName);
 
+// A small list file written anew (Windows-1252, each line ending in CR LF);
+// the old file stays until the new one is complete. Raises EWriteError.
+void WriteListFile(const QString& fileName, const QStringList& lines);
+
 // True when the file exists and cannot be opened for reading and writing
 // alone: it is read-only, cannot be opened for writing, or another holder
 // has it locked.

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/CodeTables.h"
 #include "core/Cp1252.h"
@@ -84,18 +83,7 @@ bool SaveEmailList(const QString& replyTo, const QStringList& added)
     try {
         if (!EnsureFileWritable(fileName))
             return false;
-        QByteArray data;
-        for (const QString& line : QStringList{replyTo.trimmed()} + added) {
-            data += EncodeCp1252(line);
-            data += "\r\n";
-        }
-        // Written whole beside the old list and then put in its place.
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw EWriteError(QStringLiteral("Cannot write %1: %2").arg(fileName, reason));
-        }
+        WriteListFile(fileName, QStringList{replyTo.trimmed()} + added);
         return true;
     }
     LOG_CATCH(Unit, 8441)
