@@ -282,8 +282,8 @@ void TFISLiveSendThread::Execute()
               QStringLiteral("ms; received=") + QString::number(received) +
               QStringLiteral(" bytes; complete replies=") + QString::number(completeReplies) +
               QStringLiteral("; mismatched sequences=") + QString::number(mismatched) +
-              QStringLiteral("; last mismatch=") + QString::number(lastMismatch) +
-              QStringLiteral("; expected=") + QString::number(FSequence) + QLatin1Char(']');
+              QStringLiteral("; last mismatch=") + QString::number(lastMismatch) + QStringLiteral("; expected=") +
+              QString::number(FSequence) + QLatin1Char(']');
     try {
         FClient->DisconnectHere();
     } catch (...) {

@@ -32,8 +32,7 @@ protected:
         return FISEnvelope(body, QStringLiteral("1234"), QStringLiteral("s3cret"), sequence);
     }
 
-    static std::unique_ptr<TFISLiveSendThread> Send(TFISLiveClient& client, const QString& message,
-                                                    int64_t sequence)
+    static std::unique_ptr<TFISLiveSendThread> Send(TFISLiveClient& client, const QString& message, int64_t sequence)
     {
         auto send = std::make_unique<TFISLiveSendThread>(client, message, sequence);
         send->Start();
@@ -98,8 +97,9 @@ TEST_F(FISLiveClientTest, TheReplyWithTheSameSequenceCompletesTheSend)
 {
     const QByteArray right = ScriptedTcpPeer::Ack(7);
     const QByteArray other = ScriptedTcpPeer::Ack(8);
-    const QByteArray declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- FIS > live -->\r\n"
-                                "<livetiming codex=\"1234\" sequence=\"7\" timestamp=\"x\"/>";
+    const QByteArray declared =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- FIS > live -->\r\n"
+        "<livetiming codex=\"1234\" sequence=\"7\" timestamp=\"x\"/>";
     const struct {
         const char* name;
         PeerAnswer answer;
@@ -137,15 +137,17 @@ TEST_F(FISLiveClientTest, AFailedSendSaysWhyAndClosesTheConnection)
          "^No matching FIS acknowledgement within 15 seconds" + Suffix("await reply", counts, 7), false},
         {"only another sequence", [&](const PeerEnvelope&) { return PeerAnswer::Send(other); },
          "^No matching FIS acknowledgement within 15 seconds" +
-             Suffix("await reply",
-                    QString::number(other.size()) +
-                        " bytes; complete replies=1; mismatched sequences=1; last mismatch=99",
-                    7),
+             Suffix(
+                 "await reply",
+                 QString::number(other.size()) + " bytes; complete replies=1; mismatched sequences=1; last mismatch=99",
+                 7),
          false},
         {"closed after reading", [](const PeerEnvelope&) { return PeerAnswer::Hangup(); },
          "^EFISLiveSocketError: The remote host closed the connection" + Suffix("await reply", counts, 7), false},
         {"rejected, echoing the password",
-         [](const PeerEnvelope& e) { return PeerAnswer::Send(ScriptedTcpPeer::Ack(7, "wrong password " + e.Password)); },
+         [](const PeerEnvelope& e) {
+             return PeerAnswer::Send(ScriptedTcpPeer::Ack(7, "wrong password " + e.Password));
+         },
          "^wrong password s3cret \\[stage=await reply; ", true},
         {"not an acknowledgement", [](const PeerEnvelope&) { return PeerAnswer::Send("<reply sequence=\"7\"/>"); },
          "^EFISLiveError: Invalid FIS acknowledgement \\[stage=await reply; ", false},
@@ -156,8 +158,7 @@ TEST_F(FISLiveClientTest, AFailedSendSaysWhyAndClosesTheConnection)
          [](const PeerEnvelope&) {
              return PeerAnswer::Send("<livetiming sequence=\"7\"><x>" + QByteArray(FISReplyLimit, 'a'));
          },
-         "^EFISLiveError: FIS reply exceeds 64 KB \\[stage=await reply; elapsed=\\d+ms; received=65537 bytes; ",
-         false},
+         "^EFISLiveError: FIS reply exceeds 64 KB \\[stage=await reply; elapsed=\\d+ms; received=65537 bytes; ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,21 +185,34 @@ TEST_F(FISLiveClientTest, AStopEndsTheWaitAtOnce)
         TFISLiveSendThread send(client, Message(3), 3);
         send.Start();
         ASSERT_TRUE(peer.AwaitEnvelopes(1));
+        // A second job waits behind the running one; stopped before its
+        // turn, it ends without connecting or writing.
+        TFISLiveSendThread queued(client, Message(4), 4);
+        queued.Start();
+        queued.RequestStop();
         EXPECT_FALSE(send.Finished());
+        EXPECT_FALSE(queued.Finished());
         send.RequestStop();
         send.WaitFor();
-        EXPECT_TRUE(send.FError.startsWith(QStringLiteral("Sending stopped [stage=await reply; "))) << send.FError.toStdString();
+        EXPECT_TRUE(send.FError.startsWith(QStringLiteral("Sending stopped [stage=await reply; ")))
+            << send.FError.toStdString();
         EXPECT_TRUE(send.FWriteAttempted);
         EXPECT_FALSE(send.FConnected);
+        queued.WaitFor();
+        EXPECT_TRUE(queued.FError.startsWith(QStringLiteral("Sending stopped [stage=connect; ")))
+            << queued.FError.toStdString();
+        EXPECT_FALSE(queued.FWriteAttempted);
+        EXPECT_EQ(peer.Envelopes().size(), 1u);
     }
     // Destroying the client stops the job it runs.
     auto client = std::make_unique<TFISLiveClient>(Host, peer.Port());
-    TFISLiveSendThread send(*client, Message(4), 4);
+    TFISLiveSendThread send(*client, Message(5), 5);
     send.Start();
     ASSERT_TRUE(peer.AwaitEnvelopes(2));
     client.reset();
     EXPECT_TRUE(send.Finished());
-    EXPECT_TRUE(send.FError.startsWith(QStringLiteral("Sending stopped [stage=await reply; "))) << send.FError.toStdString();
+    EXPECT_TRUE(send.FError.startsWith(QStringLiteral("Sending stopped [stage=await reply; ")))
+        << send.FError.toStdString();
 }
 
 TEST_F(FISLiveClientTest, AConnectOnlySendConnectsAndARefusedOneWritesNothing)
@@ -223,8 +237,9 @@ TEST_F(FISLiveClientTest, AConnectOnlySendConnectsAndARefusedOneWritesNothing)
     EXPECT_FALSE(refused->FSuccess);
     EXPECT_FALSE(refused->FWriteAttempted);
     EXPECT_FALSE(refused->FConnected);
-    const QString pattern = "^EFISLiveSocketError: Connection refused" +
-                            Suffix("connect", "0 bytes; complete replies=0; mismatched sequences=0; last mismatch=0", 5);
+    const QString pattern =
+        "^EFISLiveSocketError: Connection refused" +
+        Suffix("connect", "0 bytes; complete replies=0; mismatched sequences=0; last mismatch=0", 5);
     EXPECT_TRUE(QRegularExpression(pattern).match(refused->FError).hasMatch()) << refused->FError.toStdString();
 }
 

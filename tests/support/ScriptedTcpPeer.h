@@ -38,11 +38,11 @@ struct PeerEnvelope {
 
 // What the peer does once it has read an envelope.
 struct PeerAnswer {
-    QByteArray Bytes;         // written after the envelope was read
-    bool ByteAtATime = false; // each byte in a write of its own
-    bool Silent = false;      // write nothing and keep the connection open
-    bool Close = false;       // close the connection after writing Bytes (if any)
-    QByteArray Then;          // written in a second write, a moment after Bytes
+    QByteArray Bytes;          // written after the envelope was read
+    bool ByteAtATime = false;  // each byte in a write of its own
+    bool Silent = false;       // write nothing and keep the connection open
+    bool Close = false;        // close the connection after writing Bytes (if any)
+    QByteArray Then;           // written in a second write, a moment after Bytes
 
     static PeerAnswer Send(const QByteArray& bytes) { return PeerAnswer{bytes}; }
     static PeerAnswer SendTwice(const QByteArray& first, const QByteArray& second)
@@ -60,8 +60,7 @@ public:
     using Script = std::function<PeerAnswer(const PeerEnvelope&)>;
 
     // The acknowledgement of a sequence; with an error text a rejection.
-    static QByteArray Ack(int64_t sequence, const QByteArray& error = QByteArray(),
-                          const QByteArray& codex = "1234")
+    static QByteArray Ack(int64_t sequence, const QByteArray& error = QByteArray(), const QByteArray& codex = "1234")
     {
         const QByteArray tag = "<livetiming codex=\"" + codex + "\" sequence=\"" + QByteArray::number(sequence) +
                                "\" timestamp=\"2026-01-15T09:30:05.123Z\"";
@@ -103,11 +102,20 @@ public:
     }
 
     // Blocks until the peer has read count envelopes (false after 10 s).
-    bool AwaitEnvelopes(size_t count) const { return Await([&] { return envelopes_.size() >= count; }); }
+    bool AwaitEnvelopes(size_t count) const
+    {
+        return Await([&] { return envelopes_.size() >= count; });
+    }
     // Blocks until count connections were accepted (false after 10 s).
-    bool AwaitConnections(int count) const { return Await([&] { return connections_.load() >= count; }); }
+    bool AwaitConnections(int count) const
+    {
+        return Await([&] { return connections_.load() >= count; });
+    }
     // Blocks until count connections have ended (false after 10 s).
-    bool AwaitEnded(int count) const { return Await([&] { return ended_.load() >= count; }); }
+    bool AwaitEnded(int count) const
+    {
+        return Await([&] { return ended_.load() >= count; });
+    }
 
 private:
     template <typename Condition>
