@@ -196,7 +196,13 @@ bool FISCheckReply(const QString& reply, int64_t& sequence, QString& error)
     sequence = 0;
     error.clear();
     try {
-        QXmlStreamReader xml(reply);
+        // White space before the declaration travels with a reply (a line
+        // end after the previous one); the parser refuses it there.
+        qsizetype first = 0;
+        while (first < reply.size() && (reply[first] == u' ' || reply[first] == u'\t' || reply[first] == u'\r' ||
+                                        reply[first] == u'\n'))
+            ++first;
+        QXmlStreamReader xml(reply.mid(first));
         bool rootSeen = false;
         bool errorSeen = false;
         QString sequenceText;

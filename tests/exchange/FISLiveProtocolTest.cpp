@@ -148,6 +148,7 @@ TEST_F(FISLiveProtocolTest, ReplyCheckNeedsARootAndAPositiveSequence)
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<livetiming codex=\"1\" sequence=\"12\" timestamp=\"t\"/>",
          true, 12, ""},
         {"<livetiming sequence=\"7\"><error> wrong password </error></livetiming>", true, 7, "wrong password"},
+        {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<livetiming sequence=\"8\"/>", true, 8, ""},
         {"<livetiming sequence=\"7\"><error/></livetiming>", true, 7, "FIS rejected this message"},
         {"<livetiming sequence=\"0\"/>", false, 0, ""},
         {"<livetiming sequence=\"-1\"/>", false, 0, ""},
