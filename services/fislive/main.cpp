@@ -30,7 +30,7 @@ void OnSignal(int)
 
 void Print(FILE* to, const QString& line)
 {
-    std::fputs(line.toLocal8Bit().constData(), to);
+    std::fputs(line.toUtf8().constData(), to);
     std::fputc('\n', to);
     std::fflush(to);
 }
