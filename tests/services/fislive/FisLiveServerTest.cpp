@@ -9,12 +9,18 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "exchange/FISLiveProtocol.h"
+#include "exchange/FISLiveQueue.h"
+#include "exchange/FISLiveTransport.h"
+#include "platform/SettingsStore.h"
 #include "services/fislive/FisLiveJournal.h"
 #include "services/fislive/FisLiveRaces.h"
+#include "tests/support/TempConfigHome.h"
 
 namespace {
 
@@ -27,14 +33,14 @@ const QString Stamp = QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{
 
 QString EventBody(int bib)
 {
-    return QStringLiteral("<raceevent timestamp=\"2026-01-15T09:30:05.123Z\">\r<start bib=\"%1\"/>\r"
-                          "</raceevent>\r")
+    return QStringLiteral(
+               "<raceevent timestamp=\"2026-01-15T09:30:05.123Z\">\r<start bib=\"%1\"/>\r"
+               "</raceevent>\r")
         .arg(bib);
 }
 
 // The wire bytes of a message as the client writes them.
-QByteArray Wire(const QString& body, int64_t sequence, const QString& password = Password,
-                const QString& codex = Codex)
+QByteArray Wire(const QString& body, int64_t sequence, const QString& password = Password, const QString& codex = Codex)
 {
     return (FISEnvelope(body, codex, password, sequence) + QStringLiteral("\r\n")).toUtf8();
 }
@@ -124,11 +130,11 @@ protected:
     bool Start(const QStringList& extra = {})
     {
         server_ = std::make_unique<QProcess>();
-        server_->start(QStringLiteral(TINDREL_FISLIVE_SERVER),
-                       QStringList{QStringLiteral("--men-port"), QStringLiteral("0"), QStringLiteral("--women-port"),
-                                   QStringLiteral("0"), QStringLiteral("--races"), races_,
-                                   QStringLiteral("--journal"), journal_} +
-                           extra);
+        server_->start(
+            QStringLiteral(TINDREL_FISLIVE_SERVER),
+            QStringList{QStringLiteral("--men-port"), QStringLiteral("0"), QStringLiteral("--women-port"),
+                        QStringLiteral("0"), QStringLiteral("--races"), races_, QStringLiteral("--journal"), journal_} +
+                extra);
         if (!server_->waitForStarted(5000))
             return false;
         while (!server_->canReadLine())
@@ -175,9 +181,9 @@ protected:
         masked.replace(stamp, QStringLiteral("timestamp=\"*\""));
         const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<livetiming codex=\"") +
                              codex + QStringLiteral("\" sequence=\"%1\" timestamp=\"*\"").arg(sequence);
-        const QString expected = error.isEmpty() ? head + QStringLiteral("/>")
-                                                 : head + QStringLiteral("><error>") + error +
-                                                       QStringLiteral("</error></livetiming>");
+        const QString expected =
+            error.isEmpty() ? head + QStringLiteral("/>")
+                            : head + QStringLiteral("><error>") + error + QStringLiteral("</error></livetiming>");
         return masked == expected ? QString() : masked;
     }
 
@@ -196,9 +202,10 @@ TEST_F(FisLiveServerTest, JournalsEachAcceptedMessageBeforeItsExactAcknowledgeme
     ASSERT_TRUE(Start());
     // A body with markup characters, non-ASCII text and CR line ends must come
     // back from the journal exactly.
-    const QString message = QStringLiteral("<message timestamp=\"2026-01-15T09:30:05.123Z\">\r"
-                                           "<text>Delay &amp; wind: start at 10:15 \u00e9t\u00e9 \U0001F3BF</text>\r"
-                                           "</message>\r");
+    const QString message = QStringLiteral(
+        "<message timestamp=\"2026-01-15T09:30:05.123Z\">\r"
+        "<text>Delay &amp; wind: start at 10:15 \u00e9t\u00e9 \U0001F3BF</text>\r"
+        "</message>\r");
     const QByteArray menWire = Wire(message, 7);
     const QByteArray womenWire = Wire(EventBody(21), 8);
     Client men(men_);
@@ -209,10 +216,9 @@ TEST_F(FisLiveServerTest, JournalsEachAcceptedMessageBeforeItsExactAcknowledgeme
 
     const QList<FisLiveJournalEntry> journal = Journal();
     ASSERT_EQ(journal.size(), 2);
-    const QString menStamp =
-        QRegularExpression(QStringLiteral("timestamp=\"(") + Stamp + QStringLiteral(")\""))
-            .match(QString::fromUtf8(menWire))
-            .captured(1);
+    const QString menStamp = QRegularExpression(QStringLiteral("timestamp=\"(") + Stamp + QStringLiteral(")\""))
+                                 .match(QString::fromUtf8(menWire))
+                                 .captured(1);
     EXPECT_EQ(journal[0].Codex, Codex);
     EXPECT_EQ(journal[0].Half, QLatin1Char('M'));
     EXPECT_EQ(journal[0].Sequence, 7);
@@ -262,9 +268,8 @@ TEST_F(FisLiveServerTest, RefusesWithoutJournalingAndKeepsTheConnection)
     Client client(men_);
     for (const Case& c : cases) {
         const QString reply = client.Exchange(c.wire);
-        QString expected = QStringLiteral("<livetiming codex=\"%1\" sequence=\"%2\" timestamp=\"")
-                               .arg(c.codex)
-                               .arg(c.sequence);
+        QString expected =
+            QStringLiteral("<livetiming codex=\"%1\" sequence=\"%2\" timestamp=\"").arg(c.codex).arg(c.sequence);
         EXPECT_TRUE(reply.contains(expected)) << c.name << ": " << reply.toStdString();
         EXPECT_TRUE(reply.endsWith(QStringLiteral("\"><error>") + c.error + QStringLiteral("</error></livetiming>")))
             << c.name << ": " << reply.toStdString();
@@ -336,8 +341,7 @@ TEST_F(FisLiveServerTest, AMessageOverOneMebibyteClosesTheConnectionUnjournaled)
     // An envelope of exactly the limit, and one byte more.
     const auto sized = [](qsizetype bytes, int64_t sequence) {
         const QByteArray frame = Wire(QStringLiteral("<message>\r<text></text>\r</message>\r"), sequence).trimmed();
-        QByteArray wire = Wire(QStringLiteral("<message>\r<text>") +
-                                   QString(bytes - frame.size(), QLatin1Char('x')) +
+        QByteArray wire = Wire(QStringLiteral("<message>\r<text>") + QString(bytes - frame.size(), QLatin1Char('x')) +
                                    QStringLiteral("</text>\r</message>\r"),
                                sequence);
         EXPECT_EQ(wire.trimmed().size(), bytes);
@@ -457,8 +461,7 @@ TEST_F(FisLiveServerTest, AddRaceReadsThePasswordFromStandardInput)
     // A new password for a listed race replaces the old one, also while the
     // server runs.
     EXPECT_EQ(addRace(codex, "Another-Pw\n"), 0);
-    EXPECT_EQ(Ack(client.Exchange(Wire(EventBody(3), 3, Password, codex)), 3, QStringLiteral("wrong password"),
-                  codex),
+    EXPECT_EQ(Ack(client.Exchange(Wire(EventBody(3), 3, Password, codex)), 3, QStringLiteral("wrong password"), codex),
               QString());
     EXPECT_EQ(Ack(client.Exchange(Wire(EventBody(3), 4, QStringLiteral("Another-Pw"), codex)), 4, QString(), codex),
               QString());
@@ -475,7 +478,8 @@ TEST_F(FisLiveServerTest, DamagedFilesStopTheStartWithAReason)
     };
     const std::vector<Case> cases = {
         {"races", races_, "5012\tpbkdf2-sha256\t1000\tzz\n", "line 1: not a race"},
-        {"journal", journal_, "<entry codex=\"5012\" half=\"M\" sequence=\"1\" timestamp=\"t\">", "line 1: not a journal entry"},
+        {"journal", journal_, "<entry codex=\"5012\" half=\"M\" sequence=\"1\" timestamp=\"t\">",
+         "line 1: not a journal entry"},
     };
     for (const Case& c : cases) {
         QFile file(c.file);
@@ -490,6 +494,74 @@ TEST_F(FisLiveServerTest, DamagedFilesStopTheStartWithAReason)
         QFile::remove(journal_);
         WriteRaces();
     }
+}
+
+// The program's own sender through the server: messages queued while the
+// server is down (killed, not stopped) arrive once each and in order when it
+// is back on the same port.
+TEST_F(FisLiveServerTest, TheSendersMessagesArriveOnceEachAcrossAServerCrash)
+{
+    TempConfigHome config;
+    const FISLiveTimes savedTimes = TheFISLiveTimes();
+    TheFISLiveTimes() = FISLiveTimes{2000, 20, 2000, 3000};
+    InitFISLiveQueue();
+    ASSERT_TRUE(Start());
+    const quint16 port = men_;
+    ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, FISLiveServerSetting, QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, FISLiveMenPortSetting, QString::number(port)));
+
+    FISLiveRaceState state;
+    state.Sending = true;
+    state.FisCode = Codex;
+    state.CurrentSex = 1;
+    state.Password = Password;
+    state.DataFolder = dir_.path();
+    FISLiveTcpTransport transport;
+    FISLiveSender sender;
+    sender.State = [&state] { return state; };
+    sender.Tick = [] {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    sender.RetryMs = 100;
+    sender.LongRetryMs = 300;
+    sender.Transport = &transport;
+    const auto tickFor = [&](int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            sender.TimerTick();
+            if (FISLiveQueueCount() == 0 && !transport.Busy())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+
+    sender.AddToQueue(EventBody(1));
+    ASSERT_TRUE(tickFor(5000));
+    server_->kill();
+    server_->waitForFinished(5000);
+    for (int bib = 2; bib <= 4; ++bib)
+        sender.AddToQueue(EventBody(bib));
+    EXPECT_FALSE(tickFor(800));
+    EXPECT_EQ(FISLiveQueueCount(), 3);
+    EXPECT_FALSE(sender.MemoLines().filter("FIS connection unavailable; #2 attempt 2;").isEmpty());
+
+    ASSERT_TRUE(Start({QStringLiteral("--men-port"), QString::number(port)}));
+    ASSERT_TRUE(tickFor(5000));
+    const QList<FisLiveJournalEntry> journal = Journal();
+    ASSERT_EQ(journal.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(journal[i].Sequence, i + 1);
+        EXPECT_EQ(journal[i].Body, EventBody(i + 1));
+    }
+    EXPECT_EQ(sender.SkippedCount(), 0);
+    for (const QString& line : sender.MemoLines())
+        EXPECT_FALSE(line.contains(Password) || line.contains(FISXmlEscape(Password)));
+    transport.Free();
+    InitFISLiveQueue();
+    TheFISLiveTimes() = savedTimes;
 }
 
 }  // namespace
