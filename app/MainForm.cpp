@@ -49,6 +49,7 @@ class MainFormLifecycleViews : public RaceLifecycleViews {
 public:
     explicit MainFormLifecycleViews(TMainForm& form) : form_(form) {}
     void SetStatusText(const QString& text) override { form_.SetStatusPanelText(0, text); }
+    void FISSocket2Create() override { form_.FISSocket2Create(); }
     void SetPageControlVisible(bool visible) override
     {
         if (form_.PageControl1)
@@ -98,6 +99,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildSettingsCommands();
     // "Send SkiData (XML) Files" in the Activities menu and the button row.
     BuildTransmittalCommands();
+    // FIS Live's sender, the FIS Live tab's sending controls and its timer.
+    BuildFISLiveCommands();
     // The judges' scores items of the Other Options pop-up.
     BuildJudgingCommands();
     // The display, time entry and BX ranks items.

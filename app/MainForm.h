@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -786,6 +787,29 @@ public:
     void USCSADownloadHelpButtonClick();
     void SendUSCSAButtonClick();
 
+    // ---- FIS Live's sending side (MainFormFISLive.cpp): the program's one
+    // sender over its TCP transport, the FIS Live tab's controls and timer;
+    // called once by the constructor.
+    void BuildFISLiveCommands();
+    class FISLiveSender& FISLive();
+    struct FISLiveRaceState FISLiveState() const;
+    class QCheckBox* FISLiveCheckBox = nullptr;
+    class QCheckBox* FISLiveLogCheckBox = nullptr;
+    class QLabel* FISLiveQueueSizeLabel = nullptr;
+    class QLabel* FISLiveConnectedLabel = nullptr;
+    class QLabel* FISLiveNotConnectedLabel = nullptr;
+    class QPlainTextEdit* FISLiveMemo = nullptr;
+    class QTimer* FISLiveTimer = nullptr;
+    void FISLiveTimerTimer();
+    void FISLiveCheckBoxClick();
+    void FISLiveRadioClick();
+    void FISLiveLogCheckBoxClick();
+    // A new client for the current half (the sex switch), collecting a
+    // finished send and ending the connection (the close).
+    void FISSocket2Create();
+    void FISLiveSendFinished();
+    void FISSocket2DisconnectAndFree();
+
     // Results transmittals to the federations (MainFormTransmittals.cpp):
     // the Activities item and the button of the "Factors / Lists" sheet;
     // called once by the constructor, after the settings commands.
@@ -842,6 +866,11 @@ private:
     std::optional<QString> nationalListReadFor_;
     std::optional<QString> fisListReadFor_;
     QString choicesKey_;
+
+    // FIS Live's sender and its transport (MainFormFISLive.cpp).
+    void FISLiveEnablePassword();
+    std::shared_ptr<class FISLiveSender> fisLive_;
+    std::shared_ptr<class FISLiveTcpTransport> fisTransport_;
 
 public:
     // (settings and look-ups: end)

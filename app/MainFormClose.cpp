@@ -133,13 +133,11 @@ TMainForm::CloseOutcome TMainForm::RunCloseSequence(CloseSteps& steps)
 }
 
 namespace {
-// The program's own steps. The FIS Live link and the diagnostics capture are
-// not part of the program yet: there is no send to collect, no connection
-// to stop and no captured text to send.
+// The program's own steps.
 class ProgramCloseSteps : public TMainForm::CloseSteps {
 public:
     explicit ProgramCloseSteps(TMainForm& form) : form_(form) {}
-    void FISLiveSendFinished() override {}
+    void FISLiveSendFinished() override { form_.FISLiveSendFinished(); }
     int FISLiveQueueCount() override { return ::FISLiveQueueCount(); }
     QString LiveResultsPending() override { return form_.StatusPanelText(2); }
     bool TimingScreenShowing() override { return IsSexChangeBlocked(); }
@@ -173,7 +171,7 @@ public:
         }
         SaveDefaults();
     }
-    void StopFISLive() override {}
+    void StopFISLive() override { form_.FISSocket2DisconnectAndFree(); }
     void SendDiagnostics() override
     {
         if (TCaptureDiagnosticsForm* capture = CaptureDiagnosticsForm())
