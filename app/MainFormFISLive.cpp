@@ -9,8 +9,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <chrono>
-
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "core/DataFolder.h"
@@ -26,12 +24,6 @@
 namespace {
 const char* const unit = "Main";
 
-uint64_t Milliseconds()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
 }  // namespace
 
 FISLiveSender& TMainForm::FISLive() { return *fisLive_; }
@@ -67,7 +59,6 @@ void TMainForm::BuildFISLiveCommands()
         fisLive_ = std::make_shared<FISLiveSender>();
         FISLiveSender& sender = *fisLive_;
         sender.State = [this] { return FISLiveState(); };
-        sender.Tick = Milliseconds;
         sender.Transport = fisTransport_.get();
 
         FISLiveCheckBox = qobject_cast<QCheckBox*>(HeaderControl(QStringLiteral("FISLiveCheckBox")));

@@ -26,13 +26,6 @@ namespace {
 const QString Codex = QStringLiteral("1234");
 const QString Password = QStringLiteral("bench-pw");
 
-uint64_t NowMs()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
 // The server on a free port, the settings pointing at it, and a sender.
 class LiveFeed {
 public:
@@ -65,7 +58,6 @@ public:
         state.Password = Password;
         state.DataFolder = dir.path();
         sender.State = [this] { return state; };
-        sender.Tick = NowMs;
         sender.Transport = &transport;
     }
     ~LiveFeed()
@@ -78,12 +70,12 @@ public:
     // queued, until the acknowledgement is in; false after 10 s.
     bool SendQueued()
     {
-        const uint64_t end = NowMs() + 10000;
-        while (NowMs() < end) {
+        const uint64_t end = SteadyMilliseconds() + 10000;
+        while (SteadyMilliseconds() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             sender.TimerTick();
             // The acknowledgement is in when the job has ended with it.
-            while (transport.Busy() && NowMs() < end) {
+            while (transport.Busy() && SteadyMilliseconds() < end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 sender.SendFinished();
             }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <cmath>
 
 #include "core/CodeTables.h"
@@ -30,6 +31,13 @@ bool AppendUtf8(const QString& path, const QString& text, QString& error)
 }
 
 }  // namespace
+
+uint64_t SteadyMilliseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
 
 QString FISLiveRedacted(const QString& text, const QString& password)
 {

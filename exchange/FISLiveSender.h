@@ -70,11 +70,14 @@ QString FISLiveRedacted(const QString& text, const QString& password);
 
 inline const QString FISLiveSkippedFileName = QStringLiteral("FIS Live Skipped.txt");
 
+// A steady millisecond counter: the sender's clock in the program.
+uint64_t SteadyMilliseconds();
+
 class FISLiveSender {
 public:
     // ---- what the program gives
     std::function<FISLiveRaceState()> State;
-    std::function<uint64_t()> Tick;  // a millisecond counter
+    std::function<uint64_t()> Tick = SteadyMilliseconds;
     std::function<QDateTime()> LocalNow = [] { return QDateTime::currentDateTime(); };
     FISLiveTransport* Transport = nullptr;
     // Shows the status label's text and hint, the connection labels, the

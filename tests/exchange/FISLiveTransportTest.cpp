@@ -11,6 +11,7 @@
 #include "exchange/FISLiveQueue.h"
 #include "exchange/FISLiveTransport.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/FISLiveTicks.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "tests/support/TempConfigHome.h"
 
@@ -30,11 +31,6 @@ protected:
         state.Password = QStringLiteral("pw");
         state.DataFolder = data.path();
         sender.State = [this] { return state; };
-        sender.Tick = [] {
-            return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::steady_clock::now().time_since_epoch())
-                                             .count());
-        };
         sender.RetryMs = 100;
         sender.LongRetryMs = 300;
         sender.Transport = &transport;
@@ -50,18 +46,7 @@ protected:
         ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, FISLiveServerSetting, "127.0.0.1"));
         ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, FISLiveMenPortSetting, QString::number(port)));
     }
-    // Ticks every 20 ms until the queue is empty or the time is up.
-    bool TickUntilSent(int ms = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            sender.TimerTick();
-            if (FISLiveQueueCount() == 0 && !transport.Busy())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
+    bool TickUntilSent(int ms = 5000) { return ::TickUntilSent(sender, transport, ms); }
 
     TempConfigHome config;
     QTemporaryDir data;

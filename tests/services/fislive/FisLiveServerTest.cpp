@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "services/fislive/FisLiveJournal.h"
 #include "services/fislive/FisLiveRaces.h"
+#include "tests/support/FISLiveTicks.h"
 #include "tests/support/TempConfigHome.h"
 
 namespace {
@@ -519,24 +520,10 @@ TEST_F(FisLiveServerTest, TheSendersMessagesArriveOnceEachAcrossAServerCrash)
     FISLiveTcpTransport transport;
     FISLiveSender sender;
     sender.State = [&state] { return state; };
-    sender.Tick = [] {
-        return static_cast<uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count());
-    };
     sender.RetryMs = 100;
     sender.LongRetryMs = 300;
     sender.Transport = &transport;
-    const auto tickFor = [&](int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            sender.TimerTick();
-            if (FISLiveQueueCount() == 0 && !transport.Busy())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    };
+    const auto tickFor = [&](int ms) { return TickUntilSent(sender, transport, ms); };
 
     sender.AddToQueue(EventBody(1));
     ASSERT_TRUE(tickFor(5000));
