@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+
 #include "app/MainFormViews.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 
 #include "app/AboutBox.h"
 #include "app/CompetitorGrid.h"
+#include "app/FISLiveTimingSink.h"
 #include "app/MainFormEditMenu.h"
 #include "app/MainFormReports.h"
 #include "app/MainFormSortMenu.h"
@@ -118,6 +120,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
+    // The timing screens stop reaching FIS Live before its sender goes.
+    if (fisTimingSink_ && &FisLive() == fisTimingSink_.get())
+        SetFisLive(nullptr);
     if (&RaceLifecycleViewsInUse() == lifecycleViews_)
         SetRaceLifecycleViews(nullptr);
     delete lifecycleViews_;

@@ -792,6 +792,7 @@ public:
     // called once by the constructor.
     void BuildFISLiveCommands();
     class FISLiveSender& FISLive();
+    class FISLiveRaceMessages& FISLiveMessages();
     struct FISLiveRaceState FISLiveState() const;
     class QCheckBox* FISLiveCheckBox = nullptr;
     class QCheckBox* FISLiveLogCheckBox = nullptr;
@@ -871,6 +872,9 @@ private:
     void FISLiveEnablePassword();
     std::shared_ptr<class FISLiveSender> fisLive_;
     std::shared_ptr<class FISLiveTcpTransport> fisTransport_;
+    // The race messages over the sender, and the timing screens' way to them.
+    std::shared_ptr<class FISLiveRaceMessages> fisMessages_;
+    std::shared_ptr<class TFISLiveTimingSink> fisTimingSink_;
 
 public:
     // (settings and look-ups: end)

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/FISLiveTimingSink.h"
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "core/DataFolder.h"
@@ -18,6 +19,7 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
+#include "exchange/FISLiveRaceMessages.h"
 #include "exchange/FISLiveSender.h"
 #include "exchange/FISLiveTransport.h"
 
@@ -27,6 +29,8 @@ const char* const unit = "Main";
 }  // namespace
 
 FISLiveSender& TMainForm::FISLive() { return *fisLive_; }
+
+FISLiveRaceMessages& TMainForm::FISLiveMessages() { return *fisMessages_; }
 
 FISLiveRaceState TMainForm::FISLiveState() const
 {
@@ -60,6 +64,11 @@ void TMainForm::BuildFISLiveCommands()
         FISLiveSender& sender = *fisLive_;
         sender.State = [this] { return FISLiveState(); };
         sender.Transport = fisTransport_.get();
+        // The timing screens' starts, times and statuses go to the race
+        // messages from now on.
+        fisMessages_ = std::make_shared<FISLiveRaceMessages>(sender);
+        fisTimingSink_ = std::make_shared<TFISLiveTimingSink>(*fisMessages_);
+        SetFisLive(fisTimingSink_.get());
 
         FISLiveCheckBox = qobject_cast<QCheckBox*>(HeaderControl(QStringLiteral("FISLiveCheckBox")));
         QWidget* panel = FISLiveCheckBox ? FISLiveCheckBox->parentWidget() : nullptr;

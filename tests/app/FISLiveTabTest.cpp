@@ -29,6 +29,7 @@
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/ScriptedTcpPeer.h"
 #include "tests/support/TempConfigHome.h"
+#include "timing/screens/logic/TimingSeams.h"
 
 namespace {
 
@@ -132,6 +133,21 @@ TEST_F(FISLiveTabTest, MessagesGoToTheServerAndTheTabFollows)
     // Closing ends the connection.
     form->FISSocket2DisconnectAndFree();
     EXPECT_FALSE(form->FISLiveNotConnectedLabel->isHidden());
+}
+
+TEST_F(FISLiveTabTest, TheTimingScreensReachTheSenderWhileSendingIsOn)
+{
+    FisLive().Start(QStringLiteral("7"), 36000LL * 1000000);
+    EXPECT_EQ(FISLiveQueueCount(), 0);
+    SetCode(QStringLiteral("1234"));
+    form->FISLiveCheckBox->click();
+    ASSERT_TRUE(FisLive().Active());
+    FisLive().Start(QStringLiteral("7"), 36000LL * 1000000);
+    ASSERT_EQ(FISLiveQueueCount(), 1);
+    EXPECT_TRUE(FISLiveQueue()[1].FLToSend.contains("<start bib=\"7\"/>"));
+    form.reset();
+    // The window gone, the screens reach nothing again.
+    EXPECT_FALSE(FisLive().Active());
 }
 
 }  // namespace
