@@ -801,6 +801,15 @@ public:
     class QLabel* FISLiveNotConnectedLabel = nullptr;
     class QPlainTextEdit* FISLiveMemo = nullptr;
     class QTimer* FISLiveTimer = nullptr;
+    // "Other Options": the FIS Live menu of run set-up, resends, clearing
+    // and the pending messages; "Send a Message".
+    class QPushButton* FISLiveOtherOptionsButton = nullptr;
+    class QPushButton* FISLiveMessageButton = nullptr;
+    class QMenu* FISLiveSendMenu = nullptr;
+    QList<QAction*> FISLiveRun2Items;
+    void BuildFISLiveSendMenu();
+    void FISLiveOtherOptionsButtonMouseUp();
+    void FISLiveMessageButtonClick();
     void FISLiveTimerTimer();
     void FISLiveCheckBoxClick();
     void FISLiveRadioClick();

@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -19,6 +21,7 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
+#include "exchange/FISLiveMessages.h"
 #include "exchange/FISLiveRaceMessages.h"
 #include "exchange/FISLiveSender.h"
 #include "exchange/FISLiveTransport.h"
@@ -95,6 +98,16 @@ void TMainForm::BuildFISLiveCommands()
             grid->addWidget(FISLiveNotConnectedLabel, row + 2, 0);
             grid->addWidget(FISLiveMemo, row + 3, 0, 1, 3);
             grid->setRowStretch(row + 3, 1);
+            FISLiveOtherOptionsButton = new QPushButton(QStringLiteral("Other Options"), panel);
+            FISLiveOtherOptionsButton->setObjectName(QStringLiteral("FISLiveOtherOptionsButton"));
+            FISLiveMessageButton = new QPushButton(QStringLiteral("Send a Message"), panel);
+            FISLiveMessageButton->setObjectName(QStringLiteral("FISLiveMessageButton"));
+            grid->addWidget(FISLiveOtherOptionsButton, row + 4, 0);
+            grid->addWidget(FISLiveMessageButton, row + 4, 1);
+            BuildFISLiveSendMenu();
+            connect(FISLiveOtherOptionsButton, &QPushButton::released, this,
+                    &TMainForm::FISLiveOtherOptionsButtonMouseUp);
+            connect(FISLiveMessageButton, &QPushButton::clicked, this, &TMainForm::FISLiveMessageButtonClick);
         }
         sender.ShowQueueSize = [this](const QString& text, const QString& hint) {
             if (FISLiveQueueSizeLabel) {
@@ -134,6 +147,115 @@ void TMainForm::BuildFISLiveCommands()
         sender.UpdateQueueSize();
     }
     LOG_CATCH(unit, 8650)
+}
+
+void TMainForm::BuildFISLiveSendMenu()
+{
+    FISLiveSendMenu = new QMenu(this);
+    FISLiveSendMenu->setObjectName(QStringLiteral("FISLiveSendMenu"));
+    const auto item = [this](const char* name, const QString& caption, std::function<void()> run, int site) {
+        QAction* a = FISLiveSendMenu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [run, site] {
+            try {
+                run();
+            }
+            LOG_CATCH(unit, site)
+        });
+        return a;
+    };
+    const auto startList = [this](int run) {
+        const QString warning =
+            QStringLiteral("Sending this startlist erases all Run %1 results on FIS Live. Continue?");
+        if (Prompt().Confirm(warning.arg(run)) && fisLive_->Active())
+            fisMessages_->FISLiveSendStartList(run);
+    };
+    const auto allResults = [this](int run) {
+        const QString question = run == 1 ? QStringLiteral("The FIS site must be on 1st run!\rContinue?")
+                                          : QStringLiteral("The FIS site must be on 2nd run!\rContinue?");
+        if (!Prompt().Confirm(question))
+            return;
+        for (int i = 1; i <= CurrentHalf().NumberComps; ++i)
+            fisMessages_->FISLiveSendAllDataCompRun(i, run, false);
+    };
+    item(
+        "FISLiveSetRun1Item", QStringLiteral("1. Set to Display 1st Run Data"),
+        [this] { fisMessages_->FISLiveActivateRun(1); }, 8660);
+    item(
+        "FISLiveRaceInfo1Item", QStringLiteral("2. Send Race Information 1st Run (OK to resend if changes)"),
+        [this] { fisMessages_->FISLiveSendRaceInformation(1); }, 8661);
+    item(
+        "FISLiveStartList1Item", QStringLiteral("3. Send Start List 1st Run (careful - erases all results of the run)"),
+        [startList] { startList(1); }, 8662);
+    FISLiveSendMenu->addSeparator();
+    FISLiveRun2Items << item(
+        "FISLiveSetRun2Item", QStringLiteral("1. Set to Display 2nd Run Data"),
+        [this] { fisMessages_->FISLiveActivateRun(2); }, 8663);
+    FISLiveRun2Items << item(
+        "FISLiveRaceInfo2Item", QStringLiteral("2. Send Race Information 2nd Run"),
+        [this] { fisMessages_->FISLiveSendRaceInformation(2); }, 8664);
+    FISLiveRun2Items << item(
+        "FISLiveStartList2Item", QStringLiteral("3. Send Start List 2nd Run (competitors should be in 2nd run order)"),
+        [startList] { startList(2); }, 8665);
+    FISLiveSendMenu->addSeparator();
+    item(
+        "FISLiveAllResults1Item",
+        QStringLiteral("Send All Results 1st Run (to tidy up or recover from miss sent data)"),
+        [allResults] { allResults(1); }, 8666);
+    FISLiveRun2Items << item(
+        "FISLiveAllResults2Item", QStringLiteral("Send All Results 2nd Run"), [allResults] { allResults(2); }, 8667);
+    FISLiveSendMenu->addSeparator();
+    item(
+        "FISLiveClearAllData1", QStringLiteral("Clear All Data  (shouldn't be needed)"),
+        [this] {
+            if (Prompt().Confirm(
+                    QStringLiteral("ALL DATA CURRENTLY ON THE FIS SITE FOR THIS RACE WILL BE LOST!\rContinue?")))
+                fisLive_->AddToQueue(FISLiveClearAllDataBody());
+        },
+        8668);
+    FISLiveSendMenu->addSeparator();
+    const auto yesNo = [](const QString& warning) { return Prompt().Confirm(warning); };
+    item(
+        "FISLiveRetryPausedItem", QStringLiteral("Retry paused FIS messages for this race..."),
+        [this, yesNo] { fisLive_->RetryPaused(yesNo); }, 8669);
+    item(
+        "FISLiveDiscardPendingItem", QStringLiteral("Discard pending FIS messages for this race..."),
+        [this, yesNo] { fisLive_->DiscardPending(yesNo); }, 8670);
+    item(
+        "FISLiveEndRunItem", QStringLiteral("Mark the displayed FIS run complete..."),
+        [this] {
+            if (Prompt().Confirm(QStringLiteral("Mark the run currently displayed on FIS Live as complete?")) &&
+                fisLive_->Active())
+                fisLive_->AddToQueue(FISLiveEndRunBody());
+        },
+        8671);
+    connect(FISLiveSendMenu, &QMenu::aboutToShow, this, [this] {
+        const bool run2 = fisMessages_->FISLiveRunAllowed(2);
+        for (QAction* a : FISLiveRun2Items)
+            a->setEnabled(run2);
+    });
+}
+
+// The FIS Live menu opens below its button, wherever the window is.
+void TMainForm::FISLiveOtherOptionsButtonMouseUp()
+{
+    try {
+        if (FISLiveSendMenu && FISLiveOtherOptionsButton)
+            FISLiveSendMenu->popup(
+                FISLiveOtherOptionsButton->mapToGlobal(QPoint(0, FISLiveOtherOptionsButton->height())));
+    }
+    LOG_CATCH(unit, 8672)
+}
+
+void TMainForm::FISLiveMessageButtonClick()
+{
+    try {
+        QString text;
+        if (Prompt().InputQuery(QStringLiteral("FIS Live Message"), QStringLiteral("Message to send (blank to clear)"),
+                                text))
+            fisMessages_->FISLiveSendMessage(text);
+    }
+    LOG_CATCH(unit, 8673)
 }
 
 void TMainForm::FISLiveTimerTimer()

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +150,38 @@ TEST_F(FISLiveTabTest, TheTimingScreensReachTheSenderWhileSendingIsOn)
     form.reset();
     // The window gone, the screens reach nothing again.
     EXPECT_FALSE(FisLive().Active());
+}
+
+TEST_F(FISLiveTabTest, TheMenuAndTheMessageButtonQueueTheirMessages)
+{
+    SetCode(QStringLiteral("1234"));
+    form->FISLiveCheckBox->click();
+    CurrentHalf().NonComp.Header.NumRuns = 1;
+    QMenu* menu = form->FISLiveSendMenu;
+    const auto action = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    EXPECT_TRUE(action("FISLiveStartList1Item")->isEnabled());
+    EXPECT_FALSE(action("FISLiveStartList2Item")->isEnabled());
+
+    // No to the start list's warning sends nothing; Yes sends it.
+    action("FISLiveStartList1Item")->trigger();
+    EXPECT_EQ(prompt.Texts("confirm"),
+              QStringList{"Sending this startlist erases all Run 1 results on FIS Live. Continue?"});
+    EXPECT_EQ(FISLiveQueueCount(), 0);
+    prompt.QueueAnswer(true);
+    action("FISLiveStartList1Item")->trigger();
+    ASSERT_EQ(FISLiveQueueCount(), 1);
+    EXPECT_TRUE(FISLiveQueue()[1].FLToSend.startsWith("<startlist runno=\"1\""));
+
+    prompt.QueueInput(QStringLiteral(" Delay 10 min "));
+    form->FISLiveMessageButton->click();
+    ASSERT_EQ(FISLiveQueueCount(), 2);
+    EXPECT_TRUE(FISLiveQueue()[2].FLToSend.contains("<text>Delay 10 min</text>"));
+    EXPECT_EQ(prompt.inputCaptions.last(), "FIS Live Message");
+
+    prompt.QueueAnswer(true);
+    action("FISLiveDiscardPendingItem")->trigger();
+    EXPECT_EQ(FISLiveQueueCount(), 0);
 }
 
 }  // namespace
