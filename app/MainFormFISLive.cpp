@@ -52,8 +52,6 @@ FISLiveRaceState TMainForm::FISLiveState() const
     s.ThreeRunSlalom = IsThreeRunSlalom();
     s.WhoRegistered = nonComp.FISLiveData.FISLiveWhoRegistered;
     s.Password = nonComp.FISLiveData.FISLivePassword;
-    if (s.WhoRegistered != 0)
-        s.MakerPassword = FISLiveMakerPassword();
     s.DataFolder = DataPath();
     s.LogTransmissions = FISLiveLogCheckBox && FISLiveLogCheckBox->isChecked();
     return s;
@@ -67,6 +65,7 @@ void TMainForm::BuildFISLiveCommands()
         FISLiveSender& sender = *fisLive_;
         sender.State = [this] { return FISLiveState(); };
         sender.Transport = fisTransport_.get();
+        sender.MakerPassword = FISLiveMakerPassword;
         // The timing screens' starts, times and statuses go to the race
         // messages from now on.
         fisMessages_ = std::make_shared<FISLiveRaceMessages>(sender);

@@ -20,17 +20,6 @@
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;
-
-void SetRun(TimeType& run, int status, int ms)
-{
-    run.Status = status;
-    if (ms > 0) {
-        run.MicroStart = TenOClock;
-        run.MicroFinish = TenOClock + int64_t{ms} * 1000;
-    }
-}
-
 void FisField()
 {
     SexType& half = FreshTwoRunHalf(3, QLatin1Char('F'), QStringLiteral("Benchmark Cup"));
@@ -59,15 +48,15 @@ void FisField()
             c.UssaPoints[r] = 900 + 41 * i;
         }
         if (i % 25 == 0) {
-            SetRun(c.Time[1], failures[(i / 25) % 4], 0);
+            SetBenchRun(c.Time[1], failures[(i / 25) % 4], 0);
         } else if (i % 31 == 0) {
-            SetRun(c.Time[1], 1, 60000 + 13 * i);
-            SetRun(c.Time[2], 4, 0);
+            SetBenchRun(c.Time[1], 1, 60000 + 13 * i);
+            SetBenchRun(c.Time[2], 4, 0);
             c.Time[2].GateNumber = 12;
             c.Time[2].DSQRule = QStringLiteral("614.2");
         } else {
-            SetRun(c.Time[1], 1, 60000 + 13 * i);
-            SetRun(c.Time[2], 1, 61000 + 7 * ((i * 17) % 500));
+            SetBenchRun(c.Time[1], 1, 60000 + 13 * i);
+            SetBenchRun(c.Time[2], 1, 61000 + 7 * ((i * 17) % 500));
         }
     }
 }

@@ -39,3 +39,14 @@ inline CompetitorType& NumberedCompetitor(SexType& half, int i, int bib)
     c.ClubQuota = QStringLiteral("HSC");
     return c;
 }
+
+// A run with its status, started at ten o'clock and lasting ms (0: no times).
+inline void SetBenchRun(TimeType& run, int status, int ms)
+{
+    constexpr int64_t TenOClock = 36000LL * 1000000;
+    run.Status = status;
+    if (ms > 0) {
+        run.MicroStart = TenOClock;
+        run.MicroFinish = TenOClock + int64_t{ms} * 1000;
+    }
+}

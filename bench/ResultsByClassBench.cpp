@@ -13,17 +13,6 @@
 
 namespace {
 
-constexpr int64_t TenOClock = 36000LL * 1000000;
-
-void SetRun(TimeType& run, int status, int ms)
-{
-    run.Status = status;
-    if (ms > 0) {
-        run.MicroStart = TenOClock;
-        run.MicroFinish = TenOClock + int64_t{ms} * 1000;
-    }
-}
-
 void TwoRunField()
 {
     SexType& half = FreshTwoRunHalf(3, QLatin1Char('U'), QStringLiteral("Benchmark Cup"), QString());
@@ -44,9 +33,9 @@ void TwoRunField()
         // One in ten fails run 1, one in ten more run 2.
         const bool fails1 = i % 10 == 3;
         const bool fails2 = i % 10 == 7;
-        SetRun(c.Time[1], fails1 ? statuses[(i / 10) % 5] : 1, fails1 ? 0 : 30000 + (i * 37) % 5000);
-        SetRun(c.Time[2], fails1 || fails2 ? statuses[(i / 10) % 5] : 1,
-               fails1 || fails2 ? 0 : 31000 + (i * 53) % 5000);
+        SetBenchRun(c.Time[1], fails1 ? statuses[(i / 10) % 5] : 1, fails1 ? 0 : 30000 + (i * 37) % 5000);
+        SetBenchRun(c.Time[2], fails1 || fails2 ? statuses[(i / 10) % 5] : 1,
+                    fails1 || fails2 ? 0 : 31000 + (i * 53) % 5000);
     }
 }
 

@@ -87,7 +87,7 @@ void FISLiveSender::AddToQueue(const QString& toSend)
     e.PauseOnFailure = s.ThreeRunSlalom && toSend.contains(QLatin1String("<activerun "));
     e.Context = ContextOf(s);
     e.Codex = s.FisCode.trimmed();
-    e.Password = s.WhoRegistered != 0 ? s.MakerPassword : s.Password;
+    e.Password = s.WhoRegistered != 0 ? MakerPassword() : s.Password;
     SetFISLiveSequence(FISLiveSequence() + 1);
     e.FLSequence = FISLiveSequence();
     std::vector<FISLiveQueueType>& queue = FISLiveQueue();
@@ -173,8 +173,8 @@ void FISLiveSender::TimerTick()
     if (e.WireMessage.isEmpty())
         e.WireMessage = FISEnvelope(e.FLToSend, e.Codex, e.Password, e.FLSequence);
     ++e.Attempts;
-    e.Sent =
-        double(QDate(1899, 12, 30).daysTo(LocalNow().date())) + LocalNow().time().msecsSinceStartOfDay() / 86400000.0;
+    const QDateTime now = LocalNow();
+    e.Sent = double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
     Log(QStringLiteral("Sending #") + QString::number(e.FLSequence) + QStringLiteral(" for codex ") + e.Codex);
     Log(e.FLToSend);
     Transport->Start(e.WireMessage, e.FLSequence);

@@ -26,7 +26,6 @@ struct FISLiveRaceState {
     bool ThreeRunSlalom = false;
     int WhoRegistered = 0;  // 0: the organiser registered the race
     QString Password;       // the half's FIS Live password
-    QString MakerPassword;  // the maker's, for races the maker registered
     QString DataFolder;     // empty: the user data folder
     bool LogTransmissions = false;
     QString FisRaceCode;  // the header's FIS race code (the log file's name)
@@ -78,6 +77,9 @@ public:
     // ---- what the program gives
     std::function<FISLiveRaceState()> State;
     std::function<uint64_t()> Tick = SteadyMilliseconds;
+    // The maker's password, for races the maker registered (read only when
+    // such a race queues a message).
+    std::function<QString()> MakerPassword = [] { return QString(); };
     std::function<QDateTime()> LocalNow = [] { return QDateTime::currentDateTime(); };
     FISLiveTransport* Transport = nullptr;
     // Shows the status label's text and hint, the connection labels, the

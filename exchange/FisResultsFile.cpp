@@ -102,23 +102,9 @@ QString ResultsCategoryCode(const HeaderDataType& h)
 {
     if (h.Snowboard && h.RaceLevel == u'U')
         return QString::number(h.SnowboardLevel);
-    switch (h.RaceLevel.unicode()) {
-    case 'A': return QStringLiteral("NAC");
-    case 'C': return QStringLiteral("NC");
-    case 'E': return QStringLiteral("ENL");
-    case 'F': return QStringLiteral("FIS");
-    case 'J': return QStringLiteral("NJR");
-    case 'K': return QStringLiteral("WJC");
-    case 'L': return QStringLiteral("NJC");
-    case 'M': return QStringLiteral("ECOM");
-    case 'N': return QStringLiteral("UNI");
-    case 'Q': return QStringLiteral("FQUA");
-    case 'S': return QStringLiteral("SAC");
-    case 'T': return QStringLiteral("TRA");
-    case 'U': return QStringLiteral("NAT");
-    case 'W': return QStringLiteral("WC");
-    default: return QString();
-    }
+    if (h.RaceLevel == u'U')
+        return QStringLiteral("NAT");
+    return FISCategoryCode(h);
 }
 
 // Writes one file's lines; the state of the file is its members.
