@@ -807,9 +807,38 @@ public:
     class QPushButton* FISLiveMessageButton = nullptr;
     class QMenu* FISLiveSendMenu = nullptr;
     QList<QAction*> FISLiveRun2Items;
+    // "Set for 1st Run" / "Set for 2nd Run": the set-up window after its
+    // warnings; the help label opens the FIS Live help page.
+    class QPushButton* FISLiveSetRun1Button = nullptr;
+    class QPushButton* FISLiveSetRun2Button = nullptr;
+    class QLabel* FISLiveWikiLabel = nullptr;
+    // What the run-3 items add (AddFISLiveThreeRunItems): the six run-3
+    // items with their separator, the run-3 button, the grid's "3rd Run to
+    // FIS Live".
+    QAction* FFISThreeRunSeparator = nullptr;
+    QList<QAction*> FFISThreeRunItems;
+    class QPushButton* FFISLiveSetRun3Button = nullptr;
+    QAction* FISLiveRun3GridItem = nullptr;
+    // The grid's "1st/2nd Run to FIS Live".
+    QAction* N1stRuntoFISLive1 = nullptr;
+    QAction* N2ndRuntoFISLive1 = nullptr;
     void BuildFISLiveSendMenu();
     void FISLiveOtherOptionsButtonMouseUp();
     void FISLiveMessageButtonClick();
+    void FISLiveSetRun1ButtonClick();
+    void FISLiveSetRun2ButtonClick();
+    void FISLiveWikiLabelClick();
+    // Shows the set-up window for a run (after the caller's questions).
+    void FISLiveShowSetRun(int runNum);
+    // The bib window for a run.
+    void FISLiveSendAllResultsSpecificBibs(int runNum);
+    // The grid's "Run to FIS Live" for the selected competitor.
+    void FISLiveRunToFISLive(int runNum);
+    // Enables the run-2 and run-3 items and buttons by the race's runs;
+    // also called by the clock.
+    void UpdateFISLiveRunItems();
+    // The run-3 items and button by their tag (1 to 7).
+    void FISLiveRun3Command(int tag);
     void FISLiveTimerTimer();
     void FISLiveCheckBoxClick();
     void FISLiveRadioClick();

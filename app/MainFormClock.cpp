@@ -161,6 +161,10 @@ void TMainForm::Timer1Timer()
             if (!IsSexChangeBlocked())
                 LastCompDisplayFromTimer = clock.Now;
 
+            // The FIS Live items of the second and third runs follow the
+            // race's runs.
+            UpdateFISLiveRunItems();
+
             // The judges' keypad window has been closed: its keypad-log
             // timer window goes with it.
             CloseKeyPadWindowsWhenClosed();

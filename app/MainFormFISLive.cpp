@@ -11,9 +11,12 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/AboutBox.h"
 #include "app/FISLiveTimingSink.h"
 #include "app/HeaderSheets.h"
 #include "app/MainForm.h"
+#include "app/WindowHelpers.h"
+#include "core/CompetitorLists.h"
 #include "core/DataFolder.h"
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
@@ -25,9 +28,15 @@
 #include "exchange/FISLiveRaceMessages.h"
 #include "exchange/FISLiveSender.h"
 #include "exchange/FISLiveTransport.h"
+#include "exchange/windows/FISLiveSendResultsForm.h"
+#include "exchange/windows/FISLiveSetRunForm.h"
+#include "scoring/FieldQueries.h"
 
 namespace {
 const char* const unit = "Main";
+
+const QString FISLiveHelpPageSetting = QStringLiteral("FIS Live Help Page");
+const QString BuiltInFISLiveHelpPage = QStringLiteral("https://www.harrowmeade.com/tindrel/help/fislive");
 
 }  // namespace
 
@@ -97,17 +106,55 @@ void TMainForm::BuildFISLiveCommands()
             grid->addWidget(FISLiveNotConnectedLabel, row + 2, 0);
             grid->addWidget(FISLiveMemo, row + 3, 0, 1, 3);
             grid->setRowStretch(row + 3, 1);
-            FISLiveOtherOptionsButton = new QPushButton(QStringLiteral("Other Options"), panel);
-            FISLiveOtherOptionsButton->setObjectName(QStringLiteral("FISLiveOtherOptionsButton"));
-            FISLiveMessageButton = new QPushButton(QStringLiteral("Send a Message"), panel);
-            FISLiveMessageButton->setObjectName(QStringLiteral("FISLiveMessageButton"));
-            grid->addWidget(FISLiveOtherOptionsButton, row + 4, 0);
-            grid->addWidget(FISLiveMessageButton, row + 4, 1);
+            // The set-up buttons in a row with "Send a Message" (the run-3
+            // button takes its place, and it moves below, beside "Other
+            // Options"); the help label under them.
+            const auto button = [panel](const char* name, const QString& caption) {
+                auto* b = new QPushButton(caption, panel);
+                b->setObjectName(QLatin1String(name));
+                return b;
+            };
+            FISLiveSetRun1Button = button("FISLiveSetRun1Button", QStringLiteral("Set for 1st Run"));
+            FISLiveSetRun2Button = button("FISLiveSetRun2Button", QStringLiteral("Set for 2nd Run"));
+            FISLiveMessageButton = button("FISLiveMessageButton", QStringLiteral("Send a Message"));
+            FISLiveOtherOptionsButton = button("FISLiveOtherOptionsButton", QStringLiteral("Other Options"));
+            grid->addWidget(FISLiveSetRun1Button, row + 4, 0);
+            grid->addWidget(FISLiveSetRun2Button, row + 4, 1);
+            grid->addWidget(FISLiveMessageButton, row + 4, 2, Qt::AlignLeft);
+            grid->addWidget(FISLiveOtherOptionsButton, row + 5, 0);
+            FISLiveWikiLabel = LinkLabel(QStringLiteral("FIS Live Help"), panel);
+            FISLiveWikiLabel->setObjectName(QStringLiteral("FISLiveWikiLabel"));
+            grid->addWidget(FISLiveWikiLabel, row + 6, 0);
             BuildFISLiveSendMenu();
             connect(FISLiveOtherOptionsButton, &QPushButton::released, this,
                     &TMainForm::FISLiveOtherOptionsButtonMouseUp);
             connect(FISLiveMessageButton, &QPushButton::clicked, this, &TMainForm::FISLiveMessageButtonClick);
+            connect(FISLiveSetRun1Button, &QPushButton::clicked, this, &TMainForm::FISLiveSetRun1ButtonClick);
+            connect(FISLiveSetRun2Button, &QPushButton::clicked, this, &TMainForm::FISLiveSetRun2ButtonClick);
+            OnLabelClick(FISLiveWikiLabel, [this] { FISLiveWikiLabelClick(); });
         }
+        // The grid's items, built with the other pop-up items and disabled
+        // until now.
+        const auto gridItem = [this](const char* name, int run, const QString& caption) {
+            auto* a = CompPopUpMenu ? CompPopUpMenu->findChild<QAction*>(QLatin1String(name)) : nullptr;
+            if (!a)
+                return a;
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, [this, run, caption] {
+                try {
+                    if (!fisLive_->Active())
+                        Prompt().Warning(caption + QStringLiteral("\r\rFIS Live Connection is not active!"));
+                    else if (CurrentHalf().NumberComps <= 0)
+                        Prompt().Warning(caption + QStringLiteral("\r\rNo competitors in race yet!"));
+                    else
+                        FISLiveRunToFISLive(run);
+                }
+                LOG_CATCH(unit, 8690)
+            });
+            return a;
+        };
+        N1stRuntoFISLive1 = gridItem("N1stRuntoFISLive1", 1, QStringLiteral("1st Run to FIS Live"));
+        N2ndRuntoFISLive1 = gridItem("N2ndRuntoFISLive1", 2, QStringLiteral("2nd Run to FIS Live"));
         sender.ShowQueueSize = [this](const QString& text, const QString& hint) {
             if (FISLiveQueueSizeLabel) {
                 FISLiveQueueSizeLabel->setText(text);
@@ -198,6 +245,13 @@ void TMainForm::BuildFISLiveSendMenu()
         [startList] { startList(2); }, 8665);
     FISLiveSendMenu->addSeparator();
     item(
+        "FISLiveSpecificBibs1Item", QStringLiteral("Send Results for Specific Bib(s) 1st Run"),
+        [this] { FISLiveSendAllResultsSpecificBibs(1); }, 8691);
+    FISLiveRun2Items << item(
+        "FISLiveSpecificBibs2Item", QStringLiteral("Send Results for Specific Bib(s) 2nd Run"),
+        [this] { FISLiveSendAllResultsSpecificBibs(2); }, 8692);
+    FISLiveSendMenu->addSeparator();
+    item(
         "FISLiveAllResults1Item",
         QStringLiteral("Send All Results 1st Run (to tidy up or recover from miss sent data)"),
         [allResults] { allResults(1); }, 8666);
@@ -212,27 +266,6 @@ void TMainForm::BuildFISLiveSendMenu()
                 fisLive_->AddToQueue(FISLiveClearAllDataBody());
         },
         8668);
-    FISLiveSendMenu->addSeparator();
-    const auto yesNo = [](const QString& warning) { return Prompt().Confirm(warning); };
-    item(
-        "FISLiveRetryPausedItem", QStringLiteral("Retry paused FIS messages for this race..."),
-        [this, yesNo] { fisLive_->RetryPaused(yesNo); }, 8669);
-    item(
-        "FISLiveDiscardPendingItem", QStringLiteral("Discard pending FIS messages for this race..."),
-        [this, yesNo] { fisLive_->DiscardPending(yesNo); }, 8670);
-    item(
-        "FISLiveEndRunItem", QStringLiteral("Mark the displayed FIS run complete..."),
-        [this] {
-            if (Prompt().Confirm(QStringLiteral("Mark the run currently displayed on FIS Live as complete?")) &&
-                fisLive_->Active())
-                fisLive_->AddToQueue(FISLiveEndRunBody());
-        },
-        8671);
-    connect(FISLiveSendMenu, &QMenu::aboutToShow, this, [this] {
-        const bool run2 = fisMessages_->FISLiveRunAllowed(2);
-        for (QAction* a : FISLiveRun2Items)
-            a->setEnabled(run2);
-    });
 }
 
 // The FIS Live menu opens below its button, wherever the window is.
@@ -364,4 +397,271 @@ void TMainForm::FISSocket2DisconnectAndFree()
             fisLive_->SocketDisconnectAndFree();
     }
     LOG_CATCH(unit, 8657)
+}
+
+// ---------------------------------------------------------------- run set-up
+
+void TMainForm::FISLiveSetRun1ButtonClick()
+{
+    try {
+        if (AnyRunStatus(CurrentHalf()) &&
+            !Prompt().Confirm(QStringLiteral("WARNING!   Already results for this run\r\rThis process will clear all "
+                                             "results on FIS Live\r\rContinue?")))
+            return;
+        if (!Prompt().Confirm(QStringLiteral(
+                "The following should be set/correct before performing this:\r\r- Competitors correct\r- Bibs and "
+                "Start numbers assigned\r- The number of intermediates and speeds (if any)\r- Number of Gates if "
+                "possible\r\rThis replaces the startlist and erases results for this run on FIS Live.\r\rContinue?")))
+            return;
+        FISLiveShowSetRun(1);
+    }
+    LOG_CATCH(unit, 8693)
+}
+
+void TMainForm::FISLiveSetRun2ButtonClick()
+{
+    try {
+        if (AnySecondRunStatus(CurrentHalf()) &&
+            !Prompt().Confirm(QStringLiteral("WARNING!   Already results for this run\r\rThis process will clear all "
+                                             "results 2nd run on FIS Live\r\rContinue?")))
+            return;
+        if (!Prompt().Confirm(QStringLiteral(
+                "The following should be set/correct before performing this:\r\r- Competitors correct\r- Competitors "
+                "in the 2nd run start order\r- Number of Gates if possible\r\rThis replaces the startlist and erases "
+                "results for this run on FIS Live.\r\rContinue?")))
+            return;
+        FISLiveShowSetRun(2);
+    }
+    LOG_CATCH(unit, 8694)
+}
+
+void TMainForm::FISLiveShowSetRun(int runNum)
+{
+    TFISLiveSetRunForm* window = FISLiveSetRunForm();
+    if (!window)
+        return;
+    // The race information reads the sheets as stored.
+    const int sex = Race().CurrentSex;
+    if (sex == 1 || sex == 2)
+        ScreenToHeader(CurrentHalf().NonComp);
+    window->Sender = fisLive_.get();
+    window->Messages = fisMessages_.get();
+    window->RunNum = runNum;
+    window->exec();
+}
+
+void TMainForm::FISLiveSendAllResultsSpecificBibs(int runNum)
+{
+    TFISLiveSendResultsForm* window = FISLiveSendResultsForm();
+    if (!window)
+        return;
+    window->Messages = fisMessages_.get();
+    window->RunNum = runNum;
+    window->exec();
+}
+
+void TMainForm::FISLiveRunToFISLive(int runNum)
+{
+    const int row = CurrentCompetitorRow();
+    if (row >= 1 && row <= CurrentHalf().NumberComps)
+        fisMessages_->FISLiveSendAllDataCompRun(row, runNum, true);
+}
+
+void TMainForm::FISLiveWikiLabelClick()
+{
+    try {
+        OpenWebPage(LinkAddress(FISLiveHelpPageSetting, BuiltInFISLiveHelpPage));
+    }
+    LOG_CATCH(unit, 8695)
+}
+
+// ---------------------------------------------------------------- run 3
+
+void TMainForm::AddFISLiveThreeRunItems()
+{
+    try {
+        if (ThirdRunToScoreboard1)
+            return;
+        // "&3rd Run to Scoreboard" after "&2nd Run to Scoreboard".
+        const QList<QAction*> popUp = CompPopUpMenu->actions();
+        const auto after = [](const QList<QAction*>& actions, const QString& name) -> QAction* {
+            for (int i = 0; i < actions.size(); ++i)
+                if (actions[i]->objectName() == name)
+                    return i + 1 < actions.size() ? actions[i + 1] : nullptr;
+            return nullptr;
+        };
+        ThirdRunToScoreboard1 = new QAction(QStringLiteral("&3rd Run to Scoreboard"), CompPopUpMenu);
+        ThirdRunToScoreboard1->setObjectName(QStringLiteral("ThirdRunToScoreboard1"));
+        CompPopUpMenu->insertAction(after(popUp, QStringLiteral("N2ndRuntoScoreboard1")), ThirdRunToScoreboard1);
+        connect(ThirdRunToScoreboard1, &QAction::triggered, this, &TMainForm::ThirdRunToScoreboardClick);
+
+        const auto command = [this](QMenu* menu, QAction* before, const char* name, const QString& caption, int tag) {
+            auto* a = new QAction(caption, menu);
+            a->setObjectName(QLatin1String(name));
+            a->setData(tag);
+            menu->insertAction(before, a);
+            connect(a, &QAction::triggered, this, [this, tag] { FISLiveRun3Command(tag); });
+            FFISThreeRunItems << a;
+            return a;
+        };
+        FISLiveRun3GridItem = new QAction(QStringLiteral("3rd Run to FIS Live"), CompPopUpMenu);
+        FISLiveRun3GridItem->setObjectName(QStringLiteral("N3rdRuntoFISLive1"));
+        FISLiveRun3GridItem->setData(7);
+        CompPopUpMenu->insertAction(after(popUp, QStringLiteral("N2ndRuntoFISLive1")), FISLiveRun3GridItem);
+        connect(FISLiveRun3GridItem, &QAction::triggered, this, [this] { FISLiveRun3Command(7); });
+
+        if (FISLiveSendMenu) {
+            const QList<QAction*> menu = FISLiveSendMenu->actions();
+            QAction* beforeSetUp = after(menu, QStringLiteral("FISLiveStartList2Item"));
+            FFISThreeRunSeparator = new QAction(FISLiveSendMenu);
+            FFISThreeRunSeparator->setSeparator(true);
+            FISLiveSendMenu->insertAction(beforeSetUp, FFISThreeRunSeparator);
+            command(FISLiveSendMenu, beforeSetUp, "FISLiveSetRun3Item",
+                    QStringLiteral("1. Set to Display 3rd Run Data"), 4);
+            command(FISLiveSendMenu, beforeSetUp, "FISLiveRaceInfo3Item",
+                    QStringLiteral("2. Send Race Information 3rd Run"), 2);
+            command(FISLiveSendMenu, beforeSetUp, "FISLiveStartList3Item",
+                    QStringLiteral("3. Send Start List 3rd Run (competitors should be in 3rd run order)"), 3);
+            command(FISLiveSendMenu, after(menu, QStringLiteral("FISLiveSpecificBibs2Item")),
+                    "FISLiveSpecificBibs3Item", QStringLiteral("Send Results for Specific Bib(s) 3rd Run"), 6);
+            command(FISLiveSendMenu, after(menu, QStringLiteral("FISLiveAllResults2Item")), "FISLiveAllResults3Item",
+                    QStringLiteral("Send All Results 3rd Run"), 5);
+
+            // The pending messages of this race and the end of the run shown.
+            FISLiveSendMenu->addSeparator();
+            const auto item = [this](const char* name, const QString& caption, std::function<void()> run, int site) {
+                QAction* a = FISLiveSendMenu->addAction(caption);
+                a->setObjectName(QLatin1String(name));
+                connect(a, &QAction::triggered, this, [run, site] {
+                    try {
+                        run();
+                    }
+                    LOG_CATCH(unit, site)
+                });
+            };
+            const auto yesNo = [](const QString& warning) { return Prompt().Confirm(warning); };
+            item(
+                "FISLiveRetryPausedItem", QStringLiteral("Retry paused FIS messages for this race..."),
+                [this, yesNo] { fisLive_->RetryPaused(yesNo); }, 8669);
+            item(
+                "FISLiveDiscardPendingItem", QStringLiteral("Discard pending FIS messages for this race..."),
+                [this, yesNo] { fisLive_->DiscardPending(yesNo); }, 8670);
+            item(
+                "FISLiveEndRunItem", QStringLiteral("Mark the displayed FIS run complete..."),
+                [this] {
+                    if (Prompt().Confirm(QStringLiteral("Mark the run currently displayed on FIS Live as complete?")) &&
+                        fisLive_->Active())
+                        fisLive_->AddToQueue(FISLiveEndRunBody());
+                },
+                8671);
+            connect(FISLiveSendMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateFISLiveRunItems);
+        }
+
+        // The run-3 button where "Send a Message" was, in the run-2 button's
+        // font.
+        if (FISLiveSetRun2Button && FISLiveMessageButton) {
+            QWidget* panel = FISLiveSetRun2Button->parentWidget();
+            FFISLiveSetRun3Button = new QPushButton(QStringLiteral("Set for 3rd Run"), panel);
+            FFISLiveSetRun3Button->setObjectName(QStringLiteral("FISLiveSetRun3Button"));
+            FFISLiveSetRun3Button->setProperty("tag", 1);
+            FFISLiveSetRun3Button->setFont(FISLiveSetRun2Button->font());
+            FFISLiveSetRun3Button->setIcon(FISLiveSetRun2Button->icon());
+            FFISLiveSetRun3Button->setToolTip(QStringLiteral("Set up Run 3 (available for three-run Alpine races)."));
+            if (auto* grid = qobject_cast<QGridLayout*>(panel->layout())) {
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(grid->indexOf(FISLiveMessageButton), &row, &column, &rows, &columns);
+                grid->addWidget(FFISLiveSetRun3Button, row, column, Qt::AlignLeft);
+                // "Send a Message" below "Set for 2nd Run", beside "Other
+                // Options".
+                int otherRow = 0;
+                grid->getItemPosition(grid->indexOf(FISLiveOtherOptionsButton), &otherRow, &column, &rows, &columns);
+                grid->removeWidget(FISLiveMessageButton);
+                grid->addWidget(FISLiveMessageButton, otherRow, 1);
+            }
+            connect(FFISLiveSetRun3Button, &QPushButton::clicked, this, [this] { FISLiveRun3Command(1); });
+        }
+        connect(CompPopUpMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateFISLiveRunItems);
+        connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+            if (PageControl1->currentWidget() == TabSheetFISLive)
+                UpdateFISLiveRunItems();
+        });
+        UpdateFISLiveRunItems();
+    }
+    LOG_CATCH(unit, 8696)
+}
+
+void TMainForm::UpdateFISLiveRunItems()
+{
+    try {
+        if (!fisMessages_)
+            return;
+        const bool run2 = fisMessages_->FISLiveRunAllowed(2);
+        const bool run3 = fisMessages_->FISLiveRunAllowed(3);
+        for (QAction* a : FISLiveRun2Items)
+            a->setEnabled(run2);
+        if (FISLiveSetRun2Button)
+            FISLiveSetRun2Button->setEnabled(run2);
+        if (auto* second = CompPopUpMenu->findChild<QAction*>(QStringLiteral("N2ndRuntoScoreboard1")))
+            second->setEnabled(run2);
+        if (N2ndRuntoFISLive1)
+            N2ndRuntoFISLive1->setEnabled(run2);
+        for (QAction* a : FFISThreeRunItems) {
+            a->setVisible(run3);
+            a->setEnabled(run3);
+        }
+        if (FFISThreeRunSeparator)
+            FFISThreeRunSeparator->setVisible(run3);
+        if (FFISLiveSetRun3Button) {
+            FFISLiveSetRun3Button->setVisible(run3);
+            FFISLiveSetRun3Button->setEnabled(run3);
+        }
+        if (ThirdRunToScoreboard1) {
+            ThirdRunToScoreboard1->setVisible(run3);
+            ThirdRunToScoreboard1->setEnabled(run3);
+        }
+        if (FISLiveRun3GridItem) {
+            const int row = CurrentCompetitorRow();
+            FISLiveRun3GridItem->setVisible(run3);
+            FISLiveRun3GridItem->setEnabled(run3 && row >= 1 && row <= CurrentHalf().NumberComps);
+        }
+    }
+    LOG_CATCH(unit, 8697)
+}
+
+void TMainForm::FISLiveRun3Command(int tag)
+{
+    try {
+        if (!IsThreeRunSlalom())
+            return;
+        if (!fisLive_->Active()) {
+            Prompt().Information(
+                QStringLiteral("FIS Live connection is not active. Check Send data to FIS Live first."));
+            return;
+        }
+        switch (tag) {
+        case 1:
+            if (Prompt().Confirm(QStringLiteral(
+                    "Set up Run 3 using the competitors in the current list order.\r\rCheck the Run 3 gates and start "
+                    "time first.\r\rThis replaces the Run 3 start list and erases its results on FIS Live. "
+                    "Continue?")))
+                FISLiveShowSetRun(3);
+            break;
+        case 2: fisMessages_->FISLiveSendRaceInformation(3); break;
+        case 3:
+            if (Prompt().Confirm(
+                    QStringLiteral("Sending this start list erases all Run 3 results on FIS Live. Continue?")))
+                fisMessages_->FISLiveSendStartList(3);
+            break;
+        case 4: fisMessages_->FISLiveActivateRun(3); break;
+        case 5:
+            if (Prompt().Confirm(QStringLiteral("Activate Run 3 on FIS Live and resend all recorded Run 3 results?")))
+                for (int i = 1; i <= CurrentHalf().NumberComps; ++i)
+                    fisMessages_->FISLiveSendAllDataCompRun(i, 3, false);
+            break;
+        case 6: FISLiveSendAllResultsSpecificBibs(3); break;
+        case 7: FISLiveRunToFISLive(3); break;
+        default: break;
+        }
+    }
+    LOG_CATCH(unit, 8698)
 }

@@ -322,15 +322,6 @@ void TMainForm::FormCreate()
     LOG_CATCH(unit, 3660)
 }
 
-void TMainForm::AddFISLiveThreeRunItems()
-{
-    // The FIS Live menu itself comes with the FIS Live client; the pop-up item
-    // exists from start-up.
-    ThirdRunToScoreboard1 = CompPopUpMenu->addAction(QStringLiteral("&3rd Run to Scoreboard"));
-    ThirdRunToScoreboard1->setObjectName(QStringLiteral("ThirdRunToScoreboard1"));
-    connect(ThirdRunToScoreboard1, &QAction::triggered, this, &TMainForm::ThirdRunToScoreboardClick);
-}
-
 void TMainForm::GlobalExceptionHandler(const std::exception* e) { LogGlobalException(e); }
 
 void TMainForm::TerminateApplication() { terminateRequested_ = true; }
