@@ -18,3 +18,5 @@ TFISLiveSendResultsForm::~TFISLiveSendResultsForm()
 }
 
 TFISLiveSendResultsForm* FISLiveSendResultsForm() { return instance; }
+void TFISLiveSendResultsForm::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
+void TFISLiveSendResultsForm::OKButtonClick() {}

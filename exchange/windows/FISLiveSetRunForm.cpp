@@ -18,3 +18,6 @@ TFISLiveSetRunForm::~TFISLiveSetRunForm()
 }
 
 TFISLiveSetRunForm* FISLiveSetRunForm() { return instance; }
+void TFISLiveSetRunForm::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
+void TFISLiveSetRunForm::StartSetup() {}
+void TFISLiveSetRunForm::Timer1Timer() {}
