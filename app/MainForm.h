@@ -908,6 +908,9 @@ private:
 
     // FIS Live's sender and its transport (MainFormFISLive.cpp).
     void FISLiveEnablePassword();
+    // The sheets stored in the current half: what the race information and
+    // the codex read.
+    void FISLiveStoreSheets();
     std::shared_ptr<class FISLiveSender> fisLive_;
     std::shared_ptr<class FISLiveTcpTransport> fisTransport_;
     // The race messages over the sender, and the timing screens' way to them.

@@ -202,8 +202,9 @@ void TMainForm::BuildFISLiveSendMenu()
     const auto item = [this](const char* name, const QString& caption, std::function<void()> run, int site) {
         QAction* a = FISLiveSendMenu->addAction(caption);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [run, site] {
+        connect(a, &QAction::triggered, this, [this, run, site] {
             try {
+                FISLiveStoreSheets();
                 run();
             }
             LOG_CATCH(unit, site)
@@ -345,6 +346,13 @@ void TMainForm::FISLiveEnablePassword()
             w->setEnabled(editable);
 }
 
+void TMainForm::FISLiveStoreSheets()
+{
+    const int sex = Race().CurrentSex;
+    if (sex == 1 || sex == 2)
+        ScreenToHeader(CurrentHalf().NonComp);
+}
+
 void TMainForm::FISLiveRadioClick()
 {
     try {
@@ -440,10 +448,7 @@ void TMainForm::FISLiveShowSetRun(int runNum)
     TFISLiveSetRunForm* window = FISLiveSetRunForm();
     if (!window)
         return;
-    // The race information reads the sheets as stored.
-    const int sex = Race().CurrentSex;
-    if (sex == 1 || sex == 2)
-        ScreenToHeader(CurrentHalf().NonComp);
+    FISLiveStoreSheets();
     window->Sender = fisLive_.get();
     window->Messages = fisMessages_.get();
     window->RunNum = runNum;
@@ -631,6 +636,7 @@ void TMainForm::UpdateFISLiveRunItems()
 void TMainForm::FISLiveRun3Command(int tag)
 {
     try {
+        FISLiveStoreSheets();
         if (!IsThreeRunSlalom())
             return;
         if (!fisLive_->Active()) {

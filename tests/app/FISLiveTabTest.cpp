@@ -225,6 +225,12 @@ TEST_F(FISLiveTabTest, TheMenuAndTheMessageButtonQueueTheirMessages)
     EXPECT_TRUE(FISLiveQueue()[2].FLToSend.contains("<text>Delay 10 min</text>"));
     EXPECT_EQ(prompt.inputCaptions.last(), "FIS Live Message");
 
+    // The race information reads the header as typed, stored first.
+    qobject_cast<QLineEdit*>(Control("Edit3"))->setText(QStringLiteral("Cup & Slalom"));
+    action("FISLiveRaceInfo1Item")->trigger();
+    ASSERT_EQ(FISLiveQueueCount(), 4);
+    EXPECT_TRUE(FISLiveQueue()[3].FLToSend.contains("<event>Cup &amp; Slalom</event>"));
+
     prompt.QueueAnswer(true);
     action("FISLiveDiscardPendingItem")->trigger();
     EXPECT_EQ(FISLiveQueueCount(), 0);
