@@ -409,19 +409,27 @@ void TMainForm::FISSocket2DisconnectAndFree()
 
 // ---------------------------------------------------------------- run set-up
 
+namespace {
+// The questions before a run's set-up: the warning when the run already has
+// results, then what should be ready; true when both are answered Yes.
+bool ReadyToSetUpRun(bool hasResults, const QString& warning, const QString& checklist)
+{
+    return (!hasResults || Prompt().Confirm(warning)) && Prompt().Confirm(checklist);
+}
+}  // namespace
+
 void TMainForm::FISLiveSetRun1ButtonClick()
 {
     try {
-        if (AnyRunStatus(CurrentHalf()) &&
-            !Prompt().Confirm(QStringLiteral("WARNING!   Already results for this run\r\rThis process will clear all "
-                                             "results on FIS Live\r\rContinue?")))
-            return;
-        if (!Prompt().Confirm(QStringLiteral(
-                "The following should be set/correct before performing this:\r\r- Competitors correct\r- Bibs and "
-                "Start numbers assigned\r- The number of intermediates and speeds (if any)\r- Number of Gates if "
-                "possible\r\rThis replaces the startlist and erases results for this run on FIS Live.\r\rContinue?")))
-            return;
-        FISLiveShowSetRun(1);
+        if (ReadyToSetUpRun(
+                AnyRunStatus(CurrentHalf()),
+                QStringLiteral("WARNING!   Already results for this run\r\rThis process will clear all results on FIS "
+                               "Live\r\rContinue?"),
+                QStringLiteral("The following should be set/correct before performing this:\r\r- Competitors "
+                               "correct\r- Bibs and Start numbers assigned\r- The number of intermediates and speeds "
+                               "(if any)\r- Number of Gates if possible\r\rThis replaces the startlist and erases "
+                               "results for this run on FIS Live.\r\rContinue?")))
+            FISLiveShowSetRun(1);
     }
     LOG_CATCH(unit, 8693)
 }
@@ -429,16 +437,15 @@ void TMainForm::FISLiveSetRun1ButtonClick()
 void TMainForm::FISLiveSetRun2ButtonClick()
 {
     try {
-        if (AnySecondRunStatus(CurrentHalf()) &&
-            !Prompt().Confirm(QStringLiteral("WARNING!   Already results for this run\r\rThis process will clear all "
-                                             "results 2nd run on FIS Live\r\rContinue?")))
-            return;
-        if (!Prompt().Confirm(QStringLiteral(
-                "The following should be set/correct before performing this:\r\r- Competitors correct\r- Competitors "
-                "in the 2nd run start order\r- Number of Gates if possible\r\rThis replaces the startlist and erases "
-                "results for this run on FIS Live.\r\rContinue?")))
-            return;
-        FISLiveShowSetRun(2);
+        if (ReadyToSetUpRun(
+                AnySecondRunStatus(CurrentHalf()),
+                QStringLiteral("WARNING!   Already results for this run\r\rThis process will clear all results 2nd "
+                               "run on FIS Live\r\rContinue?"),
+                QStringLiteral("The following should be set/correct before performing this:\r\r- Competitors "
+                               "correct\r- Competitors in the 2nd run start order\r- Number of Gates if "
+                               "possible\r\rThis replaces the startlist and erases results for this run on FIS "
+                               "Live.\r\rContinue?")))
+            FISLiveShowSetRun(2);
     }
     LOG_CATCH(unit, 8694)
 }
