@@ -23,7 +23,7 @@ public:
     // The run whose data are resent (1, 2 or 3).
     int RunNum = 1;
 
-    QLabel* RunLabel = nullptr;  // shows the run number
+    QLabel* RunLabel = nullptr;    // shows the run number
     QLineEdit* BibEdit = nullptr;  // "Bib or Bibs", empty and focused when shown
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -33,6 +33,9 @@ public:
 
 protected:
     void showEvent(class QShowEvent* event) override;
+
+private:
+    void CancelButtonClick();
 };
 
 // The window; nullptr before it is created and after it is gone.

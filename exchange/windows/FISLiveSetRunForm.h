@@ -53,6 +53,12 @@ public:
 protected:
     // Titles the window for its run and starts the sequence.
     void showEvent(class QShowEvent* event) override;
+
+private:
+    void RetryButtonClick();
+    void OKButtonClick();
+    // Stops the watch, however the window closes.
+    void FormClose();
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

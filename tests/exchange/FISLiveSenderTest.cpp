@@ -8,90 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <deque>
-
 #include "exchange/FISLiveProtocol.h"
 #include "exchange/FISLiveQueue.h"
 #include "exchange/FISLiveSender.h"
+#include "tests/support/ScriptedFISLiveTransport.h"
 
 namespace {
-
-// A transport whose jobs end at once with the scripted outcome; with none
-// scripted a message is acknowledged and a connect succeeds.
-class ScriptedTransport : public FISLiveTransport {
-public:
-    using Outcome = std::function<FISLiveSendResult(const QString& wire, int64_t sequence)>;
-
-    void Create(int sex) override
-    {
-        exists = true;
-        created << sex;
-    }
-    bool Exists() const override { return exists; }
-    bool Connected() override { return exists && connected; }
-    void Start(const QString& wire, int64_t sequence) override
-    {
-        started << wire;
-        sequences << sequence;
-        FISLiveSendResult r;
-        if (!outcomes.empty()) {
-            r = outcomes.front()(wire, sequence);
-            outcomes.pop_front();
-        } else {
-            r = Ack(wire, sequence);
-        }
-        connected = r.Connected;
-        result = r;
-    }
-    bool Busy() const override { return result.has_value(); }
-    std::optional<FISLiveSendResult> TakeFinished() override
-    {
-        std::optional<FISLiveSendResult> r = result;
-        result.reset();
-        return r;
-    }
-    void StopAndWait() override {}
-    void Free() override
-    {
-        exists = false;
-        connected = false;
-    }
-
-    static FISLiveSendResult Ack(const QString& wire, int64_t sequence)
-    {
-        FISLiveSendResult r;
-        r.Sequence = sequence;
-        r.Success = true;
-        r.Connected = true;
-        r.WriteAttempted = !wire.isEmpty();
-        if (!wire.isEmpty())
-            r.Reply = QStringLiteral("<livetiming sequence=\"%1\"/>").arg(sequence);
-        return r;
-    }
-    static FISLiveSendResult Unreachable(const QString&, int64_t sequence)
-    {
-        FISLiveSendResult r;
-        r.Sequence = sequence;
-        r.Error = QStringLiteral("EFISLiveError: Connection refused");
-        return r;
-    }
-    static FISLiveSendResult Unanswered(const QString&, int64_t sequence)
-    {
-        FISLiveSendResult r;
-        r.Sequence = sequence;
-        r.WriteAttempted = true;
-        r.Error = QStringLiteral("No matching FIS acknowledgement within 15 seconds [stage=await reply]");
-        return r;
-    }
-
-    bool exists = false;
-    bool connected = false;
-    std::optional<FISLiveSendResult> result;
-    std::deque<Outcome> outcomes;
-    QStringList started;
-    QList<int64_t> sequences;
-    QList<int> created;
-};
 
 class FISLiveSenderTest : public ::testing::Test {
 protected:
@@ -141,7 +63,7 @@ protected:
     QTemporaryDir dir;
     FISLiveRaceState state;
     uint64_t tick = 1000;
-    ScriptedTransport transport;
+    ScriptedFISLiveTransport transport;
     FISLiveSender sender;
     QString label, hint;
 };
@@ -177,7 +99,7 @@ TEST_F(FISLiveSenderTest, MessagesGoOutInOrderAndLeaveOnTheirAcknowledgement)
 TEST_F(FISLiveSenderTest, AnUnreachableServerKeepsTheMessageAndRetriesAfter3_3_15Seconds)
 {
     for (int i = 0; i < 4; ++i)
-        transport.outcomes.push_back(ScriptedTransport::Unreachable);
+        transport.outcomes.push_back(ScriptedFISLiveTransport::Unreachable);
     sender.AddToQueue(QStringLiteral("<a/>\r"));
     // Each attempt is collected on the next tick; a retry waits its delay.
     Ticks(100, 500);
@@ -203,7 +125,7 @@ TEST_F(FISLiveSenderTest, AnUnreachableServerKeepsTheMessageAndRetriesAfter3_3_1
 TEST_F(FISLiveSenderTest, AWrittenButUnansweredMessageIsSkippedOnceAndTheNextGoes)
 {
     transport.outcomes.push_back([](const QString&, int64_t sequence) {
-        FISLiveSendResult r = ScriptedTransport::Unanswered(QString(), sequence);
+        FISLiveSendResult r = ScriptedFISLiveTransport::Unanswered(QString(), sequence);
         // A server that echoes the password, plain and escaped.
         r.Error += QStringLiteral(" passwd=se<cr>et / se&lt;cr&gt;et");
         return r;
@@ -226,7 +148,7 @@ TEST_F(FISLiveSenderTest, AWrittenButUnansweredMessageIsSkippedOnceAndTheNextGoe
 TEST_F(FISLiveSenderTest, AThreeRunActivationPausesItsRaceUntilARetry)
 {
     state.ThreeRunSlalom = true;
-    transport.outcomes.push_back(ScriptedTransport::Unanswered);
+    transport.outcomes.push_back(ScriptedFISLiveTransport::Unanswered);
     sender.AddToQueue(QStringLiteral("<command>\r<activerun no=\"2\"/>\r</command>\r"));
     sender.AddToQueue(QStringLiteral("<b/>\r"));
     Ticks(6);
