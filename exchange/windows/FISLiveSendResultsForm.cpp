@@ -91,5 +91,3 @@ void TFISLiveSendResultsForm::CancelButtonClick()
 }
 
 TFISLiveSendResultsForm* FISLiveSendResultsForm() { return instance; }
-void TFISLiveSendResultsForm::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
-void TFISLiveSendResultsForm::OKButtonClick() {}

@@ -211,6 +211,3 @@ void TFISLiveSetRunForm::FormClose()
 }
 
 TFISLiveSetRunForm* FISLiveSetRunForm() { return instance; }
-void TFISLiveSetRunForm::showEvent(QShowEvent* e) { QDialog::showEvent(e); }
-void TFISLiveSetRunForm::StartSetup() {}
-void TFISLiveSetRunForm::Timer1Timer() {}
