@@ -503,7 +503,16 @@ TEST_F(FisLiveServerTest, TheSendersMessagesArriveOnceEachAcrossAServerCrash)
         sender.AddToQueue(EventBody(bib));
     EXPECT_FALSE(tickFor(800));
     EXPECT_EQ(FISLiveQueueCount(), 3);
-    EXPECT_FALSE(sender.MemoLines().filter("FIS connection unavailable; #2 attempt 2;").isEmpty());
+    // The first waiting message is tried again and again, counted 1, 2, 3
+    // in order, and kept.
+    QStringList attempts;
+    for (const QString& line : sender.MemoLines())
+        if (line.contains("FIS connection unavailable; #"))
+            attempts << line.section(QLatin1Char(';'), 1, 2).trimmed();
+    ASSERT_GE(attempts.size(), 3) << attempts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(attempts.mid(0, 3), (QStringList{"#2 attempt 1; unsent message retained",
+                                               "#2 attempt 2; unsent message retained",
+                                               "#2 attempt 3; unsent message retained"}));
 
     ASSERT_TRUE(Start({QStringLiteral("--men-port"), QString::number(port)}));
     ASSERT_TRUE(tickFor(5000));
