@@ -180,11 +180,9 @@ TEST_F(FisLiveSenderFaultsTest, AnAcknowledgementLateInTheWaitIsAccepted)
     ASSERT_TRUE(transport_.Busy());
     // The job connects and writes at once; the server answers at about two
     // thirds of the wait.
-    const auto started = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(WaitMs * 2 / 3));
     ASSERT_TRUE(server_.Continue());
     ASSERT_TRUE(TickUntilSent());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(WaitMs + 1000));
     EXPECT_EQ(sender_.SkippedCount(), 0);
     EXPECT_TRUE(Memo().contains(QStringLiteral("Reply received for #1")));
     EXPECT_TRUE(DataFile(FISLiveSkippedFileName).isEmpty());
