@@ -21,6 +21,7 @@
 #include "services/fislive/FisLiveJournal.h"
 #include "services/fislive/FisLiveRaces.h"
 #include "tests/support/FISLiveTicks.h"
+#include "tests/support/FisLiveServerProcess.h"
 #include "tests/support/TempConfigHome.h"
 
 namespace {
@@ -98,8 +99,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        races_ = dir_.filePath(QStringLiteral("races.txt"));
-        journal_ = dir_.filePath(QStringLiteral("journal.xml"));
         WriteRaces();
     }
 
@@ -116,9 +115,9 @@ protected:
         // The password is in no output and nowhere in the journal.
         const QByteArray secret = Password.toUtf8();
         const QByteArray escaped = FISXmlEscape(Password).toUtf8();
-        for (const QByteArray* text : {&out_, &err_}) {
-            EXPECT_FALSE(text->contains(secret)) << text->constData();
-            EXPECT_FALSE(text->contains(escaped));
+        for (const QByteArray& text : {server_.Out(), server_.Err(), out_, err_}) {
+            EXPECT_FALSE(text.contains(secret)) << text.constData();
+            EXPECT_FALSE(text.contains(escaped));
         }
         QFile file(journal_);
         if (file.open(QIODevice::ReadOnly)) {
@@ -130,44 +129,15 @@ protected:
     // Starts the server on free ports; false when it did not come up.
     bool Start(const QStringList& extra = {})
     {
-        server_ = std::make_unique<QProcess>();
-        server_->start(
-            QStringLiteral(TINDREL_FISLIVE_SERVER),
-            QStringList{QStringLiteral("--men-port"), QStringLiteral("0"), QStringLiteral("--women-port"),
-                        QStringLiteral("0"), QStringLiteral("--races"), races_, QStringLiteral("--journal"), journal_} +
-                extra);
-        if (!server_->waitForStarted(5000))
-            return false;
-        while (!server_->canReadLine())
-            if (!server_->waitForReadyRead(10000))
-                return false;
-        const QByteArray line = server_->readLine();
-        out_ += line;
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^listening 127\\.0\\.0\\.1 men ([0-9]+) women ([0-9]+)\n$"))
-                .match(QString::fromUtf8(line));
-        if (!m.hasMatch())
-            return false;
-        men_ = static_cast<quint16>(m.captured(1).toUInt());
-        women_ = static_cast<quint16>(m.captured(2).toUInt());
-        return men_ != 0 && women_ != 0;
+        server_.SetJournal(journal_);
+        const bool up = server_.Start(extra);
+        men_ = server_.MenPort();
+        women_ = server_.WomenPort();
+        return up;
     }
 
     // SIGTERM; the exit code.
-    int Stop()
-    {
-        if (!server_)
-            return -1;
-        if (server_->state() != QProcess::NotRunning) {
-            server_->terminate();
-            server_->waitForFinished(10000);
-        }
-        out_ += server_->readAllStandardOutput();
-        err_ += server_->readAllStandardError();
-        const int code = server_->exitStatus() == QProcess::NormalExit ? server_->exitCode() : -1;
-        server_.reset();
-        return code;
-    }
+    int Stop() { return server_.Stop(); }
 
     QList<FisLiveJournalEntry> Journal() const { return ReadFisLiveJournal(journal_); }
 
@@ -189,11 +159,12 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QString races_;
-    QString journal_;
-    std::unique_ptr<QProcess> server_;
+    QString races_ = dir_.filePath(QStringLiteral("races.txt"));
+    QString journal_ = dir_.filePath(QStringLiteral("journal.xml"));
+    FisLiveServerProcess server_{QStringLiteral(TINDREL_FISLIVE_SERVER), races_, journal_};
     quint16 men_ = 0;
     quint16 women_ = 0;
+    // The output and error of the add-race runs.
     QByteArray out_;
     QByteArray err_;
 };
@@ -231,7 +202,7 @@ TEST_F(FisLiveServerTest, JournalsEachAcceptedMessageBeforeItsExactAcknowledgeme
 
     // A clean stop on SIGTERM; the journal reads back the same afterwards.
     EXPECT_EQ(Stop(), 0);
-    EXPECT_TRUE(out_.endsWith("stopped\n")) << out_.constData();
+    EXPECT_TRUE(server_.Out().endsWith("stopped\n")) << server_.Out().constData();
     EXPECT_EQ(Journal().size(), 2);
 }
 
@@ -387,7 +358,7 @@ TEST_F(FisLiveServerTest, AJournalThatCannotBeWrittenIsNeverAcknowledged)
     EXPECT_EQ(client.Reply(), QString());
     EXPECT_TRUE(client.ClosedByServer());
     EXPECT_EQ(Stop(), 0);
-    EXPECT_TRUE(out_.contains("not acknowledged")) << out_.constData();
+    EXPECT_TRUE(server_.Out().contains("not acknowledged")) << server_.Out().constData();
     journal_ = dir_.filePath(QStringLiteral("journal.xml"));
 }
 
@@ -489,9 +460,9 @@ TEST_F(FisLiveServerTest, DamagedFilesStopTheStartWithAReason)
         file.close();
         EXPECT_FALSE(Start()) << c.name;
         EXPECT_NE(Stop(), 0) << c.name;
-        EXPECT_TRUE(err_.contains(c.reason)) << c.name << ": " << err_.constData();
+        EXPECT_TRUE(server_.Err().contains(c.reason)) << c.name << ": " << server_.Err().constData();
         EXPECT_EQ(QFile(c.file).size(), c.content.size()) << c.name;
-        err_.clear();
+        server_.ClearErr();
         QFile::remove(journal_);
         WriteRaces();
     }
@@ -527,13 +498,21 @@ TEST_F(FisLiveServerTest, TheSendersMessagesArriveOnceEachAcrossAServerCrash)
 
     sender.AddToQueue(EventBody(1));
     ASSERT_TRUE(tickFor(5000));
-    server_->kill();
-    server_->waitForFinished(5000);
+    server_.Kill();
     for (int bib = 2; bib <= 4; ++bib)
         sender.AddToQueue(EventBody(bib));
     EXPECT_FALSE(tickFor(800));
     EXPECT_EQ(FISLiveQueueCount(), 3);
-    EXPECT_FALSE(sender.MemoLines().filter("FIS connection unavailable; #2 attempt 2;").isEmpty());
+    // The first waiting message is tried again and again, counted 1, 2, 3
+    // in order, and kept.
+    QStringList attempts;
+    for (const QString& line : sender.MemoLines())
+        if (line.contains("FIS connection unavailable; #"))
+            attempts << line.section(QLatin1Char(';'), 1, 2).trimmed();
+    ASSERT_GE(attempts.size(), 3) << attempts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(attempts.mid(0, 3), (QStringList{"#2 attempt 1; unsent message retained",
+                                               "#2 attempt 2; unsent message retained",
+                                               "#2 attempt 3; unsent message retained"}));
 
     ASSERT_TRUE(Start({QStringLiteral("--men-port"), QString::number(port)}));
     ASSERT_TRUE(tickFor(5000));
