@@ -9,12 +9,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "core/RunRecords.h"
@@ -23,12 +27,14 @@
 #include "exchange/FISLiveQueue.h"
 #include "exchange/FISLiveSender.h"
 #include "exchange/FISLiveTransport.h"
+#include "exchange/windows/FISLiveSetRunForm.h"
 #include "platform/SettingsStore.h"
 #include "services/fislive/FisLiveJournal.h"
 #include "tests/app/AlgeTimerScreenFixture.h"
 #include "tests/support/FisLiveServerProcess.h"
 #include "tests/support/FisSlalomFixture.h"
 #include "tests/support/TempConfigHome.h"
+#include "tests/support/WhileModal.h"
 
 namespace {
 
@@ -74,8 +80,8 @@ protected:
         races = dir.filePath(QStringLiteral("fislive-races.txt"));
         journal = dir.filePath(QStringLiteral("fislive-journal.xml"));
         QProcess add;
-        add.start(QStringLiteral(TINDREL_FISLIVE_SERVER), {QStringLiteral("add-race"), codex,
-                                                           QStringLiteral("--races"), races});
+        add.start(QStringLiteral(TINDREL_FISLIVE_SERVER),
+                  {QStringLiteral("add-race"), codex, QStringLiteral("--races"), races});
         add.write(Password.toUtf8() + '\n');
         add.closeWriteChannel();
         ASSERT_TRUE(add.waitForFinished(30000));
@@ -83,8 +89,7 @@ protected:
         server = std::make_unique<FisLiveServerProcess>(QStringLiteral(TINDREL_FISLIVE_SERVER), races, journal);
         ASSERT_TRUE(server->Start());
         ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, FISLiveServerSetting, QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(
-            SettingsWriteString(ProgramSettingsKey, FISLiveMenPortSetting, QString::number(server->MenPort())));
+        ASSERT_TRUE(SettingsWriteString(ProgramSettingsKey, FISLiveMenPortSetting, QString::number(server->MenPort())));
     }
     void TearDown() override
     {
@@ -100,14 +105,38 @@ protected:
     {
         return form->FISLiveSendMenu->findChild<QAction*>(QLatin1String(name));
     }
-    // The first run set up on FIS Live: its race information with the
-    // schedule, its start list (the warning answered yes) and its activation.
+    // "Set for 1st Run": its question answered yes, the set-up window queues
+    // the race information with the schedule, the start list and the
+    // activation, and waits for the server's replies.
     void SetUpFirstRun()
     {
-        MenuItem("FISLiveRaceInfo1Item")->trigger();
+        TFISLiveSetRunForm setRun;
         prompt.QueueAnswer(true);
-        MenuItem("FISLiveStartList1Item")->trigger();
-        MenuItem("FISLiveSetRun1Item")->trigger();
+        QString finished;
+        EXPECT_TRUE(WhileModal<TFISLiveSetRunForm>([this] { form->FISLiveSetRun1Button->click(); },
+                                                   [&](TFISLiveSetRunForm& w) {
+                                                       EXPECT_EQ(FISLiveQueueCount(), 4);
+                                                       WaitFor([&w] { return w.FinishedLabel->isVisible(); }, 4500);
+                                                       finished = w.FinishedLabel->text();
+                                                       w.accept();
+                                                   }));
+        EXPECT_EQ(finished, "FIS replies received - verify the FIS display");
+    }
+    // The FIS Live tab as it stands, for the documentation, when
+    // TINDREL_SCREENSHOT_DIR names a folder (under Xvfb).
+    void ShootTab()
+    {
+        const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        form->resize(1024, 700);
+        form->setAttribute(Qt::WA_DontShowOnScreen);
+        form->ensurePolished();
+        form->PageControl1->setCurrentWidget(form->TabSheetFISLive);
+        QTest::qWait(100);
+        form->grab();
+        QTest::qWait(50);
+        EXPECT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("fis-live-tab.png"))));
     }
     QList<FisLiveJournalEntry> Journal() const { return ReadFisLiveJournal(journal); }
 
@@ -128,16 +157,16 @@ TEST_F(FisLiveEndToEndTest, ATimedRunReachesTheServerOnceEachInOrder)
     ASSERT_TRUE(form->FISLive().Active());
     // The timer's one step per tick, quicker than the program's 500 ms.
     form->FISLiveTimer->setInterval(50);
+    form->AddFISLiveThreeRunItems();
     SetUpFirstRun();
-    EXPECT_EQ(FISLiveQueueCount(), 4);
-    ASSERT_TRUE(WaitFor([] { return FISLiveQueueCount() == 0; }, 10000)) << FISLiveQueueCount();
+    ASSERT_EQ(FISLiveQueueCount(), 0);
 
     OpenFirstRun();
     TypeAtStart(QStringLiteral("1"));
     ASSERT_EQ(screen->Session.StartBibKeep, "1");
-    Write(Line(1, 0, 0));    // start
-    Write(Line(1, 2, 30));   // intermediate 1
-    Write(Line(1, 1, 52));   // finish
+    Write(Line(1, 0, 0));   // start
+    Write(Line(1, 2, 30));  // intermediate 1
+    Write(Line(1, 1, 52));  // finish
     const TimeType& run = Half().Comps[SlotOf(1)].Time[1];
     ASSERT_EQ(run.Status, 1);
     EXPECT_EQ(run.MicroFinish - run.MicroStart, 52LL * 1000000);
@@ -193,6 +222,7 @@ TEST_F(FisLiveEndToEndTest, ATimedRunReachesTheServerOnceEachInOrder)
         EXPECT_TRUE(got[2].contains(QStringLiteral("<racer order=\"%1\">\r<bib>%1</bib>\r").arg(half.Comps[i].Bib)))
             << i;
     EXPECT_EQ(got[2].count(QStringLiteral("<racer ")), 8);
+    ShootTab();
 }
 
 }  // namespace
