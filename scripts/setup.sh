@@ -6,7 +6,8 @@ TINDREL_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-d
 libsqlite3-dev zlib1g-dev libminizip-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth x11-utils socat poppler-utils openssl clang libclang-rt-14-dev fonts-liberation2 python3-pyftpdlib \
 qt6-image-formats-plugins \
-libxml2-utils"
+libxml2-utils \
+libcpp-httplib-dev libssl-dev libpq-dev postgresql chromium"
 
 tindrel_install_packages() {
     local missing=()
