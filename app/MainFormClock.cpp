@@ -143,6 +143,10 @@ void TMainForm::Timer1Timer()
     InTimer1 = true;
     try {
         try {
+            // The FIS Live items of the second and third runs follow the
+            // race's runs, before anything of the tick can fail.
+            UpdateFISLiveRunItems();
+
             const ClockReading clock = ClockSource ? ClockSource->Read() : SystemClockReading();
 
             SetStatusPanelText(3, ClockText(clock.Now));
@@ -160,10 +164,6 @@ void TMainForm::Timer1Timer()
 
             if (!IsSexChangeBlocked())
                 LastCompDisplayFromTimer = clock.Now;
-
-            // The FIS Live items of the second and third runs follow the
-            // race's runs.
-            UpdateFISLiveRunItems();
 
             // The judges' keypad window has been closed: its keypad-log
             // timer window goes with it.
