@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QThread>
+#include <QTimer>
 #include <QVariant>
 
 #include "app/MainForm.h"
@@ -468,10 +469,19 @@ public:
     // The Vola event window is not part of the program yet; its menu item
     // stays disabled.
     bool ChooseVolaEvent(int&) override { return false; }
-    // The live results client is not part of the program yet.
-    void SetRT() override {}
-    void StopRTTimer() override {}
-    void StartRTTimer() override {}
+    // The Live Results tab of the main window and its upload timer.
+    void SetRT() override
+    {
+        if (TMainForm* form = MainForm())
+            form->SetRT();
+    }
+    void StopRTTimer() override
+    {
+        if (TMainForm* form = MainForm(); form && form->RTTimer)
+            form->RTTimer->stop();
+    }
+    // The timer runs again exactly while the half is registered.
+    void StartRTTimer() override { SetRT(); }
     void Pause(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 private:

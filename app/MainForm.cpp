@@ -103,6 +103,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     BuildTransmittalCommands();
     // FIS Live's sender, the FIS Live tab's sending controls and its timer.
     BuildFISLiveCommands();
+    // The Live Results tab's registration column, links and help boxes.
+    BuildLiveResultsCommands();
     // The judges' scores items of the Other Options pop-up.
     BuildJudgingCommands();
     // The display, time entry and BX ranks items.

@@ -849,6 +849,50 @@ public:
     void FISLiveSendFinished();
     void FISSocket2DisconnectAndFree();
 
+    // ---- The Live Results tab (MainFormLiveResults.cpp): registration with
+    // the live results service, the registered race's links and commands,
+    // its help boxes and the upload timer; called once by the constructor.
+    void BuildLiveResultsCommands();
+    class QPushButton* RTRegisterRaceButton = nullptr;
+    class QLabel* RTRegisteredLabel1 = nullptr;
+    class QLabel* RTRegisteredLabel2 = nullptr;
+    class QLabel* RTQueueLabel = nullptr;
+    class QPushButton* RTUploadButton = nullptr;
+    class QToolButton* RTUploadAllHelpButton = nullptr;
+    class QPushButton* RTOtherOptionsButton = nullptr;
+    class QMenu* RTOptionPopup = nullptr;
+    QAction* SendAMessage1 = nullptr;
+    QAction* ManageAttachedReports1 = nullptr;
+    QAction* WebSiteLinktoThisRace1 = nullptr;
+    QAction* UploadPDF1 = nullptr;
+    class QLabel* RTIDLabel = nullptr;
+    class QLabel* RTLinkLabel1 = nullptr;
+    class QLabel* RTLinkLabel2 = nullptr;
+    class QPushButton* RTLink2Clipboard = nullptr;
+    class QToolButton* RTPasswordHelpButton = nullptr;
+    class QToolButton* SendDataInfoButton = nullptr;
+    class QPushButton* HowToUseLTButton = nullptr;
+    class QPushButton* RTLoadLogosButton = nullptr;
+    class QToolButton* RTLogoHelpButton = nullptr;
+    // The diagnostic aids: the requests' text and the replies; hidden.
+    class QLineEdit* RTredirectEdit = nullptr;
+    class QPlainTextEdit* RTTraceMemo = nullptr;
+    class QTimer* RTTimer = nullptr;
+    // The tab for the current half: filled-in defaults, registered or not.
+    void SetRT();
+    // The service's base address, without a trailing "/".
+    QString LiveResultsBase() const;
+    // The race's page on the service.
+    QString RTRacePage(int32_t raceId) const;
+    void RTOtherOptionsButtonMouseUp();
+    void SendAMessage1Click();
+    void WebSiteLinktoThisRace1Click();
+    void RTLinkLabel2Click();
+    void RTLink2ClipboardClick();
+    void RTUploadAllHelpButtonClick();
+    void RTPasswordHelpButtonClick();
+    void SendDataInfoButtonClick();
+
     // Results transmittals to the federations (MainFormTransmittals.cpp):
     // the Activities item and the button of the "Factors / Lists" sheet;
     // called once by the constructor, after the settings commands.

@@ -84,7 +84,9 @@ void TMainForm::ConnectCopyButtons()
         button->setText(QStringLiteral("<"));
         button->setToolTip(QStringLiteral("Copy from other gender"));
         row->addWidget(button);
-        row->addWidget(new QLabel(QStringLiteral("Copy all settings for this screen from other gender"), s.sheet));
+        auto* caption = new QLabel(QStringLiteral("Copy all settings for this screen from other gender"), s.sheet);
+        caption->setObjectName(QLatin1String(s.name) + QStringLiteral("Label"));
+        row->addWidget(caption);
         row->addStretch(1);
         layout->insertLayout(0, row);
         connect(button, &QToolButton::clicked, this, s.handler);

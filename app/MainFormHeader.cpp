@@ -245,6 +245,8 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
         RefreshACAOfficialsGrid();
         if (complete)
             SetupMainWindowForRaceType();
+        // The Live Results tab for the half shown.
+        SetRT();
     }
     LOG_CATCH(unit, 12351)
 }

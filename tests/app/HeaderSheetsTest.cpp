@@ -27,6 +27,7 @@
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceKinds.h"
+#include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "core/Scrambler.h"
 #include "tests/support/GlobalsFixture.h"
@@ -394,6 +395,8 @@ TEST_F(HeaderSheetsTest, EveryBindingRoundTripsThroughTheWidgetsForEachRaceKind)
         SCOPED_TRACE(static_cast<int>(kind));
         NonCompType& half = CurrentHalf().NonComp;
         half = *FilledFor(kind);
+        // The Live Results tab's sex label shows the half's sex.
+        half.RTData.RTSex = half.Header.Masters ? QStringLiteral("Masters") : QStringLiteral("Men");
         const auto original = std::make_unique<NonCompType>(half);
         ShowLoaded(half);
         // These halves need no normalising.
@@ -427,6 +430,8 @@ TEST_F(HeaderSheetsTest, RaceFilesOfEachKindRoundTripThroughTheWidgets)
             h.ScoredRace = false;
         if (h.Snowboard && h.RaceType == 5)
             h.NumRuns = h.BXBest ? 2 : 1;
+        // The Live Results tab's sex label shows the half's sex.
+        expected->RTData.RTSex = SexTitle().left(1) + SexTitle().mid(1).toLower();
         form->ScreenToHeader(half);
         EXPECT_TRUE(half == *expected) << FirstDifference(*expected, half);
     }

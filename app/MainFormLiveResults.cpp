@@ -1,0 +1,370 @@
+// The Live Results tab: the race half's registration with the live results
+// service, the registered race's links, commands and help boxes, and the
+// upload timer that runs while the half is registered.
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/AboutBox.h"
+#include "app/HeaderSheets.h"
+#include "app/HelpWindows.h"
+#include "app/MainForm.h"
+#include "app/WindowHelpers.h"
+#include "core/ErrorLog.h"
+#include "core/Prompt.h"
+#include "core/RaceLifecycle.h"
+#include "core/RaceState.h"
+#include "core/RaceStore.h"
+#include "exchange/windows/RTMessageForm.h"
+
+namespace {
+const char* const unit = "Main";
+
+// "Men", "Women", "Masters": the sex title, each word capitalised.
+QString CapitalisedWords(const QString& text)
+{
+    QString out = text.toLower();
+    bool start = true;
+    for (QChar& c : out) {
+        if (start && c.isLetter())
+            c = c.toUpper();
+        start = c.isSpace();
+    }
+    return out;
+}
+
+QToolButton* HelpButton(QWidget* parent, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("?"));
+    return b;
+}
+
+// Shows a text in an edit, a combo box or a label.
+void ShowText(QWidget* w, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setCurrentText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+}
+
+// The caption left of a field in its grid row.
+QWidget* CaptionOf(QWidget* field)
+{
+    QWidget* parent = field ? field->parentWidget() : nullptr;
+    auto* grid = parent ? qobject_cast<QGridLayout*>(parent->layout()) : nullptr;
+    const int at = grid ? grid->indexOf(field) : -1;
+    if (at < 0)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    QLayoutItem* first = column > 0 ? grid->itemAtPosition(row, 0) : nullptr;
+    return first ? qobject_cast<QLabel*>(first->widget()) : nullptr;
+}
+
+// Puts a widget into the grid cell right of the one that holds `beside`.
+void PlaceBeside(QGridLayout* grid, QWidget* beside, QWidget* widget)
+{
+    const int at = beside ? grid->indexOf(beside) : -1;
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    grid->addWidget(widget, row, column + columns, Qt::AlignLeft);
+}
+}  // namespace
+
+void TMainForm::BuildLiveResultsCommands()
+{
+    try {
+        auto* panel = TabQuorvane ? TabQuorvane->findChild<QWidget*>(QStringLiteral("LiveResultsPanel")) : nullptr;
+        auto* grid = panel ? qobject_cast<QGridLayout*>(panel->layout()) : nullptr;
+        if (!grid)
+            return;
+        // The registration column right of the fields.
+        auto* column = new QWidget(panel);
+        column->setObjectName(QStringLiteral("RTRegistrationPanel"));
+        auto* v = new QVBoxLayout(column);
+        v->setContentsMargins(12, 0, 0, 0);
+        const auto button = [column](const char* name, const QString& caption) {
+            auto* b = new QPushButton(caption, column);
+            b->setObjectName(QLatin1String(name));
+            return b;
+        };
+        const auto label = [column](const char* name, const QString& text) {
+            auto* l = new QLabel(text, column);
+            l->setObjectName(QLatin1String(name));
+            return l;
+        };
+        RTRegisterRaceButton = button("RTRegisterRaceButton", QStringLiteral("Register Race"));
+        RTRegisteredLabel1 =
+            label("RTRegisteredLabel1", QStringLiteral("Your race has been registered. You cannot change any"));
+        RTRegisteredLabel2 =
+            label("RTRegisteredLabel2", QStringLiteral("of the fields without first 'Un Registering' your race."));
+        RTQueueLabel = label("RTQueueLabel", QStringLiteral("RTQueueLabel"));
+        RTUploadButton = button("RTUploadButton", QStringLiteral("Upload All Competitors"));
+        RTUploadAllHelpButton = HelpButton(column, "RTUploadAllHelpButton");
+        RTOtherOptionsButton = button("RTOtherOptionsButton", QStringLiteral("Other Options..."));
+        RTIDLabel = label("RTIDLabel", QString());
+        RTLinkLabel1 = label("RTLinkLabel1", QStringLiteral("Quorvane Link:"));
+        RTLinkLabel2 = LinkLabel(QStringLiteral("Quorvane Link:"), column);
+        RTLinkLabel2->setObjectName(QStringLiteral("RTLinkLabel2"));
+        RTLink2Clipboard = button("RTLink2Clipboard", QStringLiteral("Link to clipboard"));
+        HowToUseLTButton = button("HowToUseLTButton", QStringLiteral("How to use Quorvane - PLEASE READ"));
+        RTLoadLogosButton = button("RTLoadLogosButton", QStringLiteral("Load Logos from Quorvane"));
+        RTLogoHelpButton = HelpButton(column, "RTLogoHelpButton");
+        RTredirectEdit = new QLineEdit(column);
+        RTredirectEdit->setObjectName(QStringLiteral("RTredirectEdit"));
+        RTredirectEdit->setReadOnly(true);
+        RTredirectEdit->hide();
+        RTTraceMemo = new QPlainTextEdit(column);
+        RTTraceMemo->setObjectName(QStringLiteral("RTTraceMemo"));
+        RTTraceMemo->setReadOnly(true);
+        RTTraceMemo->hide();
+
+        const auto row = [v](std::initializer_list<QWidget*> widgets) {
+            auto* h = new QHBoxLayout;
+            for (QWidget* w : widgets)
+                h->addWidget(w);
+            h->addStretch(1);
+            v->addLayout(h);
+        };
+        row({RTRegisterRaceButton});
+        v->addWidget(RTRegisteredLabel1);
+        v->addWidget(RTRegisteredLabel2);
+        v->addWidget(RTQueueLabel);
+        row({RTUploadButton, RTUploadAllHelpButton});
+        row({RTOtherOptionsButton});
+        v->addWidget(RTIDLabel);
+        row({RTLinkLabel1, RTLinkLabel2});
+        row({RTLink2Clipboard});
+        row({RTLoadLogosButton, RTLogoHelpButton});
+        row({HowToUseLTButton});
+        v->addWidget(RTredirectEdit);
+        v->addWidget(RTTraceMemo);
+        v->addStretch(1);
+        grid->addWidget(column, 0, grid->columnCount(), grid->rowCount(), 1);
+
+        // The help buttons of the password and of "Send Data".
+        RTPasswordHelpButton = HelpButton(panel, "RTPasswordHelpButton");
+        PlaceBeside(grid, HeaderControl(QStringLiteral("RTPasswordEdit")), RTPasswordHelpButton);
+        SendDataInfoButton = HelpButton(panel, "SendDataInfoButton");
+        PlaceBeside(grid, HeaderControl(QStringLiteral("RTSendDataCheckbox")), SendDataInfoButton);
+
+        // "Other Options...": the race's message, attachments, link page and
+        // PDF upload.
+        RTOptionPopup = new QMenu(this);
+        RTOptionPopup->setObjectName(QStringLiteral("RTOptionPopup"));
+        const auto item = [this](const char* name, const QString& caption, void (TMainForm::*handler)()) {
+            QAction* a = RTOptionPopup->addAction(caption);
+            a->setObjectName(QLatin1String(name));
+            if (handler)
+                connect(a, &QAction::triggered, this, handler);
+            else
+                a->setEnabled(false);
+            return a;
+        };
+        SendAMessage1 = item("SendAMessage1", QStringLiteral("Send A Message"), &TMainForm::SendAMessage1Click);
+        ManageAttachedReports1 = item("ManageAttachedReports1", QStringLiteral("Manage Attached Reports"), nullptr);
+        WebSiteLinktoThisRace1 = item("WebSiteLinktoThisRace1", QStringLiteral("Create an HTML Link to This Race"),
+                                      &TMainForm::WebSiteLinktoThisRace1Click);
+        UploadPDF1 = item("UploadPDF1", QStringLiteral("Upload PDF"), nullptr);
+
+        connect(RTOtherOptionsButton, &QPushButton::released, this, &TMainForm::RTOtherOptionsButtonMouseUp);
+        OnLabelClick(RTLinkLabel2, [this] { RTLinkLabel2Click(); });
+        connect(RTLink2Clipboard, &QPushButton::clicked, this, &TMainForm::RTLink2ClipboardClick);
+        connect(RTUploadAllHelpButton, &QToolButton::clicked, this, &TMainForm::RTUploadAllHelpButtonClick);
+        connect(RTPasswordHelpButton, &QToolButton::clicked, this, &TMainForm::RTPasswordHelpButtonClick);
+        connect(SendDataInfoButton, &QToolButton::clicked, this, &TMainForm::SendDataInfoButtonClick);
+        connect(RTLogoHelpButton, &QToolButton::clicked, this, [] {
+            try {
+                if (TLogoHelpForm* help = LogoHelpForm())
+                    help->exec();
+            }
+            LOG_CATCH(unit, 8820)
+        });
+        // The requests come with the live results client.
+        for (QPushButton* b : {RTRegisterRaceButton, RTUploadButton, RTLoadLogosButton, HowToUseLTButton})
+            b->setEnabled(false);
+
+        RTTimer = new QTimer(this);
+        RTTimer->setObjectName(QStringLiteral("RTTimer"));
+        RTTimer->setInterval(250);
+    }
+    LOG_CATCH(unit, 8821)
+}
+
+QString TMainForm::LiveResultsBase() const
+{
+    QString base = LiveResultsURL.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base;
+}
+
+QString TMainForm::RTRacePage(int32_t raceId) const
+{
+    return LiveResultsBase() + QStringLiteral("/race2.php?r=") + QString::number(raceId);
+}
+
+void TMainForm::SetRT()
+{
+    try {
+        const int sex = Race().CurrentSex;
+        if ((sex != 1 && sex != 2) || !RTRegisterRaceButton)
+            return;
+        NonCompType& nonComp = CurrentHalf().NonComp;
+        RTDataType& rt = nonComp.RTData;
+        const HeaderDataType& h = nonComp.Header;
+        // Empty fields from the header.
+        const auto fill = [this](const char* name, QString& field, const QString& from) {
+            if (!field.trimmed().isEmpty())
+                return;
+            field = from;
+            ShowText(HeaderControl(QLatin1String(name)), from);
+        };
+        fill("RTCountryCombo", rt.RTCountry, h.Country);
+        fill("RTStateCombo", rt.RTState, h.State);
+        fill("RTResortEdit", rt.RTResort, h.SkiAreaName);
+        if (rt.RTRaceType.trimmed().isEmpty())
+            if (auto* events = qobject_cast<TRadioGroup*>(HeaderControl(QStringLiteral("RaceTypeGroup"))))
+                fill("RTRaceTypeCombo", rt.RTRaceType, events->ItemText(events->ItemIndex()));
+        // The sex label shows the half's sex (stored with the tab).
+        ShowText(HeaderControl(QStringLiteral("RTSexLabel")), CapitalisedWords(SexTitle()));
+
+        const bool registered = rt.RTRaceID != 0;
+        RTRegisterRaceButton->setText(registered ? QStringLiteral("Un-Register Race")
+                                                 : QStringLiteral("Register Race"));
+        for (const char* name : {"RTRaceNameEdit", "RTCountryCombo", "RTStateCombo", "RTResortEdit", "RTRaceTypeCombo",
+                                 "RTSexLabel", "RTDatePicker", "RTTimePicker", "RTPasswordEdit", "RTUserIDEdit",
+                                 "RTLocationLogoCombo", "RTRaceLogoCombo"})
+            if (QWidget* w = HeaderControl(QLatin1String(name))) {
+                w->setEnabled(!registered);
+                if (QWidget* caption = CaptionOf(w))
+                    caption->setEnabled(!registered);
+            }
+        RTLoadLogosButton->setEnabled(false);
+        for (const char* name : {"RTSendDataCheckbox", "RTDisableChatterCheckBox"})
+            if (QWidget* w = HeaderControl(QLatin1String(name)))
+                w->setEnabled(registered);
+        for (const char* name : {"CopyLTFromOtherGenderButton", "CopyLTFromOtherGenderButtonLabel"})
+            if (auto* w = TabQuorvane->findChild<QWidget*>(QLatin1String(name)))
+                w->setEnabled(!registered);
+        if (registered && RTQueueLabel->text() == QLatin1String("RTQueueLabel"))
+            RTQueueLabel->clear();
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 RTStatusLabel, RTQueueLabel, RTRegisteredLabel1, RTRegisteredLabel2, RTUploadButton,
+                 RTUploadAllHelpButton, RTOtherOptionsButton, RTLinkLabel1, RTLinkLabel2, RTIDLabel, RTLink2Clipboard})
+            w->setVisible(registered);
+        RTIDLabel->setText(QStringLiteral("Quorvane ID is:   ") + QString::number(rt.RTRaceID));
+        if (registered)
+            RTLinkLabel2->setText(RTRacePage(rt.RTRaceID));
+        if (RTTimer) {
+            if (registered)
+                RTTimer->start();
+            else
+                RTTimer->stop();
+        }
+    }
+    LOG_CATCH(unit, 8822)
+}
+
+// The menu opens below its button, wherever the window is.
+void TMainForm::RTOtherOptionsButtonMouseUp()
+{
+    try {
+        if (RTOptionPopup && RTOtherOptionsButton)
+            RTOptionPopup->popup(RTOtherOptionsButton->mapToGlobal(QPoint(0, RTOtherOptionsButton->height())));
+    }
+    LOG_CATCH(unit, 8823)
+}
+
+void TMainForm::SendAMessage1Click()
+{
+    try {
+        if (TRTMessageForm* window = RTMessageForm())
+            window->show();
+    }
+    LOG_CATCH(unit, 8824)
+}
+
+void TMainForm::WebSiteLinktoThisRace1Click()
+{
+    try {
+        if (Prompt().ConfirmOkCancel(QStringLiteral(
+                "This will open your browser to a Web Page\rdetailing how to create an HTML link to\rthis race")))
+            OpenWebPage(LiveResultsBase() + QStringLiteral("/link.php?r=") +
+                        QString::number(CurrentHalf().NonComp.RTData.RTRaceID));
+    }
+    LOG_CATCH(unit, 8825)
+}
+
+void TMainForm::RTLinkLabel2Click()
+{
+    try {
+        OpenWebPage(RTRacePage(CurrentHalf().NonComp.RTData.RTRaceID));
+    }
+    LOG_CATCH(unit, 8826)
+}
+
+void TMainForm::RTLink2ClipboardClick()
+{
+    try {
+        QGuiApplication::clipboard()->setText(RTLinkLabel2->text());
+        Prompt().Information(QStringLiteral("Link has been copied to clipboard"));
+    }
+    LOG_CATCH(unit, 8827)
+}
+
+void TMainForm::RTUploadAllHelpButtonClick()
+{
+    try {
+        Prompt().Information(QStringLiteral(
+            "Competitor information will automatically be uploaded\rwhile timing but this button will send all\r"
+            "competitor data as it currently stands.\r\rSuggested uses are:\r\r- At any time before the race to make a "
+            "list of\r  competitors available\r\r- After the race if any changes have been made\r  (such as DQs) to "
+            "make sure the web site reflects\r  the final results"));
+    }
+    LOG_CATCH(unit, 8828)
+}
+
+void TMainForm::RTPasswordHelpButtonClick()
+{
+    try {
+        Prompt().Information(
+            QStringLiteral("You don't have to enter a User Name and Password to\rregister your race.\rBut, if you do, "
+                           "it will allow you more control over your\rrace.\rAt ") +
+            LinkAddress(LiveResultsWebSiteSetting, BuiltInLiveResultsWebSite) +
+            QStringLiteral(
+                " you'll be able to edit your race\rlisting or delete your race.\r\rYour password must be at "
+                "least 4 characters long and be a\rcombination characters and digits. No other characters "
+                "are\rallowed. Password is not case sensitive."));
+    }
+    LOG_CATCH(unit, 8829)
+}
+
+void TMainForm::SendDataInfoButtonClick()
+{
+    try {
+        Prompt().Information(QStringLiteral(
+            "Uncheck this box if you don't want data sent to Quorvane.\r\rThe most likely reason to use this feature "
+            "would be if the\ralready-registered race file has been copied so more than one\rinstance exists. This is "
+            "often the case when the file has\rbeen duplicated to be used for system B timing."));
+    }
+    LOG_CATCH(unit, 8830)
+}
