@@ -1,5 +1,6 @@
 #include "scoring/LiveResultQueue.h"
 
+#include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "core/TextHelpers.h"
@@ -64,6 +65,9 @@ void QueueLiveResult(QChar task, int32_t who, const QString& toSend, const QStri
         entry.RTTask = task;
         entry.RTWho = who;
         entry.RTToSend = toSend;
+        entry.RTRaceFile = Defaults().CurrentRace;
+        entry.RTSex = Race().CurrentSex;
+        entry.RTRaceID = half.NonComp.RTData.RTRaceID;
         if (task == QLatin1Char('R')) {
             entry.RTReport.RTName = reportName.left(20);
             entry.RTReport.RTLine = reportLine;
@@ -74,12 +78,12 @@ void QueueLiveResult(QChar task, int32_t who, const QString& toSend, const QStri
     LOG_CATCH("DORODaz", 5193)
 }
 
-int32_t LiveResultExchangeNumber(int slot)
+int32_t LiveResultExchangeNumber(int slot, const std::function<int32_t()>& draw)
 {
     try {
         RTQueueType& entry = Live().ring[slot];
         if (entry.RTX == 0)
-            entry.RTX = RandomBetween(1, 5000);
+            entry.RTX = draw ? draw() : RandomBetween(1, 5000);
         return entry.RTX;
     }
     LOG_CATCH("DORODaz", 5194)
@@ -107,4 +111,20 @@ void ConfirmLiveResult(int slot, int32_t rtx)
         q.out = NextSlot(q.out);
     }
     LOG_CATCH("DORODaz", 5196)
+}
+
+bool LiveResultOfRace(const RTQueueType& entry, const QString& raceFile, int32_t sex, int32_t raceID)
+{
+    return entry.RTRaceFile == raceFile && entry.RTSex == sex && entry.RTRaceID == raceID;
+}
+
+void DropLiveResult(int slot)
+{
+    try {
+        LiveResultState& q = Live();
+        if (q.count == q.out || slot != q.out)
+            return;
+        q.out = NextSlot(q.out);
+    }
+    LOG_CATCH("DORODaz", 8703)
 }

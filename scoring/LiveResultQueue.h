@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "core/FixedArray.h"
 #include "core/RaceRecords.h"
@@ -32,6 +33,12 @@ struct RTQueueType {
     RTReportType RTReport;  // 'R' only
     // Exchange number: 0 until first sent, then 1..5000, kept for every retry.
     int32_t RTX = 0;
+    // The race the entry belongs to, as it was when the entry was queued: the
+    // race file, the half (1 men, 2 women) and its live results race id. The
+    // sender never sends an entry to another race.
+    QString RTRaceFile;
+    int32_t RTSex = 0;
+    int32_t RTRaceID = 0;
     bool operator==(const RTQueueType&) const = default;
 };
 
@@ -49,7 +56,8 @@ bool LiveResultQueueEmpty();
 void ClearLiveResultQueue();
 
 // Appends an entry in the slot LiveResultQueueCount, which starts clean
-// (RTX 0, no report left from an earlier use). Refused while the current
+// (RTX 0, no report left from an earlier use), stamped with the current race
+// (Defaults().CurrentRace, Race().CurrentSex, the half's RTRaceID). Refused while the current
 // half has RTDontSend set, and for a 'C' entry whose slot is not a
 // competitor of the current half (1..NumberComps): forerunners, in the slots
 // above the competitors, never enter. The report fields are kept for 'R'
@@ -60,9 +68,15 @@ void QueueLiveResult(QChar task, int32_t who, const QString& toSend, const QStri
                      const QString& reportLine);
 
 // The sender's side. The exchange number of the entry in a slot, drawn
-// (1..5000) the first time it is asked for and kept for every retry; 0 for a
-// bad slot.
-int32_t LiveResultExchangeNumber(int slot);
+// (1..5000, by draw when given, else by the program's generator) the first
+// time it is asked for and kept for every retry; 0 for a bad slot.
+int32_t LiveResultExchangeNumber(int slot, const std::function<int32_t()>& draw = {});
+// True when the entry belongs to the race given (same race file, half and
+// race id).
+bool LiveResultOfRace(const RTQueueType& entry, const QString& raceFile, int32_t sex, int32_t raceID);
+// The entry in the slot, when it is the one being sent, is passed over
+// unsent (LiveResultQueueOut up by one).
+void DropLiveResult(int slot);
 // The service's reply confirms the entry when its text up to the first "*"
 // reads as 2 x rtx; a reply without "*" never does.
 bool LiveResultReplyConfirms(const QString& reply, int32_t rtx);

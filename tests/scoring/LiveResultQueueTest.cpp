@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ChangeStamps.h"
+#include "core/Defaults.h"
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "scoring/LiveResultQueue.h"
@@ -150,7 +151,7 @@ TEST_F(LiveResultQueueTest, ReusedSlotStartsClean)
     }
     EXPECT_EQ(LiveResultQueueCount(), 1);
     QueueLiveResult(QLatin1Char('C'), 7, QStringLiteral("A"), QString(), QString());
-    const RTQueueType expected{QLatin1Char('C'), 7, QStringLiteral("A"), RTReportType{}, 0};
+    const RTQueueType expected{QLatin1Char('C'), 7, QStringLiteral("A"), RTReportType{}, 0, QString(), 1, 0};
     EXPECT_EQ(LiveResultQueue()[1], expected);
 }
 
@@ -194,6 +195,37 @@ TEST_F(LiveResultQueueTest, ConfirmMovesOnlyPastTheEntrySent)
     ConfirmLiveResult(1, sent);
     EXPECT_EQ(LiveResultQueueOut(), 2);
     EXPECT_EQ(LiveResultExchangeNumber(999999), 0);
+}
+
+TEST_F(LiveResultQueueTest, EntriesKeepTheirRaceAndOnlyTheOneBeingSentIsDropped)
+{
+    Defaults().CurrentRace = QStringLiteral("/races/Cup.Tindrel");
+    CurrentHalf().NonComp.RTData.RTRaceID = 17;
+    Message(1);
+    Race().CurrentSex = 2;
+    CurrentHalf().NumberComps = 3;
+    CurrentHalf().NonComp.RTData.RTRaceID = 18;
+    QueueLiveResult(QLatin1Char('C'), 3, QStringLiteral("A"), QString(), QString());
+    const RTQueueType& men = LiveResultQueue()[1];
+    const RTQueueType& women = LiveResultQueue()[2];
+    EXPECT_EQ(men.RTRaceFile, QStringLiteral("/races/Cup.Tindrel"));
+    EXPECT_EQ(men.RTSex, 1);
+    EXPECT_EQ(men.RTRaceID, 17);
+    EXPECT_EQ(women.RTSex, 2);
+    EXPECT_EQ(women.RTRaceID, 18);
+    EXPECT_TRUE(LiveResultOfRace(men, QStringLiteral("/races/Cup.Tindrel"), 1, 17));
+    EXPECT_FALSE(LiveResultOfRace(men, QStringLiteral("/races/Cup.Tindrel"), 2, 17));
+    EXPECT_FALSE(LiveResultOfRace(men, QStringLiteral("/races/Cup.Tindrel"), 1, 18));
+    EXPECT_FALSE(LiveResultOfRace(men, QStringLiteral("/races/Other.Tindrel"), 1, 17));
+
+    DropLiveResult(2);  // not the one being sent
+    EXPECT_EQ(LiveResultQueueOut(), 1);
+    DropLiveResult(1);
+    EXPECT_EQ(LiveResultQueueOut(), 2);
+    DropLiveResult(2);
+    DropLiveResult(3);  // empty ring: nothing moves
+    EXPECT_EQ(LiveResultQueueOut(), 3);
+    EXPECT_TRUE(LiveResultQueueEmpty());
 }
 
 TEST_F(LiveResultQueueTest, ClearEmptiesTheRing)
