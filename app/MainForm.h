@@ -892,6 +892,14 @@ public:
     void RTUploadAllHelpButtonClick();
     void RTPasswordHelpButtonClick();
     void SendDataInfoButtonClick();
+    // "Register Race" / "Un-Register Race".
+    void RTRegisterRaceButtonClick();
+    void RTSendDataCheckboxClick();
+    void RTHideTimesComboChange();
+    // The header's race date: the tab's follows it while not registered.
+    void DateTimePicker1Change();
+    // The upload of the queue, driven by RTTimer.
+    class LiveResultsUpload& RTUpload();
 
     // Results transmittals to the federations (MainFormTransmittals.cpp):
     // the Activities item and the button of the "Factors / Lists" sheet;
@@ -960,6 +968,7 @@ private:
     // The race messages over the sender, and the timing screens' way to them.
     std::shared_ptr<class FISLiveRaceMessages> fisMessages_;
     std::shared_ptr<class TFISLiveTimingSink> fisTimingSink_;
+    std::shared_ptr<class LiveResultsUpload> rtUpload_;
 
 public:
     // (settings and look-ups: end)

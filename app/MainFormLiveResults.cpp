@@ -2,6 +2,7 @@
 // service, the registered race's links, commands and help boxes, and the
 // upload timer that runs while the half is registered.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,16 +18,22 @@
 #include <QVBoxLayout>
 
 #include "app/AboutBox.h"
+#include "app/CaptureDiagnosticsForm.h"
 #include "app/HeaderSheets.h"
 #include "app/HelpWindows.h"
 #include "app/MainForm.h"
 #include "app/WindowHelpers.h"
+#include "app/logic/HeaderTransfer.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
+#include "core/RaceContext.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
+#include "exchange/LiveResultsRequests.h"
+#include "exchange/LiveResultsUpload.h"
 #include "exchange/windows/RTMessageForm.h"
+#include "scoring/LiveResultQueue.h"
 
 namespace {
 const char* const unit = "Main";
@@ -198,29 +205,62 @@ void TMainForm::BuildLiveResultsCommands()
             }
             LOG_CATCH(unit, 8820)
         });
-        // The requests come with the live results client.
-        for (QPushButton* b : {RTRegisterRaceButton, RTUploadButton, RTLoadLogosButton, HowToUseLTButton})
+        // The logos and the explanation come with their windows.
+        for (QPushButton* b : {RTLoadLogosButton, HowToUseLTButton})
             b->setEnabled(false);
+        connect(RTRegisterRaceButton, &QPushButton::clicked, this, &TMainForm::RTRegisterRaceButtonClick);
+        if (auto* send = qobject_cast<QCheckBox*>(HeaderControl(QStringLiteral("RTSendDataCheckbox"))))
+            connect(send, &QCheckBox::clicked, this, &TMainForm::RTSendDataCheckboxClick);
+        if (auto* display = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("RTHideTimesCombo"))))
+            connect(display, &QComboBox::activated, this, [this](int) { RTHideTimesComboChange(); });
+        if (auto* date = qobject_cast<QDateEdit*>(HeaderControl(QStringLiteral("DateTimePicker1"))))
+            connect(date, &QDateEdit::dateChanged, this, [this](QDate) { DateTimePicker1Change(); });
+
+        // The upload: the queue to the service, confirmed entry by entry.
+        rtUpload_ = std::make_shared<LiveResultsUpload>();
+        LiveResultsUpload& upload = *rtUpload_;
+        upload.State = [this] {
+            LiveResultsUploadState s;
+            if (TAboutBox* about = AboutBox()) {
+                s.VersionNumber = about->Version->text();
+                s.RevisionNumber = about->RevisionLabel->text();
+            }
+            TCaptureDiagnosticsForm* capture = CaptureDiagnosticsForm();
+            s.DiagnosticsCapture = capture && capture->Capturing();
+            s.DiagnosticFieldVisible = RTredirectEdit->isVisible();
+            s.TraceMemoVisible = RTTraceMemo->isVisible();
+            return s;
+        };
+        upload.ShowStatus = [this](const QString& text) { RTStatusLabel->setText(text); };
+        upload.ShowQueueLabel = [this](const QString& text) { RTQueueLabel->setText(text); };
+        upload.ShowQueuePanel = [this](const QString& text) { SetStatusPanelText(2, text); };
+        upload.AddDiagnostics = [](const QString& line) {
+            if (TCaptureDiagnosticsForm* capture = CaptureDiagnosticsForm())
+                capture->AddToDiagnostics(line);
+        };
+        upload.ShowRequest = [this](const QString& text) { RTredirectEdit->setText(text); };
+        upload.AddTrace = [this](const QString& line) { RTTraceMemo->appendPlainText(line); };
+        connect(RTUploadButton, &QPushButton::clicked, this, [this] {
+            try {
+                ScreenToHeader(CurrentHalf().NonComp);
+                rtUpload_->RTUploadButtonClick();
+            }
+            LOG_CATCH(unit, 8831)
+        });
 
         RTTimer = new QTimer(this);
         RTTimer->setObjectName(QStringLiteral("RTTimer"));
         RTTimer->setInterval(250);
+        connect(RTTimer, &QTimer::timeout, this, [this] { rtUpload_->RTTimerTimer(); });
     }
     LOG_CATCH(unit, 8821)
 }
 
-QString TMainForm::LiveResultsBase() const
-{
-    QString base = LiveResultsURL.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base;
-}
+LiveResultsUpload& TMainForm::RTUpload() { return *rtUpload_; }
 
-QString TMainForm::RTRacePage(int32_t raceId) const
-{
-    return LiveResultsBase() + QStringLiteral("/race2.php?r=") + QString::number(raceId);
-}
+QString TMainForm::LiveResultsBase() const { return ::LiveResultsURL(); }
+
+QString TMainForm::RTRacePage(int32_t raceId) const { return QVRacePage(raceId); }
 
 void TMainForm::SetRT()
 {
@@ -367,4 +407,124 @@ void TMainForm::SendDataInfoButtonClick()
             "often the case when the file has\rbeen duplicated to be used for system B timing."));
     }
     LOG_CATCH(unit, 8830)
+}
+
+// ---------------------------------------------------------------- registration
+
+void TMainForm::RTRegisterRaceButtonClick()
+{
+    const int sex = Race().CurrentSex;
+    if (sex != 1 && sex != 2)
+        return;
+    try {
+        // What the tab shows is what is sent.
+        ScreenToHeader(CurrentHalf().NonComp);
+        NonCompType& nonComp = CurrentHalf().NonComp;
+        RTDataType& rt = nonComp.RTData;
+        if (rt.RTRaceID != 0) {
+            if (!Prompt().ConfirmOkCancel(RTUnregisterQuestion))
+                return;
+            const QString reply = QVPost(QVEndpoint(QStringLiteral("rtdelete")),
+                                         QStringLiteral("?R=") + QString::number(rt.RTRaceID), rt.RTRaceKey);
+            const RTUnregisterAction action = RTUnregisterReply(reply);
+            if (action.What != RTUnregisterAction::Kind::Deleted) {
+                Prompt().Warning(action.Text);
+                return;
+            }
+            BumpRaceContextVersion();
+            rt.RTRaceID = 0;
+            rt.RTRaceKey.clear();
+            rt.RTPassword.clear();
+            ShowText(HeaderControl(QStringLiteral("RTPasswordEdit")), QString());
+            SetRT();
+            SaveRace();
+            Prompt().Information(action.Text);
+            return;
+        }
+        const QString password = rt.RTPassword.trimmed();
+        const QString refusal = RTRegistrationRefusal(rt.RTRaceName, password);
+        if (!refusal.isEmpty()) {
+            if (!rt.RTRaceName.trimmed().isEmpty()) {
+                rt.RTPassword.clear();
+                ShowText(HeaderControl(QStringLiteral("RTPasswordEdit")), QString());
+            }
+            Prompt().Warning(refusal);
+            return;
+        }
+        RTRegisterRaceButton->setEnabled(false);
+        const struct Enable {
+            QPushButton* button;
+            ~Enable() { button->setEnabled(true); }
+        } enableAgain{RTRegisterRaceButton};
+        RTRegistrationValues v;
+        v.Country = rt.RTCountry;
+        v.State = rt.RTState;
+        v.Resort = rt.RTResort;
+        v.RaceType = rt.RTRaceType;
+        v.SexTitle = CapitalisedWords(SexTitle());
+        v.RaceName = rt.RTRaceName;
+        v.RaceDate = rt.RTDate;
+        v.StartTime = rt.RTTime;
+        v.LocationLogo = rt.RTLocationLogo == LogoPromptText ? QString() : rt.RTLocationLogo;
+        v.RaceLogo = rt.RTRaceLogo == LogoPromptText ? QString() : rt.RTRaceLogo;
+        v.Password = password;
+        v.UserID = rt.RTUserID;
+        v.NationalRaceCode = nonComp.Header.USSARaceCode;
+        v.FisRaceCode = nonComp.Header.FisRaceCode;
+        v.HideTimes = rt.RTHideTimes;
+        const QString data = RTRegistrationData(v);
+        if (RTredirectEdit->isVisible())
+            RTredirectEdit->setText(QVRedacted(QVEndpoint(QStringLiteral("rtregister")) + data));
+        const QString reply = QVPost(QVEndpoint(QStringLiteral("rtregister")), data, QString());
+        int id = 0;
+        QString key;
+        if (!QVParseRegistrationReply(reply, id, key)) {
+            Prompt().Warning(RTRegisteredInvalidReply);
+            return;
+        }
+        rt.RTRaceID = id;
+        rt.RTRaceKey = key;
+        SetRT();
+        SaveRace();
+        Prompt().Information(RTRegisteredText(LiveResultsWebSite()));
+    }
+    LOG_CATCH(unit, 8832)
+}
+
+void TMainForm::RTSendDataCheckboxClick()
+{
+    try {
+        const int sex = Race().CurrentSex;
+        if (sex == 1 || sex == 2)
+            ScreenToHeader(CurrentHalf().NonComp);
+    }
+    LOG_CATCH(unit, 8833)
+}
+
+void TMainForm::RTHideTimesComboChange()
+{
+    try {
+        const int sex = Race().CurrentSex;
+        if (sex != 1 && sex != 2)
+            return;
+        ScreenToHeader(CurrentHalf().NonComp);
+        const RTDataType& rt = CurrentHalf().NonComp.RTData;
+        if (rt.RTRaceID != 0)
+            QueueLiveResult(QLatin1Char('X'), 0, RTHideTimesExtra(rt.RTHideTimes), QString(), QString());
+    }
+    LOG_CATCH(unit, 8834)
+}
+
+void TMainForm::DateTimePicker1Change()
+{
+    try {
+        const int sex = Race().CurrentSex;
+        if ((sex != 1 && sex != 2) || CurrentHalf().NonComp.RTData.RTRaceID != 0)
+            return;
+        auto* header = qobject_cast<QDateEdit*>(HeaderControl(QStringLiteral("DateTimePicker1")));
+        auto* tab = qobject_cast<QDateEdit*>(HeaderControl(QStringLiteral("RTDatePicker")));
+        if (header && tab && tab->date() != header->date())
+            tab->setDate(header->date());
+    }
+    LOG_CATCH(unit, 8835)
 }

@@ -2,6 +2,7 @@
 // whole program), activation and resize.
 
 #include "app/MainFormStartup.h"
+#include "exchange/LiveResultsRequests.h"
 #include "app/MainFormReports.h"
 #include "app/ModalDialogs.h"
 #include "competitors/lists/PointsLists.h"
@@ -396,8 +397,9 @@ void TMainForm::RunStartUpStep(int step)
         break;
     }
     case 6:
-        LiveResultsURL = MakerAddress(LiveResultsURLSetting, BuiltInLiveResultsURL);
-        LiveResultsScriptExt = QStringLiteral("php");
+        LoadLiveResultsSettings();
+        LiveResultsURL = ::LiveResultsURL();
+        LiveResultsScriptExt = ::LiveResultsScriptExt();
         break;
     case 7:
         SetAvailableSerialPorts();

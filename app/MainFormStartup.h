@@ -105,5 +105,3 @@ extern const QString OneDriveNotice;
 inline const QString CompanionSoftwareDescription = QStringLiteral("Software");
 inline const QString CompanionSoftwareData = QStringLiteral("Software|<Software>TL</Software>");
 // The live results service: its address setting and built-in address.
-inline const QString LiveResultsURLSetting = QStringLiteral("Live Results Address");
-inline const QString BuiltInLiveResultsURL = QStringLiteral("https://live.quorvane.com/");

@@ -229,24 +229,29 @@ void LiveResultsUpload::SendQueueEntry(const LiveResultsUploadState& s)
     const RTDataType& rt = half.NonComp.RTData;
     const QString& raceFile = Defaults().CurrentRace;
     const int sex = Race().CurrentSex;
-    bool dropped = false;
     // Entries queued for another race (another file, the other half, an
-    // earlier registration) never reach this race's page.
+    // earlier registration, none yet) never reach this race's page; one log
+    // line tells how many went and the first of them.
+    int dropped = 0;
+    QString first;
     while (!LiveResultQueueEmpty()) {
         const int slot = LiveResultQueueOut();
         const RTQueueType& e = LiveResultQueue()[slot];
         if (LiveResultOfRace(e, raceFile, sex, rt.RTRaceID))
             break;
-        const QString line = QStringLiteral("Live results entry of another race not sent: task ") + e.RTTask +
-                             QStringLiteral(", who ") + Number(e.RTWho) + QStringLiteral(", sex ") + Number(e.RTSex) +
-                             QStringLiteral(", race id ") + Number(e.RTRaceID);
+        if (dropped++ == 0)
+            first = QStringLiteral("task ") + e.RTTask + QStringLiteral(", who ") + Number(e.RTWho) +
+                    QStringLiteral(", sex ") + Number(e.RTSex) + QStringLiteral(", race id ") + Number(e.RTRaceID);
+        DropLiveResult(slot);
+    }
+    if (dropped > 0) {
+        const QString line = Number(dropped) + QStringLiteral(" live results entries of another race not sent (the "
+                                                               "first: ") +
+                             first + QStringLiteral(")");
         LogError(Unit, 8704, line);
         Trace(line);
-        DropLiveResult(slot);
-        dropped = true;
-    }
-    if (dropped)
         UpdateRTQueueLabel();
+    }
     if (LiveResultQueueEmpty())
         return;
 
