@@ -45,6 +45,7 @@
 #include "reports/windows/PositionGraphicForm.h"
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
+#include "app/ReportUploadStep.h"
 #include "reports/windows/PrintGraphicsPreviewForm.h"
 #include "reports/windows/RefereeReportForm.h"
 #include "reports/windows/ReportHeadersForm.h"
@@ -135,6 +136,13 @@ LongLivedWindowEntry entryWithFormCreate(const QString& className)
     e.FormCreate = [](QWidget* window) { static_cast<Window*>(window)->FormCreate(); };
     return e;
 }
+// The graphic report window uploads its reports of a registered race.
+LongLivedWindowEntry graphicReportEntry()
+{
+    LongLivedWindowEntry e = entry<TPrintGraphicsNewForm, PrintGraphicsNewForm>(QStringLiteral("TPrintGraphicsNewForm"));
+    e.FormCreate = [](QWidget* window) { static_cast<TPrintGraphicsNewForm*>(window)->UploadReport = UploadGraphicReport; };
+    return e;
+}
 }  // namespace
 
 const std::vector<LongLivedWindowEntry>& LongLivedWindowTable()
@@ -194,7 +202,7 @@ const std::vector<LongLivedWindowEntry>& LongLivedWindowTable()
         entry<TVola2Form, Vola2Form>(QStringLiteral("TVola2Form")),
         entry<TFISLiveSendResultsForm, FISLiveSendResultsForm>(QStringLiteral("TFISLiveSendResultsForm")),
         entry<TFISLiveSetRunForm, FISLiveSetRunForm>(QStringLiteral("TFISLiveSetRunForm")),
-        entry<TPrintGraphicsNewForm, PrintGraphicsNewForm>(QStringLiteral("TPrintGraphicsNewForm")),
+        graphicReportEntry(),
         entry<TMasters2ndRunOptionsForm, Masters2ndRunOptionsForm>(QStringLiteral("TMasters2ndRunOptionsForm")),
         entry<TGraphicsReportProgressForm, GraphicsReportProgressForm>(QStringLiteral("TGraphicsReportProgressForm")),
         entry<TTeamScoringForm, TeamScoringForm>(QStringLiteral("TTeamScoringForm")),

@@ -1,5 +1,7 @@
 #include "reports/windows/PrintGraphicsNewForm.h"
 
+#include "reports/ReportUpload.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -558,8 +560,11 @@ void TPrintGraphicsNewForm::GenerateReport()
             progress->SetShown(progress->GeneratingReportDone, true);
             progress->SetShown(progress->UploadingLabel, true);
         }
-        const bool uploaded = UploadReport ? UploadReport(report) : false;
-        ShowPreparedReport(report, h, ReportTitle(), uploaded, progress);
+        const QString title = ReportTitle();
+        const bool uploaded =
+            UploadReport && ReportUploadWanted(CurrentHalf().NonComp.RTData, UploadCheckBox->isChecked(), title) &&
+            UploadReport(report, title);
+        ShowPreparedReport(report, h, title, uploaded, progress);
     }
     LOG_CATCH(Unit, 9)
     if (progress && progress->isVisible())

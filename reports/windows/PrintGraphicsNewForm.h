@@ -72,9 +72,11 @@ public:
     std::function<QString(const QString& caption, const QString& folder, const QString& filter)> OpenPictureDialog;
     // Shows the preview; the program runs it modally.
     std::function<void(TGraphicReportPreview& preview)> ShowPreview;
-    // The upload of the prepared report to the live results service; true
-    // when something was sent. Not connected yet: nothing is uploaded.
-    std::function<bool(const PreparedReport& report)> UploadReport;
+    // The upload of the prepared report under its title to the live results
+    // service (only for a registered half that sends data, the box ticked
+    // and a title); true when it was sent. The program sets it at start-up;
+    // a window without it uploads nothing.
+    std::function<bool(const PreparedReport& report, const QString& title)> UploadReport;
 
     // ------------------------------------------------------------ operations
     // Prepares the window for the title in LTNameEdit (also run on show).

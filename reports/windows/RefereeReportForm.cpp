@@ -178,9 +178,11 @@ void TRefereeReportForm::FormShow()
     try {
         setWindowTitle(QStringLiteral("Report By The Referee - ") + OrdinalText(QString::number(RunNum)) +
                        QStringLiteral(" Run"));
-        // The upload comes with the live results link; until then it stays off.
-        UploadCheckBox->setChecked(false);
-        UploadCheckBox->setEnabled(false);
+        // Ticked for a registered half that sends data.
+        const RTDataType& rt = CurrentHalf().NonComp.RTData;
+        const bool live = rt.RTRaceID != 0 && !rt.RTDontSend;
+        UploadCheckBox->setChecked(live);
+        UploadCheckBox->setEnabled(live);
         NumDSQAdded = 0;
         LoadRefereeRunData();
     }

@@ -11,6 +11,7 @@
 #include "reports/windows/GraphicsReportProgressForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "reports/windows/RefereeReportDesign.h"
+#include "reports/ReportUpload.h"
 #include "reports/windows/RefereeReportForm.h"
 
 void TPrintGraphicsNewForm::RefereeReport(int runNum)
@@ -44,8 +45,8 @@ void TPrintGraphicsNewForm::RefereeReport(int runNum)
         const QString title = QStringLiteral("Referee Report Run ") + QString::number(runNum);
         bool uploaded = false;
         const RTDataType& rt = half.NonComp.RTData;
-        if (rt.RTRaceID != 0 && !rt.RTDontSend && dialog->UploadCheckBox->isChecked() && UploadReport)
-            uploaded = UploadReport(report);
+        if (UploadReport && ReportUploadWanted(rt, dialog->UploadCheckBox->isChecked(), title))
+            uploaded = UploadReport(report, title);
         ShowPreparedReport(report, h, title, uploaded, progress);
     }
     LOG_CATCH(QStringLiteral("PrintGraphicsNew"), 8211)

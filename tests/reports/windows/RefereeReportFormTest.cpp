@@ -87,14 +87,17 @@ TEST_F(RefereeWindow, CaptionUploadBoxAndRows)
     Comp(5).Time[1].DSQNote = "hooked";
     Show(2);
     EXPECT_EQ(form->windowTitle(), "Report By The Referee - 2nd Run");
-    EXPECT_FALSE(form->UploadCheckBox->isChecked());
-    EXPECT_FALSE(form->UploadCheckBox->isEnabled());
+    // A registered half that sends data uploads.
+    EXPECT_TRUE(form->UploadCheckBox->isChecked());
+    EXPECT_TRUE(form->UploadCheckBox->isEnabled());
     EXPECT_EQ(form->NumDSQs, 0);
     EXPECT_TRUE(form->NoDSQsLabel->isVisibleTo(form.get()));
     EXPECT_EQ(form->height(), 390);
 
+    Half().NonComp.RTData.RTDontSend = true;
     Show(1);
     EXPECT_EQ(form->windowTitle(), "Report By The Referee - 1st Run");
+    EXPECT_FALSE(form->UploadCheckBox->isChecked());
     EXPECT_EQ(form->NumDSQs, 3);
     EXPECT_FALSE(form->NoDSQsLabel->isVisibleTo(form.get()));
     EXPECT_EQ(form->height(), 390 + 3 * 25);
