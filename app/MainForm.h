@@ -900,6 +900,14 @@ public:
     void DateTimePicker1Change();
     // The upload of the queue, driven by RTTimer.
     class LiveResultsUpload& RTUpload();
+    // "Load Logos from Quorvane": the service's logos into both choices.
+    void RTLoadLogosButtonClick();
+    // The preview of the chosen "Name" and "Resort" logos.
+    void RTLocationLogoComboChange();
+    void RTRaceLogoComboChange();
+    // The race name and ski area lose any "<...>" tag when left.
+    void RTResortEditExit();
+    void RTRaceNameEditExit();
 
     // Results transmittals to the federations (MainFormTransmittals.cpp):
     // the Activities item and the button of the "Factors / Lists" sheet;

@@ -245,8 +245,12 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
         RefreshACAOfficialsGrid();
         if (complete)
             SetupMainWindowForRaceType();
-        // The Live Results tab for the half shown.
+        // The Live Results tab for the half shown, with its logos' previews.
         SetRT();
+        if (!nonComp.RTData.RTLocationLogo.isEmpty())
+            RTLocationLogoComboChange();
+        if (!nonComp.RTData.RTRaceLogo.isEmpty())
+            RTRaceLogoComboChange();
     }
     LOG_CATCH(unit, 12351)
 }

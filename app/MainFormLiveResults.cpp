@@ -11,8 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,11 +29,14 @@
 #include "app/WindowHelpers.h"
 #include "app/logic/HeaderTransfer.h"
 #include "core/ErrorLog.h"
+#include "core/Https.h"
 #include "core/Prompt.h"
 #include "core/RaceContext.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceState.h"
 #include "core/RaceStore.h"
+#include "core/TextHelpers.h"
+#include "exchange/LiveResultsExtras.h"
 #include "exchange/LiveResultsRequests.h"
 #include "exchange/LiveResultsUpload.h"
 #include "exchange/windows/RTMessageForm.h"
@@ -49,6 +56,55 @@ QString CapitalisedWords(const QString& text)
         start = c.isSpace();
     }
     return out;
+}
+
+// Fetches a logo's picture on a pool thread (from the cache when it was
+// fetched before) and shows it in the preview, unless the choice has moved on
+// meanwhile: the choice's token decides.
+void LoadLogoPreview(QComboBox* combo, QLabel* image, const QString& folder)
+{
+    const QString name = LogoFileName(combo->currentText());
+    image->clear();
+    if (!IsPreviewableLogo(name))
+        return;
+    const QString address = LogoAddress(folder, name);
+    const int token = combo->property("logoToken").toInt() + 1;
+    combo->setProperty("logoToken", token);
+    const bool jpeg = !name.toLower().endsWith(QStringLiteral(".gif"));
+    QPointer<QComboBox> choice(combo);
+    QPointer<QLabel> preview(image);
+    QThreadPool::globalInstance()->start([choice, preview, address, token, jpeg] {
+        QByteArray bytes;
+        try {
+            bytes = TheLogoCache().Find(address);
+            if (bytes.isEmpty()) {
+                HttpTransferOptions options;
+                options.MaxBytes = MaxLogoBytes;
+                options.UserAgent = "QuorvaneLogoPreview";
+                const HttpTransferResult answer = PerformHttpTransfer(address, "https", false, QByteArray(), options);
+                if (answer.Status >= 200 && answer.Status < 300)
+                    bytes = answer.Body;
+                TheLogoCache().Add(address, bytes);
+            }
+        } catch (...) {
+            // A logo that cannot be fetched leaves the preview empty.
+            return;
+        }
+        if (bytes.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [choice, preview, token, jpeg, bytes] {
+                if (!choice || !preview || choice->property("logoToken").toInt() != token)
+                    return;
+                QImage picture;
+                if (!picture.loadFromData(bytes, jpeg ? "JPEG" : "GIF"))
+                    return;
+                preview->setPixmap(
+                    QPixmap::fromImage(picture).scaled(160, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QToolButton* HelpButton(QWidget* parent, const char* name)
@@ -205,9 +261,22 @@ void TMainForm::BuildLiveResultsCommands()
             }
             LOG_CATCH(unit, 8820)
         });
-        // The logos and the explanation come with their windows.
-        for (QPushButton* b : {RTLoadLogosButton, HowToUseLTButton})
-            b->setEnabled(false);
+        // The explanation comes with its window.
+        HowToUseLTButton->setEnabled(false);
+        connect(RTLoadLogosButton, &QPushButton::clicked, this, &TMainForm::RTLoadLogosButtonClick);
+        if (auto* logo = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("RTLocationLogoCombo"))))
+            connect(logo, &QComboBox::activated, this, [this](int) { RTLocationLogoComboChange(); });
+        if (auto* logo = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("RTRaceLogoCombo"))))
+            connect(logo, &QComboBox::activated, this, [this](int) { RTRaceLogoComboChange(); });
+        // No "<" or ">" is typed into the race name or the ski area.
+        const auto noTags = [this](const char* name, void (TMainForm::*exit)()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(HeaderControl(QLatin1String(name)))) {
+                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^<>]*")), edit));
+                connect(edit, &QLineEdit::editingFinished, this, exit);
+            }
+        };
+        noTags("RTRaceNameEdit", &TMainForm::RTRaceNameEditExit);
+        noTags("RTResortEdit", &TMainForm::RTResortEditExit);
         connect(RTRegisterRaceButton, &QPushButton::clicked, this, &TMainForm::RTRegisterRaceButtonClick);
         if (auto* send = qobject_cast<QCheckBox*>(HeaderControl(QStringLiteral("RTSendDataCheckbox"))))
             connect(send, &QCheckBox::clicked, this, &TMainForm::RTSendDataCheckboxClick);
@@ -298,7 +367,7 @@ void TMainForm::SetRT()
                 if (QWidget* caption = CaptionOf(w))
                     caption->setEnabled(!registered);
             }
-        RTLoadLogosButton->setEnabled(false);
+        RTLoadLogosButton->setEnabled(!registered);
         for (const char* name : {"RTSendDataCheckbox", "RTDisableChatterCheckBox"})
             if (QWidget* w = HeaderControl(QLatin1String(name)))
                 w->setEnabled(registered);
@@ -527,4 +596,71 @@ void TMainForm::DateTimePicker1Change()
             tab->setDate(header->date());
     }
     LOG_CATCH(unit, 8835)
+}
+
+// ---------------------------------------------------------------- logos and names
+
+void TMainForm::RTLoadLogosButtonClick()
+{
+    try {
+        QStringList names;
+        try {
+            names = SplitLogoList(QVPost(QVEndpoint(QStringLiteral("rtlogos")), QString(), QString()));
+        } catch (const std::exception& e) {
+            LogError(unit, 8836, ExceptionClassName(e), &e);
+            Prompt().Error(QStringLiteral("Error connecting to site"));
+            return;
+        }
+        for (const char* name : {"RTLocationLogoCombo", "RTRaceLogoCombo"})
+            if (auto* combo = qobject_cast<QComboBox*>(HeaderControl(QLatin1String(name)))) {
+                const QSignalBlocker quiet(combo);
+                combo->clear();
+                combo->addItems(names);
+                combo->setCurrentIndex(-1);
+            }
+    }
+    LOG_CATCH(unit, 8837)
+}
+
+void TMainForm::RTLocationLogoComboChange()
+{
+    try {
+        auto* combo = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("RTLocationLogoCombo")));
+        auto* image = qobject_cast<QLabel*>(HeaderControl(QStringLiteral("imgLeftLogo")));
+        if (combo && image)
+            LoadLogoPreview(combo, image, ::LiveResultsURL() + QStringLiteral("/includes/logos/"));
+    }
+    LOG_CATCH(unit, 8838)
+}
+
+void TMainForm::RTRaceLogoComboChange()
+{
+    try {
+        auto* combo = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("RTRaceLogoCombo")));
+        auto* image = qobject_cast<QLabel*>(HeaderControl(QStringLiteral("imgRightLogo")));
+        if (combo && image)
+            LoadLogoPreview(combo, image, ::LiveResultsURL() + QStringLiteral("/includes/logos/"));
+    }
+    LOG_CATCH(unit, 8839)
+}
+
+void TMainForm::RTResortEditExit()
+{
+    try {
+        if (auto* edit = qobject_cast<QLineEdit*>(HeaderControl(QStringLiteral("RTResortEdit"))))
+            edit->setText(StripTags(edit->text()));
+    }
+    LOG_CATCH(unit, 8840)
+}
+
+void TMainForm::RTRaceNameEditExit()
+{
+    try {
+        if (auto* edit = qobject_cast<QLineEdit*>(HeaderControl(QStringLiteral("RTRaceNameEdit"))))
+            edit->setText(StripTags(edit->text()));
+        const int sex = Race().CurrentSex;
+        if (sex == 1 || sex == 2)
+            ScreenToHeader(CurrentHalf().NonComp);
+    }
+    LOG_CATCH(unit, 8841)
 }

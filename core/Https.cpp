@@ -37,9 +37,22 @@ HttpsTestOverrides CurrentOverrides()
     return Overrides();
 }
 
+struct AnswerSink {
+    QByteArray* Buffer = nullptr;
+    qsizetype MaxBytes = -1;
+    bool Over = false;
+};
+
 size_t AppendToBuffer(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
+    auto* sink = static_cast<AnswerSink*>(target);
+    const auto bytes = static_cast<qsizetype>(size * count);
+    if (sink->MaxBytes >= 0 && sink->Buffer->size() + bytes > sink->MaxBytes) {
+        // Returning less than was given ends the transfer.
+        sink->Over = true;
+        return 0;
+    }
+    sink->Buffer->append(data, bytes);
     return size * count;
 }
 
@@ -117,7 +130,8 @@ QString DecodeResponseBody(const QByteArray& Body, const QByteArray& ContentType
     return DecodeCp1252(Body);
 }
 
-HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body)
+HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body,
+                                       const HttpTransferOptions& Options)
 {
     InitHttps();
     const HttpsTestOverrides limits = CurrentOverrides();
@@ -168,8 +182,11 @@ HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol,
             SetOption(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
         }
     }
+    AnswerSink sink{&result.Body, Options.MaxBytes};
     SetOption(h, CURLOPT_WRITEFUNCTION, &AppendToBuffer);
-    SetOption(h, CURLOPT_WRITEDATA, static_cast<void*>(&result.Body));
+    SetOption(h, CURLOPT_WRITEDATA, static_cast<void*>(&sink));
+    if (!Options.UserAgent.isEmpty())
+        SetOption(h, CURLOPT_USERAGENT, Options.UserAgent.constData());
 
     std::unique_ptr<curl_slist, CurlListDeleter> headers;
     if (IsPost) {
@@ -190,6 +207,8 @@ HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol,
     }
 
     const CURLcode code = curl_easy_perform(h);
+    if (sink.Over)
+        throw EHTTPClientError(QStringLiteral("The answer is longer than %1 bytes").arg(Options.MaxBytes));
     if (code != CURLE_OK) {
         QString message = QString::fromUtf8(errorText).trimmed();
         if (message.isEmpty())

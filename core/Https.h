@@ -59,7 +59,14 @@ struct HttpTransferResult {
 // ("https" or "http"), with the time limits and rules of the routine above.
 // POST sends Body with the form content type. Raises EHTTPClientError when
 // the transfer fails; any status is returned.
-HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body);
+// What a transfer may add: an answer limit (a longer answer ends the
+// transfer with EHTTPClientError) and the user agent sent.
+struct HttpTransferOptions {
+    qsizetype MaxBytes = -1;  // no limit
+    QByteArray UserAgent;     // none sent when empty
+};
+HttpTransferResult PerformHttpTransfer(const QString& URL, const char* Protocol, bool IsPost, const QByteArray& Body,
+                                       const HttpTransferOptions& Options = {});
 
 // The proxy every transfer above goes through: the options' proxy, handed
 // over by ApplyProxySettings. No proxy while the server is empty; the port
