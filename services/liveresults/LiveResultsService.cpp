@@ -71,7 +71,7 @@ int HideTimesOf(const QString& extra)
     return value >= 0 && value <= 2 ? value : -1;
 }
 
-const QRegularExpression SplitField(QStringLiteral("^(int|inti|sp)[1-3][0-9]{1,2}$"));
+const QRegularExpression SplitField(QRegularExpression::anchoredPattern(QStringLiteral("(int|inti|sp)[1-3][0-9]{1,2}")));
 
 QString Page(const QString& title, const QString& body)
 {
@@ -174,7 +174,7 @@ bool DecodeLiveResultsHex(const QString& text, QByteArray& bytes)
 
 bool IsLiveLogoName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]+\\.(gif|jpg|jpeg)$"),
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]+\\.(gif|jpg|jpeg)")),
                                             QRegularExpression::CaseInsensitiveOption);
     return name.size() <= 255 && pattern.match(name).hasMatch();
 }
@@ -219,7 +219,7 @@ QStringList LiveResultsService::LogoNames() const
 
 LiveResultsReply LiveResultsService::Post(const QString& path, const QByteArray& body)
 {
-    static const QRegularExpression script(QStringLiteral("^/([A-Za-z]+)\\.php$"));
+    static const QRegularExpression script(QRegularExpression::anchoredPattern(QStringLiteral("/([A-Za-z]+)\\.php")));
     const QRegularExpressionMatch m = script.match(path);
     if (!m.hasMatch())
         return Text(404, "Unknown script\n");

@@ -152,12 +152,31 @@ int Serve(QCoreApplication& app)
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.Post(R"(/[A-Za-z]+\.php)", [&service](const httplib::Request& req, httplib::Response& res) {
-        if (static_cast<long long>(req.body.size()) > LiveResultsBodyLimitFor(req.path)) {
+    // The body is taken through a content reader: the library's own reading
+    // of form bodies stops at 8 KiB, far below what reports and PDFs need.
+    server.Post(R"(/[A-Za-z]+\.php)", [&service](const httplib::Request& req, httplib::Response& res,
+                                                 const httplib::ContentReader& reader) {
+        const long long limit = LiveResultsBodyLimitFor(req.path);
+        std::string body;
+        const long long declared = DeclaredLength(req);
+        if (declared > 0)
+            body.reserve(static_cast<size_t>(declared));
+        bool tooLarge = false;
+        reader([&](const char* data, size_t length) {
+            if (static_cast<long long>(body.size() + length) > limit) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge) {
             TooLarge(res);
             return;
         }
-        Answer(service.Post(QString::fromStdString(req.path), QByteArray::fromStdString(req.body)), res);
+        Answer(service.Post(QString::fromStdString(req.path),
+                            QByteArray(body.data(), static_cast<qsizetype>(body.size()))),
+               res);
     });
     server.Get(R"(/.*)", [&service](const httplib::Request& req, httplib::Response& res) {
         QHash<QString, QString> query;
