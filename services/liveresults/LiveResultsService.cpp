@@ -198,8 +198,9 @@ QString LiveHtml(const QString& text)
     return out;
 }
 
-LiveResultsService::LiveResultsService(LiveResultsStore& store, QString logosFolder, Clock now)
-    : store_(store), logos_(std::move(logosFolder)), now_(std::move(now))
+LiveResultsService::LiveResultsService(LiveResultsStore& store, QString logosFolder, Clock now,
+                                       int passwordIterations)
+    : store_(store), logos_(std::move(logosFolder)), now_(std::move(now)), passwordIterations_(passwordIterations)
 {
     if (!now_)
         now_ = [] { return QDateTime::currentSecsSinceEpoch(); };
@@ -281,7 +282,7 @@ LiveResultsReply LiveResultsService::Register(const LiveResultsForm& form)
     race.FisCode = form.value(QStringLiteral("FC"));
     const QString password = form.value(QStringLiteral("p"));
     if (!password.isEmpty())
-        race.PasswordHash = LivePasswordHash(password);
+        race.PasswordHash = LivePasswordHash(password, passwordIterations_);
     int hide = HideTimesOf(form.value(QStringLiteral("STExtra")));
     if (hide < 0) {
         bool ok = false;

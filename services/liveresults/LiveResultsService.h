@@ -14,6 +14,7 @@
 #include <string>
 
 #include "services/liveresults/LiveResultsForm.h"
+#include "services/liveresults/LiveResultsKeys.h"
 #include "services/liveresults/LiveResultsStore.h"
 
 struct LiveResultsReply {
@@ -44,7 +45,9 @@ class LiveResultsService {
 public:
     using Clock = std::function<qint64()>;  // seconds since the epoch
 
-    LiveResultsService(LiveResultsStore& store, QString logosFolder, Clock now = {});
+    // passwordIterations: the PBKDF2 rounds of a stored password (fewer only in tests).
+    LiveResultsService(LiveResultsStore& store, QString logosFolder, Clock now = {},
+                       int passwordIterations = LivePasswordIterations);
 
     // A form post to path ("/rtcomp.php").
     LiveResultsReply Post(const QString& path, const QByteArray& body);
@@ -72,4 +75,5 @@ private:
     LiveResultsStore& store_;
     QString logos_;
     Clock now_;
+    int passwordIterations_;
 };
