@@ -23,7 +23,8 @@ struct LiveResultsReply {
     QByteArray ContentType = QByteArrayLiteral("text/plain; charset=utf-8");
 };
 
-// Bodies above these are refused with 413 before they are read: the PDF
+// Bodies above these are refused with 413 on their declared length, and
+// none of their bytes is kept: the PDF
 // upload carries up to 10 MiB as hexadecimal pairs joined by ".".
 inline constexpr qint64 LiveResultsBodyLimit = 4LL * 1024 * 1024;
 inline constexpr qint64 LiveResultsUploadBodyLimit = 32LL * 1024 * 1024;

@@ -140,25 +140,28 @@ int Serve(QCoreApplication& app)
     }
     server.set_read_timeout(15, 0);
     server.set_write_timeout(15, 0);
-    server.set_keep_alive_timeout(5);
+    // One request per connection (the client makes a new one for each): the
+    // rest of a body refused unread is never taken for a next request.
+    server.set_keep_alive_max_count(1);
+    // Above the largest limit the library refuses (413) without keeping a byte.
     server.set_payload_max_length(static_cast<size_t>(LiveResultsUploadBodyLimit));
     server.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
 
-    // The body limits hold before a byte of the body is read.
-    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (req.method == "POST" && DeclaredLength(req) > LiveResultsBodyLimitFor(req.path)) {
-            TooLarge(res);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     // The body is taken through a content reader: the library's own reading
     // of form bodies stops at 8 KiB, far below what reports and PDFs need.
     server.Post(R"(/[A-Za-z]+\.php)", [&service](const httplib::Request& req, httplib::Response& res,
                                                  const httplib::ContentReader& reader) {
         const long long limit = LiveResultsBodyLimitFor(req.path);
-        std::string body;
         const long long declared = DeclaredLength(req);
+        if (declared > limit) {
+            // Refused on its declared length: the bytes are only let through
+            // unkept (as the library does above its own limit), so the client
+            // reads the answer instead of a reset connection.
+            reader([](const char*, size_t) { return true; });
+            TooLarge(res);
+            return;
+        }
+        std::string body;
         if (declared > 0)
             body.reserve(static_cast<size_t>(declared));
         bool tooLarge = false;

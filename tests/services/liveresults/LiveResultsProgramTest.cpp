@@ -192,7 +192,7 @@ TEST_F(LiveResultsProgramTest, TextsAreStoredAsTypedAndShownEscaped)
     EXPECT_GE(Store().Races().size(), 1);
 }
 
-TEST_F(LiveResultsProgramTest, BodiesOverTheLimitsAreRefusedBeforeTheyAreRead)
+TEST_F(LiveResultsProgramTest, BodiesOverTheLimitsAreRefusedAndNotKept)
 {
     const Registered race = Register();
     const QByteArray head = "R=" + race.Id + "&X=4&T=M&min=0&v=2&k=" + race.Key + "&mess=";
