@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <memory>
 
@@ -16,8 +16,8 @@
 #include "competitors/EditCompForm.h"
 #include "core/RaceStore.h"
 #include "exchange/windows/RTMessageForm.h"
-#include "scoring/LiveResultQueue.h"
 #include "platform/PtbBoxLibrary.h"
+#include "scoring/LiveResultQueue.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TimingSetupStartUp.h"
