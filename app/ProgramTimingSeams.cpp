@@ -4,6 +4,7 @@
 
 #include "competitors/EditCompForm.h"
 #include "core/ErrorLog.h"
+#include "exchange/windows/RTMessageForm.h"
 #include "timing/devices/TimingTestForm.h"
 #include "timing/screens/TODEditForm.h"
 #include "timing/screens/TODFixForm.h"
@@ -78,6 +79,27 @@ void ProgramTimingOutputs::ClearScoreboardCount(int board)
             engine->ClearScoreboardCount(board);
     }
     LOG_CATCH(unit, 7307)
+}
+
+void ProgramTimingOutputs::ClearMessageWhenTimingResumes()
+{
+    try {
+        if (TRTMessageForm* message = RTMessageForm())
+            message->ClearWhenTimingResumes();
+    }
+    LOG_CATCH(unit, 8804)
+}
+
+void ProgramTimingOutputs::ShowLiveResultsMessage()
+{
+    try {
+        if (TRTMessageForm* message = RTMessageForm()) {
+            message->show();
+            message->raise();
+            message->activateWindow();
+        }
+    }
+    LOG_CATCH(unit, 8805)
 }
 
 bool ProgramTimingEditors::Available(TimingEditor /*editor*/) const { return true; }

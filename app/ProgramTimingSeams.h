@@ -2,10 +2,10 @@
 // What the program puts behind the alpine timing screens' seams: the timer's
 // printer and the scoreboard output through the timing set-up window, the
 // on-screen timing board, the serial video output, the Dak board and the
-// CODI overlay, and the competitor editor for the pop-ups' Edit. FIS Live,
-// the time-of-day editor and the impulse fix keep the defaults, which send
-// nothing and are not available, until their windows are part of the
-// program.
+// CODI overlay, the live results message window, and the competitor editor
+// for the pop-ups' Edit. FIS Live, the time-of-day editor and the impulse fix
+// keep the defaults, which send nothing and are not available, until their
+// windows are part of the program.
 
 #include <optional>
 
@@ -58,6 +58,12 @@ public:
     void CodiStopAt(int32_t ms, const QString& place, int32_t toBeatMs) override;
     int32_t CodiToBeat(int ownSlot, int runCode, int resultCode) const override;
     void CodiReset() override;
+
+    // The live results message window: a message meant to last until timing
+    // resumes is cleared, and "Quorvane Message" shows the window without
+    // waiting.
+    void ClearMessageWhenTimingResumes() override;
+    void ShowLiveResultsMessage() override;
 };
 
 class ProgramTimingEditors : public TimingEditorLauncher {

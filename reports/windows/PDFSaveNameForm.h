@@ -1,9 +1,14 @@
 #pragma once
-// The PDF file name dialog.
-// Until the window is built it has only the members that start-up and shut-down
-// use; it exists from start-up to the end of the program.
+// The PDF file name dialog: the chosen file and the name it gets on the
+// Quorvane live results service (at most 20 characters). Shown modally by
+// the PDF upload; it exists from start-up to the end of the program.
 
 #include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 class TPDFSaveNameForm : public QDialog {
     Q_OBJECT
@@ -11,6 +16,18 @@ class TPDFSaveNameForm : public QDialog {
 public:
     explicit TPDFSaveNameForm(QWidget* parent = nullptr);
     ~TPDFSaveNameForm() override;
+
+    QLabel* FileNameLabel = nullptr;  // the chosen file's name
+    QLabel* NameLabel = nullptr;
+    QLineEdit* NameEdit = nullptr;  // at most 20 characters
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // Before showing: the chosen file and the name offered on the service
+    // (cut to 20 characters).
+    void Prepare(const QString& fileName, const QString& offeredName);
+    // The name typed.
+    QString Name() const;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <memory>
 
@@ -13,7 +15,9 @@
 #include "app/ProgramTimingSeams.h"
 #include "competitors/EditCompForm.h"
 #include "core/RaceStore.h"
+#include "exchange/windows/RTMessageForm.h"
 #include "platform/PtbBoxLibrary.h"
+#include "scoring/LiveResultQueue.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TimingSetupStartUp.h"
@@ -156,6 +160,31 @@ TEST_F(ProgramTimingSeamsTest, TheScoreboardCallsReachTheSetUpWindowsEngine)
     ASSERT_EQ(engine.SBDisplays[1].Queue.size(), 1);
     EXPECT_EQ(engine.SBDisplays[1].Queue[0], QByteArray("\rB  7       : 1:02.340 3\r"));
     ResetWorkingTimingData();
+}
+
+TEST_F(ProgramTimingSeamsTest, TheMessageWindowShowsWithoutWaitingAndClearsWhenTimingResumes)
+{
+    Race().CurrentSex = 1;
+    ProgramTimingOutputs outputs;
+    // No window: both calls go nowhere.
+    outputs.ShowLiveResultsMessage();
+    outputs.ClearMessageWhenTimingResumes();
+    EXPECT_TRUE(LiveResultQueueEmpty());
+
+    TRTMessageForm message;
+    outputs.ShowLiveResultsMessage();
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_FALSE(message.isModal());
+
+    message.RadioButton4->click();
+    message.MessageCombo->setEditText(QStringLiteral("Course hold, racing will resume shortly"));
+    message.SendButtonClick();
+    ASSERT_EQ(LiveResultQueueCount(), 2);
+    outputs.ClearMessageWhenTimingResumes();
+    ASSERT_EQ(LiveResultQueueCount(), 3);
+    EXPECT_EQ(LiveResultQueue()[2].RTTask, QLatin1Char('M'));
+    EXPECT_EQ(LiveResultQueue()[2].RTToSend, QString());
+    EXPECT_TRUE(message.RadioButton1->isChecked());
 }
 
 }  // namespace

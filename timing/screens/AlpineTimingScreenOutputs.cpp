@@ -16,6 +16,7 @@
 
 #include "core/Defaults.h"
 #include "core/ErrorLog.h"
+#include "core/RaceStore.h"
 #include "timing/devices/BrackwinServerForm.h"
 #include "timing/devices/DSDisplayImageForm.h"
 #include "timing/devices/DSLogoExplanationForm.h"
@@ -159,8 +160,14 @@ void TAlpineTimingScreen::BuildOutputControls()
     for (QRadioButton* radio : {CustomSBCompetitorRadio, CustomSBLeadersRadio})
         connect(radio, &QRadioButton::clicked, this, guarded(7296, &TAlpineTimingScreen::CustomSBRadioClick));
 
-    // "Quorvane Message" waits for the live results message window.
+    // "Quorvane Message": enabled on show while the half is registered.
     RTMessageButton->setEnabled(false);
+    connect(RTMessageButton, &QPushButton::clicked, this, [unit] {
+        try {
+            TimingOutputs().ShowLiveResultsMessage();
+        }
+        LOG_CATCH(unit, 8802)
+    });
 
     connect(&MicrographLeadersTimer, &QTimer::timeout, this,
             guarded(7297, &TAlpineTimingScreen::MicrographLeadersTimerTimer));
@@ -181,6 +188,7 @@ void TAlpineTimingScreen::ShowOutputControls()
             (leaders ? CustomSBLeadersRadio : CustomSBCompetitorRadio)->setChecked(true);
         }
         CustomSBRadio->setVisible(custom);
+        RTMessageButton->setEnabled(CurrentHalf().NonComp.RTData.RTRaceID != 0);
 
         MicrographLeadersTimer.stop();
         if (TimingOutputs().MicroGraphScoreboard()) {

@@ -30,6 +30,7 @@
 #include "timing/screens/GridCells.h"
 #include "timing/screens/SetMinimumTimeForm.h"
 #include "timing/screens/TimingScreenRegistry.h"
+#include "timing/screens/logic/TimingSeams.h"
 
 namespace {
 TDualCourseForm* instance = nullptr;
@@ -409,6 +410,8 @@ TDualCourseForm::TDualCourseForm(QWidget* parent) : QDialog(parent)
                 }
             });
         });
+        connect(RTMessageButton, &QPushButton::clicked, this,
+                [this] { Handle(8803, [] { TimingOutputs().ShowLiveResultsMessage(); }); });
         connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
 
         DualCourseTimer.setInterval(100);
@@ -486,7 +489,7 @@ void TDualCourseForm::FormShow()
         // The notes window comes with the program; without it there is
         // nothing to bring up.
         NotesButton->setEnabled(NotesForm() != nullptr);
-        RTMessageButton->setEnabled(false);
+        RTMessageButton->setEnabled(Session.RTMessageEnabled);
         FormResize();
         DualCourseTimer.start();
         SecondTimer.start();

@@ -100,6 +100,9 @@ public:
     // erase when timing resumes", switch to "Clear any Message", empty the
     // message and send.
     virtual void ClearMessageWhenTimingResumes() {}
+    // "Quorvane Message": the live-results message window, shown without
+    // waiting.
+    virtual void ShowLiveResultsMessage() {}
 };
 
 // ---------------------------------------------------------------- FIS Live
