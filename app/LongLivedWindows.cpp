@@ -46,6 +46,8 @@
 #include "reports/windows/PrintForm.h"
 #include "reports/windows/PrintGraphicsNewForm.h"
 #include "app/ReportUploadStep.h"
+#include "exchange/FISLiveRaceMessages.h"
+#include "exchange/FISLiveSender.h"
 #include "reports/windows/PrintGraphicsPreviewForm.h"
 #include "reports/windows/RefereeReportForm.h"
 #include "reports/windows/ReportHeadersForm.h"
@@ -136,6 +138,25 @@ LongLivedWindowEntry entryWithFormCreate(const QString& className)
     e.FormCreate = [](QWidget* window) { static_cast<Window*>(window)->FormCreate(); };
     return e;
 }
+// The live results message window sends to FIS Live through the main
+// window's sender.
+LongLivedWindowEntry messageEntry()
+{
+    LongLivedWindowEntry e = entry<TRTMessageForm, RTMessageForm>(QStringLiteral("TRTMessageForm"));
+    e.FormCreate = [](QWidget* window) {
+        auto* message = static_cast<TRTMessageForm*>(window);
+        message->FISLiveActive = [] {
+            TMainForm* form = MainForm();
+            return form && form->FISLive().Active();
+        };
+        message->SendToFISLive = [](const QString& text) {
+            if (TMainForm* form = MainForm())
+                form->FISLiveMessages().FISLiveSendMessage(text);
+        };
+    };
+    return e;
+}
+
 // The graphic report window uploads its reports of a registered race.
 LongLivedWindowEntry graphicReportEntry()
 {
@@ -164,7 +185,7 @@ const std::vector<LongLivedWindowEntry>& LongLivedWindowTable()
         entry<TKeyPadLogForm, KeyPadLogForm>(QStringLiteral("TKeyPadLogForm")),
         entry<TSummitSRT1000Form, SummitSRT1000Form>(QStringLiteral("TSummitSRT1000Form")),
         entry<TSRT1000OptionsForm, SRT1000OptionsForm>(QStringLiteral("TSRT1000OptionsForm")),
-        entry<TRTMessageForm, RTMessageForm>(QStringLiteral("TRTMessageForm")),
+        messageEntry(),
         entry<TRTManageAttachmentsForm, RTManageAttachmentsForm>(QStringLiteral("TRTManageAttachmentsForm")),
         entry<TLogSerialOutputForm, LogSerialOutputForm>(QStringLiteral("TLogSerialOutputForm")),
         entry<TEETForm, EETForm>(QStringLiteral("TEETForm")),

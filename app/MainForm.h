@@ -900,6 +900,11 @@ public:
     void DateTimePicker1Change();
     // The upload of the queue, driven by RTTimer.
     class LiveResultsUpload& RTUpload();
+    // The Other Options menu's attachments and PDF upload, and the
+    // explanation window.
+    void ManageAttachedReports1Click();
+    void UploadPDF1Click();
+    void HowToUseLTButtonClick();
     // "Load Logos from Quorvane": the service's logos into both choices.
     void RTLoadLogosButtonClick();
     // The preview of the chosen "Name" and "Resort" logos.

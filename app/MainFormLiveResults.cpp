@@ -26,6 +26,7 @@
 #include "app/HeaderSheets.h"
 #include "app/HelpWindows.h"
 #include "app/MainForm.h"
+#include "app/QuorvaneExplanationForm.h"
 #include "app/WindowHelpers.h"
 #include "app/logic/HeaderTransfer.h"
 #include "core/ErrorLog.h"
@@ -39,7 +40,13 @@
 #include "exchange/LiveResultsExtras.h"
 #include "exchange/LiveResultsRequests.h"
 #include "exchange/LiveResultsUpload.h"
+#include "exchange/windows/RTManageAttachmentsForm.h"
 #include "exchange/windows/RTMessageForm.h"
+#include "reports/PrintReport.h"
+#include "reports/ReportUpload.h"
+#include "reports/windows/GraphicsReportProgressForm.h"
+#include "reports/windows/PDFSaveNameForm.h"
+#include "reports/windows/PrintForm.h"
 #include "scoring/LiveResultQueue.h"
 
 namespace {
@@ -243,10 +250,11 @@ void TMainForm::BuildLiveResultsCommands()
             return a;
         };
         SendAMessage1 = item("SendAMessage1", QStringLiteral("Send A Message"), &TMainForm::SendAMessage1Click);
-        ManageAttachedReports1 = item("ManageAttachedReports1", QStringLiteral("Manage Attached Reports"), nullptr);
+        ManageAttachedReports1 = item("ManageAttachedReports1", QStringLiteral("Manage Attached Reports"),
+                                      &TMainForm::ManageAttachedReports1Click);
         WebSiteLinktoThisRace1 = item("WebSiteLinktoThisRace1", QStringLiteral("Create an HTML Link to This Race"),
                                       &TMainForm::WebSiteLinktoThisRace1Click);
-        UploadPDF1 = item("UploadPDF1", QStringLiteral("Upload PDF"), nullptr);
+        UploadPDF1 = item("UploadPDF1", QStringLiteral("Upload PDF"), &TMainForm::UploadPDF1Click);
 
         connect(RTOtherOptionsButton, &QPushButton::released, this, &TMainForm::RTOtherOptionsButtonMouseUp);
         OnLabelClick(RTLinkLabel2, [this] { RTLinkLabel2Click(); });
@@ -261,8 +269,19 @@ void TMainForm::BuildLiveResultsCommands()
             }
             LOG_CATCH(unit, 8820)
         });
-        // The explanation comes with its window.
-        HowToUseLTButton->setEnabled(false);
+        connect(HowToUseLTButton, &QPushButton::clicked, this, &TMainForm::HowToUseLTButtonClick);
+        // Print Preview holds the upload while it shows.
+        const QPointer<TMainForm> self(this);
+        RTTimerSeam().Pause = [self] {
+            const bool running = self && self->RTTimer && self->RTTimer->isActive();
+            if (running)
+                self->RTTimer->stop();
+            return running;
+        };
+        RTTimerSeam().Restore = [self](bool running) {
+            if (running && self)
+                self->SetRT();
+        };
         connect(RTLoadLogosButton, &QPushButton::clicked, this, &TMainForm::RTLoadLogosButtonClick);
         if (auto* logo = qobject_cast<QComboBox*>(HeaderControl(QStringLiteral("RTLocationLogoCombo"))))
             connect(logo, &QComboBox::activated, this, [this](int) { RTLocationLogoComboChange(); });
@@ -663,4 +682,105 @@ void TMainForm::RTRaceNameEditExit()
             ScreenToHeader(CurrentHalf().NonComp);
     }
     LOG_CATCH(unit, 8841)
+}
+
+// ---------------------------------------------------------------- attachments, PDFs, explanation
+
+void TMainForm::ManageAttachedReports1Click()
+{
+    try {
+        const RTDataType& rt = CurrentHalf().NonComp.RTData;
+        const QString site = LiveResultsWebSite();
+        if (!Prompt().ConfirmOkCancel(QStringLiteral("This will first get the names of any/all Attached Reports\r") +
+                                      QStringLiteral("from ") + site +
+                                      QStringLiteral(" (this may take a few seconds)\r\rContinue?")))
+            return;
+        const int32_t id = rt.RTRaceID;
+        const QString key = rt.RTRaceKey;
+        const auto post = [key](const QString& data) {
+            return QVPost(QVEndpoint(QStringLiteral("rtattachedreports")), data, key);
+        };
+        QString reply;
+        try {
+            reply = post(QStringLiteral("?R=") + QString::number(id));
+        } catch (const std::exception& e) {
+            LogError(unit, 8842, ExceptionClassName(e), &e);
+            Prompt().Error(QStringLiteral("Error connecting to site"));
+            return;
+        }
+        if (!reply.contains(QStringLiteral("**"))) {
+            Prompt().Information(QStringLiteral("No Attached Reports found for this race"));
+            return;
+        }
+        TRTManageAttachmentsForm* window = RTManageAttachmentsForm();
+        if (!window)
+            return;
+        window->ReportList = reply;
+        window->Post = post;
+        window->SiteName = site;
+        window->RaceID = id;
+        window->ShowReport = [](const QStringList& lines) {
+            TheReportEngine().ClearPreview();
+            TheReportEngine().SetLines(lines);
+            if (TPrintForm* preview = PrintForm())
+                preview->exec();
+        };
+        window->exec();
+    }
+    LOG_CATCH(unit, 8843)
+}
+
+void TMainForm::UploadPDF1Click()
+{
+    TGraphicsReportProgressForm* progress = nullptr;
+    try {
+        QString file;
+        if (!Prompt().OpenFileName(QStringLiteral("Upload PDF"), ReportsDirectory(),
+                                   QStringList{QStringLiteral("PDF File (*.pdf)")}, file))
+            return;
+        TPDFSaveNameForm* names = PDFSaveNameForm();
+        if (!names)
+            return;
+        names->Prepare(file, PdfNameOnService(file));
+        if (names->exec() != QDialog::Accepted)
+            return;
+        const RTDataType& rt = CurrentHalf().NonComp.RTData;
+        progress = GraphicsReportProgressForm();
+        if (progress) {
+            progress->show();
+            progress->SetShown(progress->GeneratingReportLabel, false);
+            progress->SetShown(progress->GeneratingReportDone, false);
+            progress->SetShown(progress->UploadingLabel, true);
+        }
+        const QString data = ReportUploadData(rt.RTRaceID, RTFix(names->Name().trimmed()), ConvertToHex(file));
+        const QString reply =
+            QVPost(::LiveResultsURL() + QStringLiteral("/graphicsFileUpload.php"), data, rt.RTRaceKey);
+        if (reply.trimmed().startsWith(QStringLiteral("Error")))
+            throw EProgramError(reply.trimmed().left(200));
+        if (progress) {
+            progress->SetShown(progress->UploadingDone, true);
+            progress->Finish(true);
+        }
+        return;
+    } catch (const std::exception& e) {
+        LogError(unit, 8844, ExceptionClassName(e), &e);
+        // The window goes and the failure shows.
+        if (progress && progress->isVisible())
+            progress->close();
+        const auto* own = dynamic_cast<const EProgramError*>(&e);
+        Prompt().Error(own ? own->Message() : QString::fromUtf8(e.what()));
+    } catch (...) {
+        LogError(unit, 8844, QStringLiteral("Exception"), nullptr);
+        if (progress && progress->isVisible())
+            progress->close();
+    }
+}
+
+void TMainForm::HowToUseLTButtonClick()
+{
+    try {
+        TQuorvaneExplanationForm window(this);
+        window.exec();
+    }
+    LOG_CATCH(unit, 8845)
 }

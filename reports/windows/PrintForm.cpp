@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/ErrorLog.h"
+#include "core/RaceStore.h"
 #include "core/Exceptions.h"
 #include "core/Prompt.h"
 
@@ -175,8 +176,9 @@ void TPrintForm::showEvent(QShowEvent* event)
         }
         PrintPreviewEdit->setPlainText(Engine().Lines().join(QLatin1Char('\n')));
         PrintPreviewEdit->moveCursor(QTextCursor::Start);
-        // Races cannot be registered with the live results service yet.
-        AttachRTButton->setEnabled(false);
+        // Only a race registered with the live results service takes it.
+        const int sex = Race().CurrentSex;
+        AttachRTButton->setEnabled((sex == 1 || sex == 2) && CurrentHalf().NonComp.RTData.RTRaceID != 0);
     }
     LOG_CATCH(unit, 1)
     QDialog::showEvent(event);

@@ -36,8 +36,8 @@ struct TextPrintSeams {
 TextPrintSeams& PrintSeams();
 
 // The live results upload timer: paused while the window shows, put back as
-// it was when it closes. Until the live results client is part of the
-// program the seam pauses nothing and says the timer was not running.
+// it was when it closes. The main window sets it; without it nothing is
+// paused and the timer counts as not running.
 struct LiveResultsTimerSeam {
     // Stops the timer; true when it was running.
     std::function<bool()> Pause = [] { return false; };

@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,10 +27,16 @@
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
 #include "exchange/LiveResultsRequests.h"
+#include "exchange/windows/RTManageAttachmentsForm.h"
+#include "reports/PrintReport.h"
+#include "reports/windows/GraphicsReportProgressForm.h"
+#include "reports/windows/PDFSaveNameForm.h"
+#include "reports/windows/PrintForm.h"
 #include "scoring/LiveResultQueue.h"
 #include "tests/support/GlobalsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempConfigHome.h"
+#include "tests/support/WhileModal.h"
 
 namespace {
 
@@ -78,6 +86,10 @@ protected:
         QByteArray body;
         if (r.Target.endsWith("rtregister.php"))
             body = registration.toUtf8();
+        else if (r.Target.endsWith("rtattachedreports.php"))
+            body = f.hasQueryItem("rp") ? QByteArray("Run 1^^^  Bib 7\n") : QByteArray("**\n5,Run 1 Results\n");
+        else if (r.Target.endsWith("graphicsFileUpload.php"))
+            return LoopbackHttpServer::Reply(uploadStatus, "**");
         else if (r.Target.endsWith("rtdelete.php"))
             body = deletion.toUtf8();
         else
@@ -102,6 +114,7 @@ protected:
     std::unique_ptr<TMainForm> form;
     QString registration = QStringLiteral("12*") + Key + QStringLiteral("*");
     QString deletion = QStringLiteral("deleted*");
+    int uploadStatus = 200;
 };
 
 TEST_F(LiveResultsTabTest, RegisteringShowsTheRaceAndUnRegisteringRemovesIt)
@@ -213,6 +226,81 @@ TEST_F(LiveResultsTabTest, HelpBoxesAndTheLinkToTheClipboard)
     EXPECT_TRUE(shown[2].startsWith("Uncheck this box if you don't want data sent to Quorvane."));
     EXPECT_EQ(shown[3], "Link has been copied to clipboard");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), server->Url("/race2.php?r=7"));
+}
+
+TEST_F(LiveResultsTabTest, AttachedReportsAreListedAndViewed)
+{
+    CurrentHalf().NonComp.RTData.RTRaceID = 12;
+    CurrentHalf().NonComp.RTData.RTRaceKey = Key;
+    TRTManageAttachmentsForm attachments;
+    TPrintForm preview;
+    QStringList listed, viewed;
+    prompt.QueueAnswer(true);
+    EXPECT_TRUE(WhileModal<TRTManageAttachmentsForm>([this] { form->ManageAttachedReports1->trigger(); },
+                                                     [&](TRTManageAttachmentsForm& w) {
+                                                         for (int row = 0; row < w.ReportsGrid->rowCount(); ++row)
+                                                             if (QTableWidgetItem* item = w.ReportsGrid->item(row, 1))
+                                                                 listed << item->text();
+                                                         viewed = w.Post("?R=12&rp=5").split('\n');
+                                                         w.reject();
+                                                     }));
+    EXPECT_EQ(listed, QStringList{"Run 1 Results"});
+    EXPECT_EQ(viewed.first(), "Run 1^^^  Bib 7");
+    const LoopbackRequest first = server->Requests().first();
+    EXPECT_EQ(Fields(first).queryItemValue("R"), "12");
+    EXPECT_EQ(Fields(first).queryItemValue("k"), Key);
+}
+
+TEST_F(LiveResultsTabTest, PrintPreviewHoldsTheUploadAndAttachesOnlyForARegisteredRace)
+{
+    TPrintForm preview;
+    EXPECT_TRUE(WhileModal<TPrintForm>([&] { preview.exec(); },
+                                       [](TPrintForm& w) {
+                                           EXPECT_FALSE(w.AttachRTButton->isEnabled());
+                                           w.reject();
+                                       }));
+    CurrentHalf().NonComp.RTData.RTRaceID = 12;
+    CurrentHalf().NonComp.RTData.RTRaceKey = Key;
+    form->SetRT();
+    ASSERT_TRUE(form->RTTimer->isActive());
+    EXPECT_TRUE(WhileModal<TPrintForm>([&] { preview.exec(); },
+                                       [this](TPrintForm& w) {
+                                           EXPECT_TRUE(w.AttachRTButton->isEnabled());
+                                           EXPECT_FALSE(form->RTTimer->isActive());
+                                           w.reject();
+                                       }));
+    EXPECT_TRUE(form->RTTimer->isActive());
+}
+
+TEST_F(LiveResultsTabTest, UploadPdfSendsTheFileUnderItsNameAndShowsAFailure)
+{
+    CurrentHalf().NonComp.RTData.RTRaceID = 12;
+    CurrentHalf().NonComp.RTData.RTRaceKey = Key;
+    TPDFSaveNameForm names;
+    TGraphicsReportProgressForm progress;
+    const QString file = dir.filePath("Course map of the slalom.pdf");
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4 x");
+    pdf.close();
+    const auto upload = [&] {
+        prompt.QueueOpenFile(file);
+        return WhileModal<TPDFSaveNameForm>([this] { form->UploadPDF1->trigger(); },
+                                            [](TPDFSaveNameForm& w) { w.accept(); });
+    };
+    ASSERT_TRUE(upload());
+    const LoopbackRequest sent = server->Requests().last();
+    EXPECT_TRUE(sent.Target.endsWith("/graphicsFileUpload.php"));
+    EXPECT_EQ(Fields(sent).queryItemValue("RName"), "Course map of the sl");
+    EXPECT_EQ(Fields(sent).queryItemValue("greport"), "25.50.44.46.2D.31.2E.34.20.78");
+    EXPECT_TRUE(prompt.Texts("error").isEmpty());
+
+    // A refusal closes the progress window and shows why.
+    uploadStatus = 413;
+    ASSERT_TRUE(upload());
+    EXPECT_FALSE(progress.isVisible());
+    ASSERT_EQ(prompt.Texts("error").size(), 1);
+    EXPECT_TRUE(prompt.Texts("error")[0].startsWith("Quorvane rejected the request (HTTP 413)."));
 }
 
 }  // namespace
