@@ -399,6 +399,14 @@ void TMainForm::SetRT()
                  RTStatusLabel, RTQueueLabel, RTRegisteredLabel1, RTRegisteredLabel2, RTUploadButton,
                  RTUploadAllHelpButton, RTOtherOptionsButton, RTLinkLabel1, RTLinkLabel2, RTIDLabel, RTLink2Clipboard})
             w->setVisible(registered);
+        // The Report pop-up's own PDF upload, only for a registered half.
+        if (auto* userPdf = findChild<QAction*>(QStringLiteral("UploadUserPDFtoQuorvane1"))) {
+            if (!userPdf->property("uploadConnected").toBool()) {
+                userPdf->setProperty("uploadConnected", true);
+                connect(userPdf, &QAction::triggered, this, &TMainForm::UploadPDF1Click);
+            }
+            userPdf->setEnabled(registered);
+        }
         RTIDLabel->setText(QStringLiteral("Quorvane ID is:   ") + QString::number(rt.RTRaceID));
         if (registered)
             RTLinkLabel2->setText(RTRacePage(rt.RTRaceID));

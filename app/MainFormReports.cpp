@@ -630,6 +630,12 @@ bool ItemAvailable(const QString& name, const HeaderDataType& header)
         }
         if (name == u"DefineHeaderandFooterGraphics1")
             return true;
+        // The own PDF upload: only for a half registered with the live
+        // results service.
+        if (name == u"UploadUserPDFtoQuorvane1") {
+            const int sex = Race().CurrentSex;
+            return (sex == 1 || sex == 2) && CurrentHalf().NonComp.RTData.RTRaceID != 0;
+        }
         return ReportItemEnabled(name, header) && ReportCommandTable().contains(name);
     }
     return false;

@@ -215,7 +215,7 @@ QList<ReportMenuEntry> BuildEntries()
     item("AuditBothRuns", QStringLiteral("Both Runs"), true);
 
     in("");
-    // Its command comes with the live results client.
+    // The Live Results tab connects it and enables it for a registered half.
     item("UploadUserPDFtoQuorvane1", QStringLiteral("Upload User PDF to Quorvane"));
     return e;
 }

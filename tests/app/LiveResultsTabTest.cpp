@@ -159,6 +159,9 @@ TEST_F(LiveResultsTabTest, RegisteringShowsTheRaceAndUnRegisteringRemovesIt)
     EXPECT_FALSE(form->RTUploadButton->isHidden());
     EXPECT_FALSE(Control("RTRaceNameEdit")->isEnabled());
     EXPECT_TRUE(form->RTTimer->isActive());
+    auto* userPdf = form->findChild<QAction*>(QStringLiteral("UploadUserPDFtoQuorvane1"));
+    ASSERT_NE(userPdf, nullptr);
+    EXPECT_TRUE(userPdf->isEnabled());
     // The file saved holds the registration.
     QFile saved(Defaults().CurrentRace);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -181,6 +184,7 @@ TEST_F(LiveResultsTabTest, RegisteringShowsTheRaceAndUnRegisteringRemovesIt)
     EXPECT_EQ(prompt.Texts("information").last(), "Your race is no longer registered");
     EXPECT_EQ(form->RTRegisterRaceButton->text(), "Register Race");
     EXPECT_FALSE(form->RTTimer->isActive());
+    EXPECT_FALSE(userPdf->isEnabled());
     const LoopbackRequest removal = server->Requests().last();
     EXPECT_EQ(Fields(removal).queryItemValue("R"), "12");
     EXPECT_EQ(Fields(removal).queryItemValue("k"), Key);
