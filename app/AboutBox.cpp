@@ -1,5 +1,7 @@
 #include "app/AboutBox.h"
 
+#include "exchange/LiveResultsRequests.h"
+
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -155,7 +157,7 @@ void TAboutBox::Label1Click()
 void TAboutBox::Label2Click()
 {
     try {
-        OpenWebPage(LinkAddress(LiveResultsWebSiteSetting, BuiltInLiveResultsWebSite));
+        OpenWebPage(LiveResultsWebSite());
     }
     LOG_CATCH(unit, 133)
 }

@@ -23,12 +23,10 @@ inline const QString TindrelDateCreated = QStringLiteral("11/3/2026");
 // Settings that hold the addresses the link labels open, with their
 // built-in values.
 inline const QString MakerWebSiteSetting = QStringLiteral("Maker Web Site");
-inline const QString LiveResultsWebSiteSetting = QStringLiteral("Live Results Web Site");
 inline const QString LiveResultsLogoPageSetting = QStringLiteral("Live Results Logo Page");
 inline const QString CanadianPointsPageSetting = QStringLiteral("Canadian Points Page");
 inline const QString ParaPointsPageSetting = QStringLiteral("Para Points List Page");
 inline const QString BuiltInMakerWebSite = QStringLiteral("https://www.harrowmeade.com");
-inline const QString BuiltInLiveResultsWebSite = QStringLiteral("https://www.quorvane.com");
 inline const QString BuiltInLiveResultsLogoPage = QStringLiteral("https://www.quorvane.com/logos");
 inline const QString BuiltInCanadianPointsPage = QStringLiteral("https://www.alpinecanada.org/en/points");
 inline const QString BuiltInParaPointsPage = QStringLiteral("https://www.fis-ski.com/en/para-alpine/points");

@@ -485,7 +485,7 @@ void TMainForm::RTPasswordHelpButtonClick()
         Prompt().Information(
             QStringLiteral("You don't have to enter a User Name and Password to\rregister your race.\rBut, if you do, "
                            "it will allow you more control over your\rrace.\rAt ") +
-            LinkAddress(LiveResultsWebSiteSetting, BuiltInLiveResultsWebSite) +
+            LiveResultsWebSite() +
             QStringLiteral(
                 " you'll be able to edit your race\rlisting or delete your race.\r\rYour password must be at "
                 "least 4 characters long and be a\rcombination characters and digits. No other characters "

@@ -702,7 +702,7 @@ void TMainForm::CanadianPointsHelpButtonClick()
 void TMainForm::Label149Click()
 {
     try {
-        OpenWebPage(LinkAddress(LiveResultsWebSiteSetting, BuiltInLiveResultsWebSite));
+        OpenWebPage(LiveResultsWebSite());
     }
     LOG_CATCH(unit, 9955)
 }
