@@ -231,11 +231,11 @@ void TMainForm::HeaderToScreen(NonCompType& nonComp)
                     NotesToForm(nonComp.Notes);
                     notesShown_ = true;
                 } else if (write.Name == QLatin1String("ClearLocationLogo")) {
-                    if (auto* image = qobject_cast<QLabel*>(HeaderControl(QStringLiteral("imgLeftLogo"))))
-                        image->clear();
+                    // The choice's preview is emptied, and a load still under
+                    // way for it is outdated.
+                    RTLocationLogoComboChange();
                 } else if (write.Name == QLatin1String("ClearRaceLogo")) {
-                    if (auto* image = qobject_cast<QLabel*>(HeaderControl(QStringLiteral("imgRightLogo"))))
-                        image->clear();
+                    RTRaceLogoComboChange();
                 }
                 break;
             }

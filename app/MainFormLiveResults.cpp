@@ -72,11 +72,13 @@ void LoadLogoPreview(QComboBox* combo, QLabel* image, const QString& folder)
 {
     const QString name = LogoFileName(combo->currentText());
     image->clear();
+    // A later choice, even one without a preview, outdates any load still
+    // under way.
+    const int token = combo->property("logoToken").toInt() + 1;
+    combo->setProperty("logoToken", token);
     if (!IsPreviewableLogo(name))
         return;
     const QString address = LogoAddress(folder, name);
-    const int token = combo->property("logoToken").toInt() + 1;
-    combo->setProperty("logoToken", token);
     const bool jpeg = !name.toLower().endsWith(QStringLiteral(".gif"));
     QPointer<QComboBox> choice(combo);
     QPointer<QLabel> preview(image);
@@ -520,8 +522,10 @@ void TMainForm::RTRegisterRaceButtonClick()
         if (rt.RTRaceID != 0) {
             if (!Prompt().ConfirmOkCancel(RTUnregisterQuestion))
                 return;
-            const QString reply = QVPost(QVEndpoint(QStringLiteral("rtdelete")),
-                                         QStringLiteral("?R=") + QString::number(rt.RTRaceID), rt.RTRaceKey);
+            const QString data = QStringLiteral("?R=") + QString::number(rt.RTRaceID);
+            if (RTredirectEdit->isVisible())
+                RTredirectEdit->setText(QVRedacted(QVEndpoint(QStringLiteral("rtdelete")) + data));
+            const QString reply = QVPost(QVEndpoint(QStringLiteral("rtdelete")), data, rt.RTRaceKey);
             const RTUnregisterAction action = RTUnregisterReply(reply);
             if (action.What != RTUnregisterAction::Kind::Deleted) {
                 Prompt().Warning(action.Text);

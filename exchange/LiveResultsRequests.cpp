@@ -50,8 +50,10 @@ std::atomic<int> QVRequestBusy{0};
 
 // The workers waiting for their delivery, and whether deliveries can still
 // run (false once the application quits or is destroyed).
-std::mutex gateLock;
-std::condition_variable gateChanged;
+// Never destroyed: a worker still in its request when the program ends
+// may touch them after the statics are gone.
+std::mutex& gateLock = *new std::mutex;
+std::condition_variable& gateChanged = *new std::condition_variable;
 bool deliveriesClosed = false;
 
 void CloseDeliveries()
@@ -154,8 +156,8 @@ void TQVWorker::DeliverReply()
 
 bool SafeCharacter(char16_t c)
 {
-    return c == u'!' || (c >= u'#' && c <= u'%') || (c >= u'(' && c <= u'9') || c == u'=' ||
-           (c >= u'@' && c <= u'z') || c == u'~';
+    return c == u'!' || (c >= u'#' && c <= u'%') || (c >= u'(' && c <= u'9') || c == u'=' || (c >= u'@' && c <= u'z') ||
+           c == u'~';
 }
 
 // The value of every name=... parameter of a request text (names after
@@ -225,10 +227,7 @@ QString LiveResultsWebSite()
     return LiveResultsSettingAddress(LiveResultsPublicSiteSetting, BuiltInLiveResultsPublicSite);
 }
 
-QString QVEndpoint(const QString& script)
-{
-    return LiveResultsURL() + u'/' + script + u'.' + LiveResultsScriptExt();
-}
+QString QVEndpoint(const QString& script) { return LiveResultsURL() + u'/' + script + u'.' + LiveResultsScriptExt(); }
 
 QString QVRacePage(int raceID) { return LiveResultsURL() + QStringLiteral("/race2.php?r=") + QString::number(raceID); }
 
@@ -372,8 +371,9 @@ QString RTRegisteredText(const QString& publicSite)
 {
     return QStringLiteral("Your race has been registered.") + QStringLiteral("\r\r") +
            QStringLiteral("You can see your race listing at ") + publicSite + QStringLiteral("\r\r") +
-           QStringLiteral("While timing results will automatically be sent to the web site\rand viewable by "
-                          "anyone... anywhere!");
+           QStringLiteral(
+               "While timing results will automatically be sent to the web site\rand viewable by "
+               "anyone... anywhere!");
 }
 
 RTUnregisterAction RTUnregisterReply(const QString& reply)

@@ -399,7 +399,7 @@ void PrintReport::AttachReport()
         if (!Prompt().InputQuery(QStringLiteral("Name for Report"),
                                  QStringLiteral("Name (max 20 characters, invalid characters will be removed)"), name))
             return;
-        name = CleanReportName(name.left(20));
+        name = CleanReportName(name.left(20)).trimmed();
         if (name.isEmpty()) {
             Prompt().Error(QStringLiteral("File Name is empty! (perhaps due to removing invalid characters)"));
             return;

@@ -36,10 +36,7 @@ LiveResultsReply Html(const QString& page)
 const LiveResultsReply NotFound = Text(404, "Unknown race\n");
 const LiveResultsReply Forbidden = Text(403, "Wrong race key\n");
 
-LiveResultsReply BadRequest(const QByteArray& why)
-{
-    return Text(400, why + '\n');
-}
+LiveResultsReply BadRequest(const QByteArray& why) { return Text(400, why + '\n'); }
 
 bool ReadId(const QString& text, qint64& id)
 {
@@ -56,10 +53,7 @@ qint64 SortNumber(const QString& text)
     return ok ? value : NoResultValue;
 }
 
-bool IsTime(qint64 value)
-{
-    return value > 0 && value < OnCourseValue;
-}
+bool IsTime(qint64 value) { return value > 0 && value < OnCourseValue; }
 
 // "|hHT=n" of a display-option text: n 0, 1 or 2; -1 when absent.
 int HideTimesOf(const QString& extra)
@@ -71,20 +65,19 @@ int HideTimesOf(const QString& extra)
     return value >= 0 && value <= 2 ? value : -1;
 }
 
-const QRegularExpression SplitField(QRegularExpression::anchoredPattern(QStringLiteral("(int|inti|sp)[1-3][0-9]{1,2}")));
+const QRegularExpression SplitField(
+    QRegularExpression::anchoredPattern(QStringLiteral("(int|inti|sp)[1-3][0-9]{1,2}")));
 
 QString Page(const QString& title, const QString& body)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                          "<meta http-equiv=\"refresh\" content=\"30\"><title>%1</title></head>\n<body>\n%2"
-                          "</body></html>\n")
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+               "<meta http-equiv=\"refresh\" content=\"30\"><title>%1</title></head>\n<body>\n%2"
+               "</body></html>\n")
         .arg(LiveHtml(title), body);
 }
 
-QString Query(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
+QString Query(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 // The order of the results: finished totals (the three-run total, else the
 // sum of two run times), then those with a first-run time only by it, then
@@ -174,8 +167,9 @@ bool DecodeLiveResultsHex(const QString& text, QByteArray& bytes)
 
 bool IsLiveLogoName(const QString& name)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]+\\.(gif|jpg|jpeg)")),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]+\\.(gif|jpg|jpeg)")),
+        QRegularExpression::CaseInsensitiveOption);
     return name.size() <= 255 && pattern.match(name).hasMatch();
 }
 
@@ -198,8 +192,7 @@ QString LiveHtml(const QString& text)
     return out;
 }
 
-LiveResultsService::LiveResultsService(LiveResultsStore& store, QString logosFolder, Clock now,
-                                       int passwordIterations)
+LiveResultsService::LiveResultsService(LiveResultsStore& store, QString logosFolder, Clock now, int passwordIterations)
     : store_(store), logos_(std::move(logosFolder)), now_(std::move(now)), passwordIterations_(passwordIterations)
 {
     if (!now_)
@@ -225,9 +218,12 @@ LiveResultsReply LiveResultsService::Post(const QString& path, const QByteArray&
     if (!m.hasMatch())
         return Text(404, "Unknown script\n");
     const QString name = m.captured(1);
-    static const QStringList known = {QStringLiteral("rtregister"),        QStringLiteral("rtdelete"),
-                                      QStringLiteral("rtcomp"),            QStringLiteral("rtack"),
-                                      QStringLiteral("rtattachedreports"), QStringLiteral("rtlogos"),
+    static const QStringList known = {QStringLiteral("rtregister"),
+                                      QStringLiteral("rtdelete"),
+                                      QStringLiteral("rtcomp"),
+                                      QStringLiteral("rtack"),
+                                      QStringLiteral("rtattachedreports"),
+                                      QStringLiteral("rtlogos"),
                                       QStringLiteral("graphicsFileUpload")};
     if (!known.contains(name))
         return Text(404, "Unknown script\n");
@@ -332,23 +328,25 @@ LiveResultsReply LiveResultsService::Comp(const LiveRace& race, const LiveResult
             store_.UpsertCompetitor(race.Id, *bib, texts, numbers, splits);
         }
     } else if (task == QLatin1String("M")) {
+        // An entry whose content cannot be used is still confirmed, with
+        // nothing kept: the client sends it again until it is, and everything
+        // queued behind it would wait for ever.
         const int minutes = form.value(QStringLiteral("min"), QStringLiteral("0")).trimmed().toInt(&ok);
-        if (!ok || minutes < 0)
-            return BadRequest("min must be a number of minutes");
-        const QString message = form.value(QStringLiteral("mess")).trimmed();
-        const qint64 expiry = message.isEmpty() || minutes == 0 ? 0 : now_() + 60LL * minutes;
-        store_.SetMessage(race.Id, message, expiry);
+        if (ok && minutes >= 0) {
+            const QString message = form.value(QStringLiteral("mess")).trimmed();
+            const qint64 expiry = message.isEmpty() || minutes == 0 ? 0 : now_() + 60LL * minutes;
+            store_.SetMessage(race.Id, message, expiry);
+        }
     } else if (task == QLatin1String("R")) {
         const QString name = form.value(QStringLiteral("h")).trimmed();
-        if (name.isEmpty())
-            return BadRequest("A report name is required");
-        const int kind = form.value(QStringLiteral("w")).toInt();
-        store_.PutReport(race.Id, name, kind, form.value(QStringLiteral("l")));
+        if (!name.isEmpty()) {
+            const int kind = form.value(QStringLiteral("w")).toInt();
+            store_.PutReport(race.Id, name, kind, form.value(QStringLiteral("l")));
+        }
     } else if (task == QLatin1String("X")) {
         const int hide = HideTimesOf(form.value(QStringLiteral("STExtra")));
-        if (hide < 0)
-            return BadRequest("No display choice");
-        store_.SetHideTimes(race.Id, hide);
+        if (hide >= 0)
+            store_.SetHideTimes(race.Id, hide);
     } else if (task != QLatin1String("D") && task != QLatin1String("Z")) {
         return BadRequest("Unknown task");
     }
@@ -416,8 +414,7 @@ LiveResultsReply LiveResultsService::Upload(const LiveRace& race, const LiveResu
     return Text(200, "uploaded*");
 }
 
-LiveResultsReply LiveResultsService::Get(const QString& path, const QHash<QString, QString>& query,
-                                         const QString& host)
+LiveResultsReply LiveResultsService::Get(const QString& path, const QHash<QString, QString>& query, const QString& host)
 {
     if (path == QLatin1String("/") || path == QLatin1String("/index.php"))
         return Listing();
@@ -447,11 +444,11 @@ LiveResultsReply LiveResultsService::RacePage(qint64 id)
         if (IsLiveLogoName(logo))
             body += QStringLiteral("<img src=\"/includes/logos/%1\" alt=\"\">\n").arg(LiveHtml(logo));
     body += QStringLiteral("<h1>%1</h1>\n").arg(LiveHtml(race->Name));
-    body += QStringLiteral("<p>%1</p>\n")
-                .arg(LiveHtml(QStringList{race->Resort, race->State, race->Country, race->RaceType, race->Sex,
-                                          race->Start}
-                                  .filter(QRegularExpression(QStringLiteral("\\S")))
-                                  .join(QStringLiteral(" - "))));
+    body +=
+        QStringLiteral("<p>%1</p>\n")
+            .arg(LiveHtml(QStringList{race->Resort, race->State, race->Country, race->RaceType, race->Sex, race->Start}
+                              .filter(QRegularExpression(QStringLiteral("\\S")))
+                              .join(QStringLiteral(" - "))));
     if (!race->Message.isEmpty() && (race->MessageExpiry == 0 || race->MessageExpiry > now_()))
         body += QStringLiteral("<p class=\"message\"><strong>%1</strong></p>\n").arg(LiveHtml(race->Message));
 
@@ -460,12 +457,13 @@ LiveResultsReply LiveResultsService::RacePage(qint64 id)
     } else {
         QList<LiveCompetitor> competitors = store_.Competitors(id);
         const int hide = race->HideTimes;
-        std::stable_sort(competitors.begin(), competitors.end(), [hide](const LiveCompetitor& a, const LiveCompetitor& b) {
-            const RankKey ka = KeyOf(a, hide);
-            const RankKey kb = KeyOf(b, hide);
-            return std::tuple(ka.Tier, ka.Value, BibNumber(a.Bib), a.Bib) <
-                   std::tuple(kb.Tier, kb.Value, BibNumber(b.Bib), b.Bib);
-        });
+        std::stable_sort(competitors.begin(), competitors.end(),
+                         [hide](const LiveCompetitor& a, const LiveCompetitor& b) {
+                             const RankKey ka = KeyOf(a, hide);
+                             const RankKey kb = KeyOf(b, hide);
+                             return std::tuple(ka.Tier, ka.Value, BibNumber(a.Bib), a.Bib) <
+                                    std::tuple(kb.Tier, kb.Value, BibNumber(b.Bib), b.Bib);
+                         });
         bool anyRun2 = false;
         bool anyRun3 = false;
         int rankedTier = 2;
@@ -476,8 +474,9 @@ LiveResultsReply LiveResultsService::RacePage(qint64 id)
         }
         const bool runs2 = hide == 0 && anyRun2;
         const bool runs3 = hide == 0 && anyRun3;
-        body += QStringLiteral("<table>\n<tr><th>Rank</th><th>Bib</th><th>Name</th><th>Club</th><th>Team</th>"
-                               "<th>Class</th><th>Run 1</th>");
+        body += QStringLiteral(
+            "<table>\n<tr><th>Rank</th><th>Bib</th><th>Name</th><th>Club</th><th>Team</th>"
+            "<th>Class</th><th>Run 1</th>");
         if (runs2)
             body += QStringLiteral("<th>Run 2</th>");
         if (runs3)
@@ -596,6 +595,6 @@ LiveResultsReply LiveResultsService::Logo(const QString& name)
     LiveResultsReply reply;
     reply.Body = file.readAll();
     reply.ContentType = name.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive) ? QByteArrayLiteral("image/gif")
-                                                                                   : QByteArrayLiteral("image/jpeg");
+                                                                                  : QByteArrayLiteral("image/jpeg");
     return reply;
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -25,10 +26,7 @@ void Print(FILE* to, const QString& line)
     std::fflush(to);
 }
 
-std::string Std(const QByteArray& bytes)
-{
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
+std::string Std(const QByteArray& bytes) { return std::string(bytes.constData(), static_cast<size_t>(bytes.size())); }
 
 void Answer(const LiveResultsReply& reply, httplib::Response& res)
 {
@@ -86,9 +84,8 @@ int Serve(QCoreApplication& app)
     const QCommandLineOption logos(QStringLiteral("logos"),
                                    QStringLiteral("The folder of the logos offered (default: none)."),
                                    QStringLiteral("FOLDER"));
-    const QCommandLineOption threads(QStringLiteral("threads"),
-                                     QStringLiteral("Worker threads (default: 8)."), QStringLiteral("N"),
-                                     QStringLiteral("8"));
+    const QCommandLineOption threads(QStringLiteral("threads"), QStringLiteral("Worker threads (default: 8)."),
+                                     QStringLiteral("N"), QStringLiteral("8"));
     parser.addOptions({address, port, cert, key, database, logos, threads});
     parser.process(app);
 
@@ -147,46 +144,60 @@ int Serve(QCoreApplication& app)
     server.set_payload_max_length(static_cast<size_t>(LiveResultsUploadBodyLimit));
     server.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
 
+    // Only the scripts' posts and the pages' reads come in: anything else is
+    // answered before its body is read, so no body of a request that has no
+    // handler is ever held.
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        static const std::regex script(R"(/[A-Za-z]+\.php)");
+        if (req.method == "GET" || req.method == "HEAD")
+            return httplib::Server::HandlerResponse::Unhandled;
+        if (req.method == "POST" && std::regex_match(req.path, script))
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = req.method == "POST" ? 404 : 405;
+        res.set_content("Not found", "text/plain; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // The body is taken through a content reader: the library's own reading
     // of form bodies stops at 8 KiB, far below what reports and PDFs need.
-    server.Post(R"(/[A-Za-z]+\.php)", [&service](const httplib::Request& req, httplib::Response& res,
-                                                 const httplib::ContentReader& reader) {
-        const long long limit = LiveResultsBodyLimitFor(req.path);
-        const long long declared = DeclaredLength(req);
-        if (declared > limit) {
-            // Refused on its declared length: the bytes are only let through
-            // unkept (as the library does above its own limit), so the client
-            // reads the answer instead of a reset connection.
-            reader([](const char*, size_t) { return true; });
-            TooLarge(res);
-            return;
-        }
-        std::string body;
-        if (declared > 0)
-            body.reserve(static_cast<size_t>(declared));
-        bool tooLarge = false;
-        reader([&](const char* data, size_t length) {
-            if (static_cast<long long>(body.size() + length) > limit) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, length);
-            return true;
-        });
-        if (tooLarge) {
-            TooLarge(res);
-            return;
-        }
-        Answer(service.Post(QString::fromStdString(req.path),
-                            QByteArray(body.data(), static_cast<qsizetype>(body.size()))),
-               res);
-    });
+    server.Post(R"(/[A-Za-z]+\.php)",
+                [&service](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    const long long limit = LiveResultsBodyLimitFor(req.path);
+                    const long long declared = DeclaredLength(req);
+                    if (declared > limit) {
+                        // Refused on its declared length: the bytes are only let through
+                        // unkept (as the library does above its own limit), so the client
+                        // reads the answer instead of a reset connection.
+                        reader([](const char*, size_t) { return true; });
+                        TooLarge(res);
+                        return;
+                    }
+                    std::string body;
+                    if (declared > 0)
+                        body.reserve(static_cast<size_t>(declared));
+                    bool tooLarge = false;
+                    reader([&](const char* data, size_t length) {
+                        if (static_cast<long long>(body.size() + length) > limit) {
+                            tooLarge = true;
+                            return false;
+                        }
+                        body.append(data, length);
+                        return true;
+                    });
+                    if (tooLarge) {
+                        TooLarge(res);
+                        return;
+                    }
+                    Answer(service.Post(QString::fromStdString(req.path),
+                                        QByteArray(body.data(), static_cast<qsizetype>(body.size()))),
+                           res);
+                });
     server.Get(R"(/.*)", [&service](const httplib::Request& req, httplib::Response& res) {
         QHash<QString, QString> query;
         for (const auto& [name, value] : req.params)
             query.insert(QString::fromStdString(name), QString::fromStdString(value));
-        Answer(service.Get(QString::fromStdString(req.path), query, QString::fromStdString(req.get_header_value("Host"))),
-               res);
+        Answer(
+            service.Get(QString::fromStdString(req.path), query, QString::fromStdString(req.get_header_value("Host"))),
+            res);
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
         QString what = QStringLiteral("unknown error");

@@ -245,11 +245,19 @@ TEST_F(LiveResultsTabTest, AttachedReportsAreListedAndViewed)
                                                          for (int row = 0; row < w.ReportsGrid->rowCount(); ++row)
                                                              if (QTableWidgetItem* item = w.ReportsGrid->item(row, 1))
                                                                  listed << item->text();
-                                                         viewed = w.Post("?R=12&rp=5").split('\n');
+                                                         // "View / Print Report": the report's lines in the report
+                                                         // window.
+                                                         w.ReportsGrid->setCurrentCell(0, 1);
+                                                         prompt.QueueAnswer(true);
+                                                         WhileModal<TPrintForm>([&w] { w.PrintButton->click(); },
+                                                                                [&viewed](TPrintForm& p) {
+                                                                                    viewed = TheReportEngine().Lines();
+                                                                                    p.reject();
+                                                                                });
                                                          w.reject();
                                                      }));
     EXPECT_EQ(listed, QStringList{"Run 1 Results"});
-    EXPECT_EQ(viewed.first(), "Run 1^^^  Bib 7");
+    EXPECT_EQ(viewed, (QStringList{"Run 1", "  Bib 7"}));
     const LoopbackRequest first = server->Requests().first();
     EXPECT_EQ(Fields(first).queryItemValue("R"), "12");
     EXPECT_EQ(Fields(first).queryItemValue("k"), Key);

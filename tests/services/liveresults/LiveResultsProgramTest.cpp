@@ -60,10 +60,11 @@ protected:
     {
         QString reply;
         HTTPSPost(service_->Url(QStringLiteral("/rtregister.php")),
-                  QString::fromUtf8("c=USA&s=VT&r=Quarry+Hill&t1=Slalom&t2=Men&d=" + name +
-                                    "&t=2026-01-15+10:00&S=U" + extra + "&STExtra=|hHT=0&HTimes=0&v=2"),
+                  QString::fromUtf8("c=USA&s=VT&r=Quarry+Hill&t1=Slalom&t2=Men&d=" + name + "&t=2026-01-15+10:00&S=U" +
+                                    extra + "&STExtra=|hHT=0&HTimes=0&v=2"),
                   reply);
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^([1-9][0-9]*)\\*([^*]*)\\*$")).match(reply);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^([1-9][0-9]*)\\*([^*]*)\\*$")).match(reply);
         EXPECT_TRUE(m.hasMatch()) << reply.toStdString();
         EXPECT_TRUE(QVValidRaceKey(m.captured(2))) << reply.toStdString();
         return {m.captured(1).toLatin1(), m.captured(2).toLatin1()};
@@ -112,8 +113,12 @@ TEST_F(LiveResultsProgramTest, RegistrationGivesANewIdAndKeyEachTime)
 TEST_F(LiveResultsProgramTest, EveryKeyedScriptRefusesAWrongOrMissingKeyAndChangesNothing)
 {
     const Registered race = Register();
-    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=3&T=C&b=1&m=Kept&r1=45.00&i1=45000&v=2&k=" + race.Key).Body, "6*");
-    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=3&T=R&w=9&h=Kept&l=x&v=2&k=" + race.Key).Status, 200);
+    ASSERT_EQ(
+        Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=3&T=C&b=1&m=Kept&r1=45.00&i1=45000&v=2&k=" + race.Key)
+            .Body,
+        "6*");
+    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=3&T=R&w=9&h=Kept&l=x&v=2&k=" + race.Key).Status,
+              200);
     const QString before = Page(race);
     const qsizetype reportsBefore = Store().Reports(race.Id.toLongLong()).size();
 
@@ -134,8 +139,8 @@ TEST_F(LiveResultsProgramTest, EveryKeyedScriptRefusesAWrongOrMissingKeyAndChang
         {"/graphicsFileUpload.php", "RTID=" + race.Id + "&RName=Changed&greport=" + Hex(Pdf(20))},
     };
     for (const auto& r : requests)
-        for (const QByteArray& key : {QByteArray("&k=") + other, QByteArray("&k=") + race.Key.toUpper(),
-                                      QByteArray("&k="), QByteArray()}) {
+        for (const QByteArray& key :
+             {QByteArray("&k=") + other, QByteArray("&k=") + race.Key.toUpper(), QByteArray("&k="), QByteArray()}) {
             const Answer answer = Post(QString::fromLatin1(r.script), r.fields + "&v=2" + key);
             EXPECT_EQ(answer.Status, 403) << r.script << " " << r.fields.constData() << key.constData();
         }
@@ -159,11 +164,15 @@ TEST_F(LiveResultsProgramTest, RefusesAnUnknownRaceAndAMissingVersion)
 TEST_F(LiveResultsProgramTest, ResentAndPartialUploadsKeepOneRowAndRunTwo)
 {
     const Registered race = Register();
-    const QByteArray all = "R=" + race.Id + "&X=21&T=C&b=7&m=Lund{44}+Ola&r1=45.10&i1=45100&r2=46.20&i2=46200&r3=1:31.30&v=2&k=" + race.Key;
+    const QByteArray all =
+        "R=" + race.Id +
+        "&X=21&T=C&b=7&m=Lund{44}+Ola&r1=45.10&i1=45100&r2=46.20&i2=46200&r3=1:31.30&v=2&k=" + race.Key;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Post(QStringLiteral("/rtcomp.php"), all).Body, "42*");
     EXPECT_EQ(Post(QStringLiteral("/rtcomp.php"),
-                   "R=" + race.Id + "&X=5&T=C&b=7&r1=44.90&i1=44900&r3=1:31.10&v=2&k=" + race.Key).Body, "10*");
+                   "R=" + race.Id + "&X=5&T=C&b=7&r1=44.90&i1=44900&r3=1:31.10&v=2&k=" + race.Key)
+                  .Body,
+              "10*");
     const QList<LiveCompetitor> competitors = Store().Competitors(race.Id.toLongLong());
     ASSERT_EQ(competitors.size(), 1);
     EXPECT_EQ(competitors[0].Texts.value(QStringLiteral("r1")), QStringLiteral("44.90"));
@@ -178,10 +187,14 @@ TEST_F(LiveResultsProgramTest, ResentAndPartialUploadsKeepOneRowAndRunTwo)
 TEST_F(LiveResultsProgramTest, TextsAreStoredAsTypedAndShownEscaped)
 {
     const Registered race = Register("x{39})+DROP+TABLE+races{59}--");
-    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id +
-                                                      "&X=1&T=C&b=3&m={60}script{62}alert(1){60}/script{62}&c=O{39}Neil+{38}+Co&v=2&k=" + race.Key).Status,
+    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"),
+                   "R=" + race.Id +
+                       "&X=1&T=C&b=3&m={60}script{62}alert(1){60}/script{62}&c=O{39}Neil+{38}+Co&v=2&k=" + race.Key)
+                  .Status,
               200);
-    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=1&T=M&min=0&mess=<b>Hold</b>&v=2&k=" + race.Key).Status, 200);
+    ASSERT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=1&T=M&min=0&mess=<b>Hold</b>&v=2&k=" + race.Key)
+                  .Status,
+              200);
     const QString page = Page(race);
     EXPECT_TRUE(page.contains(QStringLiteral("x&#39;) DROP TABLE races;--"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;")));
@@ -204,6 +217,9 @@ TEST_F(LiveResultsProgramTest, BodiesOverTheLimitsAreRefusedAndNotKept)
     EXPECT_EQ(Post(QStringLiteral("/rtregister.php"), QByteArray(limit + 1, 'c')).Status, 413);
     EXPECT_EQ(Post(QStringLiteral("/graphicsFileUpload.php"), QByteArray(32 * 1024 * 1024 + 1, 'd')).Status, 413);
     EXPECT_EQ(Store().Race(race.Id.toLongLong())->Message, QString(limit - head.size(), QLatin1Char('a')));
+    // A post to anything but a script is answered without its body read.
+    for (const char* path : {"/x", "/rt_comp.php", "/includes/logos/a.gif"})
+        EXPECT_EQ(Post(QLatin1String(path), "R=" + race.Id + "&v=2").Status, 404) << path;
     // The service goes on after the refusals.
     EXPECT_EQ(Post(QStringLiteral("/rtcomp.php"), "R=" + race.Id + "&X=9&T=D&v=2&k=" + race.Key).Body, "18*");
 }
@@ -217,11 +233,8 @@ TEST_F(LiveResultsProgramTest, PdfUploadKeepsTheFileByNameAndRefusesWhatIsNotOne
         const char* why;
         QByteArray greport;
     } refused[] = {
-        {"empty", ""},
-        {"not hex", "25.50.44.46.2D.ZZ"},
-        {"no separator", "255044462D"},
-        {"not a PDF", notPdf},
-        {"one byte over", Hex(Pdf(10485761))},
+        {"empty", ""},         {"not hex", "25.50.44.46.2D.ZZ"},      {"no separator", "255044462D"},
+        {"not a PDF", notPdf}, {"one byte over", Hex(Pdf(10485761))},
     };
     for (const auto& r : refused)
         EXPECT_EQ(Post(QStringLiteral("/graphicsFileUpload.php"), head + r.greport).Status, 400) << r.why;
@@ -235,7 +248,8 @@ TEST_F(LiveResultsProgramTest, PdfUploadKeepsTheFileByNameAndRefusesWhatIsNotOne
     const Answer served = Get(QStringLiteral("/pdf.php?r=") + race.Id + QStringLiteral("&n=Run%201%20Results"));
     EXPECT_EQ(served.Status, 200);
     EXPECT_TRUE(served.Body == largest);
-    EXPECT_TRUE(Page(race).contains(QStringLiteral("/pdf.php?r=") + race.Id + QStringLiteral("&amp;n=Run%201%20Results")));
+    EXPECT_TRUE(
+        Page(race).contains(QStringLiteral("/pdf.php?r=") + race.Id + QStringLiteral("&amp;n=Run%201%20Results")));
 }
 
 TEST_F(LiveResultsProgramTest, LogosAreListedAndServedFromTheirFolderOnly)

@@ -21,8 +21,8 @@ protected:
         db_ = OpenLiveResultsSqlite(dir_.filePath(QStringLiteral("live.sqlite")));
         store_ = std::make_unique<LiveResultsStore>(*db_);
         service_ = std::make_unique<LiveResultsService>(*store_, QString(), [this] { return now_; });
-        const LiveResultsReply reply = service_->Post(QStringLiteral("/rtregister.php"),
-                                                      "c=USA&d=Winter+Cup&t=2026-01-15+10:00&S=U&STExtra=|hHT=0&HTimes=0&v=2");
+        const LiveResultsReply reply = service_->Post(
+            QStringLiteral("/rtregister.php"), "c=USA&d=Winter+Cup&t=2026-01-15+10:00&S=U&STExtra=|hHT=0&HTimes=0&v=2");
         ASSERT_EQ(reply.Status, 200);
         const QList<QByteArray> parts = reply.Body.split('*');
         ASSERT_EQ(parts.size(), 3);
@@ -35,7 +35,10 @@ protected:
         return service_->Post(QStringLiteral("/rtcomp.php"),
                               "sw=T27.1&R=" + QByteArray::number(id_) + "&X=7&" + fields + "&v=2&k=" + key_);
     }
-    QString Page() { return QString::fromUtf8(service_->Get(QStringLiteral("/race2.php"), {{"r", QString::number(id_)}}, "h").Body); }
+    QString Page()
+    {
+        return QString::fromUtf8(service_->Get(QStringLiteral("/race2.php"), {{"r", QString::number(id_)}}, "h").Body);
+    }
     // The bibs of the results table, top to bottom.
     QStringList Order()
     {
@@ -57,17 +60,22 @@ protected:
 
 TEST_F(LiveResultsServiceTest, EveryTaskIsConfirmedWithTwiceItsNumber)
 {
+    // Content that cannot be used (a blank report name, minutes that are no
+    // number, no display choice) is confirmed all the same, so the client's
+    // queue goes on; nothing of it is kept.
     for (const char* task : {"T=C&b=1&m=A", "T=C", "T=M&min=0&mess=Hi", "T=R&w=9&h=Run+1&l=x", "T=X&STExtra=|hHT=1",
-                             "T=D", "T=Z"}) {
+                             "T=D", "T=Z", "T=R&w=9&h=+&l=x", "T=M&min=x&mess=Lost", "T=X&STExtra=none"}) {
         const LiveResultsReply reply = Comp(task);
         EXPECT_EQ(reply.Status, 200) << task;
         EXPECT_EQ(reply.Body, "14*") << task;
     }
     EXPECT_EQ(Comp("T=Q").Status, 400);
-    EXPECT_EQ(service_->Post(QStringLiteral("/rtcomp.php"),
-                             "R=" + QByteArray::number(id_) + "&T=D&v=2&k=" + key_).Status, 400);
-    const LiveResultsReply ack = service_->Post(QStringLiteral("/rtack.php"), "R=" + QByteArray::number(id_) +
-                                                    "&X=2500&NR=2&F=1010&Ms=330&Sc=Y&Ch=N&MS=0&A=0&Z=0&v=2&k=" + key_);
+    EXPECT_EQ(
+        service_->Post(QStringLiteral("/rtcomp.php"), "R=" + QByteArray::number(id_) + "&T=D&v=2&k=" + key_).Status,
+        400);
+    const LiveResultsReply ack = service_->Post(
+        QStringLiteral("/rtack.php"),
+        "R=" + QByteArray::number(id_) + "&X=2500&NR=2&F=1010&Ms=330&Sc=Y&Ch=N&MS=0&A=0&Z=0&v=2&k=" + key_);
     EXPECT_EQ(ack.Body, "5000*");
     const QMap<QString, QString> parameters = store_->Race(id_)->Parameters;
     EXPECT_EQ(parameters.value(QStringLiteral("F")), QStringLiteral("1010"));
@@ -124,8 +132,9 @@ TEST_F(LiveResultsServiceTest, ThreeRunTotalOrdersWhenSent)
 
 TEST_F(LiveResultsServiceTest, ResendsAndPartialUploadsKeepOneCompetitor)
 {
-    const QByteArray all = "T=C&b=12&m=Smith{44}+Jo&c=Club&r1=45.10&i1=45100&r2=46.20&i2=46200&r3=1:31.30"
-                           "&int11=12.00&inti11=1200&sp11=80.1%20km/h";
+    const QByteArray all =
+        "T=C&b=12&m=Smith{44}+Jo&c=Club&r1=45.10&i1=45100&r2=46.20&i2=46200&r3=1:31.30"
+        "&int11=12.00&inti11=1200&sp11=80.1%20km/h";
     Comp(all);
     Comp(all);
     Comp("T=C&b=12&r1=44.00&i1=44000&r3=1:30.20");
@@ -157,7 +166,8 @@ TEST_F(LiveResultsServiceTest, AttachedReportsListViewReplaceAndDelete)
     const QList<LiveReportInfo> reports = store_->Reports(id_);
     ASSERT_EQ(reports.size(), 2);
     const QByteArray first = QByteArray::number(reports[0].Id);
-    EXPECT_EQ(attached("").Body, "**\n" + first + ",Run 1 Results\n" + QByteArray::number(reports[1].Id) + ",Start List\n");
+    EXPECT_EQ(attached("").Body,
+              "**\n" + first + ",Run 1 Results\n" + QByteArray::number(reports[1].Id) + ",Start List\n");
     EXPECT_EQ(attached("&rp=" + first).Body, "Replaced^^^text\n");
     EXPECT_EQ(attached("&rp=" + first + "&delete=Y").Body, "**");
     EXPECT_EQ(attached("&rp=" + first).Status, 404);
