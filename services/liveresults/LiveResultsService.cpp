@@ -113,21 +113,41 @@ qint64 BibNumber(const QString& bib)
     return ok ? n : (1LL << 40);
 }
 
-// The intermediates and speeds of one run as one cell.
+// The intermediates and speeds of one run as one cell: the intermediates by
+// their number, then the speeds by theirs. One pass over the competitor's
+// splits, as a page of hundreds of competitors builds this three times each.
 QString SplitsCell(const LiveCompetitor& c, int run)
 {
-    QStringList parts;
     const QString r = QString::number(run);
-    for (int i = 1; i <= 99; ++i) {
-        const QString key = QStringLiteral("int") + r + QString::number(i);
-        if (c.Splits.contains(key))
-            parts.append(QStringLiteral("I%1 %2").arg(i).arg(c.Splits.value(key)));
+    const QString intPrefix = QStringLiteral("int") + r;
+    const QString speedPrefix = QStringLiteral("sp") + r;
+    QList<std::pair<int, QString>> intermediates;
+    QList<std::pair<int, QString>> speeds;
+    // The number after the prefix, 1 to 99 as written by QString::number; 0 for anything else.
+    const auto numberAfter = [](const QString& key, const QString& prefix) {
+        if (!key.startsWith(prefix))
+            return 0;
+        const QString digits = key.mid(prefix.size());
+        bool ok = false;
+        const int n = digits.toInt(&ok);
+        return ok && n >= 1 && n <= 99 && QString::number(n) == digits ? n : 0;
+    };
+    for (auto it = c.Splits.cbegin(); it != c.Splits.cend(); ++it) {
+        if (const int i = numberAfter(it.key(), intPrefix))
+            intermediates.append({i, QStringLiteral("I%1 %2").arg(i).arg(it.value())});
+        else if (const int s = numberAfter(it.key(), speedPrefix))
+            speeds.append({s, QStringLiteral("S%1 %2").arg(s).arg(it.value())});
     }
-    for (int s = 1; s <= 99; ++s) {
-        const QString key = QStringLiteral("sp") + r + QString::number(s);
-        if (c.Splits.contains(key))
-            parts.append(QStringLiteral("S%1 %2").arg(s).arg(c.Splits.value(key)));
-    }
+    const auto byNumber = [](const std::pair<int, QString>& a, const std::pair<int, QString>& b) {
+        return a.first < b.first;
+    };
+    std::sort(intermediates.begin(), intermediates.end(), byNumber);
+    std::sort(speeds.begin(), speeds.end(), byNumber);
+    QStringList parts;
+    for (const auto& part : intermediates)
+        parts.append(part.second);
+    for (const auto& part : speeds)
+        parts.append(part.second);
     return LiveHtml(parts.join(QStringLiteral(", ")));
 }
 

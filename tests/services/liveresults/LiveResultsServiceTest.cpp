@@ -153,6 +153,20 @@ TEST_F(LiveResultsServiceTest, ResendsAndPartialUploadsKeepOneCompetitor)
     EXPECT_EQ(c.Splits.value(QStringLiteral("sp11")), QStringLiteral("80.1 km/h"));
 }
 
+TEST_F(LiveResultsServiceTest, EachRunsSplitsShowIntermediatesThenSpeedsByNumber)
+{
+    // Sent out of order, with an intermediate 10 that sorts before 2 as text.
+    Comp("T=C&b=4&r1=45.10&i1=45100&int110=40.00&inti110=4000&sp12=75.0&int12=20.00&inti12=2000&sp11=70.5"
+         "&int11=10.00&inti11=1000&int21=11.00&inti21=1100&sp21=71.0&int101=9.99&int10=0.50");
+    const QString page = Page();
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>I1 10.00, I2 20.00, I10 40.00, S1 70.5, S2 75.0; "
+                                             "I1 11.00, S1 71.0</td>")))
+        << page.toStdString();
+    // Fields of no intermediate number (0, or a leading zero) are kept but not shown.
+    EXPECT_FALSE(page.contains(QStringLiteral("9.99")));
+    EXPECT_FALSE(page.contains(QStringLiteral("0.50")));
+}
+
 TEST_F(LiveResultsServiceTest, AttachedReportsListViewReplaceAndDelete)
 {
     const QByteArray race = "R=" + QByteArray::number(id_);
