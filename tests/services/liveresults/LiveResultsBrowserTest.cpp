@@ -20,6 +20,7 @@
 #include "core/RaceContext.h"
 #include "services/liveresults/LiveResultsDb.h"
 #include "services/liveresults/LiveResultsStore.h"
+#include "tests/services/liveresults/LiveResultsServiceSuite.h"
 #include "tests/support/LiveResultsServiceProcess.h"
 
 namespace {
@@ -49,23 +50,8 @@ const Racer Racers[] = {
     {"10", "Ahl{44}+Jon", "Quarry+Hill", "47.10", 47100, "45.95", 45950, "1:33.05"},
 };
 
-class LiveResultsBrowserTest : public ::testing::Test {
+class LiveResultsBrowserTest : public LiveResultsServiceSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        service_ = new LiveResultsServiceProcess(QStringLiteral(TINDREL_LIVERESULTS_SERVICE));
-        ASSERT_TRUE(service_->Start()) << service_->Err().toStdString();
-        SetHttpsTestOverrides({service_->CertPath(), 15});
-    }
-    static void TearDownTestSuite()
-    {
-        ClearHttpsTestOverrides();
-        if (service_) {
-            EXPECT_EQ(service_->Stop(), 0);
-        }
-        delete service_;
-        service_ = nullptr;
-    }
     void SetUp() override
     {
         chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -164,11 +150,9 @@ protected:
     QString chromium;
     QString spki;
     QTemporaryDir profile;
-    static LiveResultsServiceProcess* service_;
     static QByteArray key_;
 };
 
-LiveResultsServiceProcess* LiveResultsBrowserTest::service_ = nullptr;
 QByteArray LiveResultsBrowserTest::key_;
 
 TEST_F(LiveResultsBrowserTest, TheRacePageShowsTheResultsInOrderTheMessageAndNoScript)

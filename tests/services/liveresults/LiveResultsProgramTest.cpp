@@ -13,6 +13,7 @@
 #include "core/RaceContext.h"
 #include "services/liveresults/LiveResultsDb.h"
 #include "services/liveresults/LiveResultsStore.h"
+#include "tests/services/liveresults/LiveResultsServiceSuite.h"
 #include "tests/support/LiveResultsServiceProcess.h"
 
 namespace {
@@ -27,23 +28,8 @@ struct Registered {
     QByteArray Key;
 };
 
-class LiveResultsProgramTest : public ::testing::Test {
+class LiveResultsProgramTest : public LiveResultsServiceSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        service_ = new LiveResultsServiceProcess(QStringLiteral(TINDREL_LIVERESULTS_SERVICE));
-        ASSERT_TRUE(service_->Start()) << service_->Err().toStdString();
-        SetHttpsTestOverrides({service_->CertPath(), 15});
-    }
-    static void TearDownTestSuite()
-    {
-        ClearHttpsTestOverrides();
-        if (service_) {
-            EXPECT_EQ(service_->Stop(), 0);
-        }
-        delete service_;
-        service_ = nullptr;
-    }
     void SetUp() override { ASSERT_NE(service_->Port(), 0); }
 
     static Answer Post(const QString& script, const QByteArray& body)
@@ -89,11 +75,7 @@ protected:
         return bytes;
     }
     static QByteArray Hex(const QByteArray& bytes) { return bytes.toHex('.').toUpper(); }
-
-    static LiveResultsServiceProcess* service_;
 };
-
-LiveResultsServiceProcess* LiveResultsProgramTest::service_ = nullptr;
 
 TEST_F(LiveResultsProgramTest, RegistrationGivesANewIdAndKeyEachTime)
 {
