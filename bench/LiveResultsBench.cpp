@@ -1,14 +1,17 @@
 // The live results service on loopback, reached through the client's own
 // form post (QVPost) over HTTPS, SQLite underneath: one competitor entry
 // posted and confirmed (the upload timer waits for it before the next),
-// race2.php of a race of 500 competitors, and a 10 MiB PDF uploaded. Each
-// reports the median of its requests besides the mean.
+// race2.php of a race of 500 competitors, and a 10 MiB PDF uploaded; and the
+// competitor entry again with the service on a PostgreSQL server of the
+// benchmark's own (skipped when PostgreSQL is not installed). Each reports
+// the median of its requests besides the mean.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -17,22 +20,28 @@
 #include "core/Https.h"
 #include "exchange/LiveResultsRequests.h"
 #include "tests/support/LiveResultsServiceProcess.h"
+#include "tests/support/TemporaryPostgres.h"
 
 namespace {
 
-// The service started once for the program, one race registered on it.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "tindrel_liveresults_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+// The service started once for the program with the options given, one
+// race registered on it.
 struct Service {
-    Service()
+    explicit Service(const QStringList& options = {})
     {
-        static int argc = 1;
-        static char name[] = "tindrel_liveresults_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        if (!process.Start())
+        EnsureApplication();
+        if (!process.Start(options))
             return;
-        SetHttpsTestOverrides({process.CertPath(), 30});
-        SetLiveResultsURL(process.Url(QString()));
+        Use();
         const QString reply =
             QVPost(QVEndpoint(QStringLiteral("rtregister")),
                    QStringLiteral("?c=USA&s=VT&r=Mount+Harrow&t1=Slalom&t2=Men&d=Bench+Cup&t=2026-01-15+10:00&S=U"),
@@ -46,6 +55,12 @@ struct Service {
     }
     ~Service() { ClearHttpsTestOverrides(); }
     bool Up() const { return !Key.isEmpty(); }
+    // The client trusts this service and posts to it.
+    void Use() const
+    {
+        SetHttpsTestOverrides({process.CertPath(), 30});
+        SetLiveResultsURL(process.Url(QString()));
+    }
 
     // A competitor entry as the upload sends it, with all its data.
     QString Entry(int bib, int x) const
@@ -79,7 +94,30 @@ struct Service {
 Service& TheService()
 {
     static Service service;
+    service.Use();
     return service;
+}
+
+// The service on a PostgreSQL server of the program's own; no service when
+// the server did not start.
+struct PostgresService {
+    PostgresService()
+    {
+        if (cluster.Started())
+            service = std::make_unique<Service>(QStringList{QStringLiteral("--database"), cluster.DatabaseOption()});
+    }
+    // The service goes before its server.
+    TemporaryPostgres cluster;
+    std::unique_ptr<Service> service;
+};
+
+PostgresService& ThePostgresService()
+{
+    EnsureApplication();
+    static PostgresService postgres;
+    if (postgres.service)
+        postgres.service->Use();
+    return postgres;
 }
 
 // Times each iteration of the loop; the median of them as a counter.
@@ -106,6 +144,16 @@ void Measure(benchmark::State& state, Work work)
         state.counters["median_ms"] = ms[ms.size() / 2];
 }
 
+// Entries for 450 bibs in turn, each with its exchange number.
+void PostEntries(benchmark::State& state, const Service& service)
+{
+    int x = 0;
+    Measure(state, [&] {
+        x = x % 5000 + 1;
+        return service.PostEntry(x % 450 + 1, x);
+    });
+}
+
 void BM_LiveResultsCompetitorEntry(benchmark::State& state)
 {
     Service& service = TheService();
@@ -113,13 +161,24 @@ void BM_LiveResultsCompetitorEntry(benchmark::State& state)
         state.SkipWithError("the service did not start");
         return;
     }
-    int x = 0;
-    Measure(state, [&] {
-        x = x % 5000 + 1;
-        return service.PostEntry(x % 450 + 1, x);
-    });
+    PostEntries(state, service);
 }
 BENCHMARK(BM_LiveResultsCompetitorEntry)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+void BM_LiveResultsCompetitorEntryPostgres(benchmark::State& state)
+{
+    PostgresService& postgres = ThePostgresService();
+    if (!postgres.cluster.Installed()) {
+        state.SkipWithError(TemporaryPostgres::MissingReason);
+        return;
+    }
+    if (!postgres.service || !postgres.service->Up()) {
+        state.SkipWithError("the service did not start on PostgreSQL");
+        return;
+    }
+    PostEntries(state, *postgres.service);
+}
+BENCHMARK(BM_LiveResultsCompetitorEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 void BM_LiveResultsRacePage500(benchmark::State& state)
 {

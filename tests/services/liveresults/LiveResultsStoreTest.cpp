@@ -3,11 +3,8 @@
 // the test (skipped when PostgreSQL is not installed).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <memory>
@@ -18,100 +15,19 @@
 #include "services/liveresults/LiveResultsDb.h"
 #include "services/liveresults/LiveResultsStore.h"
 #include "tests/support/LiveResultsServiceProcess.h"
+#include "tests/support/TemporaryPostgres.h"
 
 namespace {
-
-// A PostgreSQL server of the test's own: initdb and pg_ctl from
-// pg_config --bindir, a Unix socket in the folder, no TCP port. As root
-// the server runs as nobody (PostgreSQL refuses root), the folder its own.
-class TemporaryPostgres {
-public:
-    TemporaryPostgres()
-    {
-        QProcess config;
-        config.start(QStringLiteral("pg_config"), {QStringLiteral("--bindir")});
-        if (!config.waitForFinished(10000) || config.exitCode() != 0)
-            return;
-        bin_ = QString::fromLocal8Bit(config.readAllStandardOutput()).trimmed();
-        if (!QFileInfo(bin_ + QStringLiteral("/initdb")).isExecutable() ||
-            !QFileInfo(bin_ + QStringLiteral("/pg_ctl")).isExecutable()) {
-            bin_.clear();
-            return;
-        }
-        installed_ = true;
-        if (!dir_.isValid())
-            return;
-        if (::geteuid() == 0 && !Run(QStringLiteral("chown"), {QStringLiteral("nobody:nogroup"), dir_.path()}, false))
-            return;
-        const QString data = dir_.filePath(QStringLiteral("data"));
-        if (!Run(bin_ + QStringLiteral("/initdb"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("tester"),
-                  QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                  QStringLiteral("--no-sync")}))
-            return;
-        const QString options = QStringLiteral("-c listen_addresses='' -k %1 -c fsync=off").arg(dir_.path());
-        if (!Run(bin_ + QStringLiteral("/pg_ctl"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
-                  dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")}))
-            return;
-        started_ = true;
-    }
-    ~TemporaryPostgres()
-    {
-        if (started_)
-            Run(bin_ + QStringLiteral("/pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
-                                                   QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
-                                                   QStringLiteral("stop")});
-    }
-
-    bool Installed() const { return installed_; }
-    bool Started() const { return started_; }
-    QString Failure() const { return failure_; }
-    QString ConnInfo() const
-    {
-        return QStringLiteral("host=%1 dbname=postgres user=tester").arg(dir_.path());
-    }
-
-private:
-    bool Run(const QString& program, const QStringList& arguments, bool asServerUser = true)
-    {
-        QProcess process;
-        if (asServerUser && ::geteuid() == 0)
-            process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=nobody"),
-                                                                 QStringLiteral("--regid=nogroup"),
-                                                                 QStringLiteral("--clear-groups"), program} +
-                                                         arguments);
-        else
-            process.start(program, arguments);
-        const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-                        process.exitCode() == 0;
-        if (!ok)
-            failure_ = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError());
-        return ok;
-    }
-
-    QString bin_;
-    QTemporaryDir dir_;
-    bool installed_ = false;
-    bool started_ = false;
-    QString failure_;
-};
-
-TemporaryPostgres& Postgres()
-{
-    static TemporaryPostgres server;
-    return server;
-}
 
 class LiveResultsStoreTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         if (QLatin1String(GetParam()) == QLatin1String("PostgreSQL")) {
-            if (!Postgres().Installed())
-                GTEST_SKIP() << "PostgreSQL is not installed (pg_config, initdb and pg_ctl are needed)";
-            ASSERT_TRUE(Postgres().Started()) << Postgres().Failure().toStdString();
-            db_ = OpenLiveResultsDb(QStringLiteral("postgresql:") + Postgres().ConnInfo());
+            if (!SharedPostgres().Installed())
+                GTEST_SKIP() << TemporaryPostgres::MissingReason;
+            ASSERT_TRUE(SharedPostgres().Started()) << SharedPostgres().Failure().toStdString();
+            db_ = OpenLiveResultsDb(SharedPostgres().DatabaseOption());
         } else {
             ASSERT_TRUE(dir_.isValid());
             db_ = OpenLiveResultsDb(dir_.filePath(QStringLiteral("live.sqlite")));
@@ -242,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Databases, LiveResultsStoreTest, ::testing::Values("SQL
 
 TEST(LiveResultsPostgres, ServiceRunsOnIt)
 {
-    if (!Postgres().Installed())
-        GTEST_SKIP() << "PostgreSQL is not installed (pg_config, initdb and pg_ctl are needed)";
-    ASSERT_TRUE(Postgres().Started()) << Postgres().Failure().toStdString();
+    if (!SharedPostgres().Installed())
+        GTEST_SKIP() << TemporaryPostgres::MissingReason;
+    ASSERT_TRUE(SharedPostgres().Started()) << SharedPostgres().Failure().toStdString();
     LiveResultsServiceProcess service{QStringLiteral(TINDREL_LIVERESULTS_SERVICE)};
-    ASSERT_TRUE(service.Start({QStringLiteral("--database"), QStringLiteral("postgresql:") + Postgres().ConnInfo()}))
+    ASSERT_TRUE(service.Start({QStringLiteral("--database"), SharedPostgres().DatabaseOption()}))
         << service.Err().toStdString();
     SetHttpsTestOverrides({service.CertPath(), 15});
     QString reply;

@@ -3,9 +3,12 @@
 // and trusted through its test certificate: the race registered from the
 // Live Results tab, every competitor uploaded by the running upload timer, a
 // first-run finish, the acknowledgement's race parameters, a timed message
-// sent through the message window, and the race un-registered. What the
-// service kept is read from its database through the service's store, and
-// its pages through the program's own HTTPS routine.
+// sent through the message window, and the race un-registered, with the
+// service on SQLite and on PostgreSQL; and a first run timed by an ALGE
+// timer on a pseudo-terminal through the single-course screen, its start and
+// finish reaching the service by the upload timer alone. What the service
+// kept is read from its database through the service's store, and its pages
+// through the program's own HTTPS routine.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@
 #include "core/Https.h"
 #include "core/RaceLifecycle.h"
 #include "core/RaceStore.h"
+#include "core/RunRecords.h"
 #include "exchange/LiveResultsRequests.h"
 #include "exchange/windows/RTMessageForm.h"
 #include "scoring/LiveResultQueue.h"
@@ -38,52 +42,54 @@
 #include "services/liveresults/LiveResultsDb.h"
 #include "services/liveresults/LiveResultsKeys.h"
 #include "services/liveresults/LiveResultsStore.h"
+#include "tests/app/AlgeTimerScreenFixture.h"
 #include "tests/support/FisSlalomFixture.h"
 #include "tests/support/LiveResultsServiceProcess.h"
 #include "tests/support/TempConfigHome.h"
+#include "tests/support/TemporaryPostgres.h"
 
 namespace {
 
-class LiveResultsEndToEndTest : public FisSlalomTest {
-protected:
-    void SetUp() override
+// The two-run FIS slalom under the name and start it is registered with,
+// reached from any fixture.
+struct FisSlalomRace : FisSlalomTest {
+    static void Fill()
     {
-        FisSlalomTest::SetUp();
-        ASSERT_TRUE(config.isValid() && dir.isValid());
-        AssignDataPath(dir.path());
-        const QString file = dir.filePath(QStringLiteral("Harrow Cup.Tindrel"));
-        ASSERT_TRUE(NewRace(file, true));
-        Defaults().CurrentRace = file;
-        ASSERT_TRUE(LoadRace());
-        Race().CurrentSex = 1;
-        H().NumRuns = 2;
-        // The two-run slalom as a national race.
         FisSlalom();
-        H().RaceLevel = QLatin1Char('U');
         RTDataType& rt = Half().NonComp.RTData;
         rt.RTRaceName = QStringLiteral("Harrow Cup Slalom");
         rt.RTDate = H().RaceDate;
         rt.RTTime = 10.0 / 24;
+    }
+};
+
+// The live results service of a test on the database named ("SQLite" in the
+// service's folder, "PostgreSQL" on the test program's own server), the
+// client pointed at it and trusting its certificate, and what the test reads
+// of it.
+class LiveResultsSite {
+protected:
+    // Empties the ring and the request state and starts the service.
+    ::testing::AssertionResult OpenSite(const QString& database)
+    {
         ClearLiveResultQueue();
         ResetQVRequests();
-
         service = std::make_unique<LiveResultsServiceProcess>(QStringLiteral(TINDREL_LIVERESULTS_SERVICE));
-        ASSERT_TRUE(service->Start()) << service->Err().toStdString();
+        const bool postgres = database == QLatin1String("PostgreSQL");
+        const QString spec = postgres ? SharedPostgres().DatabaseOption() : service->DatabasePath();
+        if (!service->Start(postgres ? QStringList{QStringLiteral("--database"), spec} : QStringList()))
+            return ::testing::AssertionFailure() << "the service did not start: " << service->Err().toStdString();
         HttpsTestOverrides overrides;
         overrides.CaFile = service->CertPath();
         SetHttpsTestOverrides(overrides);
         SetLiveResultsURL(service->Url(QString()));
-        db = OpenLiveResultsSqlite(service->DatabasePath());
+        db = OpenLiveResultsDb(spec);
         store = std::make_unique<LiveResultsStore>(*db);
-
-        form = std::make_unique<TMainForm>();
-        form->HeaderToScreen(Half().NonComp);
+        return ::testing::AssertionSuccess();
     }
-    void TearDown() override
+    // After the window has gone: the store closed, the service stopped.
+    void CloseSite()
     {
-        // A request still on its way is delivered before the window goes.
-        WaitFor([] { return !QVRequestPending(); });
-        form.reset();
         store.reset();
         db.reset();
         ClearHttpsTestOverrides();
@@ -91,7 +97,6 @@ protected:
             EXPECT_EQ(service->Stop(), 0) << service->Err().toStdString();
         }
         ClearLiveResultQueue();
-        FisSlalomTest::TearDown();
     }
 
     static bool WaitFor(const std::function<bool()>& done, int ms = 10000)
@@ -133,6 +138,50 @@ protected:
         const QString text = Result(c, run);
         return text.isEmpty() ? QStringLiteral("DNS") : text;
     }
+
+    std::unique_ptr<LiveResultsServiceProcess> service;
+    std::unique_ptr<LiveResultsDb> db;
+    std::unique_ptr<LiveResultsStore> store;
+};
+
+class LiveResultsEndToEndTest : public FisSlalomTest,
+                                public ::testing::WithParamInterface<const char*>,
+                                protected LiveResultsSite {
+protected:
+    void SetUp() override
+    {
+        FisSlalomTest::SetUp();
+        const QString database = QLatin1String(GetParam());
+        if (database == QLatin1String("PostgreSQL")) {
+            if (!SharedPostgres().Installed())
+                GTEST_SKIP() << TemporaryPostgres::MissingReason;
+            ASSERT_TRUE(SharedPostgres().Started()) << SharedPostgres().Failure().toStdString();
+        }
+        ASSERT_TRUE(config.isValid() && dir.isValid());
+        AssignDataPath(dir.path());
+        const QString file = dir.filePath(QStringLiteral("Harrow Cup.Tindrel"));
+        ASSERT_TRUE(NewRace(file, true));
+        Defaults().CurrentRace = file;
+        ASSERT_TRUE(LoadRace());
+        Race().CurrentSex = 1;
+        H().NumRuns = 2;
+        // The two-run slalom as a national race.
+        FisSlalomRace::Fill();
+        H().RaceLevel = QLatin1Char('U');
+        ASSERT_TRUE(OpenSite(database));
+
+        form = std::make_unique<TMainForm>();
+        form->HeaderToScreen(Half().NonComp);
+    }
+    void TearDown() override
+    {
+        // A request still on its way is delivered before the window goes.
+        WaitFor([] { return !QVRequestPending(); });
+        form.reset();
+        CloseSite();
+        FisSlalomTest::TearDown();
+    }
+
     int SlotOf(const QString& bib) const
     {
         for (int i = 1; i <= Half().NumberComps; ++i)
@@ -141,11 +190,11 @@ protected:
         return 0;
     }
     // The registered tab, for the documentation, when TINDREL_SCREENSHOT_DIR
-    // names a folder (under Xvfb).
+    // names a folder (under Xvfb); once, on SQLite.
     void ShootTab()
     {
         const QString folder = qEnvironmentVariable("TINDREL_SCREENSHOT_DIR");
-        if (folder.isEmpty())
+        if (folder.isEmpty() || QLatin1String(GetParam()) != QLatin1String("SQLite"))
             return;
         form->resize(1024, 700);
         form->setAttribute(Qt::WA_DontShowOnScreen);
@@ -159,13 +208,10 @@ protected:
 
     TempConfigHome config;
     QTemporaryDir dir;
-    std::unique_ptr<LiveResultsServiceProcess> service;
-    std::unique_ptr<LiveResultsDb> db;
-    std::unique_ptr<LiveResultsStore> store;
     std::unique_ptr<TMainForm> form;
 };
 
-TEST_F(LiveResultsEndToEndTest, ARegisteredRaceIsPublishedUpdatedAndRemoved)
+TEST_P(LiveResultsEndToEndTest, ARegisteredRaceIsPublishedUpdatedAndRemoved)
 {
     // Registration: the box, the registered face of the tab, the file saved.
     form->RTRegisterRaceButton->click();
@@ -268,6 +314,79 @@ TEST_F(LiveResultsEndToEndTest, ARegisteredRaceIsPublishedUpdatedAndRemoved)
     EXPECT_FALSE(form->RTTimer->isActive());
     EXPECT_FALSE(store->Race(id));
     EXPECT_EQ(Get(QStringLiteral("/race2.php?r=") + QString::number(id)).Status, 404);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, LiveResultsEndToEndTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The FIS slalom's first run still to be timed, registered, with the ALGE
+// timer's line on a pseudo-terminal and the single-course screen.
+class LiveResultsTimedRunTest : public AlgeTimerScreenTest, protected LiveResultsSite {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        AlgeTimerScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        FisSlalomRace::Fill();
+        for (int i = 1; i <= Half().NumberComps; ++i)
+            for (int r = 1; r <= 2; ++r)
+                ClearRun(Half().Comps[i].Time[r]);
+        ASSERT_TRUE(OpenSite(QStringLiteral("SQLite")));
+        form->HeaderToScreen(Half().NonComp);
+    }
+    void TearDown() override
+    {
+        WaitFor([] { return !QVRequestPending(); });
+        AlgeTimerScreenTest::TearDown();
+        CloseSite();
+    }
+
+    TempConfigHome config;
+};
+
+TEST_F(LiveResultsTimedRunTest, AFinishFromTheTimerIsUploadedAsTheScreenTimedIt)
+{
+    form->RTRegisterRaceButton->click();
+    const int id = Half().NonComp.RTData.RTRaceID;
+    ASSERT_GT(id, 0) << prompt.Texts("warning").join(u'|').toStdString();
+    ASSERT_TRUE(form->RTTimer->isActive());
+    form->RTTimer->setInterval(5);
+    ASSERT_TRUE(Drained());
+    EXPECT_TRUE(store->Competitors(id).isEmpty());
+
+    OpenFirstRun();
+    TypeAtStart(QStringLiteral("1"));
+    ASSERT_EQ(screen->Session.StartBibKeep, "1");
+    const CompetitorType& muller = Half().Comps[SlotOf(1)];
+
+    // The start puts the competitor on the page, on course.
+    Write(Line(1, 0, 0));
+    ASSERT_TRUE(Drained());
+    const LiveCompetitor started = Stored(id, muller.Bib);
+    ASSERT_EQ(started.Bib, "1");
+    EXPECT_EQ(started.Texts.value("m"), muller.Name);
+    EXPECT_EQ(started.Texts.value("r1"), "On Course");
+
+    // The finish 52.34 s later: run 1 and the total as the screen computed
+    // them, the competitor's other data as the start sent it.
+    Write(QStringLiteral(" 0001 C1  10:00:52.3400 00"));
+    ASSERT_EQ(muller.Time[1].Status, 1);
+    ASSERT_EQ(muller.Time[1].MicroFinish - muller.Time[1].MicroStart, 52340000);
+    ASSERT_TRUE(Drained());
+    const LiveCompetitor finished = Stored(id, muller.Bib);
+    EXPECT_EQ(finished.Texts.value("r1"), "52.34");
+    EXPECT_EQ(finished.Texts.value("r1"), RunResult(muller, 1));
+    EXPECT_EQ(finished.Texts.value("r3"), Result(muller, 9999));
+    EXPECT_EQ(finished.Texts.value("m"), started.Texts.value("m"));
+    EXPECT_EQ(finished.Texts.value("r2"), started.Texts.value("r2"));
+    EXPECT_EQ(store->Competitors(id).size(), 1);
+
+    const QString page = Page(id);
+    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>1</td><td>1</td><td>") + muller.Name + QStringLiteral("</td>")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>52.34</td>"))) << page.toStdString();
 }
 
 }  // namespace
