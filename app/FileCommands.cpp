@@ -558,12 +558,13 @@ QMenu* TMainForm::CreateFileMenu()
     connect(Tospecify1, &QAction::triggered, this, &TMainForm::Tospecify1Click);
     connect(Fromspecify1, &QAction::triggered, this, &TMainForm::Fromspecify1Click);
     connect(EmailRaceFile1, &QAction::triggered, this, &TMainForm::EMailRaceFile1Click);
+    connect(Export1, &QAction::triggered, this, &TMainForm::Export1Click);
 
     // Commands whose windows are not part of the program yet.
-    for (QAction* a : {OpenVolaFile1, Import1, Export1})
+    for (QAction* a : {OpenVolaFile1, Import1})
         a->setEnabled(false);
     // Until a race is open.
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Export1})
         a->setEnabled(false);
 
     // The recent races follow every change of the list, however it comes.
@@ -578,7 +579,7 @@ QMenu* TMainForm::CreateFileMenu()
 
 void TMainForm::SetRaceMenuItemsEnabled(bool enabled)
 {
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Export1})
         if (a)
             a->setEnabled(enabled);
 }

@@ -304,6 +304,8 @@ public:
     class QMenu* File1 = CreateFileMenu();
     // The items a race in hand enables (those whose commands exist).
     void SetRaceMenuItemsEnabled(bool enabled);
+    // File > Export (MainFormExport.cpp).
+    void Export1Click();
     // The file dialogs and questions of the commands; the program's own
     // unless a test puts others in.
     class FileCommandViews* FileCommandViewsInUse = nullptr;
