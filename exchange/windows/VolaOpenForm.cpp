@@ -62,6 +62,9 @@ TVolaOpenForm::TVolaOpenForm(QWidget* parent) : QDialog(parent)
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setWordWrap(false);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
+    Grid->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {30, 350, 100, 80};
     for (int c = 0; c < 4; ++c)
         Grid->setColumnWidth(c, widths[c]);

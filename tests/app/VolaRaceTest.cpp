@@ -105,9 +105,15 @@ TEST_F(VolaRaceTest, OpenedEventIsTimedAndEverySaveWritesItsRuns)
     ASSERT_TRUE(SaveRace());
     EXPECT_EQ(VolaTwin::Rows(twin->TimesFile(7), 1), (QVector<VolaTwin::TimesRow>{{1, 0, 61230, 0}, {2, 2, 0, 0}}));
 
-    // Opened again: the snapshot is the loaded race, so runs timed since go
-    // at the next save; one blocked by Vola's lock goes at the one after.
+    // The program started again without a race, the event opened: the
+    // snapshot is the race as loaded, so the first save writes the runs
+    // timed since; one blocked by Vola's lock goes at the save after.
+    Defaults().CurrentRace.clear();
+    TVola2Form restarted;
+    restarted.Link.BusyTimeoutMs = 50;
     form.OpenVolaFile1->trigger();
+    ASSERT_EQ(Defaults().CurrentRace, raceFile);
+    ASSERT_EQ(CurrentHalf().NumberComps, 2);
     CurrentHalf().Comps[2].Time[2].Status = 4;
     {
         VolaTwin::Lock vola(twin->TimesFile(7));

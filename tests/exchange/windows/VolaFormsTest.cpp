@@ -197,8 +197,8 @@ TEST_F(VolaFormsTest, Screenshot)
     const QByteArray shots = qgetenv("TINDREL_SCREENSHOT_DIR");
     if (shots.isEmpty())
         GTEST_SKIP() << "TINDREL_SCREENSHOT_DIR is not set";
-    twin->MakeEvent(1, QStringLiteral("Harrowmeade Cup"), QStringLiteral("Giant Slalom Men"), QStringLiteral("46068"));
-    twin->MakeEvent(2, QStringLiteral("Harrowmeade Cup"), QStringLiteral("Giant Slalom Women"), QStringLiteral("46068"));
+    twin->MakeEvent(1, QStringLiteral("Harrowmeade Cup"), QStringLiteral("GS Men"), QStringLiteral("46068"));
+    twin->MakeEvent(2, QStringLiteral("Harrowmeade Cup"), QStringLiteral("GS Women"), QStringLiteral("46068"));
     twin->MakeEvent(3, QStringLiteral("Club Championship"), QStringLiteral("Slalom"), QStringLiteral("46070"));
     twin->MakeEvent(5, QStringLiteral("Junior Series"), QStringLiteral("Super-G"), QStringLiteral("46075"));
     form->show();
