@@ -1,7 +1,5 @@
 #include "exchange/VolaLink.h"
 
-#include <sqlite3.h>
-
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -59,18 +57,15 @@ QStringList tableNames(sqlite3* db)
     return names;
 }
 
-// Whether an existing file holds the times tables, read-only. A file that
-// cannot be read holds none (logged).
-bool fileHasTimesTables(const QString& fileName, int site)
+// Whether an existing file holds the times tables, read-only. Raises when
+// the file cannot be read (Vola writing it, say), so that a save never turns
+// to another file meanwhile.
+bool fileHasTimesTables(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    try {
-        SqliteConnection db(fileName, SqliteOpenMode::ReadOnly, listBusyTimeoutMs);
-        return VolaHasTimesTables(db.Handle());
-    }
-    LOG_CATCH(unit, site)
-    return false;
+    SqliteConnection db(fileName, SqliteOpenMode::ReadOnly, listBusyTimeoutMs);
+    return VolaHasTimesTables(db.Handle());
 }
 
 }  // namespace
@@ -285,19 +280,25 @@ void Vola2SaveTime(sqlite3* db, int64_t bib, int heat, const TimeType& run)
     SqliteStep(db, s.get());
 }
 
-QString VolaWriteDatabase(const QString& raceFileName)
+QString VolaEventFileOfRace(const QString& raceFileName)
 {
     const int n = eventNumberOfRaceFile(raceFileName);
     if (n == 0)
         return QString();
-    const QString folder = QFileInfo(raceFileName).absolutePath();
-    const QString event = VolaEventFileName(folder, n);
-    if (!QFileInfo(event).isFile())
+    const QString event = VolaEventFileName(QFileInfo(raceFileName).absolutePath(), n);
+    return QFileInfo(event).isFile() ? event : QString();
+}
+
+QString VolaWriteDatabase(const QString& raceFileName)
+{
+    const QString event = VolaEventFileOfRace(raceFileName);
+    if (event.isEmpty())
         return QString();
-    const QString times = VolaTimesFileName(folder, n);
-    if (fileHasTimesTables(times, 8564))
+    const QString times =
+        VolaTimesFileName(QFileInfo(raceFileName).absolutePath(), eventNumberOfRaceFile(raceFileName));
+    if (fileHasTimesTables(times))
         return times;
-    if (fileHasTimesTables(event, 8565))
+    if (fileHasTimesTables(event))
         return event;
     return times;
 }
@@ -314,8 +315,7 @@ void VolaLink::TakeSnapshot(const RaceType& race, const QString& raceFileName)
 bool VolaLink::SaveTimes(const RaceType& race, const QString& raceFileName)
 {
     try {
-        const QString database = VolaWriteDatabase(raceFileName);
-        if (database.isEmpty())
+        if (VolaEventFileOfRace(raceFileName).isEmpty())
             return false;
         // Another race's snapshot never applies: without one of this file the
         // save only takes it.
@@ -344,7 +344,7 @@ bool VolaLink::SaveTimes(const RaceType& race, const QString& raceFileName)
                          notNumbers.join(QStringLiteral(", ")));
         if (!writes.isEmpty()) {
             try {
-                SqliteConnection db(database, SqliteOpenMode::ReadWrite, BusyTimeoutMs);
+                SqliteConnection db(VolaWriteDatabase(raceFileName), SqliteOpenMode::ReadWrite, BusyTimeoutMs);
                 SqliteTransaction transaction(db.Handle());
                 Vola2CreateTimesTablesIfNeeded(db.Handle());
                 for (const Write& w : writes)

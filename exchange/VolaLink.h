@@ -124,10 +124,13 @@ void Vola2CreateTimesTablesIfNeeded(sqlite3* db);
 // (every number 0), then its status and time.
 void Vola2SaveTime(sqlite3* db, int64_t bib, int heat, const TimeType& run);
 
+// The event file of a race file "Event" + nnn + ".Tindrel" when it lies
+// beside it; empty otherwise (the write-back is for such races only).
+QString VolaEventFileOfRace(const QString& raceFileName);
 // The database a save of the race file writes: the times file of its event
 // when it holds the times tables, else the event file when it holds them,
 // else the times file (the tables are made there). Empty when the race file
-// is not an event's race or does not lie beside its event file.
+// has no event file beside it; raises when a file cannot be read.
 QString VolaWriteDatabase(const QString& raceFileName);
 
 // ---------------------------------------------------------------- the link

@@ -223,10 +223,11 @@ TEST_F(VolaLinkTest, WriteBlockedByVolasLockIsRetriedAtTheNextSave)
     link.TakeSnapshot(*race, raceFile);
     race->Sexes[1].Comps[1].Time[1] = timed(60000);
     race->Sexes[1].Comps[2].Time[1] = withStatus(2);
-    {
-        VolaTwin::Lock vola(twin->TimesFile(7));
+    for (const bool exclusive : {false, true}) {
+        VolaTwin::Lock vola(twin->TimesFile(7), exclusive);
+        ClearErrorLogText();
         EXPECT_FALSE(link.SaveTimes(*race, raceFile));
-        EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("Vola2")));
+        EXPECT_TRUE(ErrorLogText().contains(QStringLiteral("Vola2"))) << exclusive;
     }
     EXPECT_TRUE(Heat(1).isEmpty());  // nothing half written
     ASSERT_TRUE(link.SaveTimes(*race, raceFile));

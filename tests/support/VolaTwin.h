@@ -136,14 +136,16 @@ public:
         return names;
     }
 
-    // Vola writing: an exclusive lock on the file until it goes.
+    // Vola writing: the file's write lock until it goes (readers may still
+    // read); exclusive also keeps them out, as at the moment of a commit.
     class Lock {
     public:
-        explicit Lock(const QString& file)
+        explicit Lock(const QString& file, bool exclusive = false)
         {
             EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr),
                       SQLITE_OK);
-            EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
         }
         ~Lock()
         {
