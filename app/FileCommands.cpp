@@ -20,6 +20,7 @@
 #include "app/QtPrompt.h"
 #include "core/TextHelpers.h"
 #include "exchange/windows/EmailRaceFileForm.h"
+#include "exchange/windows/VolaOpenForm.h"
 #include "core/CoreHooks.h"
 #include "core/DataFolder.h"
 #include "core/DefaultsFile.h"
@@ -466,9 +467,15 @@ public:
         default: return YesNoCancel::Cancel;
         }
     }
-    // The Vola event window is not part of the program yet; its menu item
-    // stays disabled.
-    bool ChooseVolaEvent(int&) override { return false; }
+    // The Vola event window, modal.
+    bool ChooseVolaEvent(int& eventNumber) override
+    {
+        TVolaOpenForm* form = VolaOpenForm();
+        if (!form || form->exec() != QDialog::Accepted)
+            return false;
+        eventNumber = form->VolaRaceNumber;
+        return eventNumber >= 1;
+    }
     // The Live Results tab of the main window and its upload timer.
     void SetRT() override
     {
@@ -561,7 +568,7 @@ QMenu* TMainForm::CreateFileMenu()
     connect(Export1, &QAction::triggered, this, &TMainForm::Export1Click);
 
     // Commands whose windows are not part of the program yet.
-    for (QAction* a : {OpenVolaFile1, Import1})
+    for (QAction* a : {Import1})
         a->setEnabled(false);
     // Until a race is open.
     for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Export1})

@@ -30,6 +30,7 @@
 #include "app/WindowHelpers.h"
 #include "core/ErrorLog.h"
 #include "core/RaceLifecycle.h"
+#include "exchange/windows/Vola2Form.h"
 #include "timing/devices/CodiForm.h"
 #include "timing/devices/ShowModeless.h"
 
@@ -77,6 +78,16 @@ public:
     void ProcessPendingMessages() override { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     void SetMainWindowTitle() override { form_.SetMainWindowTitle(); }
     void SetupMainWindowForRaceType() override { form_.SetupMainWindowForRaceType(); }
+    void Vola2SaveTimes() override
+    {
+        if (TVola2Form* link = Vola2Form())
+            link->Vola2SaveTimes();
+    }
+    void VolaRaceOpened() override
+    {
+        if (TVola2Form* link = Vola2Form())
+            link->VolaRaceOpened();
+    }
 
 private:
     TMainForm& form_;

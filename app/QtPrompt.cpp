@@ -61,6 +61,12 @@ bool QtPrompt::WarningRetryCancel(const QString& text)
            QMessageBox::Retry;
 }
 
+bool QtPrompt::WarningAbortRetry(const QString& text)
+{
+    return Show(QMessageBox::Warning, text, QMessageBox::Abort | QMessageBox::Retry, QMessageBox::Retry) ==
+           QMessageBox::Retry;
+}
+
 PromptAnswer QtPrompt::ConfirmYesNoCancel(const QString& text)
 {
     switch (Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -21,6 +21,7 @@ public:
     bool InformationOkCancel(const QString& text) override;
     bool ConfirmOkCancel(const QString& text) override;
     bool WarningRetryCancel(const QString& text) override;
+    bool WarningAbortRetry(const QString& text) override;
     PromptAnswer ConfirmYesNoCancel(const QString& text) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     void Beep() override;

@@ -50,6 +50,9 @@ public:
     // it as it was. A prompt that shows no dialogs answers Cancel.
     virtual bool OpenFileName(const QString& title, const QString& folder, const QStringList& filters,
                               QString& fileName);
+    // Abort/Retry warning; true for Retry. A prompt that shows no dialogs
+    // answers Abort.
+    virtual bool WarningAbortRetry(const QString& text);
 };
 
 // Shows nothing and answers No/Cancel to every question: the prompt in use

@@ -160,6 +160,19 @@ void ClearRace()
     LOG_CATCH(unit, 8010)
 }
 
+namespace {
+// The Vola link's snapshot of a race just loaded or created.
+void tellVolaLinkRaceOpened()
+{
+    if (!IsVolaEventRace())
+        return;
+    try {
+        RaceLifecycleViewsInUse().VolaRaceOpened();
+    }
+    LOG_CATCH(unit, 8582)
+}
+}  // namespace
+
 bool SaveRace()
 {
     try {
@@ -283,6 +296,7 @@ bool NewRace(const QString& fileName, bool fisRace)
         SetLastGoodRaceFile(fileName);
         state().LastSave = Moment::Now();
         SaveDefaults();
+        tellVolaLinkRaceOpened();
         return true;
     }
     LOG_CATCH(unit, 8050)
@@ -361,6 +375,7 @@ bool LoadRace()
                 RefreshMainWindow(CurrentHalf());
                 window.SetupMainWindowForRaceType();
                 ShowCompetitorCount();
+                tellVolaLinkRaceOpened();
             }
         } catch (...) {
             defaults.CurrentRace = LastGoodRaceFile();

@@ -53,6 +53,9 @@ public:
     // Writes the changed times of the current half back into the Vola event
     // database the race came from.
     virtual void Vola2SaveTimes() {}
+    // The race in hand was just loaded or created from a Vola event's race
+    // file: the link keeps it as the state its next save compares with.
+    virtual void VolaRaceOpened() {}
     // A new FIS Live connection for the current half.
     virtual void FISSocket2Create() {}
 };

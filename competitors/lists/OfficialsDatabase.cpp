@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <memory>
 
 #include "core/DataFolder.h"
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
 #include "core/Paths.h"
+#include "core/SqliteStatements.h"
 #include "core/TextHelpers.h"
 
 namespace {
@@ -20,66 +20,6 @@ const char* const createTable =
     "CREATE TABLE IF NOT EXISTS Officials (  ID INTEGER PRIMARY KEY AUTOINCREMENT,  ACA TEXT,  First TEXT,  "
     "Last TEXT,  Nation TEXT,  Role TEXT)";
 const char* const createIndex = "CREATE INDEX IF NOT EXISTS idx_officials_last_first ON Officials (Last, First)";
-
-class ESQLiteError : public EProgramError {
-public:
-    using EProgramError::EProgramError;
-};
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-[[noreturn]] void Raise(sqlite3* db) { throw ESQLiteError(QString::fromUtf8(sqlite3_errmsg(db))); }
-
-Statement Prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        Raise(db);
-    }
-    return Statement(s);
-}
-
-// Binds the values to the parameters 1, 2 ... in order, as UTF-8 text.
-void Bind(sqlite3* db, sqlite3_stmt* s, const QStringList& values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QByteArray text = values.at(i).toUtf8();
-        if (sqlite3_bind_text(s, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
-            SQLITE_OK)
-            Raise(db);
-    }
-}
-
-// Runs a statement that returns no rows.
-void Run(sqlite3* db, const char* sql, const QStringList& values = {})
-{
-    Statement s = Prepare(db, sql);
-    Bind(db, s.get(), values);
-    if (sqlite3_step(s.get()) != SQLITE_DONE)
-        Raise(db);
-}
-
-int64_t Count(sqlite3* db, const char* sql, const QStringList& values)
-{
-    Statement s = Prepare(db, sql);
-    Bind(db, s.get(), values);
-    const int rc = sqlite3_step(s.get());
-    if (rc != SQLITE_ROW)
-        Raise(db);
-    return sqlite3_column_int64(s.get(), 0);
-}
-
-QString Column(sqlite3_stmt* s, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    if (!text)
-        return QString();
-    return QString::fromUtf8(text, sqlite3_column_bytes(s, column));
-}
 
 }  // namespace
 
@@ -98,15 +38,9 @@ bool OfficialsDatabase::Open(const QString& fileName)
         const QString folder = QFileInfo(fileName).absolutePath();
         if (!QDir().mkpath(folder))
             throw EWriteError(QStringLiteral("Unable to create directory ") + folder);
-        const QByteArray name = QFile::encodeName(fileName);
-        const int rc = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                           : QString::fromUtf8(sqlite3_errstr(rc));
-            throw ESQLiteError(message + QStringLiteral(": ") + fileName);
-        }
-        Run(handle, createTable);
-        Run(handle, createIndex);
+        handle = SqliteConnection(fileName, SqliteOpenMode::ReadWriteCreate).Release();
+        SqliteRun(handle, createTable);
+        SqliteRun(handle, createIndex);
         db = handle;
         return true;
     }
@@ -137,26 +71,26 @@ QVector<TOfficial> OfficialsDatabase::Search(const QString& last, const QString&
         if (!first.isEmpty())
             sql += " AND First LIKE :First";
         sql += " ORDER BY Last, First";
-        Statement s = Prepare(db, sql.constData());
+        SqliteStatement s = SqlitePrepare(db, sql.constData());
         QStringList values;
         if (!last.isEmpty())
             values << last + QLatin1Char('%');
         if (!first.isEmpty())
             values << first + QLatin1Char('%');
-        Bind(db, s.get(), values);
+        SqliteBindTexts(db, s.get(), values);
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             TOfficial o;
             o.ID = sqlite3_column_int(s.get(), 0);
-            o.Last = Column(s.get(), 1);
-            o.First = Column(s.get(), 2);
-            o.Nation = Column(s.get(), 3);
-            o.ACA = Column(s.get(), 4);
-            o.Role = Column(s.get(), 5);
+            o.Last = SqliteColumnText(s.get(), 1);
+            o.First = SqliteColumnText(s.get(), 2);
+            o.Nation = SqliteColumnText(s.get(), 3);
+            o.ACA = SqliteColumnText(s.get(), 4);
+            o.Role = SqliteColumnText(s.get(), 5);
             rows.push_back(o);
         }
         if (rc != SQLITE_DONE)
-            Raise(db);
+            RaiseSqliteError(db);
         return rows;
     }
     LOG_CATCH(unit, 2)
@@ -170,9 +104,9 @@ bool OfficialsDatabase::Delete(int id)
             throw ESQLiteError(QStringLiteral("The officials database is not open"));
         if (id <= 0)
             return false;
-        Statement s = Prepare(db, "DELETE FROM Officials WHERE ID = :ID");
+        SqliteStatement s = SqlitePrepare(db, "DELETE FROM Officials WHERE ID = :ID");
         if (sqlite3_bind_int(s.get(), 1, id) != SQLITE_OK || sqlite3_step(s.get()) != SQLITE_DONE)
-            Raise(db);
+            RaiseSqliteError(db);
         return true;
     }
     LOG_CATCH(unit, 3)
@@ -185,8 +119,8 @@ bool OfficialsDatabase::AddOfficial(const QString& last, const QString& first, c
     try {
         if (!db)
             throw ESQLiteError(QStringLiteral("The officials database is not open"));
-        if (!aca.isEmpty() && Count(db, "SELECT COUNT(*) FROM Officials WHERE ACA = ?", {aca}) > 0) {
-            Run(db, "UPDATE Officials SET Last = ?, First = ?, Nation = ?, Role = ? WHERE ACA = ?",
+        if (!aca.isEmpty() && SqliteSingleInt64(db, "SELECT COUNT(*) FROM Officials WHERE ACA = ?", {aca}) > 0) {
+            SqliteRun(db, "UPDATE Officials SET Last = ?, First = ?, Nation = ?, Role = ? WHERE ACA = ?",
                 {last, first, nation, role, aca});
             return true;
         }
@@ -195,14 +129,14 @@ bool OfficialsDatabase::AddOfficial(const QString& last, const QString& first, c
         const char* const sameName =
             "SELECT COUNT(*) FROM Officials WHERE Last = ? AND First = ? AND "
             "(ACA IS NULL OR ACA = '' OR ACA = ?)";
-        if (Count(db, sameName, {last, first, aca}) > 0) {
-            Run(db,
+        if (SqliteSingleInt64(db, sameName, {last, first, aca}) > 0) {
+            SqliteRun(db,
                 "UPDATE Officials SET Nation = ?, ACA = COALESCE(NULLIF(?, ''), ACA), Role = ? "
                 "WHERE Last = ? AND First = ? AND (ACA IS NULL OR ACA = '' OR ACA = ?)",
                 {nation, aca, role, last, first, aca});
             return true;
         }
-        Run(db, "INSERT INTO Officials (Last, First, Nation, ACA, Role) VALUES (?, ?, ?, ?, ?)",
+        SqliteRun(db, "INSERT INTO Officials (Last, First, Nation, ACA, Role) VALUES (?, ?, ?, ?, ?)",
             {last, first, nation, aca, role});
         return true;
     }

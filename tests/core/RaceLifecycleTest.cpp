@@ -52,6 +52,7 @@ public:
     void SetMainWindowTitle() override { calls << QStringLiteral("title"); }
     void SetupMainWindowForRaceType() override { calls << QStringLiteral("layout"); }
     void Vola2SaveTimes() override { calls << QStringLiteral("vola"); }
+    void VolaRaceOpened() override { calls << QStringLiteral("vola-opened"); }
     void FISSocket2Create() override { calls << QStringLiteral("fis-socket"); }
 
     int Count(const QString& call) const { return static_cast<int>(calls.count(call)); }
@@ -781,6 +782,25 @@ TEST_F(RaceLifecycleTest, SexTitleAndOtherSex)
     Race().CurrentSex = 0;
     EXPECT_EQ(OtherSex(), 1);
     EXPECT_TRUE(SexTitle().isEmpty());
+}
+
+// The Vola link keeps each Vola race as it was created or loaded, so its
+// first save compares with that; other races give it nothing.
+TEST_F(RaceLifecycleTest, VolaRaceCreatedOrLoadedIsHandedToTheLink)
+{
+    const QString vola = PathOf(QStringLiteral("Event007.Tindrel"));
+    ASSERT_TRUE(NewRace(vola, true));
+    EXPECT_EQ(views.Count(QStringLiteral("vola-opened")), 1);
+    ASSERT_TRUE(LoadRace());
+    EXPECT_EQ(views.Count(QStringLiteral("vola-opened")), 2);
+    const QString plain = PathOf(QStringLiteral("Race007.Tindrel"));
+    ASSERT_TRUE(NewRace(plain, true));
+    ASSERT_TRUE(LoadRace());
+    EXPECT_EQ(views.Count(QStringLiteral("vola-opened")), 2);
+    // A failed load hands nothing over.
+    Defaults().CurrentRace = PathOf(QStringLiteral("Event008.Tindrel"));
+    EXPECT_FALSE(LoadRace());
+    EXPECT_EQ(views.Count(QStringLiteral("vola-opened")), 2);
 }
 
 TEST(RaceLifecycleVolaTest, EventRaceNames)

@@ -15,7 +15,7 @@ class ScriptedPrompt : public UserPrompt {
 public:
     struct Shown {
         // "information", "warning", "error", "confirm", "okcancel", "infookcancel", "confirmokcancel",
-        // "retrycancel", "yesnocancel", "input" (the text is the prompt), "beep", "savefile", "folder" and
+        // "retrycancel", "abortretry", "yesnocancel", "input" (the text is the prompt), "beep", "savefile", "folder" and
         // "openfile" (the text is the title)
         QString kind;
         QString text;
@@ -47,6 +47,12 @@ public:
     bool WarningRetryCancel(const QString& text) override
     {
         shown.push_back({QStringLiteral("retrycancel"), text});
+        return next();
+    }
+    // A queued true is Retry; none queued is Abort.
+    bool WarningAbortRetry(const QString& text) override
+    {
+        shown.push_back({QStringLiteral("abortretry"), text});
         return next();
     }
     // Gives the next queued three-way answer; none queued is Cancel.
