@@ -274,7 +274,9 @@ TEST_F(LiveResultsTabTest, UploadAllIsDrainedByTheTimerEntryByEntry)
 
 TEST_F(LiveResultsTabTest, AFailingServiceLosesNoEntryAndTheQueueDrainsOnceItAnswers)
 {
-    // The silent service gives up after one second.
+    // A shorter reply bound, so the client gives up on the silent service
+    // within seconds (libcurl counts the posted body in its speed window, so
+    // it takes some seconds more than the bound).
     HttpsTestOverrides overrides;
     overrides.CaFile = LoopbackHttpServer::CaFile();
     overrides.ReplyBoundSeconds = 1;
@@ -305,7 +307,7 @@ TEST_F(LiveResultsTabTest, AFailingServiceLosesNoEntryAndTheQueueDrainsOnceItAns
         // Answered at least once and sent again.
         ASSERT_TRUE(WaitFor(
             [&] { return sent().size() >= 2 && (service.StillConnected || form->RTStatusLabel->text() == unable); },
-            20000))
+            30000))
             << form->RTStatusLabel->text().toStdString();
         EXPECT_EQ(LiveResultQueueOut(), slot);
         const QStringList numbers = sent();
@@ -320,7 +322,7 @@ TEST_F(LiveResultsTabTest, AFailingServiceLosesNoEntryAndTheQueueDrainsOnceItAns
 
         // The service recovers: the entry is confirmed and the queue drains.
         failing = -1;
-        ASSERT_TRUE(WaitFor([] { return LiveResultQueueEmpty(); }, 20000));
+        ASSERT_TRUE(WaitFor([] { return LiveResultQueueEmpty(); }, 30000));
         EXPECT_EQ(LiveResultQueueOut(), slot + 1);
         EXPECT_TRUE(WaitFor([this] {
             return form->RTQueueLabel->text() == "no data waiting to be sent" &&
