@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/CompetitorGrid.h"
+#include "app/WindowHelpers.h"
 #include "app/logic/CompetitorCommands.h"
 #include "competitors/AssignBibsForm.h"
 #include "competitors/AssignedStartForm.h"
@@ -162,15 +163,6 @@ void TMainForm::BuildCompetitorCommands()
     // Other Options pop-up: the competitor commands.
     OtherOptionsPopUp = new QMenu(this);
     OtherOptionsPopUp->setObjectName(QStringLiteral("OtherOptionsPopUp"));
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TMainForm::*handler)()) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        if (handler)
-            connect(a, &QAction::triggered, this, handler);
-        else
-            a->setEnabled(false);
-        return a;
-    };
     const auto sub = [](QMenu* menu, const char* name, const QString& caption) {
         QMenu* s = menu->addMenu(caption);
         s->setObjectName(QLatin1String(name));
@@ -178,29 +170,31 @@ void TMainForm::BuildCompetitorCommands()
         return s;
     };
     QMenu* o = OtherOptionsPopUp;
-    item(o, "AutomaticallyAssignBibsStartNumbers1", QStringLiteral("Automatically Assign Bibs/Start Numbers"),
-         &TMainForm::AutomaticallyAssignBibsStartNumbers1Click);
+    AddMenuItem(o, "AutomaticallyAssignBibsStartNumbers1", QStringLiteral("Automatically Assign Bibs/Start Numbers"),
+                this, &TMainForm::AutomaticallyAssignBibsStartNumbers1Click);
     QMenu* bibs = sub(o, "Bibs1", QStringLiteral("Bibs"));
-    item(bibs, "ReassignBibs2", QStringLiteral("Reassign"), &TMainForm::ReassignBibs2Click);
-    item(bibs, "ClearBibs1", QStringLiteral("Clear"), &TMainForm::ClearBibs1Click);
+    AddMenuItem(bibs, "ReassignBibs2", QStringLiteral("Reassign"), this, &TMainForm::ReassignBibs2Click);
+    AddMenuItem(bibs, "ClearBibs1", QStringLiteral("Clear"), this, &TMainForm::ClearBibs1Click);
     QMenu* numbers = sub(o, "ReassignStartNumbers1", QStringLiteral("Start Numbers"));
-    item(numbers, "ReassignStartNumbers2", QStringLiteral("&Reassign From 1..."),
-         &TMainForm::ReassignStartNumbers2Click);
-    item(numbers, "SetManually1", QStringLiteral("&Set Manually"), &TMainForm::SetManually1Click);
-    item(numbers, "ClearStartNumbers1", QStringLiteral("&Clear"), &TMainForm::ClearStartNumbers1Click);
-    item(o, "AssignSnowSeed1", QStringLiteral("Snow Seed"), &TMainForm::AssignSnowSeed1Click);
+    AddMenuItem(numbers, "ReassignStartNumbers2", QStringLiteral("&Reassign From 1..."), this,
+                &TMainForm::ReassignStartNumbers2Click);
+    AddMenuItem(numbers, "SetManually1", QStringLiteral("&Set Manually"), this, &TMainForm::SetManually1Click);
+    AddMenuItem(numbers, "ClearStartNumbers1", QStringLiteral("&Clear"), this, &TMainForm::ClearStartNumbers1Click);
+    AddMenuItem(o, "AssignSnowSeed1", QStringLiteral("Snow Seed"), this, &TMainForm::AssignSnowSeed1Click);
     o->addSeparator();
-    item(o, "AssignedStarts", QStringLiteral("Published Start Times"), &TMainForm::AssignedStartsClick);
-    item(o, "CopyAssignedStarts", QStringLiteral("Copy Published to Actual Start Time"),
-         &TMainForm::CopyAssignedStartsClick);
-    item(o, "SetStartTime", QStringLiteral("Assign Start Time to Block / All"), &TMainForm::SetStartTimeClick);
+    AddMenuItem(o, "AssignedStarts", QStringLiteral("Published Start Times"), this, &TMainForm::AssignedStartsClick);
+    AddMenuItem(o, "CopyAssignedStarts", QStringLiteral("Copy Published to Actual Start Time"), this,
+                &TMainForm::CopyAssignedStartsClick);
+    AddMenuItem(o, "SetStartTime", QStringLiteral("Assign Start Time to Block / All"), this,
+                &TMainForm::SetStartTimeClick);
     // Opens the time entry window, which comes later.
-    item(o, "AssignTimes1", QStringLiteral("Enter Times (Elapsed)"), nullptr);
-    item(o, "PursuitSet2ndRunStartTimes1", QStringLiteral("Pursuit - Set 2nd Run Start Times"),
-         &TMainForm::PursuitSet2ndRunStartTimes1Click);
-    item(o, "ClearTimes1", QStringLiteral("Clear Times"), &TMainForm::ClearTimes1Click);
+    AddMenuItem(o, "AssignTimes1", QStringLiteral("Enter Times (Elapsed)"), this, nullptr);
+    AddMenuItem(o, "PursuitSet2ndRunStartTimes1", QStringLiteral("Pursuit - Set 2nd Run Start Times"), this,
+                &TMainForm::PursuitSet2ndRunStartTimes1Click);
+    AddMenuItem(o, "ClearTimes1", QStringLiteral("Clear Times"), this, &TMainForm::ClearTimes1Click);
     o->addSeparator();
-    item(o, "SwapFirstLastNames1", QStringLiteral("Swap First / Last Names"), &TMainForm::SwapFirstLastNames1Click);
+    AddMenuItem(o, "SwapFirstLastNames1", QStringLiteral("Swap First / Last Names"), this,
+                &TMainForm::SwapFirstLastNames1Click);
     if (auto* alt = findChild<QMenu*>(QStringLiteral("AlternateUseforRacePtsColumn1"))) {
         o->addSeparator();
         o->addMenu(alt);
@@ -209,18 +203,20 @@ void TMainForm::BuildCompetitorCommands()
     // The grid's pop-up, in its order; the items whose windows come later
     // are disabled.
     QMenu* p = CompPopUpMenu;
-    item(p, "EditPopup", QStringLiteral("&Edit"), &TMainForm::EditCompButtonClick);
-    item(p, "TimeofDayIntervals1", QStringLiteral("Edit &TOD/Intermediates"), nullptr);
-    item(p, "TODFix1", QStringLiteral("T&OD Fix"), nullptr);
+    AddMenuItem(p, "EditPopup", QStringLiteral("&Edit"), this, &TMainForm::EditCompButtonClick);
+    AddMenuItem(p, "TimeofDayIntervals1", QStringLiteral("Edit &TOD/Intermediates"), this, nullptr);
+    AddMenuItem(p, "TODFix1", QStringLiteral("T&OD Fix"), this, nullptr);
     p->addSeparator();
-    item(p, "N1stRuntoScoreboard1", QStringLiteral("&1st Run to Scoreboard"), &TMainForm::N1stRuntoScoreboard1Click);
-    item(p, "N2ndRuntoScoreboard1", QStringLiteral("&2nd Run to Scoreboard"), &TMainForm::N2ndRuntoScoreboard1Click);
+    AddMenuItem(p, "N1stRuntoScoreboard1", QStringLiteral("&1st Run to Scoreboard"), this,
+                &TMainForm::N1stRuntoScoreboard1Click);
+    AddMenuItem(p, "N2ndRuntoScoreboard1", QStringLiteral("&2nd Run to Scoreboard"), this,
+                &TMainForm::N2ndRuntoScoreboard1Click);
     p->addSeparator();
-    item(p, "N1stRuntoFISLive1", QStringLiteral("1st Run to FIS Live"), nullptr);
-    item(p, "N2ndRuntoFISLive1", QStringLiteral("2nd Run to FIS Live"), nullptr);
+    AddMenuItem(p, "N1stRuntoFISLive1", QStringLiteral("1st Run to FIS Live"), this, nullptr);
+    AddMenuItem(p, "N2ndRuntoFISLive1", QStringLiteral("2nd Run to FIS Live"), this, nullptr);
     p->addSeparator();
-    item(p, "Insert1", QStringLiteral("&Insert   [Ins]"), &TMainForm::InsertCompButtonClick);
-    item(p, "DeletePopUp", QStringLiteral("&Delete  [Del]"), &TMainForm::DeleteButtonClick);
+    AddMenuItem(p, "Insert1", QStringLiteral("&Insert   [Ins]"), this, &TMainForm::InsertCompButtonClick);
+    AddMenuItem(p, "DeletePopUp", QStringLiteral("&Delete  [Del]"), this, &TMainForm::DeleteButtonClick);
 
     // The grid: the store is sorted, never the view.
     CompGrid->setSortingEnabled(false);

@@ -200,8 +200,7 @@ void TMainForm::BuildFISLiveSendMenu()
     FISLiveSendMenu = new QMenu(this);
     FISLiveSendMenu->setObjectName(QStringLiteral("FISLiveSendMenu"));
     const auto item = [this](const char* name, const QString& caption, std::function<void()> run, int site) {
-        QAction* a = FISLiveSendMenu->addAction(caption);
-        a->setObjectName(QLatin1String(name));
+        QAction* a = AddMenuItem(FISLiveSendMenu, name, caption);
         connect(a, &QAction::triggered, this, [this, run, site] {
             try {
                 FISLiveStoreSheets();
@@ -542,8 +541,7 @@ void TMainForm::AddFISLiveThreeRunItems()
             // The pending messages of this race and the end of the run shown.
             FISLiveSendMenu->addSeparator();
             const auto item = [this](const char* name, const QString& caption, std::function<void()> run, int site) {
-                QAction* a = FISLiveSendMenu->addAction(caption);
-                a->setObjectName(QLatin1String(name));
+                QAction* a = AddMenuItem(FISLiveSendMenu, name, caption);
                 connect(a, &QAction::triggered, this, [run, site] {
                     try {
                         run();

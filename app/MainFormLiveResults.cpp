@@ -242,21 +242,16 @@ void TMainForm::BuildLiveResultsCommands()
         // PDF upload.
         RTOptionPopup = new QMenu(this);
         RTOptionPopup->setObjectName(QStringLiteral("RTOptionPopup"));
-        const auto item = [this](const char* name, const QString& caption, void (TMainForm::*handler)()) {
-            QAction* a = RTOptionPopup->addAction(caption);
-            a->setObjectName(QLatin1String(name));
-            if (handler)
-                connect(a, &QAction::triggered, this, handler);
-            else
-                a->setEnabled(false);
-            return a;
-        };
-        SendAMessage1 = item("SendAMessage1", QStringLiteral("Send A Message"), &TMainForm::SendAMessage1Click);
-        ManageAttachedReports1 = item("ManageAttachedReports1", QStringLiteral("Manage Attached Reports"),
-                                      &TMainForm::ManageAttachedReports1Click);
-        WebSiteLinktoThisRace1 = item("WebSiteLinktoThisRace1", QStringLiteral("Create an HTML Link to This Race"),
-                                      &TMainForm::WebSiteLinktoThisRace1Click);
-        UploadPDF1 = item("UploadPDF1", QStringLiteral("Upload PDF"), &TMainForm::UploadPDF1Click);
+        SendAMessage1 = AddMenuItem(RTOptionPopup, "SendAMessage1", QStringLiteral("Send A Message"), this,
+                                    &TMainForm::SendAMessage1Click);
+        ManageAttachedReports1 =
+            AddMenuItem(RTOptionPopup, "ManageAttachedReports1", QStringLiteral("Manage Attached Reports"), this,
+                        &TMainForm::ManageAttachedReports1Click);
+        WebSiteLinktoThisRace1 =
+            AddMenuItem(RTOptionPopup, "WebSiteLinktoThisRace1", QStringLiteral("Create an HTML Link to This Race"),
+                        this, &TMainForm::WebSiteLinktoThisRace1Click);
+        UploadPDF1 =
+            AddMenuItem(RTOptionPopup, "UploadPDF1", QStringLiteral("Upload PDF"), this, &TMainForm::UploadPDF1Click);
 
         connect(RTOtherOptionsButton, &QPushButton::released, this, &TMainForm::RTOtherOptionsButtonMouseUp);
         OnLabelClick(RTLinkLabel2, [this] { RTLinkLabel2Click(); });

@@ -1,5 +1,7 @@
 #include "app/WindowHelpers.h"
 
+#include <QMenu>
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
@@ -30,4 +32,11 @@ void AddAcceptRejectRow(QDialog* dialog, QBoxLayout* layout, const DialogButton&
     layout->addLayout(buttons);
     QObject::connect(acceptButton, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(rejectButton, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Small pieces the program's windows share.
 
+#include <QAction>
 #include <QString>
+#include <type_traits>
 
 class QBoxLayout;
 class QDialog;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -30,4 +33,20 @@ void ForgetInstance(T*& slot, const T* window)
 {
     if (slot == window)
         slot = nullptr;
+}
+
+// An item appended to a menu under its object name.
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption);
+// The same, running the receiver's handler when chosen; an item without a
+// handler (a command whose window comes later) is shown disabled.
+template <typename Receiver>
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, Receiver* receiver,
+                     std::type_identity_t<void (Receiver::*)()> handler)
+{
+    QAction* a = AddMenuItem(menu, name, caption);
+    if (handler)
+        QObject::connect(a, &QAction::triggered, receiver, handler);
+    else
+        a->setEnabled(false);
+    return a;
 }

@@ -118,27 +118,33 @@ void TRTManageAttachmentsForm::FormShow()
     LOG_CATCH(Unit, 8795)
 }
 
+std::optional<QString> TRTManageAttachmentsForm::RequestSelectedReport(const QString& text, const QString& extra,
+                                                                       int& row) const
+{
+    row = SelectedReport();
+    if (row < 0)
+        return std::nullopt;
+    const QString id = Cell(ReportsGrid, row, 0);
+    const QString name = Cell(ReportsGrid, row, 1);
+    if (!Prompt().ConfirmOkCancel(QStringLiteral("'") + name + QStringLiteral("'") + QStringLiteral("\r\r") + text +
+                                  QStringLiteral("\r\r") + QStringLiteral("Continue?")))
+        return std::nullopt;
+    try {
+        return Request(QStringLiteral("?R=") + QString::number(RaceID) + QStringLiteral("&rp=") + id + extra);
+    } catch (...) {
+        Prompt().Error(ConnectError);
+        return std::nullopt;
+    }
+}
+
 void TRTManageAttachmentsForm::PrintButtonClick()
 {
     try {
-        const int row = SelectedReport();
-        if (row < 0)
-            return;
-        const QString id = Cell(ReportsGrid, row, 0);
-        const QString name = Cell(ReportsGrid, row, 1);
-        if (!Prompt().ConfirmOkCancel(QStringLiteral("'") + name + QStringLiteral("'") + QStringLiteral("\r\r") +
-                                      QStringLiteral("It may take a few seconds to retrieve the report.") +
-                                      QStringLiteral("\r\r") + QStringLiteral("Continue?")))
-            return;
-        QString reply;
-        try {
-            reply = Request(QStringLiteral("?R=") + QString::number(RaceID) + QStringLiteral("&rp=") + id);
-        } catch (...) {
-            Prompt().Error(ConnectError);
-            return;
-        }
-        if (ShowReport)
-            ShowReport(AttachedReportLines(reply));
+        int row = -1;
+        const std::optional<QString> reply =
+            RequestSelectedReport(QStringLiteral("It may take a few seconds to retrieve the report."), QString(), row);
+        if (reply && ShowReport)
+            ShowReport(AttachedReportLines(*reply));
     }
     LOG_CATCH(Unit, 8796)
 }
@@ -146,24 +152,13 @@ void TRTManageAttachmentsForm::PrintButtonClick()
 void TRTManageAttachmentsForm::DeleteButtonClick()
 {
     try {
-        const int row = SelectedReport();
-        if (row < 0)
+        int row = -1;
+        const std::optional<QString> reply =
+            RequestSelectedReport(QStringLiteral("This will Delete the report from ") + SiteName + QStringLiteral("."),
+                                  QStringLiteral("&delete=Y"), row);
+        if (!reply)
             return;
-        const QString id = Cell(ReportsGrid, row, 0);
-        const QString name = Cell(ReportsGrid, row, 1);
-        if (!Prompt().ConfirmOkCancel(QStringLiteral("'") + name + QStringLiteral("'") + QStringLiteral("\r\r") +
-                                      QStringLiteral("This will Delete the report from ") + SiteName +
-                                      QStringLiteral(".") + QStringLiteral("\r\r") + QStringLiteral("Continue?")))
-            return;
-        QString reply;
-        bool ok = true;
-        try {
-            reply = Request(QStringLiteral("?R=") + QString::number(RaceID) + QStringLiteral("&rp=") + id +
-                            QStringLiteral("&delete=Y"));
-        } catch (...) {
-            ok = false;
-        }
-        if (!ok || !reply.contains(QLatin1String("**"))) {
+        if (!reply->contains(QLatin1String("**"))) {
             Prompt().Error(ConnectError);
             return;
         }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "exchange/LiveResultsExtras.h"
 
@@ -57,6 +58,11 @@ private:
     // The selected row (0-based) holding a report, or -1.
     int SelectedReport() const;
     QString Request(const QString& data) const;
+    // The selected report asked about ("'" + name + "'", the text, "Continue?")
+    // and, once confirmed, requested by its id with `extra` after it: the
+    // reply with the report's row, or nothing when no report is selected, the
+    // question was declined or the request failed (the error shown then).
+    std::optional<QString> RequestSelectedReport(const QString& text, const QString& extra, int& row) const;
 };
 
 // The window of the run; nullptr before it is created and after it is gone.

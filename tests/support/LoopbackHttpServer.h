@@ -1,9 +1,10 @@
 #pragma once
 // Test-only HTTP and HTTPS server on 127.0.0.1, started by the test itself.
 // It runs on its own thread with blocking sockets (the code under test blocks
-// the test's thread), handles one connection after the other, records every
-// request, and answers with the exact bytes the test's handler gives, or
-// never answers when the handler gives nothing.
+// the test's thread), handles one connection after the other (or each on a
+// thread of its own, so a slow answer does not hold up the next), records
+// every request, and answers with the exact bytes the test's handler gives,
+// or never answers when the handler gives nothing.
 //
 // The HTTPS mode uses a throw-away self-signed certificate for 127.0.0.1,
 // made once per test program with the openssl command; CaFile() is the file
@@ -26,6 +27,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -60,10 +62,14 @@ struct LoopbackRequest {
 class LoopbackHttpServer {
 public:
     enum class Mode { Tls, Plain };
+    // Concurrent: each connection on its own thread; the handler must then
+    // be safe to call from several threads at once.
+    enum class Serving { OneAfterAnother, Concurrent };
     // The raw answer to send, or nothing to keep the connection open silently.
     using Handler = std::function<std::optional<QByteArray>(const LoopbackRequest&)>;
 
-    LoopbackHttpServer(Mode mode, Handler handler) : mode_(mode), handler_(std::move(handler))
+    LoopbackHttpServer(Mode mode, Handler handler, Serving serving = Serving::OneAfterAnother)
+        : mode_(mode), serving_(serving), handler_(std::move(handler))
     {
         // The client must reach this server directly, whatever the environment says.
         qputenv("no_proxy", "127.0.0.1");
@@ -199,6 +205,7 @@ private:
         Started(listener.serverPort());
 
         std::vector<std::unique_ptr<QTcpSocket>> silent;
+        std::vector<std::thread> connections;
         while (!stop_) {
             if (listener.Pending.empty() && !listener.waitForNewConnection(20))
                 continue;
@@ -206,9 +213,22 @@ private:
                 const qintptr descriptor = listener.Pending.front();
                 listener.Pending.erase(listener.Pending.begin());
                 ++connections_;
-                Handle(descriptor, certificate, key, silent);
+                if (serving_ == Serving::OneAfterAnother) {
+                    Handle(descriptor, certificate, key, silent);
+                    continue;
+                }
+                // A silent connection stays open on its own thread until the
+                // server stops: its socket belongs to that thread.
+                connections.emplace_back([this, descriptor, &certificate, &key] {
+                    std::vector<std::unique_ptr<QTcpSocket>> mine;
+                    Handle(descriptor, certificate, key, mine);
+                    while (!mine.empty() && !stop_)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                });
             }
         }
+        for (std::thread& t : connections)
+            t.join();
     }
 
     void Handle(qintptr descriptor, const QSslCertificate& certificate, const QSslKey& key,
@@ -284,6 +304,7 @@ private:
     }
 
     Mode mode_;
+    Serving serving_;
     Handler handler_;
     std::thread thread_;
     quint16 port_ = 0;  // set once before the constructor returns
