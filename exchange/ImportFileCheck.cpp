@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Cp1252.h"
+#include "scoring/RunTimes.h"
 
 namespace {
 
@@ -115,6 +116,38 @@ QString HundredthsProblem(const QString& field)
         return QStringLiteral("\"%1\" is too large").arg(t);
     return QString();
 }
+
+QString ResultProblem(const QString& field)
+{
+    const QString t = field.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString parsed = field;
+    ParseResultStatus(parsed);
+    if (parsed.isEmpty())
+        return QStringLiteral("\"%1\" is not a result").arg(t);
+    return QString();
+}
+
+QString MicrosecondsProblem(const QString& field)
+{
+    const QString t = field.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString parsed = field;
+    ParseResultStatus(parsed);
+    // A status word reads as 0, which is no time either.
+    if (parsed.isEmpty() || !WholeNumberProblem(parsed).isEmpty())
+        return QStringLiteral("\"%1\" is not a time").arg(t);
+    return QString();
+}
+
+QString TooManyFieldsProblem(int fields, int expected)
+{
+    return QStringLiteral("%1 fields, more than the %2 of the first line").arg(fields).arg(expected);
+}
+
+QString OpenQuoteProblem() { return QStringLiteral("a quote is not closed"); }
 
 void SortImportProblems(QVector<ImportFileProblem>& problems)
 {
