@@ -1,5 +1,6 @@
 #include "exchange/DelimitedImport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -222,11 +223,13 @@ QString FieldAt(const QStringList& fields, int column)
 
 struct LineState {
     bool NameStarted = false;
+    // Every audit line of one import carries the moment it began.
+    const QDateTime* When = nullptr;
 };
 
-void AddImportAudit(CompetitorType& c, int run)
+void AddImportAudit(CompetitorType& c, int run, const LineState& line)
 {
-    AddAuditLine(c.Time[run], RunResultWithDSQReason(c, run), QStringLiteral("Import"));
+    AddAuditLineAt(c.Time[run], RunResultWithDSQReason(c, run), QString::fromLatin1(AuditSourceImport), *line.When);
 }
 
 void ApplyUse(CompetitorType& c, const ColumnUse& use, const QString& v, bool setClassFromYear, LineState& line,
@@ -283,7 +286,7 @@ void ApplyUse(CompetitorType& c, const ColumnUse& use, const QString& v, bool se
             return;
         }
         SetRunResultFromText(c.Time[use.Run], v);
-        AddImportAudit(c, use.Run);
+        AddImportAudit(c, use.Run, line);
         return;
     case UseKind::StartTOD:
     case UseKind::FinishTOD: {
@@ -296,10 +299,10 @@ void ApplyUse(CompetitorType& c, const ColumnUse& use, const QString& v, bool se
         if (use.Run == 3) {
             if (run.MicroStart != 0 && run.MicroFinish != 0 && run.MicroStart < run.MicroFinish)
                 SetRunStatus(c, 3, 1);
-            AddImportAudit(c, 3);
+            AddImportAudit(c, 3, line);
         } else if (run.MicroStart != 0 && run.MicroStart < run.MicroFinish) {
             SetRunStatus(c, use.Run, 1);
-            AddImportAudit(c, use.Run);
+            AddImportAudit(c, use.Run, line);
         }
         return;
     }
@@ -309,7 +312,7 @@ void ApplyUse(CompetitorType& c, const ColumnUse& use, const QString& v, bool se
                              &run.Alt2Start, &run.Alt2Fini, &run.Alt2Elapsed};
         *fields[use.Index - 1] = ImportInteger(v);
         if (use.Run == 3)
-            AddImportAudit(c, 3);
+            AddImportAudit(c, 3, line);
         return;
     }
     case UseKind::NatPoints: c.UssaPoints[use.Index] = StrToHundredths(v); return;
@@ -612,12 +615,25 @@ DelimitedImportCounts ApplyDelimitedImportLines(const QStringList& lines, const 
     const int natColumn = LastColumnOf(uses, UseKind::NatNumber);
     const int fisColumn = LastColumnOf(uses, UseKind::FisNumber);
     const int capacity = CompetitorCapacity(half);
+    const QDateTime when = QDateTime::currentDateTime();
+    // The first slot of each bib, upper-cased, as FindCompetitorByBib finds
+    // it in the list; a bib not in it is looked for there (the forerunners).
+    QHash<QString, int> bibSlots;
+    if (choice.OverwriteMethod == 0 && bibColumn >= 0) {
+        bibSlots.reserve(half.NumberComps + lines.size());
+        for (int i = half.NumberComps; i >= 1; --i)
+            bibSlots.insert(half.Comps[i].Bib.toUpper(), i);
+    }
     for (const QString& text : lines) {
         const QStringList fields = SplitImportLine(text, choice.Delimiter);
         int found = 0;
         if (choice.OverwriteMethod == 0) {
-            if (bibColumn >= 0)
-                FindCompetitorByBib(half, FieldAt(fields, bibColumn).trimmed(), found);
+            if (bibColumn >= 0) {
+                const QString bib = FieldAt(fields, bibColumn).trimmed();
+                found = bib.isEmpty() ? 0 : bibSlots.value(bib.toUpper());
+                if (found == 0)
+                    FindCompetitorByBib(half, bib, found);
+            }
         } else {
             int byNat = 0;
             int byFis = 0;
@@ -648,11 +664,15 @@ DelimitedImportCounts ApplyDelimitedImportLines(const QStringList& lines, const 
             ++half.NumberComps;
             c = &half.Comps[half.NumberComps];
             ClearCompetitor(*c);
-            if (bibColumn >= 0)
+            if (bibColumn >= 0) {
                 c->Bib = FieldAt(fields, bibColumn).trimmed();
+                if (!bibSlots.isEmpty() || choice.OverwriteMethod == 0)
+                    bibSlots.insert(c->Bib.toUpper(), half.NumberComps);
+            }
             StampCompetitorChange(*c);
         }
         LineState line;
+        line.When = &when;
         for (int col = 0; col < uses.size(); ++col) {
             StampCompetitorChange(*c);
             ApplyUse(*c, uses[col], FieldAt(fields, col), setClassFromYear, line, counts);
