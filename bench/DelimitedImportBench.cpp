@@ -50,9 +50,10 @@ void BM_DelimitedImport25000Lines(benchmark::State& state)
 
         ImportFileLines file;
         ReadImportFileLines(path, false, 0, file);
-        benchmark::DoNotOptimize(CheckDelimitedImportLines(file, 0, choice.ColumnUse));
+        QVector<QStringList> fields;
+        benchmark::DoNotOptimize(CheckDelimitedImportLines(file, 0, choice.ColumnUse, &fields));
         benchmark::DoNotOptimize(ImportColumnCount(file.Lines, 0));
-        const DelimitedImportCounts counts = ApplyDelimitedImportLines(file.Lines, choice, false);
+        const DelimitedImportCounts counts = ApplyDelimitedImportFields(fields, choice, false);
         if (counts.Duplicates != 25000)
             state.SkipWithError("not every line was a duplicate");
     }

@@ -577,8 +577,12 @@ int ImportColumnCount(const QStringList& lines, int delimiter)
 }
 
 QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file, int delimiter,
-                                                     const QStringList& columnUse)
+                                                     const QStringList& columnUse, QVector<QStringList>* fields)
 {
+    if (fields) {
+        fields->clear();
+        fields->reserve(file.Lines.size());
+    }
     QVector<ImportFileProblem> problems = file.EncodingProblems;
     const QVector<ColumnUse> uses = ResolveUses(columnUse);
     qsizetype expected = -1;
@@ -598,6 +602,8 @@ QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file
             if (!reason.isEmpty())
                 problems.append({number, c + 1, reason});
         }
+        if (fields)
+            fields->append(split.Fields);
     }
     SortImportProblems(problems);
     return problems;
@@ -607,6 +613,16 @@ QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file
 
 DelimitedImportCounts ApplyDelimitedImportLines(const QStringList& lines, const DelimitedImportChoice& choice,
                                                 bool setClassFromYear)
+{
+    QVector<QStringList> split;
+    split.reserve(lines.size());
+    for (const QString& line : lines)
+        split.append(SplitImportLine(line, choice.Delimiter));
+    return ApplyDelimitedImportFields(split, choice, setClassFromYear);
+}
+
+DelimitedImportCounts ApplyDelimitedImportFields(const QVector<QStringList>& lines,
+                                                 const DelimitedImportChoice& choice, bool setClassFromYear)
 {
     DelimitedImportCounts counts;
     SexType& half = CurrentHalf();
@@ -624,8 +640,7 @@ DelimitedImportCounts ApplyDelimitedImportLines(const QStringList& lines, const 
         for (int i = half.NumberComps; i >= 1; --i)
             bibSlots.insert(half.Comps[i].Bib.toUpper(), i);
     }
-    for (const QString& text : lines) {
-        const QStringList fields = SplitImportLine(text, choice.Delimiter);
+    for (const QStringList& fields : lines) {
         int found = 0;
         if (choice.OverwriteMethod == 0) {
             if (bibColumn >= 0) {
@@ -697,7 +712,9 @@ bool RunDelimitedImport(const QString& fileName, const DelimitedImportChoice& ch
         Prompt().Error(ImportReadErrorMessage(fileName));
         return true;
     }
-    const QVector<ImportFileProblem> problems = CheckDelimitedImportLines(file, choice.Delimiter, choice.ColumnUse);
+    QVector<QStringList> fields;
+    const QVector<ImportFileProblem> problems =
+        CheckDelimitedImportLines(file, choice.Delimiter, choice.ColumnUse, &fields);
     if (!problems.isEmpty() && !Prompt().Confirm(ImportProblemsQuestion(problems)))
         return false;
     if (choice.OverwriteMethod == 0) {
@@ -710,7 +727,7 @@ bool RunDelimitedImport(const QString& fileName, const DelimitedImportChoice& ch
     bool setClass = false;
     if (LastColumnOf(uses, UseKind::YearOfBirth) >= 0 && !IsCanadianRace() && !file.Lines.isEmpty())
         setClass = Prompt().Confirm(ImportSetClassQuestion());
-    const DelimitedImportCounts counts = ApplyDelimitedImportLines(file.Lines, choice, setClass);
+    const DelimitedImportCounts counts = ApplyDelimitedImportFields(fields, choice, setClass);
     if (counts.CapacityReached) {
         Prompt().Error(ImportCapacityMessage(CompetitorCapacity(CurrentHalf())));
         return true;

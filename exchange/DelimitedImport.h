@@ -93,8 +93,10 @@ int ImportColumnCount(const QStringList& lines, int delimiter);
 // says: a line with more fields than the first line, a quote left open, a
 // field that its column's use cannot read (columnUse: the use of each
 // column), and the encoding problems; in file order.
+// fields (when given) gets each line's fields as the import reads them.
 QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file, int delimiter,
-                                                     const QStringList& columnUse);
+                                                     const QStringList& columnUse,
+                                                     QVector<QStringList>* fields = nullptr);
 
 // ---------------------------------------------------------------- the import
 
@@ -122,6 +124,9 @@ struct DelimitedImportChoice {
 // (CompetitorCapacity); the lines before it stay.
 DelimitedImportCounts ApplyDelimitedImportLines(const QStringList& lines, const DelimitedImportChoice& choice,
                                                 bool setClassFromYear);
+// The same over lines already split.
+DelimitedImportCounts ApplyDelimitedImportFields(const QVector<QStringList>& lines,
+                                                 const DelimitedImportChoice& choice, bool setClassFromYear);
 
 // The whole import of a file (the window's OK): the third-run refusal, the
 // check of the whole file and its question, the missing-column question,
