@@ -52,7 +52,7 @@ void BM_DelimitedImport25000Lines(benchmark::State& state)
         ReadImportFileLines(path, false, 0, file);
         QVector<QStringList> fields;
         benchmark::DoNotOptimize(CheckDelimitedImportLines(file, 0, choice.ColumnUse, &fields));
-        benchmark::DoNotOptimize(ImportColumnCount(file.Lines, 0));
+        benchmark::DoNotOptimize(ImportColumnCount(fields));
         const DelimitedImportCounts counts = ApplyDelimitedImportFields(fields, choice, false);
         if (counts.Duplicates != 25000)
             state.SkipWithError("not every line was a duplicate");

@@ -576,6 +576,15 @@ int ImportColumnCount(const QStringList& lines, int delimiter)
     return columns;
 }
 
+int ImportColumnCount(const QVector<QStringList>& fields)
+{
+    // The columns are the first 50 fields: splitting stops there.
+    int columns = 0;
+    for (const QStringList& f : fields)
+        columns = std::max(columns, std::min(static_cast<int>(f.size()), MaxImportColumns));
+    return columns;
+}
+
 QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file, int delimiter,
                                                      const QStringList& columnUse, QVector<QStringList>* fields)
 {
@@ -688,10 +697,10 @@ DelimitedImportCounts ApplyDelimitedImportFields(const QVector<QStringList>& lin
         }
         LineState line;
         line.When = &when;
-        for (int col = 0; col < uses.size(); ++col) {
-            StampCompetitorChange(*c);
+        for (int col = 0; col < uses.size(); ++col)
             ApplyUse(*c, uses[col], FieldAt(fields, col), setClassFromYear, line, counts);
-        }
+        // Stamped once the line is applied, which is later than any column.
+        StampCompetitorChange(*c);
     }
     return counts;
 }

@@ -88,6 +88,8 @@ ImportFileLines ImportFileLinesOf(const QByteArray& bytes, bool utf8, int64_t li
 
 // The number of columns of the lines: the most fields a line has, at most 50.
 int ImportColumnCount(const QStringList& lines, int delimiter);
+// The same over lines already split.
+int ImportColumnCount(const QVector<QStringList>& fields);
 
 // Everything in the lines that the import would read other than the file
 // says: a line with more fields than the first line, a quote left open, a

@@ -96,7 +96,7 @@ QString HundredthsProblem(const QString& field)
     const QString t = field.trimmed();
     if (t.isEmpty())
         return QString();
-    const QString bad = QStringLiteral("\"%1\" is not a number").arg(t);
+    const auto bad = [&t] { return QStringLiteral("\"%1\" is not a number").arg(t); };
     QStringView rest(t);
     if (rest.startsWith(QLatin1Char('-')))
         rest = rest.mid(1);
@@ -104,9 +104,9 @@ QString HundredthsProblem(const QString& field)
     const QStringView whole = point < 0 ? rest : rest.left(point);
     const QStringView decimals = point < 0 ? QStringView() : rest.mid(point + 1);
     if (whole.isEmpty() && decimals.isEmpty())
-        return bad;
+        return bad();
     if ((!whole.isEmpty() && !DigitsOnly(whole)) || (!decimals.isEmpty() && !DigitsOnly(decimals)))
-        return bad;
+        return bad();
     // The field holds hundredths in 32 bits: 21474836.47 at most.
     QStringView significant = whole;
     while (!significant.isEmpty() && significant.front() == QLatin1Char('0'))

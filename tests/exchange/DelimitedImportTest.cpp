@@ -53,6 +53,9 @@ TEST(DelimitedImportSplit, FieldsAsTheLineReads)
         wide += QString::number(i) + QLatin1Char(',');
     EXPECT_EQ(SplitColumnsLine(wide, 0).size(), 50);
     EXPECT_EQ(SplitImportLine(wide, 0).size(), 60);
+    const QStringList lines{wide, "1,2"};
+    EXPECT_EQ(ImportColumnCount(lines, 0), 50);
+    EXPECT_EQ(ImportColumnCount(QVector<QStringList>{SplitImportLine(wide, 0), {"1", "2"}}), 50);
 }
 
 TEST(DelimitedImportUses, PickListInOrderWithThirdRunAndJudges)
