@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include "core/Defaults.h"
 #include "core/RaceStore.h"
@@ -112,8 +114,19 @@ TEST_F(ImportFormTest, ColumnsPreviewAndPickedUses)
     EXPECT_EQ(Cell(form->Preview, 3, 2), "");
     EXPECT_EQ(form->ColumnUses(), (QStringList{"Bib", "Full Name", "--"}));
 
+    // The drop-down offers the uses and swallows typing.
+    form->FieldDefine->editItem(form->FieldDefine->item(2, 1));
+    auto* editor = form->FieldDefine->findChild<QComboBox*>("FieldDefineEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->count(), ImportUsePickList(false).size());
+    EXPECT_EQ(editor->maxVisibleItems(), 30);
+    QTest::keyClicks(editor, "Team");
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(editor->currentText(), "--");
     // A use picked in the grid goes to the preview.
-    form->FieldDefine->item(2, 1)->setText("Team");
+    editor->setCurrentIndex(editor->findText("Team"));
+    emit editor->activated(editor->currentIndex());
+    EXPECT_EQ(Cell(form->FieldDefine, 2, 1), "Team");
     EXPECT_EQ(Cell(form->Preview, 1, 2), "   Team");
     // Tab: more columns, the uses chosen kept.
     form->SeparatorButtons->button(1)->setChecked(true);
