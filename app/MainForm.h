@@ -313,6 +313,9 @@ public:
     void New1Click();
     void Open1Click();
     void OpenVolaFile1Click();
+    // File > Import > "&Import from any Comma or Tab separated file"
+    // (MainFormImport.cpp).
+    void ImportCustomClick();
     void Save1Click();
     void SaveAs1Click();
     void Reopen1Click(const QString& fileName);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Cp1252.h"
+#include "scoring/RunTimes.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ QString HundredthsProblem(const QString& field)
     const QString t = field.trimmed();
     if (t.isEmpty())
         return QString();
-    const QString bad = QStringLiteral("\"%1\" is not a number").arg(t);
+    const auto bad = [&t] { return QStringLiteral("\"%1\" is not a number").arg(t); };
     QStringView rest(t);
     if (rest.startsWith(QLatin1Char('-')))
         rest = rest.mid(1);
@@ -103,9 +104,9 @@ QString HundredthsProblem(const QString& field)
     const QStringView whole = point < 0 ? rest : rest.left(point);
     const QStringView decimals = point < 0 ? QStringView() : rest.mid(point + 1);
     if (whole.isEmpty() && decimals.isEmpty())
-        return bad;
+        return bad();
     if ((!whole.isEmpty() && !DigitsOnly(whole)) || (!decimals.isEmpty() && !DigitsOnly(decimals)))
-        return bad;
+        return bad();
     // The field holds hundredths in 32 bits: 21474836.47 at most.
     QStringView significant = whole;
     while (!significant.isEmpty() && significant.front() == QLatin1Char('0'))
@@ -115,6 +116,38 @@ QString HundredthsProblem(const QString& field)
         return QStringLiteral("\"%1\" is too large").arg(t);
     return QString();
 }
+
+QString ResultProblem(const QString& field)
+{
+    const QString t = field.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString parsed = field;
+    ParseResultStatus(parsed);
+    if (parsed.isEmpty())
+        return QStringLiteral("\"%1\" is not a result").arg(t);
+    return QString();
+}
+
+QString MicrosecondsProblem(const QString& field)
+{
+    const QString t = field.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString parsed = field;
+    ParseResultStatus(parsed);
+    // A status word reads as 0, which is no time either.
+    if (parsed.isEmpty() || !WholeNumberProblem(parsed).isEmpty())
+        return QStringLiteral("\"%1\" is not a time").arg(t);
+    return QString();
+}
+
+QString TooManyFieldsProblem(int fields, int expected)
+{
+    return QStringLiteral("%1 fields, more than the %2 of the first line").arg(fields).arg(expected);
+}
+
+QString OpenQuoteProblem() { return QStringLiteral("a quote is not closed"); }
 
 void SortImportProblems(QVector<ImportFileProblem>& problems)
 {

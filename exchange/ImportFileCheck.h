@@ -45,6 +45,17 @@ QString WholeNumberProblem(const QString& field);
 // that fits a 32-bit field. Empty when it reads.
 QString HundredthsProblem(const QString& field);
 
+// The same for a result (a time or a status word, as a typed result reads):
+// an empty field changes nothing. Empty when it reads.
+QString ResultProblem(const QString& field);
+// The same for a time in microseconds (a time of day, a hand or backup
+// time): a whole number, or a time as a typed result reads it; an empty
+// field reads as 0. Empty when it reads.
+QString MicrosecondsProblem(const QString& field);
+// The reasons of a line as a whole.
+QString TooManyFieldsProblem(int fields, int expected);
+QString OpenQuoteProblem();
+
 // The problems in file order (line, then column).
 void SortImportProblems(QVector<ImportFileProblem>& problems);
 

@@ -1,5 +1,7 @@
 #include "scoring/AuditLines.h"
 
+#include <utility>
+
 #include "core/ErrorLog.h"
 #include "core/TextHelpers.h"
 
@@ -63,14 +65,25 @@ QString AuditLineStampText(const QDateTime& when)
         const QTime t = when.time();
         const int hour = t.hour();
         const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-        return QStringLiteral("%1/%2/%3,%4:%5:%6 %7")
-            .arg(d.month())
-            .arg(d.day())
-            .arg(d.year(), 4, 10, QLatin1Char('0'))
-            .arg(hour12)
-            .arg(t.minute(), 2, 10, QLatin1Char('0'))
-            .arg(t.second(), 2, 10, QLatin1Char('0'))
-            .arg(hour < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+        // Built by appending: an import stamps tens of thousands of lines.
+        const auto padded = [](int value, int width) {
+            return QString::number(value).rightJustified(width, QLatin1Char('0'));
+        };
+        QString text;
+        text.reserve(24);
+        text += QString::number(d.month());
+        text += QLatin1Char('/');
+        text += QString::number(d.day());
+        text += QLatin1Char('/');
+        text += padded(d.year(), 4);
+        text += QLatin1Char(',');
+        text += QString::number(hour12);
+        text += QLatin1Char(':');
+        text += padded(t.minute(), 2);
+        text += QLatin1Char(':');
+        text += padded(t.second(), 2);
+        text += hour < 12 ? QLatin1String(" am") : QLatin1String(" pm");
+        return text;
     }
     LOG_CATCH("DORODaz", 5901)
     return QString();
@@ -89,7 +102,7 @@ void AddAuditLineAt(TimeType& run, const QString& resultText, const QString& sou
             AuditLineStampText(when) + QStringLiteral(", ") + CleanField(resultText, true) + QStringLiteral(", ") + src;
         if (!overwrite) {
             for (int i = AuditLineCount; i >= 2; --i)
-                run.Audit[i] = run.Audit[i - 1];
+                run.Audit[i] = std::move(run.Audit[i - 1]);
         }
         run.Audit[1] = line;
     }
