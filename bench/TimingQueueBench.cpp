@@ -2,6 +2,8 @@
 // few rows (start of the day) and many (end of a long day).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "core/Defaults.h"
@@ -68,5 +70,49 @@ void BM_QueueAddPollMark(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QueueAddPollMark)->Arg(10)->Arg(100000)->Iterations(100000);
+
+
+// The cost of every single timer line as the day's queue grows to range(0)
+// rows: each AddTime (the row written with the computer's clock, as the
+// program does) is timed on its own. Reported: the worst line of the day
+// (max, not mean), the line that makes the queue range(0) rows long, and
+// the worst against the line's own wire time (25 ms).
+void BM_QueueWorstLine(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    double worstUs = 0;
+    double lastUs = 0;
+    for (auto _ : state) {
+        TimingDataType data;
+        data.InputDelay[1][1] = 10;
+        data.InputDelay[1][2] = 10;
+        auto queue = std::make_unique<TimingEventQueue>();
+        queue->SetTimingData(&data);
+        for (int i = 0; i < rows; ++i) {
+            // A line every 80 ms from 00:00:10: a million fit in the day.
+            const int64_t t = 10000000 + int64_t{i} * 80000;
+            const auto start = std::chrono::steady_clock::now();
+            queue->AddTime(2, 0, t, 2);
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            worstUs = std::max(worstUs, us);
+            lastUs = us;
+        }
+        benchmark::DoNotOptimize(queue->TimeSequence());
+        state.PauseTiming();
+        queue.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_line_us"] = worstUs;
+    state.counters["last_line_us"] = lastUs;
+    state.counters["worst_of_wire_time_pct"] = worstUs / 25000.0 * 100.0;
+}
+BENCHMARK(BM_QueueWorstLine)
+    ->Arg(65537)
+    ->Arg(131073)
+    ->Arg(262145)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

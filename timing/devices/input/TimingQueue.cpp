@@ -85,6 +85,26 @@ QString DualInputFunctionName(int64_t channel)
     return QString::fromLatin1(names[channel - 1]);
 }
 
+// ---------------------------------------------------------------- rows
+
+// Room for the block pointers of a long day (a million rows and more), so
+// that even the small list of blocks is not moved while a line waits.
+TimingQueueRows::TimingQueueRows() { blocks_.reserve(4096); }
+
+void TimingQueueRows::push_back(const TimingQueueRow& row)
+{
+    if (size_ == blocks_.size() * BlockSize)
+        blocks_.push_back(std::make_unique<TimingQueueRow[]>(BlockSize));
+    (*this)[size_] = row;
+    ++size_;
+}
+
+void TimingQueueRows::clear()
+{
+    blocks_.clear();
+    size_ = 0;
+}
+
 // ---------------------------------------------------------------- model
 
 TimingQueueModel::TimingQueueModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -176,7 +196,6 @@ void TimingQueueModel::Clear()
 {
     beginResetModel();
     rows_.clear();
-    rows_.shrink_to_fit();
     endResetModel();
     ++revision_;
 }
