@@ -304,6 +304,8 @@ TEST_F(RankTablesTest, TablesNeverOutliveTheirScope)
         RankTableScope refresh;
         EXPECT_EQ(RankInRun(Comp(3), 3, 1), 3);
         EXPECT_EQ(RunResultWithRankText(Comp(3), 1), QStringLiteral(" 1:02.00 (3)"));
+        EXPECT_EQ(BestTimeOfCompetitors(1, 3), 60000);
+        EXPECT_EQ(BestTimeOfCompetitors(2, 3), 61000);
     }
     // A change between two refreshes shows in the next one.
     SetRunMs(Comp(3), 1, 59000);
@@ -312,12 +314,14 @@ TEST_F(RankTablesTest, TablesNeverOutliveTheirScope)
         EXPECT_EQ(RankInRun(Comp(3), 3, 1), 1);
         EXPECT_EQ(RankInRun(Comp(1), 1, 1), 2);
         EXPECT_EQ(RunResultWithRankText(Comp(1), 1), QStringLiteral(" 1:00.00 (2)"));
+        EXPECT_EQ(BestTimeOfCompetitors(1, 3), 59000);
         // A change inside a scope shows in a scope opened after it, and the
         // outer scope's tables come back when the inner one closes.
         SetRunMs(Comp(2), 1, 58000);
         {
             RankTableScope inner;
             EXPECT_EQ(RankInRun(Comp(3), 3, 1), 2);
+            EXPECT_EQ(BestTimeOfCompetitors(1, 3), 58000);
         }
         EXPECT_TRUE(RankTablesOpen());
     }
