@@ -1,7 +1,7 @@
 #pragma once
-// Ranks of a competitor of the current race half: 1 plus the number of competitors with a strictly better
-// result for the same code, so equal results share a rank and the next one
-// skips (1, 1, 3). A competitor without a result has rank 0. Result codes
+// Ranks of a competitor of the current race half: 1 plus the number of
+// competitors with a strictly better result for the same code, so equal
+// results share a rank and the next one skips (1, 1, 3). A competitor without a result has rank 0. Result codes
 // are those of the run times (scoring/RunTimes.h).
 //
 // ownIndex is the 1-based position in the current half of the competitor
@@ -9,9 +9,10 @@
 // skipped while counting. The competitor passed need not sit in the list:
 // its own time is taken from the record passed.
 
-#include "core/RaceRecords.h"
-
+#include <cstdint>
 #include <memory>
+
+#include "core/RaceRecords.h"
 
 // Rank tables. Counting walks the whole half for every rank asked, and a
 // grid, a report or a screen asks for a rank in nearly every row: the walk
@@ -27,11 +28,11 @@
 // rank asked inside it and dropped when it closes. Outside every scope the
 // ranks are counted as before, so a rank can never come from times older
 // than the work that asks for it. Whoever opens a scope must not change a
-// competitor's times, statuses, para class or the number of competitors
-// before it closes (reordering the records is harmless: a table holds
-// times, not positions, and the skipped position is read afresh). A scope
-// made inside another one starts with empty tables of its own, so work
-// that changes the race and then opens a scope sees the change.
+// competitor's times, statuses, classes, para class, the number of
+// competitors or their order before it closes (the first position of a
+// result is kept too); a report that sorts opens its scope after sorting.
+// A scope made inside another one starts with empty tables of its own, so
+// work that changes the race and then opens a scope sees the change.
 //
 // Each table is keyed by the half, the code and what the run times are read
 // with (the current half's header and the time precision of the moment), so
