@@ -548,6 +548,17 @@ QVariant CompGridModel::headerData(int section, Qt::Orientation orientation, int
     return QVariant();
 }
 
+// ================================================================ view
+
+void CompGridView::paintEvent(QPaintEvent* event)
+{
+    try {
+        const RankTableScope ranks;
+        QTableView::paintEvent(event);
+    }
+    LOG_CATCH(unit, 8880)
+}
+
 // ================================================================ the main window
 
 GridSettings& MainGridSettings()
@@ -604,6 +615,12 @@ void RefreshCompetitorGrid(SexType& half)
             audit->setText(text);
             audit->setVisible(!text.isEmpty());
         }
+        // The header is shown once, before anything reads what it shows
+        // (the USCSA boxes, the normalised header the layout is made from).
+        // The discipline and the event are shown only while no discipline
+        // is chosen: the choice is cleared first so they always follow the
+        // header.
+        ClearSportGroup(*form);
         MainWindowViewsInUse().HeaderToScreen(half.NonComp);
 
         GridSettings& settings = MainGridSettings();
@@ -649,7 +666,6 @@ void RefreshCompetitorGrid(SexType& half)
             EnableChild(*form, name, any);
 
         ShowCompetitorCount();
-        ClearSportGroup(*form);
 
         const QString hidden = HiddenCompetitorsText(half.NumberHidden);
         EnableChild(*form, "ExposeButton", half.NumberHidden > 0);
@@ -658,7 +674,6 @@ void RefreshCompetitorGrid(SexType& half)
             label->setVisible(!hidden.isEmpty());
         }
 
-        MainWindowViewsInUse().HeaderToScreen(half.NonComp);
         form->FormResize();
     }
     LOG_CATCH(unit, 140)

@@ -9,6 +9,7 @@
 // display; the model only keeps the texts of the last refresh.
 
 #include <QAbstractTableModel>
+#include <QTableView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -116,6 +117,19 @@ private:
     SexType* half_ = nullptr;  // nullptr: no competitors
     int activeRow_ = -1;
     mutable std::vector<std::vector<QString>> rows_;
+};
+
+// The grid's view. Every paint opens a rank table scope (scoring/Ranks.h):
+// the rows a paint makes texts for rank against one table per code, made
+// from the race as it is at that paint, instead of each ranked cell walking
+// the whole half. Nothing changes a competitor while a paint runs.
+class CompGridView : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Rebuilds the main window's grid and the labels and buttons around it from

@@ -172,7 +172,7 @@ void TMainForm::BuildStartUpWidgets()
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     auto* panelLayout = new QVBoxLayout(MainPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    CompGrid = new QTableView(MainPanel);
+    CompGrid = new CompGridView(MainPanel);
     CompGrid->setObjectName(QStringLiteral("CompGrid"));
     auto* competitorModel = new ::CompGridModel(CompGrid);
     CompGrid->setModel(competitorModel);

@@ -11,7 +11,7 @@ constexpr int64_t TenOClock = 36000LL * 1000000;
 
 // A three-run slalom of 500 competitors, most with three timed runs, some
 // DNF, DSQ or DNS in a run.
-void FillThreeRunRace()
+void FillThreeRunRace(int competitors, int hidden)
 {
     ResetRaceStore();
     RaceType& race = Race();
@@ -20,12 +20,16 @@ void FillThreeRunRace()
     half.NonComp.Header.NumRuns = 3;
     half.NonComp.Header.RaceType = 2;
     half.NonComp.Header.ScoredRace = true;
-    half.NumberComps = 500;
+    half.NumberComps = competitors;
+    half.NumberHidden = hidden;
     std::mt19937 random(4711);
     std::uniform_int_distribution<int64_t> elapsed(45000000, 65000000);
     std::uniform_int_distribution<int> outcome(0, 39);
-    for (int i = 1; i <= 500; ++i) {
-        CompetitorType& c = half.Comps[i];
+    for (int k = 1; k <= 500 + hidden; ++k) {
+        const int i = k <= 500 ? k : k - 500;
+        if (k <= 500 && i > competitors)
+            continue;
+        CompetitorType& c = k <= 500 ? half.Comps[i] : half.HiddenComps[i];
         c.Bib = QString::number(i);
         c.StartNumber = QString::number(i);
         c.Name = QStringLiteral("COMPETITOR, Number %1").arg(i);

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 #include "bench/BenchRace.h"
 #include "core/RaceStore.h"
@@ -14,31 +17,89 @@ namespace {
 
 const int Codes[] = {1, 2, 3, 9999};
 
-void BM_RanksOf500CompetitorsFourCodes(benchmark::State& state)
+// The competitors of the half, the hidden ones aside: range(0) and range(1).
+void FillRace(const benchmark::State& state)
 {
-    FillThreeRunRace();
-    const SexType& half = CurrentHalf();
-    for (auto _ : state) {
-        int sum = 0;
-        for (int code : Codes)
-            for (int i = 1; i <= 500; ++i)
-                sum += RankInRun(half.Comps[i], i, code);
-        benchmark::DoNotOptimize(sum);
-    }
+    FillThreeRunRace(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_RanksOf500CompetitorsFourCodes)->Unit(benchmark::kMillisecond);
 
-void BM_ResultTextsWithRanksOf500CompetitorsFourCodes(benchmark::State& state)
+// The median in ms of a few runs of work, measured before a benchmark's
+// loop: the baseline its ratio is printed against.
+template <typename Work>
+double BaselineMs(Work work)
 {
-    FillThreeRunRace();
-    const SexType& half = CurrentHalf();
-    for (auto _ : state) {
-        for (int code : Codes)
-            for (int i = 1; i <= 500; ++i)
-                benchmark::DoNotOptimize(RunResultWithRankText(half.Comps[i], code));
+    std::vector<double> ms;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
-BENCHMARK(BM_ResultTextsWithRanksOf500CompetitorsFourCodes)->Unit(benchmark::kMillisecond);
+
+// The counters of a benchmark measured against its baseline: the baseline's
+// ms and the ratio of the loop's mean (wall clock, from start) to it.
+void SetRatio(benchmark::State& state, std::chrono::steady_clock::time_point start, double baselineMs)
+{
+    const double loopMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["counted_ms"] = baselineMs;
+    state.counters["ratio_vs_counted"] = loopMs / baselineMs;
+}
+
+int RankEveryone()
+{
+    const SexType& half = CurrentHalf();
+    int sum = 0;
+    for (int code : Codes)
+        for (int i = 1; i <= half.NumberComps; ++i)
+            sum += RankInRun(half.Comps[i], i, code);
+    return sum;
+}
+
+void TextEveryone()
+{
+    const SexType& half = CurrentHalf();
+    for (int code : Codes)
+        for (int i = 1; i <= half.NumberComps; ++i)
+            benchmark::DoNotOptimize(RunResultWithRankText(half.Comps[i], code));
+}
+
+// Every competitor's rank for four codes as a report or a paint asks for
+// them: inside one rank table scope, made afresh every pass. The baseline
+// is the same ranks counted (no scope), in the same run.
+void BM_RanksFourCodes(benchmark::State& state)
+{
+    FillRace(state);
+    const double counted = BaselineMs([] { benchmark::DoNotOptimize(RankEveryone()); });
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        RankTableScope scope;
+        benchmark::DoNotOptimize(RankEveryone());
+    }
+    SetRatio(state, start, counted);
+}
+BENCHMARK(BM_RanksFourCodes)->Args({100, 0})->Args({500, 0})->Args({500, 500})->Unit(benchmark::kMillisecond);
+
+// The result texts with their ranks (the grid's run cells), the same way.
+void BM_ResultTextsWithRanksFourCodes(benchmark::State& state)
+{
+    FillRace(state);
+    const double counted = BaselineMs(TextEveryone);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        RankTableScope scope;
+        TextEveryone();
+    }
+    SetRatio(state, start, counted);
+}
+BENCHMARK(BM_ResultTextsWithRanksFourCodes)
+    ->Args({100, 0})
+    ->Args({500, 0})
+    ->Args({500, 500})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlainResultTextsOf500CompetitorsFourCodes(benchmark::State& state)
 {

@@ -327,23 +327,36 @@ QString FormatMinutesSeconds(int32_t ms)
 
 // ---------------------------------------------------------------- clock
 
+int32_t LocalTimeOfDay::Ms(int64_t seconds, int64_t nanoseconds)
+{
+    if (seconds != second_ || !known_) {
+        const time_t t = static_cast<time_t>(seconds);
+        tm local{};
+        if (localtime_r(&t, &local) == nullptr)
+            return 0;
+        second_ = seconds;
+        known_ = true;
+        secondOfDay_ = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+    }
+    return secondOfDay_ * 1000 + static_cast<int32_t>(nanoseconds / 1000000);
+}
+
 int32_t TimeOfDayMs()
 {
     try {
         // The local clock through the C library, which reads the time zone
         // once: the timing screens ask on every tick, and asking Qt for the
-        // local time reads the zone file again each time.
+        // local time reads the zone file again each time. The local second
+        // is worked out once per second of the clock: a timer line queued
+        // asks for the time, and converting it each time costs a third of
+        // the line.
         static const bool zoneRead = (tzset(), true);
         (void)zoneRead;
+        thread_local LocalTimeOfDay local;
         timespec now{};
         if (clock_gettime(CLOCK_REALTIME, &now) != 0)
             return 0;
-        const time_t seconds = now.tv_sec;
-        tm local{};
-        if (localtime_r(&seconds, &local) == nullptr)
-            return 0;
-        return (local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59)) * 1000 +
-               static_cast<int32_t>(now.tv_nsec / 1000000);
+        return local.Ms(now.tv_sec, now.tv_nsec);
     }
     LOG_CATCH(Unit, 2009)
     return 0;

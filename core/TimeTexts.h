@@ -68,6 +68,21 @@ QString FormatMinutesSeconds(int32_t ms);
 // ---------------------------------------------------------------- clock
 // The current local time of day in milliseconds; 0 when the clock cannot be read.
 int32_t TimeOfDayMs();
+// The local time of day in ms of a reading of the system clock (seconds
+// since 1970 and the nanoseconds into that second). The local second of the
+// day is worked out once per second and kept: asked again within the same
+// second, only the milliseconds are added. Every new second is worked out
+// afresh, so a midnight or a change of the clocks is right from its first
+// millisecond. 0 when the second cannot be converted.
+class LocalTimeOfDay {
+public:
+    int32_t Ms(int64_t seconds, int64_t nanoseconds);
+
+private:
+    int64_t second_ = 0;
+    bool known_ = false;
+    int32_t secondOfDay_ = 0;
+};
 int32_t CurrentTimeOfDayMs();
 
 // ---------------------------------------------------------------- dates

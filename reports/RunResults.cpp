@@ -209,6 +209,9 @@ bool PrintReport::RunResults(int run, int start, int fini, bool sortFirst)
         // Finishers: the rank shows once per tie, compared with the line
         // written before.
         int previousRank = -1;
+        // Every finisher's rank against one table: nothing below changes a
+        // competitor.
+        const RankTableScope ranks;
         for (int k : SlotsWithStatus(half, start, fini, run, 1)) {
             const CompetitorType& c = half.Comps[k];
             checkBreak();
@@ -350,6 +353,7 @@ bool PrintReport::GraphicsRunThreeResults(int start, int fini, bool sortFirst)
             model_.SetCell(row, 6, c.Team);
         };
         int previousRank = -1;
+        const RankTableScope ranks;
         for (int k : list) {
             const CompetitorType& c = half.Comps[k];
             if (c.Time[3].Status != 1)

@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceStore.h"
 #include "scoring/ParaClasses.h"
+#include "scoring/Ranks.h"
 #include "scoring/RunTimes.h"
 
 namespace {
@@ -38,12 +39,18 @@ int32_t BestTimeOfCompetitors(int first, int last)
             return 0;
         SexType& half = CurrentHalf();
         const int code = half.NonComp.Header.NumRuns == 1 ? 1 : 9999;
+        // Inside a rank table scope the walk is made once (every row's race
+        // points ask for it).
+        const FieldValueKey key{&half, RunTimePrecision(), BestTimeFieldValue, first, last};
         int32_t best = 0;
+        if (ScopedFieldValue(key, best))
+            return best;
         for (int64_t i = first; i <= last; ++i) {
             const int32_t t = CountingTime(half.Comps[i], code);
             if (t > 0 && (best == 0 || t < best))
                 best = t;
         }
+        KeepScopedFieldValue(key, best);
         return best;
     }
     LOG_CATCH(Unit, 2011)

@@ -47,14 +47,11 @@ QString RankSuffix(const CompetitorType& competitor, int code)
     // Without a result (zero) there is no rank to show.
     if (own == 0)
         return QString();
-    const SexType& half = CurrentHalf();
-    for (int i = 1; i <= half.NumberComps; ++i) {
-        if (times.ResultMs(half.Comps[i], code) == own) {
-            const int rank = RankInRun(competitor, i, code);
-            return rank != 0 ? QStringLiteral(" (") + QString::number(rank) + QLatin1Char(')') : QString();
-        }
-    }
-    return QString();
+    const int first = FirstSlotWithResult(CurrentHalf(), code, own);
+    if (first == 0)
+        return QString();
+    const int rank = RankInRun(competitor, first, code);
+    return rank != 0 ? QStringLiteral(" (") + QString::number(rank) + QLatin1Char(')') : QString();
 }
 
 // Seconds with two decimals ("61.23"); empty for 0, "[-error]" below 0.

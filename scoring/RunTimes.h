@@ -70,6 +70,10 @@ public:
     int RunTime(const CompetitorType& competitor, int code) const;
     int RunStatus(const CompetitorType& competitor, int code) const;
     int ResultMs(const CompetitorType& competitor, int code) const;
+    // What the times are read with: a reader made with the same header and
+    // precision gives the same times.
+    const HeaderDataType* Header() const { return header_; }
+    int Precision() const { return precision_; }
 
 private:
     const HeaderDataType* header_;

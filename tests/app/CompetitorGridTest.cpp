@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFont>
 #include <QLabel>
 #include <QTableView>
 
 #include "app/CompetitorGrid.h"
+#include "app/HeaderSheets.h"
 #include "app/MainForm.h"
 #include "core/CompetitorLists.h"
 #include "core/CoreHooks.h"
@@ -16,6 +20,7 @@
 #include "core/TimeTexts.h"
 #include "scoring/Heats.h"
 #include "scoring/Judged.h"
+#include "scoring/Ranks.h"
 #include "scoring/ResultTexts.h"
 #include "tests/support/HalfFixture.h"
 
@@ -348,6 +353,150 @@ TEST_F(CompetitorGridTest, MainWindowRefreshThroughTheViewsSeam)
     racePts->trigger();
     EXPECT_EQ(MainGridSettings().AltColumnUse, 0);
     EXPECT_EQ(gridModel->headerData(12, Qt::Horizontal).toString(), "Race Pts");
+}
+
+
+// The grid's paint ranks against tables made at that paint: the texts it
+// makes are those counted cell by cell, and a change refreshed shows in the
+// next paint.
+TEST_F(CompetitorGridTest, APaintRanksAsCountingDoesAndShowsTheNextChange)
+{
+    for (int i = 0; i < 40; ++i) {
+        CompetitorType& c = Append();
+        c.Bib = QString::number(i + 1);
+        SetRunMs(c, 1, 60000 + (i % 7) * 10, i % 9 == 4 ? 2 : 1);
+        SetRunMs(c, 2, 61000 + (i % 5) * 10);
+    }
+    Refresh();
+    std::vector<QString> counted;
+    for (int slot = 1; slot <= 40; ++slot)
+        for (int column : {9, 10, 11, 12})
+            counted.push_back(Cell(slot, column));
+
+    Refresh();
+    CompGridView view;
+    view.setModel(&model);
+    view.resize(1400, 40 * 30 + 60);
+    view.grab();  // paints every row
+    EXPECT_FALSE(RankTablesOpen());
+    std::vector<QString> painted;
+    for (int slot = 1; slot <= 40; ++slot)
+        for (int column : {9, 10, 11, 12})
+            painted.push_back(Cell(slot, column));
+    EXPECT_EQ(painted, counted);
+    EXPECT_EQ(Cell(1, 9), " 1:00.00 (1)");
+
+    // The texts were made by the paint: a change not yet refreshed is not in
+    // them; the refresh and the next paint show it.
+    SetRunMs(Comp(2), 1, 59000);
+    EXPECT_EQ(Cell(1, 9), " 1:00.00 (1)");
+    Refresh();
+    view.grab();
+    EXPECT_EQ(Cell(1, 9), " 1:00.00 (2)");
+    EXPECT_EQ(Cell(2, 9), "   59.00 (1)");
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+// The views of the main window with the calls of HeaderToScreen counted.
+class CountingViews final : public MainWindowViews {
+public:
+    explicit CountingViews(MainWindowViews& inner) : inner_(inner) {}
+    void RefreshCompetitorGrid() override { inner_.RefreshCompetitorGrid(); }
+    void HeaderToScreen(NonCompType& nonComp) override
+    {
+        ++headerShown;
+        inner_.HeaderToScreen(nonComp);
+    }
+    void LoadPointsLists() override { inner_.LoadPointsLists(); }
+    QString SportItemText() const override { return inner_.SportItemText(); }
+    QString RaceKindItemText() const override { return inner_.RaceKindItemText(); }
+    QString CompetitorCountPanelText() const override { return inner_.CompetitorCountPanelText(); }
+    void SetCompetitorCountPanelText(const QString& text) override { inner_.SetCompetitorCountPanelText(text); }
+    void SetEETMenuCaption(int n, const QString& caption) override { inner_.SetEETMenuCaption(n, caption); }
+    int headerShown = 0;
+
+private:
+    MainWindowViews& inner_;
+};
+
+// What the window shows: every named widget's visibility, enabling, text,
+// check and choice.
+QStringList WindowState(QWidget& form)
+{
+    QStringList state;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        QString line = w->objectName() + (w->isHidden() ? " hidden" : " shown") + (w->isEnabled() ? " on" : " off");
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            line += " [" + edit->text() + "]";
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            line += " [" + label->text() + "]";
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            line += QString(" [%1 %2]").arg(button->text()).arg(button->isChecked());
+        else if (auto* box = qobject_cast<QComboBox*>(w))
+            line += QString(" [%1 %2]").arg(box->currentIndex()).arg(box->count());
+        else if (auto* radios = qobject_cast<TRadioGroup*>(w))
+            line += QString(" [%1]").arg(radios->ItemIndex());
+        state << line;
+    }
+    state << QString("panel [%1]").arg(MainWindowViewsInUse().CompetitorCountPanelText());
+    return state;
+}
+
+// A refresh shows the header once, and that once is all it takes: showing
+// it again afterwards, the discipline choice cleared first, changes nothing
+// the window shows, whatever kind of race the half is.
+TEST_F(CompetitorGridTest, ARefreshShowsTheHeaderOnceAndThatIsEnough)
+{
+    TMainForm form;
+    MainWindowViews& formViews = MainWindowViewsInUse();
+    CountingViews views(formViews);
+    SetMainWindowViews(&views);
+    AddRacers(3);
+    SetRunMs(Comp(1), 1, 60000);
+    struct Kind {
+        const char* name;
+        void (*set)(HeaderDataType&);
+    };
+    const Kind kinds[] = {
+        {"alpine", [](HeaderDataType& h) { h.NumRuns = 2; }},
+        {"slalom of three runs",
+         [](HeaderDataType& h) {
+             h.NumRuns = 3;
+             h.RaceType = 2;
+         }},
+        {"masters", [](HeaderDataType& h) { h.Masters = true; }},
+        {"cross country",
+         [](HeaderDataType& h) {
+             h.XC = true;
+             h.XCRaceType = 1;
+         }},
+        {"snowboard judged",
+         [](HeaderDataType& h) {
+             h.Snowboard = true;
+             h.RaceType = 7;
+             h.SnowboardCurrentRound = 1;
+         }},
+        {"para at FIS level",
+         [](HeaderDataType& h) {
+             h.ParaEvent = true;
+             h.RaceLevel = QLatin1Char('F');
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        Header() = HeaderDataType{};
+        kind.set(Header());
+        views.headerShown = 0;
+        RefreshCompetitorGrid(Half());
+        EXPECT_EQ(views.headerShown, 1) << kind.name;
+        const QStringList once = WindowState(form);
+        if (auto* radios = form.findChild<TRadioGroup*>("SportGroup"))
+            radios->SetItemIndex(-1);
+        views.HeaderToScreen(Half().NonComp);
+        EXPECT_EQ(WindowState(form), once) << kind.name;
+    }
+    SetMainWindowViews(&formViews);
 }
 
 }  // namespace

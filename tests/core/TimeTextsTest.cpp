@@ -144,6 +144,54 @@ TEST_F(TimeTextsTest, TimeOfDayIsWithinTheDay)
     }
 }
 
+// The local second is kept for its second only: each new second of the
+// clock is converted afresh, so midnight and the change to summer time are
+// right from their first millisecond on, and a zone that changes shows from
+// the next second.
+TEST_F(TimeTextsTest, LocalTimeOfDayIsRightAcrossMidnightAndTheClockChange)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    // Central European time by its rule, so no zone file is needed.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    constexpr int64_t Midnight = 1774738800;     // 2026-03-28 23:00:00 UTC, 00:00 CET
+    constexpr int64_t SummerTime = 1774746000;   // 2026-03-29 01:00:00 UTC, 03:00 CEST
+    constexpr int64_t Ms = 1000000;
+    LocalTimeOfDay clock;
+    struct Reading {
+        int64_t seconds;
+        int64_t nanoseconds;
+        int32_t ms;
+    };
+    const Reading readings[] = {
+        {Midnight - 1, 0, 86399000},
+        {Midnight - 1, 999 * Ms, 86399999},
+        {Midnight, 0, 0},
+        {Midnight, 500 * Ms, 500},
+        {SummerTime - 1, 0, 7199000},
+        {SummerTime - 1, 999 * Ms, 7199999},
+        {SummerTime, 0, 10800000},
+        {SummerTime, 1 * Ms, 10800001},
+        {Midnight, 2 * Ms, 2},  // back in time: converted again
+    };
+    for (const Reading& r : readings)
+        EXPECT_EQ(clock.Ms(r.seconds, r.nanoseconds), r.ms) << r.seconds << " " << r.nanoseconds;
+
+    // Within a second the kept value holds; the next second reads the zone.
+    EXPECT_EQ(clock.Ms(SummerTime + 10, 0), 10810000);
+    qputenv("TZ", "UTC0");
+    tzset();
+    EXPECT_EQ(clock.Ms(SummerTime + 10, 900 * Ms), 10810900);
+    EXPECT_EQ(clock.Ms(SummerTime + 11, 0), 3600000 + 11000);
+
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
 // ---------------------------------------------------------------- dates
 
 TEST_F(TimeTextsTest, DateCodeStylesInEnglishAndFrench)

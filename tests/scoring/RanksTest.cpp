@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "core/CoreHooks.h"
 #include "core/ErrorLog.h"
@@ -8,6 +9,7 @@
 #include "core/TimeTexts.h"
 #include "scoring/FieldQueries.h"
 #include "scoring/Ranks.h"
+#include "scoring/ResultTexts.h"
 #include "scoring/RunTimes.h"
 #include "tests/support/HalfFixture.h"
 
@@ -205,6 +207,158 @@ TEST_F(RanksTest, FaultsAreLoggedAndGiveZero)
     Race().CurrentSex = 0;  // no half to rank in
     EXPECT_EQ(RankInRun(first, 1, 1), 0);
     EXPECT_EQ(ErrorCount(), 3);
+}
+
+
+// ---------------------------------------------------------------- rank tables
+
+class RankTablesTest : public RanksTest {
+protected:
+// A random three-run field of count competitors with many ties: times from a
+// few hundredths apart, some runs not finished, disqualified or without a
+// finish, para classes and masters classes from short lists.
+static void FillRandomField(std::mt19937& random, int count, bool para)
+{
+    const char* paraClasses[] = {"LW10-1", "LW4", "LW11", "AS1", "LW3", "B2"};
+    const char* classes[] = {"45", "50", "j1", "J1"};
+    for (int i = 0; i < count; ++i) {
+        CompetitorType& c = Comp(HalfTest::Add());
+        for (int r = 1; r <= 3; ++r) {
+            const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+            const int64_t ms = 50000 + 10 * std::uniform_int_distribution<int>(-3, 25)(random);
+            if (kind <= 5)
+                SetRunMs(c, r, ms, 1);
+            else if (kind <= 7)
+                SetRunMs(c, r, ms, kind == 6 ? 2 : 4);  // DNF, DSQ with times
+            else if (kind == 8)
+                SetRunMsOrUntimed(c, r, 0, 1);  // on course
+            // kind 9: never started
+        }
+        if (std::uniform_int_distribution<int>(0, 19)(random) == 0)
+            c.Time[1].MicroFinish = TenOClock - 1000000;  // a finish before the start
+        c.ParaClass = para ? QString::fromLatin1(paraClasses[random() % 6]) : QString();
+        c.CompClass = QString::fromLatin1(classes[random() % 4]);
+        c.MastersSex = random() % 2 ? QLatin1Char('F') : QLatin1Char('M');
+    }
+}
+
+// Every rank of every competitor of the half for the code, in a fixed order:
+// each slot skipping itself, skipping a neighbour, and a copy ranked from
+// outside the list; the class ranks; the result texts with their ranks.
+static std::vector<QString> AllRanks(int code)
+{
+    std::vector<QString> out;
+    const SexType& half = CurrentHalf();
+    for (int i = 1; i <= half.NumberComps; ++i) {
+        const CompetitorType& c = half.Comps[i];
+        const int neighbour = i % half.NumberComps + 1;
+        out.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 | %9")
+                          .arg(i)
+                          .arg(RankInRun(c, i, code))
+                          .arg(RankInRun(c, neighbour, code))
+                          .arg(RankInRun(CompetitorType(c), 0, code))
+                          .arg(RankInRunOfHalf(half, c, i, code))
+                          .arg(RankInParaCategory(c, i, code))
+                          .arg(RankInClass(c, neighbour, code))
+                          .arg(RankInClassText(c, i, code))
+                          .arg(RunResultWithRankText(c, code)));
+    }
+    return out;
+}
+};
+
+TEST_F(RankTablesTest, TablesGiveTheCountedRanksOverRandomFieldsWithTies)
+{
+    Header().NumRuns = 3;
+    Header().Masters = true;
+    struct Case {
+        unsigned seed;
+        int count;
+        bool paraAtFISLevel;
+    };
+    const Case cases[] = {{1, 60, false}, {7, 200, false}, {42, 120, true}, {99, 1, false}, {5, 80, true}};
+    for (const Case& k : cases) {
+        ClearSex(Half());
+        Header().NumRuns = 3;
+        Header().Masters = true;
+        Header().ParaEvent = k.paraAtFISLevel;
+        Header().RaceLevel = k.paraAtFISLevel ? QLatin1Char('F') : QLatin1Char('U');
+        std::mt19937 random(k.seed);
+        FillRandomField(random, k.count, k.paraAtFISLevel);
+        for (int code : {1, 2, 3, 4, 9997, 9998, 9999}) {
+            const std::vector<QString> counted = AllRanks(code);
+            ASSERT_FALSE(RankTablesOpen());
+            RankTableScope scope;
+            EXPECT_EQ(AllRanks(code), counted) << "seed " << k.seed << " code " << code;
+        }
+    }
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(RankTablesTest, TablesNeverOutliveTheirScope)
+{
+    Add(60000);
+    Add(61000);
+    Add(62000);
+    {
+        RankTableScope refresh;
+        EXPECT_EQ(RankInRun(Comp(3), 3, 1), 3);
+        EXPECT_EQ(RunResultWithRankText(Comp(3), 1), QStringLiteral(" 1:02.00 (3)"));
+        EXPECT_EQ(BestTimeOfCompetitors(1, 3), 60000);
+        EXPECT_EQ(BestTimeOfCompetitors(2, 3), 61000);
+    }
+    // A change between two refreshes shows in the next one.
+    SetRunMs(Comp(3), 1, 59000);
+    {
+        RankTableScope refresh;
+        EXPECT_EQ(RankInRun(Comp(3), 3, 1), 1);
+        EXPECT_EQ(RankInRun(Comp(1), 1, 1), 2);
+        EXPECT_EQ(RunResultWithRankText(Comp(1), 1), QStringLiteral(" 1:00.00 (2)"));
+        EXPECT_EQ(BestTimeOfCompetitors(1, 3), 59000);
+        // A change inside a scope shows in a scope opened after it, and the
+        // outer scope's tables come back when the inner one closes.
+        SetRunMs(Comp(2), 1, 58000);
+        {
+            RankTableScope inner;
+            EXPECT_EQ(RankInRun(Comp(3), 3, 1), 2);
+            EXPECT_EQ(BestTimeOfCompetitors(1, 3), 58000);
+        }
+        EXPECT_TRUE(RankTablesOpen());
+    }
+    EXPECT_FALSE(RankTablesOpen());
+    EXPECT_EQ(RankInRun(Comp(3), 3, 1), 2);
+}
+
+TEST_F(RankTablesTest, TablesFollowTheHalfAndThePrecisionAsked)
+{
+    Add(60001);
+    Add(60004);
+    RankTableScope scope;
+    // Hundredths: a tie; thousandths (a thousandths text inside the scope):
+    // one is ahead.
+    EXPECT_EQ(RankInRun(Comp(2), 2, 1), 1);
+    {
+        ThousandthsPrecisionScope thousandths;
+        EXPECT_EQ(RankInRun(Comp(2), 2, 1), 2);
+    }
+    EXPECT_EQ(RankInRun(Comp(2), 2, 1), 1);
+    // The other half is a table of its own.
+    SexType& other = Race().Sexes[2];
+    other.NumberComps = 1;
+    SetRunMs(other.Comps[1], 1, 50000);
+    EXPECT_EQ(RankInRunOfHalf(other, Comp(2), 0, 1), 2);
+    EXPECT_EQ(RankInRunOfHalf(Half(), Comp(2), 0, 1), 1);
+}
+
+TEST_F(RankTablesTest, ADamagedHalfIsCountedAndLoggedInsideAScopeToo)
+{
+    Add(60000);
+    Add(59000);
+    CurrentHalf().NumberComps = 501;
+    RankTableScope scope;
+    EXPECT_EQ(RankInRun(Comp(1), 1, 1), 0);
+    EXPECT_EQ(RunResultWithRankText(Comp(1), 1), QStringLiteral(" 1:00.00"));
+    EXPECT_EQ(ErrorCount(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "timing/devices/input/TimingQueue.h"
 
 #include <limits>
+#include <new>
 
 #include "core/CoreHooks.h"
 #include "core/Defaults.h"
@@ -83,6 +84,37 @@ QString DualInputFunctionName(int64_t channel)
     if (channel < 1 || channel > 4)
         return QString();
     return QString::fromLatin1(names[channel - 1]);
+}
+
+// ---------------------------------------------------------------- rows
+
+// Room for the block pointers of a long day (a million rows), so that even
+// the small list of blocks is not moved while a line waits.
+TimingQueueRows::TimingQueueRows() { blocks_.reserve(4096); }
+
+TimingQueueRows::~TimingQueueRows() { clear(); }
+
+void TimingQueueRows::FreeBlock::operator()(TimingQueueRow* block) const
+{
+    ::operator delete(static_cast<void*>(block), std::align_val_t{alignof(TimingQueueRow)});
+}
+
+void TimingQueueRows::push_back(const TimingQueueRow& row)
+{
+    if (size_ == blocks_.size() * BlockSize) {
+        void* room = ::operator new(BlockSize * sizeof(TimingQueueRow), std::align_val_t{alignof(TimingQueueRow)});
+        blocks_.emplace_back(static_cast<TimingQueueRow*>(room));
+    }
+    new (&blocks_[size_ >> BlockBits].get()[size_ & BlockMask]) TimingQueueRow(row);
+    ++size_;
+}
+
+void TimingQueueRows::clear()
+{
+    for (std::size_t i = 0; i < size_; ++i)
+        (*this)[i].~TimingQueueRow();
+    size_ = 0;
+    blocks_.clear();
 }
 
 // ---------------------------------------------------------------- model
@@ -176,7 +208,6 @@ void TimingQueueModel::Clear()
 {
     beginResetModel();
     rows_.clear();
-    rows_.shrink_to_fit();
     endResetModel();
     ++revision_;
 }

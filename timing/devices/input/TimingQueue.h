@@ -24,7 +24,9 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/FixedArray.h"
@@ -51,6 +53,36 @@ struct TimingQueueRow {
     QString SystemTime;        // the computer's clock when queued, "hh:nn:ss"
     int32_t SystemTimeMs = 0;  // the same in milliseconds since midnight
     int64_t InputNum = 0;      // the timer input the impulse came on (1000 + bib for a net time); 0 unknown
+};
+
+// The rows of a grid in blocks that never move: an append never copies the
+// rows held, however many there are (a timer line waits while its row is
+// written), and a reference to a row stays good until the grid is cleared.
+// A block is only room: each row is made in it when it is appended, so a
+// new block costs one allocation and nothing else.
+class TimingQueueRows {
+public:
+    TimingQueueRows();
+    ~TimingQueueRows();
+    TimingQueueRows(const TimingQueueRows&) = delete;
+    TimingQueueRows& operator=(const TimingQueueRows&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TimingQueueRow& operator[](std::size_t i) { return blocks_[i >> BlockBits].get()[i & BlockMask]; }
+    const TimingQueueRow& operator[](std::size_t i) const { return blocks_[i >> BlockBits].get()[i & BlockMask]; }
+    void push_back(const TimingQueueRow& row);
+    void clear();
+
+private:
+    struct FreeBlock {
+        void operator()(TimingQueueRow* block) const;
+    };
+    static constexpr std::size_t BlockBits = 8;
+    static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
+    static constexpr std::size_t BlockMask = BlockSize - 1;
+    std::vector<std::unique_ptr<TimingQueueRow, FreeBlock>> blocks_;
+    std::size_t size_ = 0;
 };
 
 // One grid of the queue. A fresh grid shows one empty data row; the first
@@ -93,7 +125,7 @@ signals:
     void RowWritten(int modelRow);
 
 private:
-    std::vector<TimingQueueRow> rows_;
+    TimingQueueRows rows_;
     quint64 revision_ = 0;
 };
 

@@ -118,6 +118,36 @@ TEST_F(TimingQueueTest, FreshGridFillsItsEmptyRowThenAppends)
     EXPECT_EQ(ErrorCount(), 0);
 }
 
+// Rows never move: a row held by reference while thousands of lines are
+// queued stays where it was and keeps its values, across the blocks rows
+// are kept in, and a cleared grid starts afresh.
+TEST_F(TimingQueueTest, RowsStayInPlaceWhileTheQueueGrows)
+{
+    TimingQueueModel& grid = queue().TimesGrid();
+    AddTime(2, 0, At(10, 0, 0), 2);
+    const TimingQueueRow& first = grid.Row(1);
+    const TimingQueueRow* const where = &first;
+    constexpr int Lines = 5000;
+    for (int i = 2; i <= Lines; ++i)
+        AddTime(2, 0, At(10, 0, 0) + int64_t{i} * 3000000, 2);
+    EXPECT_EQ(&grid.Row(1), where);
+    EXPECT_EQ(first.Seq, 1);
+    EXPECT_EQ(first.FromTimer, QStringLiteral("10:00:00.000000"));
+    ASSERT_EQ(grid.EventCount(), Lines);
+    for (int n : {511, 512, 513, 1024, 1025, Lines})
+        EXPECT_EQ(grid.Row(n).Seq, n) << n;
+    queue().SetTimeAction(513, QStringLiteral("Finish 7"));
+    EXPECT_EQ(grid.data(grid.index(512, TimingQueueModel::ActionColumn)).toString(), QStringLiteral("Finish 7"));
+
+    queue().Reset();
+    EXPECT_EQ(grid.EventCount(), 0);
+    EXPECT_EQ(grid.rowCount(), 1);
+    AddTime(2, 0, At(11, 0, 0), 2);
+    EXPECT_EQ(grid.Row(1).Seq, 1);
+    EXPECT_EQ(grid.Row(1).FromTimer, QStringLiteral("11:00:00.000000"));
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 TEST_F(TimingQueueTest, ChannelsDecideTheGrids)
 {
     AddTime(0, 3, At(10, 0, 0), 3);  // dual only
