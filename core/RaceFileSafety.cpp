@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
@@ -235,6 +237,175 @@ int FirstDamagedLine(const QStringList& lines, const LineFileStructure& rules)
     if (!rootClosed || !stack.isEmpty() || seen.contains(0))
         return static_cast<int>(lines.size());
     return -1;
+}
+
+namespace {
+
+// The structural check over the bytes of a file: the same rules as over its
+// lines, on views into the bytes. Tag names are ASCII letters, digits and
+// "_", so comparing them as bytes is comparing them as text.
+class ByteLineChecker {
+public:
+    explicit ByteLineChecker(const LineFileStructure& rules)
+        : root_(rules.Root.toLatin1()), seen_(rules.OnceEach.size(), 0)
+    {
+        for (const QString& name : rules.OnceEach)
+            onceEach_.append(name.toLatin1());
+        for (const QString& name : rules.Containers)
+            containers_.append(name.toLatin1());
+        stack_.reserve(16);
+    }
+
+    // False when the line (without its line end) is bad.
+    bool Line(const char* begin, const char* end)
+    {
+        while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+            --end;
+        if (begin == end)
+            return true;
+        const QByteArrayView line(begin, end - begin);
+        if (!rootOpened_ && line.startsWith("<?xml") && line.endsWith("?>"))
+            return true;
+        if (rootClosed_ || line[0] != '<')
+            return false;
+        const qsizetype close = line.indexOf('>');
+        if (close < 2)
+            return false;
+        const QByteArrayView name = line.sliced(1, close - 1);
+        const QByteArrayView rest = line.sliced(close + 1);
+
+        if (name[0] == '/') {
+            if (!rest.isEmpty() || stack_.empty() || name.sliced(1) != stack_.back())
+                return false;
+            stack_.pop_back();
+            if (stack_.empty())
+                rootClosed_ = true;
+            return true;
+        }
+
+        if (!IsTagBytes(name))
+            return false;
+        if (!rootOpened_) {
+            if (name != root_ || !rest.isEmpty())
+                return false;
+            rootOpened_ = true;
+            stack_.push_back(name);
+            return true;
+        }
+        if (stack_.size() == 1) {
+            for (qsizetype i = 0; i < onceEach_.size(); ++i)
+                if (name == onceEach_[i] && ++seen_[i] > 1)
+                    return false;
+        }
+        if (!rest.isEmpty()) {
+            // rest ends with "</" name ">".
+            const qsizetype tail = name.size() + 3;
+            if (rest.size() < tail)
+                return false;
+            const QByteArrayView closing = rest.sliced(rest.size() - tail);
+            if (closing[0] != '<' || closing[1] != '/' || closing[tail - 1] != '>' ||
+                closing.sliced(2, name.size()) != name)
+                return false;
+            for (const QByteArray& container : containers_)
+                if (name == container)
+                    return false;
+        } else {
+            stack_.push_back(name);
+        }
+        return true;
+    }
+
+    bool Whole() const
+    {
+        return rootClosed_ && stack_.empty() && std::find(seen_.begin(), seen_.end(), 0) == seen_.end();
+    }
+
+private:
+    static bool IsTagBytes(QByteArrayView name)
+    {
+        for (const char c : name) {
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+    QByteArray root_;
+    QList<QByteArray> onceEach_;
+    QList<QByteArray> containers_;
+    std::vector<QByteArrayView> stack_;
+    std::vector<int> seen_;
+    bool rootOpened_ = false;
+    bool rootClosed_ = false;
+};
+
+// The first byte at or after p that is a control character (below 32), or
+// end. Eight bytes at a time: the lines of a file hold almost none.
+const char* NextControl(const char* p, const char* end)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        // A byte below 32 has its bit 7 set in (byte - 32) and not in byte.
+        if (((word - 32 * ones) & ~word & highs) != 0)
+            break;
+        p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) >= 32)
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+int FirstDamagedLine(QByteArrayView bytes, const LineFileStructure& rules, bool* endedEarly)
+{
+    if (endedEarly)
+        *endedEarly = false;
+    ByteLineChecker checker(rules);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    int index = 0;
+    while (p < end) {
+        // The line runs to its CR LF; a CR or LF alone inside it is bad, as
+        // an entry holding one would be.
+        const char* lineEnd = end;  // a last line without its line end
+        bool broken = false;
+        for (const char* q = p; (q = NextControl(q, end)) < end; ++q) {
+            if (*q == '\r' && q + 1 < end && q[1] == '\n') {
+                lineEnd = q;
+                break;
+            }
+            if (*q == '\r' || *q == '\n')
+                broken = true;
+        }
+        if (broken || !checker.Line(p, lineEnd))
+            return index;
+        ++index;
+        p = lineEnd == end ? end : lineEnd + 2;
+    }
+    if (checker.Whole())
+        return -1;
+    if (endedEarly)
+        *endedEarly = true;
+    return index;
+}
+
+void CheckRaceFileStructure(QByteArrayView bytes)
+{
+    static const LineFileStructure raceFile{rootTag, {menTag, womenTag}, {menTag, womenTag, compTag}};
+    bool endedEarly = false;
+    const int damaged = FirstDamagedLine(bytes, raceFile, &endedEarly);
+    if (damaged < 0)
+        return;
+    if (!endedEarly)
+        RaiseRaceFileError(damaged);
+    throw EReadError(QStringLiteral("Incomplete race file: missing race or gender sections."));
 }
 
 void CheckRaceFileStructure(const QStringList& lines)
