@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iterator>
 
 #include "core/Cp1252.h"
@@ -129,18 +132,53 @@ inline char* PutLineEnd(char* at)
 
 inline bool IsPlainAscii(char16_t c) { return c >= 0x20 && c < 0x80; }
 
+// Copies the leading characters of p[0, n) that are plain ASCII (and, when
+// escaped is set, need no escaping) to at, eight at a time where the
+// processor allows; returns how many it copied.
+inline qsizetype CopyPlain(char* at, const char16_t* p, qsizetype n, bool escaped)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i belowBlank = _mm_set1_epi16(0x1F);
+    const __m128i beyondAscii = _mm_set1_epi16(0x80);
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i quot = _mm_set1_epi16(u'"');
+    const __m128i apos = _mm_set1_epi16(u'\'');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Signed compares: units from 0x8000 count as negative, so below blank.
+        __m128i ok = _mm_and_si128(_mm_cmpgt_epi16(v, belowBlank), _mm_cmplt_epi16(v, beyondAscii));
+        if (escaped) {
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
+                                          _mm_cmpeq_epi16(v, apos)));
+            ok = _mm_andnot_si128(special, ok);
+        }
+        if (_mm_movemask_epi8(ok) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (!IsPlainAscii(c) || (escaped && (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'')))
+            break;
+        at[i] = static_cast<char>(c);
+    }
+    return i;
+}
+
 // A tag name. Anything but plain ASCII in it leaves the structure of the line
 // to be judged on its text.
 char* PutName(XMLOutput& out, char* at, QStringView name)
 {
-    for (const QChar c : name)
-        if (!IsPlainAscii(c.unicode())) {
-            out.Suspect = true;
-            return EncodeCp1252Into(at, name);
-        }
-    for (const QChar c : name)
-        *at++ = static_cast<char>(c.unicode());
-    return at;
+    if (CopyPlain(at, name.utf16(), name.size(), false) == name.size())
+        return at + name.size();
+    out.Suspect = true;
+    return EncodeCp1252Into(at, name);
 }
 
 // The characters from i on that are beyond ASCII, encoded as one piece (so a
@@ -151,7 +189,7 @@ inline char* PutNonAscii(char* at, QStringView text, qsizetype& i)
     while (j < text.size() && text[j].unicode() >= 0x80)
         ++j;
     at = EncodeCp1252Into(at, text.sliced(i, j - i));
-    i = j - 1;
+    i = j;
     return at;
 }
 
@@ -159,16 +197,24 @@ inline char* PutNonAscii(char* at, QStringView text, qsizetype& i)
 // it. A CR or LF in it would break its line.
 char* PutRaw(XMLOutput& out, char* at, QStringView text)
 {
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            if (c == u'\r' || c == u'\n')
-                out.Suspect = true;
-            *at++ = static_cast<char>(c);
-        } else {
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype plain = CopyPlain(at, p + i, n - i, false);
+        at += plain;
+        i += plain;
+        if (i == n)
+            break;
+        const char16_t c = p[i];
+        if (c >= 0x80) {
             at = PutNonAscii(at, text, i);
+            continue;
         }
+        if (c == u'\r' || c == u'\n')
+            out.Suspect = true;
+        *at++ = static_cast<char>(c);
+        ++i;
     }
     return at;
 }
@@ -176,13 +222,21 @@ char* PutRaw(XMLOutput& out, char* at, QStringView text)
 // XMLEscape of the text, as EncodeCp1252 writes it.
 char* PutEscaped(char* at, QStringView text)
 {
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype plain = CopyPlain(at, p + i, n - i, true);
+        at += plain;
+        i += plain;
+        if (i == n)
+            break;
+        const char16_t c = p[i];
         if (c >= 0x80) {
             at = PutNonAscii(at, text, i);
             continue;
         }
+        ++i;
         const char* entity = nullptr;
         switch (c) {
         case u'&': entity = "&amp;"; break;
@@ -200,21 +254,36 @@ char* PutEscaped(char* at, QStringView text)
     return at;
 }
 
+// A short copy without a call: eight bytes at a time, up to seven bytes past
+// the end (the room of every line has them to spare).
+inline char* CopyShort(char* at, const char* from, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(at + i, &word, 8);
+    }
+    return at + n;
+}
+
 // "<name>" value "</name>" CR LF at the indentation of the level; put writes
 // the value, at most valueRoom bytes.
 template <typename PutValue>
 void EmitBytesElement(XMLOutput& out, int level, QStringView name, qsizetype valueRoom, PutValue put)
 {
     const qsizetype indent = 2 * static_cast<qsizetype>(std::max(level, 0));
-    char* at = Room(out, indent + 2 * name.size() + valueRoom + 7);
+    // Seven bytes to spare for CopyShort.
+    char* at = Room(out, indent + 2 * name.size() + valueRoom + 7 + 7);
     at = PutBlanks(at, indent);
     *at++ = '<';
+    const char* const nameBytes = at;
     at = PutName(out, at, name);
+    const std::size_t nameSize = static_cast<std::size_t>(at - nameBytes);
     *at++ = '>';
     at = put(at);
     *at++ = '<';
     *at++ = '/';
-    at = PutName(out, at, name);
+    at = CopyShort(at, nameBytes, nameSize);
     *at++ = '>';
     Commit(out, PutLineEnd(at));
 }
@@ -364,6 +433,31 @@ private:
     qsizetype len_ = 0;
 };
 
+// The decimal text of a number, at most 20 bytes.
+char* PutNumber(char* at, int64_t value)
+{
+    char digits[20];
+    int n = 0;
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *at++ = '-';
+    while (n > 0)
+        *at++ = digits[--n];
+    return at;
+}
+
+void EmitNumber(XMLOutput& out, int level, QStringView name, int64_t value)
+{
+    if (out.ByteMode())
+        EmitBytesElement(out, level, name, 20, [value](char* at) { return PutNumber(at, value); });
+    else
+        EmitElement(out, level, name, ShortText(value));
+}
+
 void TextAlways(XMLOutput& out, int level, QStringView name, const QString& value)
 {
     EmitText(out, level, name, value);
@@ -377,20 +471,20 @@ void Text(XMLOutput& out, int level, QStringView name, const QString& value)
 
 void IntAlways(XMLOutput& out, int level, QStringView name, int64_t value)
 {
-    EmitElement(out, level, name, ShortText(value));
+    EmitNumber(out, level, name, value);
 }
 
 void Int(XMLOutput& out, int level, QStringView name, int64_t value)
 {
     if (value != 0)
-        EmitElement(out, level, name, ShortText(value));
+        EmitNumber(out, level, name, value);
 }
 
 // Element base + index, the name built only when the value is written.
 void Int(XMLOutput& out, int level, QStringView base, int index, int64_t value)
 {
     if (value != 0)
-        EmitElement(out, level, ShortText(base, index), ShortText(value));
+        EmitNumber(out, level, ShortText(base, index), value);
 }
 
 void Bool(XMLOutput& out, int level, QStringView name, bool value)
@@ -410,7 +504,7 @@ void IntArray(XMLOutput& out, int level, QStringView base, const FixedArray<T, N
 {
     for (long long i = values.Low(); i <= values.High(); ++i)
         if (values[i] != 0)
-            EmitElement(out, level, ShortText(base, static_cast<int>(i)), ShortText(values[i]));
+            EmitNumber(out, level, ShortText(base, static_cast<int>(i)), values[i]);
 }
 
 template <std::size_t N>
@@ -1098,6 +1192,11 @@ qsizetype SizeAhead(const RaceType& race, bool withLogs)
     return std::max(guess, last + last / 16);
 }
 
+// The buffer of the last save, kept for the next one: a file of many
+// megabytes is then written into memory already mapped, not into fresh
+// pages that the system must first clear.
+thread_local QByteArray spareBuffer;
+
 }  // namespace
 
 QStringList BuildRaceFileLines(const RaceType& race, bool withLogs)
@@ -1117,7 +1216,10 @@ XMLOutput BuildRaceFileBytes(const RaceType& race, bool withLogs)
     // The same routine as BuildRaceFileLines, in the other form.
     try {
         XMLOutput out(QLatin1Char('B'));
-        out.Bytes.resize(SizeAhead(race, withLogs));
+        out.Bytes.swap(spareBuffer);
+        const qsizetype ahead = SizeAhead(race, withLogs);
+        if (out.Bytes.size() < ahead)
+            out.Bytes = QByteArray(ahead, Qt::Uninitialized);
         WriteRaceFile(out, race, withLogs);
         lastFileSize.store(out.Used, std::memory_order_relaxed);
         return out;
@@ -1139,7 +1241,7 @@ bool SaveRaceFile(const QString& fileName, const RaceType& race, bool withLogs)
                 throw EWriteError("The race folder is unavailable. Use Save As to choose another folder.");
             {
                 FirstErrorCapture capture;
-                const XMLOutput file = BuildRaceFileBytes(race, withLogs);
+                XMLOutput file = BuildRaceFileBytes(race, withLogs);
                 if (!capture.FirstError().isEmpty())
                     throw EWriteError(capture.FirstError());
                 // A line the bytes may show otherwise than its text is judged
@@ -1149,6 +1251,7 @@ bool SaveRaceFile(const QString& fileName, const RaceType& race, bool withLogs)
                 else
                     CheckRaceFileStructure(file.WrittenBytes());
                 SaveBytesSafely(file.WrittenBytes(), fileName, FileSavePurposeRaceFile);
+                spareBuffer.swap(file.Bytes);
             }
             return true;
         } catch (const std::exception& e) {
