@@ -117,23 +117,3 @@ BENCHMARK(BM_SaveRace)
 
 }  // namespace
 
-#include "core/RaceFileSafety.h"
-namespace {
-void BM_TmpBuild(benchmark::State& state)
-{
-    const auto race = FullRace();
-    for (auto _ : state) {
-        const XMLOutput out = BuildRaceFileBytes(*race, true);
-        benchmark::DoNotOptimize(out.Used);
-    }
-}
-BENCHMARK(BM_TmpBuild)->Unit(benchmark::kMillisecond);
-void BM_TmpCheck(benchmark::State& state)
-{
-    const auto race = FullRace();
-    const XMLOutput out = BuildRaceFileBytes(*race, true);
-    for (auto _ : state)
-        CheckRaceFileStructure(out.WrittenBytes());
-}
-BENCHMARK(BM_TmpCheck)->Unit(benchmark::kMillisecond);
-}  // namespace
