@@ -433,9 +433,21 @@ private:
 };
 
 // The first byte at or after p that is a control character (below 32), or
-// end. Eight bytes at a time: the lines of a file hold almost none.
+// end. Many bytes at a time: the lines of a file hold almost none.
 const char* NextControl(const char* p, const char* end)
 {
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(31);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Unsigned: v <= 31 exactly when min(v, 31) == v.
+        const unsigned controls =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v)));
+        if (controls != 0)
+            return p + __builtin_ctz(controls);
+        p += 16;
+    }
+#endif
     constexpr uint64_t ones = 0x0101010101010101ULL;
     constexpr uint64_t highs = 0x8080808080808080ULL;
     while (end - p >= 8) {
