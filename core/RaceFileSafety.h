@@ -1,8 +1,8 @@
 #pragma once
-// Guards around race files: the structural check that refuses a list of
-// race-file lines that is not completely and properly nested (run before a
-// race file is stored and before one is parsed), and the numbered backups
-// kept in a backups folder.
+// Guards around race files: the structural check that refuses race-file lines
+// (or the bytes of a file) that are not completely and properly nested (run
+// before a race file is stored and before one is parsed), and the numbered
+// backups kept in a backups folder.
 
 #include <QByteArrayView>
 #include <QString>

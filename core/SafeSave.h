@@ -1,6 +1,6 @@
 #pragma once
 // The safe save: a race file or the defaults file is never written in place.
-// The lines go to a fresh temporary file beside the target, which is synced to
+// The lines (or the bytes) go to a fresh temporary file beside the target, which is synced to
 // disk and only then renamed over the target in one step; the folder is
 // synced after the rename. A save that fails leaves the target as it was (or
 // already wholly replaced), never partly written.
