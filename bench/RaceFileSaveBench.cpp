@@ -116,4 +116,3 @@ BENCHMARK(BM_SaveRace)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -381,9 +381,9 @@ private:
         };
         while (q < end && limit_ - q >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            const __m128i tag = _mm_or_si128(
-                _mm_or_si128(inRange(v, '0', 9), inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 25)),
-                _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+            const __m128i tag =
+                _mm_or_si128(_mm_or_si128(inRange(v, '0', 9), inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 25)),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
             const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(tag)) & 0xFFFFu;
             if (other != 0)
                 return std::min(q + __builtin_ctz(other), end) - p;

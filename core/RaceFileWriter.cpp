@@ -151,10 +151,9 @@ inline qsizetype CopyPlain(char* at, const char16_t* p, qsizetype n, bool escape
         // Signed compares: units from 0x8000 count as negative, so below blank.
         __m128i ok = _mm_and_si128(_mm_cmpgt_epi16(v, belowBlank), _mm_cmplt_epi16(v, beyondAscii));
         if (escaped) {
-            const __m128i special =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
-                                          _mm_cmpeq_epi16(v, apos)));
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)), _mm_cmpeq_epi16(v, apos)));
             ok = _mm_andnot_si128(special, ok);
         }
         if (_mm_movemask_epi8(ok) != 0xFFFF)
@@ -469,10 +468,7 @@ void Text(XMLOutput& out, int level, QStringView name, const QString& value)
         EmitText(out, level, name, value);
 }
 
-void IntAlways(XMLOutput& out, int level, QStringView name, int64_t value)
-{
-    EmitNumber(out, level, name, value);
-}
+void IntAlways(XMLOutput& out, int level, QStringView name, int64_t value) { EmitNumber(out, level, name, value); }
 
 void Int(XMLOutput& out, int level, QStringView name, int64_t value)
 {

@@ -134,7 +134,8 @@ TEST(RaceFileStructureTest, BytesEndTheirLinesOnlyWithCrLf)
     // A name far longer than sixteen bytes, and the root closed at the very
     // end of the bytes: the wide scans stop where the bytes do.
     QStringList longNames = WholeFile();
-    longNames.insert(7, QStringLiteral("      <AVeryLongElementNameOfManyLetters_2>x</AVeryLongElementNameOfManyLetters_2>"));
+    longNames.insert(
+        7, QStringLiteral("      <AVeryLongElementNameOfManyLetters_2>x</AVeryLongElementNameOfManyLetters_2>"));
     QStringList wrongLongName = longNames;
     wrongLongName[7].replace(QStringLiteral("Letters_2>x"), QStringLiteral("Letters_3>x"));
     const struct {
@@ -153,7 +154,12 @@ TEST(RaceFileStructureTest, BytesEndTheirLinesOnlyWithCrLf)
         {"root closed without its last byte", whole.chopped(3), LineError(14)},
         {"a long name", WithLineEnds(longNames).chopped(2), QStringLiteral("accepted")},
         {"a long name closed as another", WithLineEnds(wrongLongName), LineError(8)},
-        {"a byte beyond ASCII in a name", WithLineEnds(WholeFile()).replace("<Bib>7</Bib>", "<B\xe9" "b>7</B\xe9" "b>"),
+        {"a byte beyond ASCII in a name",
+         WithLineEnds(WholeFile())
+             .replace("<Bib>7</Bib>",
+                      "<B\xe9"
+                      "b>7</B\xe9"
+                      "b>"),
          LineError(7)},
         {"nothing", QByteArray(), incomplete},
     };

@@ -708,12 +708,37 @@ TEST_F(RaceFileWriterTest, DamagedBytesOfARealFileFailAtTheSameLineAsItsLines)
         const char* what;
         QStringList lines;
     } cases[] = {
-        {"a container left open", [&] { QStringList l = whole; l.removeAt(closeComp); return l; }()},
-        {"a container closed twice", [&] { QStringList l = whole; l.insert(closeComp, l[closeComp]); return l; }()},
-        {"a run closed as another", [&] { QStringList l = whole; l[openTime] = QStringLiteral("      <Time3>"); return l; }()},
-        {"a line cut in two", [&] { QStringList l = whole; l[openTime] = QStringLiteral("      <Tim"); return l; }()},
+        {"a container left open",
+         [&] {
+             QStringList l = whole;
+             l.removeAt(closeComp);
+             return l;
+         }()},
+        {"a container closed twice",
+         [&] {
+             QStringList l = whole;
+             l.insert(closeComp, l[closeComp]);
+             return l;
+         }()},
+        {"a run closed as another",
+         [&] {
+             QStringList l = whole;
+             l[openTime] = QStringLiteral("      <Time3>");
+             return l;
+         }()},
+        {"a line cut in two",
+         [&] {
+             QStringList l = whole;
+             l[openTime] = QStringLiteral("      <Tim");
+             return l;
+         }()},
         {"the file cut short", whole.mid(0, whole.size() / 3)},
-        {"the last line cut", [&] { QStringList l = whole; l.last().chop(1); return l; }()},
+        {"the last line cut",
+         [&] {
+             QStringList l = whole;
+             l.last().chop(1);
+             return l;
+         }()},
     };
     for (const auto& c : cases) {
         const QString expected = StructureMessage(c.lines);
@@ -725,5 +750,6 @@ TEST_F(RaceFileWriterTest, DamagedBytesOfARealFileFailAtTheSameLineAsItsLines)
     const qsizetype cut = bytes.indexOf("<Time2>") + 3;
     const QStringList upToCut = SplitTextLines(DecodeCp1252(bytes.first(cut).toByteArray()));
     EXPECT_EQ(StructureMessage(bytes.first(cut)), StructureMessage(upToCut));
-    EXPECT_EQ(StructureMessage(upToCut), QStringLiteral("Incomplete or invalid race file at line %1.").arg(upToCut.size()));
+    EXPECT_EQ(StructureMessage(upToCut),
+              QStringLiteral("Incomplete or invalid race file at line %1.").arg(upToCut.size()));
 }
