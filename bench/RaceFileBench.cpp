@@ -9,41 +9,12 @@
 #include <QStringList>
 #include <memory>
 
+#include "bench/FullRaceFile.h"
 #include "core/Cp1252.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceFileWriter.h"
-#include "core/RaceLogs.h"
-#include "tests/support/RecordFiller.h"
 
 namespace {
-
-std::unique_ptr<RaceType> FullRace()
-{
-    auto race = std::make_unique<RaceType>();
-    FieldFiller filler;
-    for (int s = 1; s <= 2; ++s) {
-        FillSex(race->Sexes[s], MaxCompetitors, MaxHiddenCompetitors, filler);
-        NonCompType& n = race->Sexes[s].NonComp;
-        n.Header.NumACAOfficials = MaxACAOfficials;
-        n.RTData.RTRaceKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-    }
-    race->CurrentSex = 1;
-    ClearTimingLog();
-    for (int i = 0; i < 2000; ++i)
-        AddToTimingLog(QStringLiteral("%1 C%2 impulse %3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 8).arg(i * 37),
-                       false);
-    ClearKeyPadLog();
-    KeyPadLog().PosInGrid = 3;
-    KeyPadLog().Rows.resize(21);
-    for (std::size_t r = 1; r < KeyPadLog().Rows.size(); ++r)
-        KeyPadLog().Rows[r] = {QStringLiteral("10:00:%1").arg(r),
-                               QStringLiteral("1"),
-                               QStringLiteral("   2"),
-                               QString::number(r),
-                               QStringLiteral("55"),
-                               QString()};
-    return race;
-}
 
 QByteArray Encode(const QStringList& lines)
 {

@@ -75,34 +75,38 @@ QString DecodeCp1252(const QByteArray& bytes)
     return QString();
 }
 
+char* EncodeCp1252Into(char* out, QStringView text)
+{
+    const QChar* in = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        const int b = DirectByte(c);
+        if (b >= 0) {
+            *out++ = static_cast<char>(b);
+        } else if (QChar::isHighSurrogate(c)) {
+            // One character outside the basic plane: one "?".
+            if (i + 1 < n && QChar::isLowSurrogate(in[i + 1].unicode()))
+                ++i;
+            *out++ = '?';
+        } else {
+            *out++ = BestFit(c);
+        }
+    }
+    return out;
+}
+
 QByteArray EncodeCp1252(const QString& text)
 {
     try {
         // At most one byte per UTF-16 unit; a surrogate pair gives one.
         QByteArray bytes(text.size(), Qt::Uninitialized);
-        char* out = bytes.data();
-        qsizetype used = 0;
-        const QChar* in = text.constData();
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = in[i].unicode();
-            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-                out[used++] = static_cast<char>(c);
-                continue;
-            }
-            const int b = DirectByte(c);
-            if (b >= 0) {
-                out[used++] = static_cast<char>(b);
-            } else if (QChar::isHighSurrogate(c)) {
-                // One character outside the basic plane: one "?".
-                if (i + 1 < n && QChar::isLowSurrogate(in[i + 1].unicode()))
-                    ++i;
-                out[used++] = '?';
-            } else {
-                out[used++] = BestFit(c);
-            }
-        }
-        bytes.truncate(used);
+        char* end = EncodeCp1252Into(bytes.data(), text);
+        bytes.truncate(end - bytes.constData());
         return bytes;
     }
     LOG_CATCH("DORODaz", 1902)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Bytes to text. 0x80..0x9F follow the Windows-1252 table; the five bytes
 // the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the
@@ -17,6 +18,11 @@ QString DecodeCp1252(const QByteArray& bytes);
 // letters without a decomposition their plain twin (ł l, đ d, ı i); anything
 // else "?" (one per character, also outside the basic plane).
 QByteArray EncodeCp1252(const QString& text);
+// EncodeCp1252 into a buffer of the caller: writes at most text.size() bytes
+// at out and returns the end of what it wrote. A line encoded piece by piece
+// gives the bytes of the whole line as long as no surrogate pair is cut
+// between two pieces.
+char* EncodeCp1252Into(char* out, QStringView text);
 
 // The text with one UTF-16 unit for each byte EncodeCp1252 writes of it: a
 // character outside the basic plane (a surrogate pair) and a stray surrogate

@@ -8,8 +8,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/ErrorLog.h"
 #include "core/Exceptions.h"
@@ -235,6 +242,274 @@ int FirstDamagedLine(const QStringList& lines, const LineFileStructure& rules)
     if (!rootClosed || !stack.isEmpty() || seen.contains(0))
         return static_cast<int>(lines.size());
     return -1;
+}
+
+namespace {
+
+// The scans below that take eight bytes at a time read them as one
+// little-endian word.
+static_assert(std::endian::native == std::endian::little);
+
+// The structural check over the bytes of a file: the same rules as over its
+// lines, on views into the bytes. Tag names are ASCII letters, digits and
+// "_", so comparing them as bytes is comparing them as text.
+class ByteLineChecker {
+public:
+    // limit: the end of the bytes checked; reads for speed never pass it.
+    ByteLineChecker(const LineFileStructure& rules, const char* limit)
+        : limit_(limit), root_(rules.Root.toLatin1()), seen_(rules.OnceEach.size(), 0)
+    {
+        for (const QString& name : rules.OnceEach)
+            onceEach_.append(name.toLatin1());
+        for (const QString& name : rules.Containers)
+            containers_.append(name.toLatin1());
+        stack_.reserve(16);
+    }
+
+    // False when the line (without its line end) is bad.
+    bool Line(const char* begin, const char* end)
+    {
+        begin = SkipBlanks(begin, end);
+        while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+            --end;
+        if (begin == end)
+            return true;
+        const QByteArrayView line(begin, end - begin);
+        if (!rootOpened_ && line.startsWith("<?xml") && line.endsWith("?>"))
+            return true;
+        if (rootClosed_ || line[0] != '<' || line.size() < 3)
+            return false;
+
+        if (line[1] == '/') {
+            // The name up to the first ">" closes the innermost container,
+            // and nothing follows: the line is "</" name ">" exactly.
+            if (stack_.empty())
+                return false;
+            const QByteArrayView top = stack_.back();
+            if (line.size() != top.size() + 3 || line.back() != '>' ||
+                !SameInBuffer(line.data() + 2, top.data(), top.size()))
+                return false;
+            stack_.pop_back();
+            if (stack_.empty())
+                rootClosed_ = true;
+            return true;
+        }
+
+        // The name runs to the first ">"; a character of another kind before
+        // it makes the name bad, as does an empty name.
+        const qsizetype close = 1 + TagRun(line.data() + 1, line.data() + line.size());
+        if (close == 1 || close == line.size() || line[close] != '>')
+            return false;
+        const QByteArrayView name = line.sliced(1, close - 1);
+        const QByteArrayView rest = line.sliced(close + 1);
+
+        if (!rootOpened_) {
+            if (!Same(name, root_) || !rest.isEmpty())
+                return false;
+            rootOpened_ = true;
+            stack_.push_back(name);
+            return true;
+        }
+        if (stack_.size() == 1) {
+            for (qsizetype i = 0; i < onceEach_.size(); ++i) {
+                if (!Same(name, onceEach_[i]))
+                    continue;
+                if (++seen_[static_cast<std::size_t>(i)] > 1)
+                    return false;
+                break;
+            }
+        }
+        if (!rest.isEmpty()) {
+            // rest ends with "</" name ">".
+            const qsizetype tail = name.size() + 3;
+            if (rest.size() < tail)
+                return false;
+            const char* closing = rest.data() + rest.size() - tail;
+            if (closing[0] != '<' || closing[1] != '/' || closing[tail - 1] != '>' ||
+                !SameInBuffer(closing + 2, name.data(), name.size()))
+                return false;
+            for (const QByteArray& container : containers_)
+                if (Same(name, container))
+                    return false;
+        } else {
+            stack_.push_back(name);
+        }
+        return true;
+    }
+
+    bool Whole() const
+    {
+        return rootClosed_ && stack_.empty() && std::find(seen_.begin(), seen_.end(), 0) == seen_.end();
+    }
+
+private:
+    // The bytes of a tag name: ASCII letters, digits and "_".
+    static constexpr std::array<bool, 256> tagBytes = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(c)] =
+                (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        return table;
+    }();
+
+    // Past the blanks of an indentation, eight at a time.
+    static const char* SkipBlanks(const char* p, const char* end)
+    {
+        constexpr uint64_t blanks = 0x2020202020202020ULL;
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word != blanks)
+                return p + __builtin_ctzll(word ^ blanks) / 8;
+            p += 8;
+        }
+        return p;
+    }
+
+    // How many bytes from p on, before end, are bytes of a tag name.
+    qsizetype TagRun(const char* p, const char* end) const
+    {
+        const char* q = p;
+#if defined(__SSE2__)
+        // Sixteen at a time: digits, letters of either case (folded to lower
+        // case) and "_", each tested as an unsigned range.
+        const auto inRange = [](__m128i v, char low, char span) {
+            const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(low));
+            return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(span)), t);
+        };
+        while (q < end && limit_ - q >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i tag =
+                _mm_or_si128(_mm_or_si128(inRange(v, '0', 9), inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 25)),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+            const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(tag)) & 0xFFFFu;
+            if (other != 0)
+                return std::min(q + __builtin_ctz(other), end) - p;
+            q += 16;
+        }
+        if (q >= end)
+            return end - p;
+#endif
+        while (q < end && tagBytes[static_cast<unsigned char>(*q)])
+            ++q;
+        return q - p;
+    }
+
+    // n bytes at a and at b, both within the bytes checked, are the same:
+    // eight at a time where the bytes go on far enough.
+    bool SameInBuffer(const char* a, const char* b, qsizetype n) const
+    {
+        if (limit_ - std::max(a, b) < n + 8)
+            return std::memcmp(a, b, static_cast<std::size_t>(n)) == 0;
+        for (qsizetype i = 0; i < n; i += 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            uint64_t differ = x ^ y;
+            if (n - i < 8)
+                differ &= (uint64_t{1} << (8 * (n - i))) - 1;  // little-endian: the first n - i bytes
+            if (differ != 0)
+                return false;
+        }
+        return true;
+    }
+
+    static bool Same(QByteArrayView a, QByteArrayView b)
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.size())) == 0;
+    }
+
+    const char* limit_;
+    QByteArray root_;
+    QList<QByteArray> onceEach_;
+    QList<QByteArray> containers_;
+    std::vector<QByteArrayView> stack_;
+    std::vector<int> seen_;
+    bool rootOpened_ = false;
+    bool rootClosed_ = false;
+};
+
+// The first byte at or after p that is a control character (below 32), or
+// end. Many bytes at a time: the lines of a file hold almost none.
+const char* NextControl(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(31);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Unsigned: v <= 31 exactly when min(v, 31) == v.
+        const unsigned controls =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v)));
+        if (controls != 0)
+            return p + __builtin_ctz(controls);
+        p += 16;
+    }
+#endif
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        // A byte below 32 has its bit 7 set in (byte - 32) and not in byte;
+        // the lowest byte so marked is always one.
+        const uint64_t marks = (word - 32 * ones) & ~word & highs;
+        if (marks != 0)
+            return p + __builtin_ctzll(marks) / 8;
+        p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) >= 32)
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+int FirstDamagedLine(QByteArrayView bytes, const LineFileStructure& rules, bool* endedEarly)
+{
+    if (endedEarly)
+        *endedEarly = false;
+    ByteLineChecker checker(rules, bytes.data() + bytes.size());
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    int index = 0;
+    while (p < end) {
+        // The line runs to its CR LF; a CR or LF alone inside it is bad, as
+        // an entry holding one would be.
+        const char* lineEnd = end;  // a last line without its line end
+        bool broken = false;
+        for (const char* q = p; (q = NextControl(q, end)) < end; ++q) {
+            if (*q == '\r' && q + 1 < end && q[1] == '\n') {
+                lineEnd = q;
+                break;
+            }
+            if (*q == '\r' || *q == '\n')
+                broken = true;
+        }
+        if (broken || !checker.Line(p, lineEnd))
+            return index;
+        ++index;
+        p = lineEnd == end ? end : lineEnd + 2;
+    }
+    if (checker.Whole())
+        return -1;
+    if (endedEarly)
+        *endedEarly = true;
+    return index;
+}
+
+void CheckRaceFileStructure(QByteArrayView bytes)
+{
+    static const LineFileStructure raceFile{rootTag, {menTag, womenTag}, {menTag, womenTag, compTag}};
+    bool endedEarly = false;
+    const int damaged = FirstDamagedLine(bytes, raceFile, &endedEarly);
+    if (damaged < 0)
+        return;
+    if (!endedEarly)
+        RaiseRaceFileError(damaged);
+    throw EReadError(QStringLiteral("Incomplete race file: missing race or gender sections."));
 }
 
 void CheckRaceFileStructure(const QStringList& lines)

@@ -1,9 +1,10 @@
 #pragma once
-// Guards around race files: the structural check that refuses a list of
-// race-file lines that is not completely and properly nested (run before a
-// race file is stored and before one is parsed), and the numbered backups
-// kept in a backups folder.
+// Guards around race files: the structural check that refuses race-file lines
+// (or the bytes of a file) that are not completely and properly nested (run
+// before a race file is stored and before one is parsed), and the numbered
+// backups kept in a backups folder.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,13 @@ struct LineFileStructure {
 // before the file is complete.
 int FirstDamagedLine(const QStringList& lines, const LineFileStructure& rules);
 
+// FirstDamagedLine over the bytes of a file, each line ended by CR LF (the
+// last one may lack it): the same answer as over its lines, with views into
+// the bytes. A CR or LF that is not part of a CR LF makes its line bad.
+// *endedEarly (when given) tells that the bytes end before the file is
+// complete (the result is then the number of lines).
+int FirstDamagedLine(QByteArrayView bytes, const LineFileStructure& rules, bool* endedEarly = nullptr);
+
 // Returns normally when the lines form a whole race file: optional
 // declarations, then the root KRB_USSA_FIS_Race holding exactly one Men and
 // one Women section, every container closed in order, one element per line.
@@ -32,6 +40,9 @@ int FirstDamagedLine(const QStringList& lines, const LineFileStructure& rules);
 // file), or "Incomplete race file: missing race or gender sections." when the
 // lines end before the file is complete.
 void CheckRaceFileStructure(const QStringList& lines);
+// The same check over the Windows-1252 bytes of a race file (a save checks
+// the bytes it is about to write), with the same messages.
+void CheckRaceFileStructure(QByteArrayView bytes);
 
 // Raises EReadError "Incomplete or invalid race file at line %d." for the
 // 0-based index of a line (the message shows the 1-based line number).

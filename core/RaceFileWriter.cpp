@@ -3,8 +3,14 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <iterator>
 
+#include "core/Cp1252.h"
 #include "core/DelphiDateTime.h"
 #include "core/ErrorLog.h"
 #include "core/Prompt.h"
@@ -96,10 +102,208 @@ inline QChar* Put(QChar* at, char16_t c)
     return at + 1;
 }
 
+// ---------------------------------------------------------------- byte mode
+// Each line is written straight into the file's bytes: room for the line's
+// most bytes (one per UTF-16 unit, six for an escaped one) is made first, then
+// it is filled through a plain pointer.
+
+// Room for at least n more bytes after those written.
+char* Room(XMLOutput& out, qsizetype n)
+{
+    if (out.Bytes.size() - out.Used < n)
+        out.Bytes.resize(std::max(out.Bytes.size() * 2, out.Used + n + 65536));
+    return out.Bytes.data() + out.Used;
+}
+
+inline void Commit(XMLOutput& out, const char* at) { out.Used = at - out.Bytes.constData(); }
+
+inline char* PutBlanks(char* at, qsizetype n)
+{
+    std::memset(at, ' ', static_cast<std::size_t>(n));
+    return at + n;
+}
+
+inline char* PutLineEnd(char* at)
+{
+    at[0] = '\r';
+    at[1] = '\n';
+    return at + 2;
+}
+
+inline bool IsPlainAscii(char16_t c) { return c >= 0x20 && c < 0x80; }
+
+// Copies the leading characters of p[0, n) that are plain ASCII (and, when
+// escaped is set, need no escaping) to at, eight at a time where the
+// processor allows; returns how many it copied.
+inline qsizetype CopyPlain(char* at, const char16_t* p, qsizetype n, bool escaped)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i belowBlank = _mm_set1_epi16(0x1F);
+    const __m128i beyondAscii = _mm_set1_epi16(0x80);
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i quot = _mm_set1_epi16(u'"');
+    const __m128i apos = _mm_set1_epi16(u'\'');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Signed compares: units from 0x8000 count as negative, so below blank.
+        __m128i ok = _mm_and_si128(_mm_cmpgt_epi16(v, belowBlank), _mm_cmplt_epi16(v, beyondAscii));
+        if (escaped) {
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)), _mm_cmpeq_epi16(v, apos)));
+            ok = _mm_andnot_si128(special, ok);
+        }
+        if (_mm_movemask_epi8(ok) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (!IsPlainAscii(c) || (escaped && (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'')))
+            break;
+        at[i] = static_cast<char>(c);
+    }
+    return i;
+}
+
+// A tag name. Anything but plain ASCII in it leaves the structure of the line
+// to be judged on its text.
+char* PutName(XMLOutput& out, char* at, QStringView name)
+{
+    if (CopyPlain(at, name.utf16(), name.size(), false) == name.size())
+        return at + name.size();
+    out.Suspect = true;
+    return EncodeCp1252Into(at, name);
+}
+
+// The characters from i on that are beyond ASCII, encoded as one piece (so a
+// surrogate pair stays whole); i is moved past them.
+inline char* PutNonAscii(char* at, QStringView text, qsizetype& i)
+{
+    qsizetype j = i + 1;
+    while (j < text.size() && text[j].unicode() >= 0x80)
+        ++j;
+    at = EncodeCp1252Into(at, text.sliced(i, j - i));
+    i = j;
+    return at;
+}
+
+// A value already escaped (or one that needs none), as EncodeCp1252 writes
+// it. A CR or LF in it would break its line.
+char* PutRaw(XMLOutput& out, char* at, QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype plain = CopyPlain(at, p + i, n - i, false);
+        at += plain;
+        i += plain;
+        if (i == n)
+            break;
+        const char16_t c = p[i];
+        if (c >= 0x80) {
+            at = PutNonAscii(at, text, i);
+            continue;
+        }
+        if (c == u'\r' || c == u'\n')
+            out.Suspect = true;
+        *at++ = static_cast<char>(c);
+        ++i;
+    }
+    return at;
+}
+
+// XMLEscape of the text, as EncodeCp1252 writes it.
+char* PutEscaped(char* at, QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype plain = CopyPlain(at, p + i, n - i, true);
+        at += plain;
+        i += plain;
+        if (i == n)
+            break;
+        const char16_t c = p[i];
+        if (c >= 0x80) {
+            at = PutNonAscii(at, text, i);
+            continue;
+        }
+        ++i;
+        const char* entity = nullptr;
+        switch (c) {
+        case u'&': entity = "&amp;"; break;
+        case u'<': entity = "&lt;"; break;
+        case u'>': entity = "&gt;"; break;
+        case u'"': entity = "&quot;"; break;
+        case u'\'': entity = "&apos;"; break;
+        case u'\r': entity = "&#13;"; break;
+        case u'\n': entity = "&#10;"; break;
+        default: *at++ = static_cast<char>(c); continue;
+        }
+        while (*entity)
+            *at++ = *entity++;
+    }
+    return at;
+}
+
+// A short copy without a call: eight bytes at a time, up to seven bytes past
+// the end (the room of every line has them to spare).
+inline char* CopyShort(char* at, const char* from, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(at + i, &word, 8);
+    }
+    return at + n;
+}
+
+// "<name>" value "</name>" CR LF at the indentation of the level; put writes
+// the value, at most valueRoom bytes.
+template <typename PutValue>
+void EmitBytesElement(XMLOutput& out, int level, QStringView name, qsizetype valueRoom, PutValue put)
+{
+    const qsizetype indent = 2 * static_cast<qsizetype>(std::max(level, 0));
+    // Seven bytes to spare for CopyShort.
+    char* at = Room(out, indent + 2 * name.size() + valueRoom + 7 + 7);
+    at = PutBlanks(at, indent);
+    *at++ = '<';
+    const char* const nameBytes = at;
+    at = PutName(out, at, name);
+    const std::size_t nameSize = static_cast<std::size_t>(at - nameBytes);
+    *at++ = '>';
+    at = put(at);
+    *at++ = '<';
+    *at++ = '/';
+    at = CopyShort(at, nameBytes, nameSize);
+    *at++ = '>';
+    Commit(out, PutLineEnd(at));
+}
+
+// ---------------------------------------------------------------- raw line output
+
 // Appends one line that begins with "<" and ends with ">" (so pipe mode's
 // trimming has nothing to take).
 void EmitTag(XMLOutput& out, int level, QStringView open, QStringView name)
 {
+    if (out.ByteMode()) {
+        const qsizetype indent = 2 * static_cast<qsizetype>(std::max(level, 0));
+        char* at = Room(out, indent + open.size() + name.size() + 3);
+        at = PutBlanks(at, indent);
+        for (const QChar c : open)
+            *at++ = static_cast<char>(c.unicode());
+        at = PutName(out, at, name);
+        *at++ = '>';
+        Commit(out, PutLineEnd(at));
+        return;
+    }
     if (out.PipeMode()) {
         QString& t = out.PipeText;
         if (!t.isEmpty())
@@ -125,6 +329,10 @@ void Close(XMLOutput& out, int level, QStringView name) { EmitTag(out, level, u"
 // "<name>value</name>" with a value already escaped.
 void EmitElement(XMLOutput& out, int level, QStringView name, QStringView value)
 {
+    if (out.ByteMode()) {
+        EmitBytesElement(out, level, name, value.size(), [&](char* at) { return PutRaw(out, at, value); });
+        return;
+    }
     if (out.PipeMode()) {
         QString& t = out.PipeText;
         if (!t.isEmpty())
@@ -151,6 +359,27 @@ void EmitElement(XMLOutput& out, int level, QStringView name, QStringView value)
     at = Put(at, name);
     Put(at, u'>');
     out.Lines.append(std::move(line));
+}
+
+// "<name>value</name>" with the value escaped.
+void EmitText(XMLOutput& out, int level, QStringView name, const QString& value)
+{
+    if (out.ByteMode())
+        EmitBytesElement(out, level, name, 6 * value.size(), [&](char* at) { return PutEscaped(at, value); });
+    else
+        EmitElement(out, level, name, Escape(value));
+}
+
+// The text without the blanks and control characters at its ends (TrimText).
+QStringView TrimmedView(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.sliced(first, last - first);
 }
 
 // ---------------------------------------------------------------- typed elements
@@ -203,33 +432,55 @@ private:
     qsizetype len_ = 0;
 };
 
+// The decimal text of a number, at most 20 bytes.
+char* PutNumber(char* at, int64_t value)
+{
+    char digits[20];
+    int n = 0;
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *at++ = '-';
+    while (n > 0)
+        *at++ = digits[--n];
+    return at;
+}
+
+void EmitNumber(XMLOutput& out, int level, QStringView name, int64_t value)
+{
+    if (out.ByteMode())
+        EmitBytesElement(out, level, name, 20, [value](char* at) { return PutNumber(at, value); });
+    else
+        EmitElement(out, level, name, ShortText(value));
+}
+
 void TextAlways(XMLOutput& out, int level, QStringView name, const QString& value)
 {
-    EmitElement(out, level, name, Escape(value));
+    EmitText(out, level, name, value);
 }
 
 void Text(XMLOutput& out, int level, QStringView name, const QString& value)
 {
     if (!value.isEmpty())
-        EmitElement(out, level, name, Escape(value));
+        EmitText(out, level, name, value);
 }
 
-void IntAlways(XMLOutput& out, int level, QStringView name, int64_t value)
-{
-    EmitElement(out, level, name, ShortText(value));
-}
+void IntAlways(XMLOutput& out, int level, QStringView name, int64_t value) { EmitNumber(out, level, name, value); }
 
 void Int(XMLOutput& out, int level, QStringView name, int64_t value)
 {
     if (value != 0)
-        EmitElement(out, level, name, ShortText(value));
+        EmitNumber(out, level, name, value);
 }
 
 // Element base + index, the name built only when the value is written.
 void Int(XMLOutput& out, int level, QStringView base, int index, int64_t value)
 {
     if (value != 0)
-        EmitElement(out, level, ShortText(base, index), ShortText(value));
+        EmitNumber(out, level, ShortText(base, index), value);
 }
 
 void Bool(XMLOutput& out, int level, QStringView name, bool value)
@@ -241,7 +492,7 @@ void Bool(XMLOutput& out, int level, QStringView name, bool value)
 void Char(XMLOutput& out, int level, QStringView name, QChar value)
 {
     if (!value.isNull())
-        EmitElement(out, level, name, Escape(QString(value)));
+        EmitText(out, level, name, QString(value));
 }
 
 template <typename T, std::size_t N>
@@ -249,7 +500,7 @@ void IntArray(XMLOutput& out, int level, QStringView base, const FixedArray<T, N
 {
     for (long long i = values.Low(); i <= values.High(); ++i)
         if (values[i] != 0)
-            EmitElement(out, level, ShortText(base, static_cast<int>(i)), ShortText(values[i]));
+            EmitNumber(out, level, ShortText(base, static_cast<int>(i)), values[i]);
 }
 
 template <std::size_t N>
@@ -257,7 +508,7 @@ void TextArray(XMLOutput& out, int level, QStringView base, const FixedArray<QSt
 {
     for (long long i = values.Low(); i <= values.High(); ++i)
         if (!values[i].isEmpty())
-            EmitElement(out, level, ShortText(base, static_cast<int>(i)), Escape(values[i]));
+            EmitText(out, level, ShortText(base, static_cast<int>(i)), values[i]);
 }
 
 // A points-list name: left out when empty or "none".
@@ -266,7 +517,7 @@ void ListNameArray(XMLOutput& out, int level, QStringView base, const FixedArray
 {
     for (long long i = values.Low(); i <= values.High(); ++i)
         if (!values[i].isEmpty() && values[i] != u"none")
-            EmitElement(out, level, ShortText(base, static_cast<int>(i)), Escape(values[i]));
+            EmitText(out, level, ShortText(base, static_cast<int>(i)), values[i]);
 }
 
 // A custom field or cross reference: only when its trimmed text is not
@@ -278,7 +529,7 @@ void UserField(XMLOutput& out, QStringView name, const QString& value, bool rawI
     if (rawInPipe && out.PipeMode())
         EmitElement(out, 3, name, value);
     else
-        EmitElement(out, 3, name, Escape(value));
+        EmitText(out, 3, name, value);
 }
 
 // Pipe mode leaves out a run with no status, no times of day, no published
@@ -308,7 +559,17 @@ QString XMLEscape(const QString& text)
 void XMLWriteLine(XMLOutput& out, int level, const QString& line)
 {
     try {
-        if (out.PipeMode()) {
+        if (out.ByteMode()) {
+            // Written as it is: its structure is judged on its text unless
+            // it is plain ASCII.
+            for (const QChar c : line)
+                if (!IsPlainAscii(c.unicode()))
+                    out.Suspect = true;
+            const qsizetype indent = 2 * static_cast<qsizetype>(std::max(level, 0));
+            char* at = Room(out, indent + line.size() + 2);
+            at = EncodeCp1252Into(PutBlanks(at, indent), line);
+            Commit(out, PutLineEnd(at));
+        } else if (out.PipeMode()) {
             if (!out.PipeText.isEmpty())
                 out.PipeText.append(u'|');
             out.PipeText.append(TrimText(line));
@@ -341,7 +602,7 @@ void XMLWriteElement(XMLOutput& out, int level, const QString& name, const QStri
         if (out.PipeMode() && IsXRefName(name))
             EmitElement(out, level, name, value);
         else
-            EmitElement(out, level, name, Escape(value));
+            EmitText(out, level, name, value);
     }
     LOG_CATCH(Unit, 105)
 }
@@ -585,6 +846,16 @@ void XMLWriteRunTime(XMLOutput& out, const QString& name, const TimeType& run)
         if (!out.PipeMode()) {
             // Audit line n is scrambled from key position n.
             for (int n = 1; n <= 20; ++n) {
+                if (out.ByteMode()) {
+                    const QStringView line = TrimmedView(run.Audit[n]);
+                    if (line.isEmpty())
+                        continue;
+                    if (out.Key.isNull())
+                        out.Key = ScramblerKey();
+                    EmitBytesElement(out, L, ShortText(u"Audit", n), 2 * line.size(),
+                                     [&](char* at) { return ScrambleToHexInto(at, n, line, out.Key); });
+                    continue;
+                }
                 const QString line = TrimText(run.Audit[n]);
                 if (!line.isEmpty())
                     EmitElement(out, L, ShortText(u"Audit", n), ScrambleToHex(n, line));
@@ -674,7 +945,7 @@ void XMLWriteNotes(XMLOutput& out, const NotesType& notes)
             // Every CR LF becomes "|"; a lone CR or LF left is escaped.
             QString joined = page;
             joined.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
-            EmitElement(out, 3, ShortText(u"Page", n), Escape(joined));
+            EmitText(out, 3, ShortText(u"Page", n), joined);
         }
         Close(out, 2, u"Notes");
     }
@@ -843,8 +1114,17 @@ void XMLWriteTimingLog(XMLOutput& out, const QStringList& lines)
 {
     try {
         Open(out, 2, u"TimingLog");
-        for (const QString& line : lines)
+        for (const QString& line : lines) {
+            if (out.ByteMode()) {
+                // Cut or padded to the width, then escaped (blanks need none).
+                const QStringView cut = QStringView(line).left(TimingLogLineWidth);
+                const qsizetype pad = TimingLogLineWidth - cut.size();
+                EmitBytesElement(out, 3, u"Log", 6 * cut.size() + pad,
+                                 [&](char* at) { return PutBlanks(PutEscaped(at, cut), pad); });
+                continue;
+            }
             EmitElement(out, 3, u"Log", Escape(line.leftJustified(TimingLogLineWidth, QLatin1Char(' '), true)));
+        }
         Close(out, 2, u"TimingLog");
     }
     LOG_CATCH(Unit, 250)
@@ -873,25 +1153,75 @@ void XMLWriteKeyPadLog(XMLOutput& out, const KeyPadLogType& keyPadLog)
 
 // ---------------------------------------------------------------- the race file
 
+namespace {
+
+void WriteRaceFile(XMLOutput& out, const RaceType& race, bool withLogs)
+{
+    XMLWriteLine(out, 0, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    Open(out, 0, u"KRB_USSA_FIS_Race");
+    EmitElement(out, 1, u"CurrentSex", race.CurrentSex == 1 ? u"Men" : u"Women");
+    XMLWriteSex(out, 1, race.Sexes[1]);
+    XMLWriteSex(out, 2, race.Sexes[2]);
+    if (withLogs) {
+        XMLWriteTimingLog(out, TimingLogLines());
+        XMLWriteKeyPadLog(out, KeyPadLog());
+    }
+    Close(out, 0, u"KRB_USSA_FIS_Race");
+}
+
+// The size of the last race file built as bytes: the next save of the same
+// race needs about as much room.
+std::atomic<qsizetype> lastFileSize{0};
+
+// Room ahead for the bytes of the race's file: the last file's size and a
+// little more, or a guess from the numbers of competitors and log lines.
+qsizetype SizeAhead(const RaceType& race, bool withLogs)
+{
+    qsizetype competitors = 0;
+    for (const SexType& half : race.Sexes)
+        competitors += std::max(half.NumberComps, 0) + std::max(half.NumberHidden, 0);
+    qsizetype guess = 256 * 1024 + competitors * 4096;
+    if (withLogs)
+        guess += static_cast<qsizetype>(TimingLogLines().size()) * 112 +
+                 static_cast<qsizetype>(KeyPadLog().Rows.size()) * 256;
+    const qsizetype last = lastFileSize.load(std::memory_order_relaxed);
+    return std::max(guess, last + last / 16);
+}
+
+// The buffer of the last save, kept for the next one: a file of many
+// megabytes is then written into memory already mapped, not into fresh
+// pages that the system must first clear.
+thread_local QByteArray spareBuffer;
+
+}  // namespace
+
 QStringList BuildRaceFileLines(const RaceType& race, bool withLogs)
 {
     try {
         XMLOutput out(QLatin1Char('F'));
         out.Lines.reserve(4096);
-        XMLWriteLine(out, 0, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-        Open(out, 0, u"KRB_USSA_FIS_Race");
-        EmitElement(out, 1, u"CurrentSex", race.CurrentSex == 1 ? u"Men" : u"Women");
-        XMLWriteSex(out, 1, race.Sexes[1]);
-        XMLWriteSex(out, 2, race.Sexes[2]);
-        if (withLogs) {
-            XMLWriteTimingLog(out, TimingLogLines());
-            XMLWriteKeyPadLog(out, KeyPadLog());
-        }
-        Close(out, 0, u"KRB_USSA_FIS_Race");
+        WriteRaceFile(out, race, withLogs);
         return std::move(out.Lines);
     }
     LOG_CATCH(Unit, 270)
     return QStringList();
+}
+
+XMLOutput BuildRaceFileBytes(const RaceType& race, bool withLogs)
+{
+    // The same routine as BuildRaceFileLines, in the other form.
+    try {
+        XMLOutput out(QLatin1Char('B'));
+        out.Bytes.swap(spareBuffer);
+        const qsizetype ahead = SizeAhead(race, withLogs);
+        if (out.Bytes.size() < ahead)
+            out.Bytes = QByteArray(ahead, Qt::Uninitialized);
+        WriteRaceFile(out, race, withLogs);
+        lastFileSize.store(out.Used, std::memory_order_relaxed);
+        return out;
+    }
+    LOG_CATCH(Unit, 270)
+    return XMLOutput(QLatin1Char('B'));
 }
 
 bool SaveRaceFile(const QString& fileName, const RaceType& race, bool withLogs)
@@ -907,11 +1237,17 @@ bool SaveRaceFile(const QString& fileName, const RaceType& race, bool withLogs)
                 throw EWriteError("The race folder is unavailable. Use Save As to choose another folder.");
             {
                 FirstErrorCapture capture;
-                const QStringList lines = BuildRaceFileLines(race, withLogs);
+                XMLOutput file = BuildRaceFileBytes(race, withLogs);
                 if (!capture.FirstError().isEmpty())
                     throw EWriteError(capture.FirstError());
-                CheckRaceFileStructure(lines);
-                SaveListSafely(lines, fileName, FileSavePurposeRaceFile);
+                // A line the bytes may show otherwise than its text is judged
+                // as text, as the lines of the file.
+                if (file.Suspect)
+                    CheckRaceFileStructure(BuildRaceFileLines(race, withLogs));
+                else
+                    CheckRaceFileStructure(file.WrittenBytes());
+                SaveBytesSafely(file.WrittenBytes(), fileName, FileSavePurposeRaceFile);
+                spareBuffer.swap(file.Bytes);
             }
             return true;
         } catch (const std::exception& e) {

@@ -16,12 +16,15 @@
 // companion program splits its records at every "|", so such a value splits
 // the record there (as it always has).
 //
-// Characters the Windows-1252 code page cannot hold are left to the encoding
-// step of the safe save (a best-fit letter or "?").
+// Characters the Windows-1252 code page cannot hold become what EncodeCp1252
+// makes of them (a best-fit letter or "?"): in file mode when the lines are
+// saved, in byte mode as they are written.
 //
 // Every routine catches at its boundary and logs under the unit "XMLLib";
 // while a save runs, the first error logged makes the save fail.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -30,13 +33,27 @@
 #include "core/RaceRecords.h"
 
 // The output of the line writer: file mode ('F') appends indented lines to
-// Lines; pipe mode ('P') appends to PipeText.
+// Lines; pipe mode ('P') appends to PipeText; byte mode ('B') writes the lines
+// of file mode straight as the file's Windows-1252 bytes, each ended by CR LF,
+// into Bytes (its first Used bytes; the rest is room ahead).
 struct XMLOutput {
     explicit XMLOutput(QChar mode = QLatin1Char('F')) : Mode(mode) {}
     QChar Mode;
     QStringList Lines;
     QString PipeText;
+    QByteArray Bytes;
+    qsizetype Used = 0;
+    // Byte mode: a line was written whose structure its bytes may not show as
+    // its text did (a CR or LF inside it, or a character beyond ASCII in a tag
+    // name or a line written as it is). The structural check must then be made
+    // on the lines themselves.
+    bool Suspect = false;
+    // Byte mode: the scrambler key, taken at the first scrambled text.
+    QString Key;
     bool PipeMode() const { return Mode == QLatin1Char('P'); }
+    bool ByteMode() const { return Mode == QLatin1Char('B'); }
+    // The bytes written in byte mode.
+    QByteArrayView WrittenBytes() const { return QByteArrayView(Bytes.constData(), Used); }
 };
 
 // ---------------------------------------------------------------- line writer
@@ -76,6 +93,10 @@ void XMLWriteKeyPadLog(XMLOutput& out, const KeyPadLogType& keyPadLog);
 // The lines of the race file (without line ends); withLogs adds the timing
 // log and the keypad log.
 QStringList BuildRaceFileLines(const RaceType& race, bool withLogs);
+// The same file as the Windows-1252 bytes the save stores (byte mode, with
+// room ahead for a file of this race's size). The lines joined by CR LF and
+// encoded give the same bytes.
+XMLOutput BuildRaceFileBytes(const RaceType& race, bool withLogs);
 
 // Builds the file from the race and stores it with the safe save. False at
 // once, with no message, while a race file is saved or read; on any other

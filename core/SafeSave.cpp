@@ -64,7 +64,7 @@ private:
     int fd_;
 };
 
-void WriteAll(int fd, const QByteArray& bytes)
+void WriteAll(int fd, QByteArrayView bytes)
 {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -228,6 +228,22 @@ void ResetFileSaveBusy()
 
 void SaveListSafely(const QStringList& lines, const QString& fileName, int purpose)
 {
+    // At most one byte per UTF-16 unit, and CR LF after each line.
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* at = bytes.data();
+    for (const QString& line : lines) {
+        at = EncodeCp1252Into(at, line);
+        *at++ = '\r';
+        *at++ = '\n';
+    }
+    SaveBytesSafely(QByteArrayView(bytes.constData(), at - bytes.constData()), fileName, purpose);
+}
+
+void SaveBytesSafely(QByteArrayView bytes, const QString& fileName, int purpose)
+{
     if (purpose != FileSavePurposeDefaults && purpose != FileSavePurposeRaceFile)
         throw EProgramError(QStringLiteral("Invalid file-save purpose"));
     if (FileSaveBusy(purpose))
@@ -256,11 +272,6 @@ void SaveListSafely(const QStringList& lines, const QString& fileName, int purpo
         createdTemp = true;
         FdCloser closer(fd);
 
-        QByteArray bytes;
-        for (const QString& line : lines) {
-            bytes += EncodeCp1252(line);
-            bytes += "\r\n";
-        }
         WriteAll(fd, bytes);
         SyncDescriptor(fd);
         closer.Close();

@@ -1,6 +1,6 @@
 #pragma once
 // The safe save: a race file or the defaults file is never written in place.
-// The lines go to a fresh temporary file beside the target, which is synced to
+// The lines (or the bytes) go to a fresh temporary file beside the target, which is synced to
 // disk and only then renamed over the target in one step; the folder is
 // synced after the rename. A save that fails leaves the target as it was (or
 // already wholly replaced), never partly written.
@@ -9,6 +9,7 @@
 // texts, GUID texts, syncing a folder, and the test whether a folder can be
 // written to.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <ctime>
@@ -40,6 +41,8 @@ void ResetFileSaveBusy();
 // gets the old mode back, so it is read-only again. The defaults file is
 // written readable and writable by its user only (it holds a password).
 void SaveListSafely(const QStringList& lines, const QString& fileName, int purpose);
+// The same for a file already made: the bytes are written as they are.
+void SaveBytesSafely(QByteArrayView bytes, const QString& fileName, int purpose);
 
 // ---------------------------------------------------------------- stale temporary files
 // The names a safe save (or a backup copy) gives its temporary file: the

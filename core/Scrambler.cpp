@@ -34,6 +34,26 @@ int hexDigit(QChar c)
         return u - u'a' + 10;
     return -1;
 }
+// The scrambled text's hexadecimal digits, two per character kept, written at
+// out (room for 2 * text.size()); returns the end. start is 1 or more.
+template <typename Out>
+Out* ScrambleHexDigits(Out* out, int start, QStringView text, QStringView key)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    if (key.size() != KeyLength)
+        throw EProgramError("Bad scrambler key");
+    // Same key position as counting down by 20 while above 20.
+    int k = (start - 1) % KeyLength;
+    for (const QChar c : text) {
+        if (c.unicode() >= 256)
+            continue;
+        const char16_t x = c.unicode() ^ key[k].unicode();
+        *out++ = Out(digits[(x >> 4) & 0xF]);
+        *out++ = Out(digits[x & 0xF]);
+        k = k + 1 == KeyLength ? 0 : k + 1;
+    }
+    return out;
+}
 }  // namespace
 
 QString ScramblerKey()
@@ -81,17 +101,23 @@ QString ScrambleText(int start, const QString& text)
     return QString();
 }
 
+char* ScrambleToHexInto(char* out, int start, QStringView text, QStringView key)
+{
+    if (start < 1)
+        throw ERangeError("Range check error");
+    return ScrambleHexDigits(out, start, text, key);
+}
+
 QString ScrambleToHex(int start, const QString& text)
 {
     try {
-        static const char digits[] = "0123456789ABCDEF";
-        const QString scrambled = ScrambleText(start, text);
-        QString hex;
-        hex.reserve(scrambled.size() * 2);
-        for (const QChar c : scrambled) {
-            hex += QLatin1Char(digits[(c.unicode() >> 4) & 0xF]);
-            hex += QLatin1Char(digits[c.unicode() & 0xF]);
-        }
+        // A start below 1: ScrambleText logs the range error and gives "".
+        if (start < 1)
+            return ScrambleText(start, text);
+        const QString key = ScramblerKey();
+        QString hex(2 * text.size(), Qt::Uninitialized);
+        QChar* end = ScrambleHexDigits(hex.data(), start, text, key);
+        hex.truncate(end - hex.constData());
         return hex;
     }
     LOG_CATCH(Unit, 3003)

@@ -18,6 +18,7 @@
 // hexadecimal is logged (unit "DORODaz") and gives an empty text.
 
 #include <QString>
+#include <QStringView>
 
 // The built-in key.
 inline const QString DefaultScramblerKey = QStringLiteral("Hq7#Rw2!Lm9$Tz4&Kp6%");
@@ -32,6 +33,11 @@ void ResetScramblerKeyCache();
 QString ScrambleText(int start, const QString& text);
 // ScrambleText, each character written as two upper-case hexadecimal digits.
 QString ScrambleToHex(int start, const QString& text);
+// ScrambleToHex into a buffer of the caller, as ASCII bytes: writes at most
+// 2 * text.size() bytes at out and returns the end. key is ScramblerKey(),
+// taken once by a caller that scrambles many texts. Raises ERangeError for a
+// start position below 1.
+char* ScrambleToHexInto(char* out, int start, QStringView text, QStringView key);
 // Reads pairs of hexadecimal digits (either case; a single last digit alone)
 // as character codes, then ScrambleText.
 QString UnscrambleHex(int start, const QString& hex);

@@ -104,6 +104,114 @@ TEST(RaceFileStructureTest, RefusesBrokenFilesAtTheirLine)
     EXPECT_EQ(CheckMessage(QStringList()), incomplete);
 }
 
+QString CheckMessage(QByteArrayView bytes)
+{
+    try {
+        CheckRaceFileStructure(bytes);
+        return QStringLiteral("accepted");
+    } catch (const EReadError& e) {
+        return e.Message();
+    }
+}
+
+QByteArray WithLineEnds(const QStringList& lines, const char* end = "\r\n")
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + end;
+    return bytes;
+}
+
+// The bytes of a file: lines end in CR LF, and a CR or LF on its own is a
+// break inside a line.
+TEST(RaceFileStructureTest, BytesEndTheirLinesOnlyWithCrLf)
+{
+    const QByteArray whole = WithLineEnds(WholeFile());
+    QByteArray crInside = whole;
+    crInside.insert(whole.indexOf("<Bib>"), '\r');
+    QByteArray doubleCr = whole;
+    doubleCr.replace("<NumberComps>1</NumberComps>\r\n", "<NumberComps>1</NumberComps>\r\r\n");
+    // A name far longer than sixteen bytes, and the root closed at the very
+    // end of the bytes: the wide scans stop where the bytes do.
+    QStringList longNames = WholeFile();
+    longNames.insert(
+        7, QStringLiteral("      <AVeryLongElementNameOfManyLetters_2>x</AVeryLongElementNameOfManyLetters_2>"));
+    QStringList wrongLongName = longNames;
+    wrongLongName[7].replace(QStringLiteral("Letters_2>x"), QStringLiteral("Letters_3>x"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"CR LF", whole, QStringLiteral("accepted")},
+        {"no line end after the last line", whole.chopped(2), QStringLiteral("accepted")},
+        {"a blank line at the end", whole + "\r\n  \r\n", QStringLiteral("accepted")},
+        {"LF alone", WithLineEnds(WholeFile(), "\n"), LineError(1)},
+        {"CR alone", WithLineEnds(WholeFile(), "\r"), LineError(1)},
+        {"a CR inside a line", crInside, LineError(7)},
+        {"CR CR LF", doubleCr, LineError(5)},
+        {"a CR after the last line", whole + "\r", LineError(15)},
+        {"root closed without its last byte", whole.chopped(3), LineError(14)},
+        {"a long name", WithLineEnds(longNames).chopped(2), QStringLiteral("accepted")},
+        {"a long name closed as another", WithLineEnds(wrongLongName), LineError(8)},
+        {"a byte beyond ASCII in a name",
+         WithLineEnds(WholeFile())
+             .replace("<Bib>7</Bib>",
+                      "<B\xe9"
+                      "b>7</B\xe9"
+                      "b>"),
+         LineError(7)},
+        {"nothing", QByteArray(), incomplete},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckMessage(c.bytes), c.expected) << c.what;
+}
+
+// Whatever the damage, the bytes of the lines fail at the same line with the
+// same message as the lines.
+TEST(RaceFileStructureTest, BytesGiveTheAnswerOfTheirLines)
+{
+    const QStringList whole = WholeFile();
+    const auto changed = [&whole](int index, const char* line) {
+        QStringList lines = whole;
+        if (line)
+            lines[index] = QString::fromLatin1(line);
+        else
+            lines.removeAt(index);
+        return lines;
+    };
+    const QStringList cases[] = {
+        whole,
+        changed(13, nullptr),
+        changed(7, "      <Name>Smith"),
+        changed(5, "    <Comp>x</Comp>"),
+        changed(1, "<?xml version=\"1.0\"?>"),
+        changed(8, "    </Bib>"),
+        changed(8, "    </Comp>x"),
+        changed(8, "    </Com>"),
+        changed(8, "\t</Comp>\t"),
+        changed(4, "    <>1"),
+        changed(4, "    <Number-Comps>1</Number-Comps>"),
+        changed(4, "    <NumberComps>1</NumberComps"),
+        changed(4, "    <NumberComps>1</NumberComp>"),
+        changed(4, "    <NumberComps>1<NumberComps>"),
+        changed(3, "  <Women>"),
+        changed(12, "  </Men>"),
+        changed(11, "    <Notes>"),
+        changed(0, "  <?xml version=\"1.0\"?>  "),
+        changed(0, "<?xml?>"),
+        changed(13, "</KRB_USSA_FIS_Race>x"),
+        changed(2, "<"),
+        changed(2, "</"),
+        changed(2, "<x"),
+        changed(9, "</"),
+        whole.mid(0, 9),
+        QStringList{QStringLiteral("<KRB_USSA_FIS_Race>"), QStringLiteral("</KRB_USSA_FIS_Race>")},
+    };
+    for (const QStringList& lines : cases)
+        EXPECT_EQ(CheckMessage(WithLineEnds(lines)), CheckMessage(lines)) << qPrintable(lines.join(u'|'));
+}
+
 TEST(RaceFileStructureTest, RaiseRaceFileErrorNumbersFromOne)
 {
     try {

@@ -569,3 +569,187 @@ TEST_F(RaceFileWriterTest, BusyRaceFileRefusesAtOnceWithoutABox)
     EXPECT_TRUE(SaveCurrentRace(target, false));
     EXPECT_TRUE(QFile::exists(target));
 }
+
+// ---------------------------------------------------------------- the bytes of a save
+
+namespace {
+
+// The file the lines make: each encoded and ended by CR LF.
+QByteArray EncodedLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += EncodeCp1252(line) + "\r\n";
+    return bytes;
+}
+
+QString StructureMessage(QByteArrayView bytes)
+{
+    try {
+        CheckRaceFileStructure(bytes);
+        return QStringLiteral("accepted");
+    } catch (const EReadError& e) {
+        return e.Message();
+    }
+}
+
+QString StructureMessage(const QStringList& lines)
+{
+    try {
+        CheckRaceFileStructure(lines);
+        return QStringLiteral("accepted");
+    } catch (const EReadError& e) {
+        return e.Message();
+    }
+}
+
+}  // namespace
+
+// The save writes its bytes straight, not lines that are encoded later: every
+// character must still come out as the encoding of the lines makes it.
+TEST_F(RaceFileWriterTest, SavedBytesAreTheEncodedLinesWhateverTheCharacters)
+{
+    FieldFiller filler;
+    FillSex(race->Sexes[1], 12, 3, filler);
+    FillSex(race->Sexes[2], 4, 1, filler);
+    race->CurrentSex = 1;
+    // Best fits, characters with none, pairs, stray halves, a C1 control,
+    // characters the code page holds, and every escape.
+    const QString odd = QStringLiteral("\u0150 \u0142 \u4e2d \U0001F600 e\u0301 \u0080 \u20ac \u00e9 &<>\"'\r\n|") +
+                        QChar(0xD800) + QStringLiteral("x") + QChar(0xDC00);
+    CompetitorType& c = race->Sexes[1].Comps[2];
+    c.Name = odd;
+    c.Team = QString(40, QChar(0x00FC));  // long enough for the wide copy, all held
+    c.Notes = QStringLiteral("plain ascii text long enough to be copied eight at a time") + odd;
+    c.XRef[1] = odd;
+    c.Time[2].Audit[4] = QStringLiteral("  \u0150dd \u4e2d audit\t ");  // trimmed, then beyond 255 dropped
+    race->Sexes[1].NonComp.Header.RaceName = odd;
+    race->Sexes[2].NonComp.Notes.Page[1] = odd + QStringLiteral("\r\n") + odd;
+    race->Sexes[2].NonComp.FISLiveData.FISLivePassword = QStringLiteral("p\u0142ss");
+    ClearTimingLog();
+    // A pair cut by the width of 80, a line far longer, a short one.
+    AddToTimingLog(QString(79, QLatin1Char('a')) + QStringLiteral("\U0001F600"), false);
+    AddToTimingLog(QString(200, QLatin1Char('<')), false);
+    AddToTimingLog(odd, false);
+    KeyPadLog().Rows[1] = {odd, QStringLiteral("1"), QStringLiteral("J"), QStringLiteral("7"), QString(), odd};
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("odd.Tindrel"));
+    ASSERT_TRUE(SaveRaceFile(target, *race, true));
+    const QByteArray saved = ReadAll(target);
+    EXPECT_EQ(saved, EncodedLines(BuildRaceFileLines(*race, true)));
+    EXPECT_TRUE(saved.contains("<Name>O l ? ? e? ? \x80 \xe9 &amp;&lt;&gt;&quot;&apos;&#13;&#10;|?x?</Name>"));
+    EXPECT_TRUE(saved.contains("<Log>" + QByteArray(79, 'a') + "?</Log>"));
+
+    // The next save reuses the buffer: a smaller file keeps nothing of it.
+    auto small = std::make_unique<RaceType>();
+    small->Sexes[1].NumberComps = 1;
+    small->Sexes[1].Comps[1].Name = QStringLiteral("\u0141ast");
+    ClearTimingLog();
+    ASSERT_TRUE(SaveRaceFile(target, *small, true));
+    EXPECT_EQ(ReadAll(target), EncodedLines(BuildRaceFileLines(*small, true)));
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+// Byte mode writes what file mode's lines encode to, and marks the lines
+// whose bytes could show another structure than their text.
+TEST_F(RaceFileWriterTest, ByteModeMatchesTheLinesAndMarksLinesToJudgeAsText)
+{
+    struct Case {
+        const char* what;
+        void (*write)(XMLOutput&);
+        bool suspect;
+    };
+    const Case cases[] = {
+        {"plain tags and elements",
+         [](XMLOutput& o) {
+             XMLOpenTag(o, 1, QStringLiteral("Header"));
+             XMLWriteElement(o, 2, QStringLiteral("Name"), QStringLiteral("x\r\ny <\u0150>"));
+             XMLCloseTag(o, 1, QStringLiteral("Header"));
+         },
+         false},
+        {"a plain line as it is", [](XMLOutput& o) { XMLWriteLine(o, 9, QStringLiteral("<A>1</A>")); }, false},
+        {"a line with a CR", [](XMLOutput& o) { XMLWriteLine(o, 1, QStringLiteral("<A>1\r</A>")); }, true},
+        {"a line with a LF", [](XMLOutput& o) { XMLWriteLine(o, 0, QStringLiteral("<A>\n</A>")); }, true},
+        {"a line beyond ASCII", [](XMLOutput& o) { XMLWriteLine(o, 0, QStringLiteral("<?xml \u0150?>")); }, true},
+        {"a tag name beyond ASCII", [](XMLOutput& o) { XMLOpenTag(o, 1, QStringLiteral("\u0150")); }, true},
+        {"an element name beyond ASCII",
+         [](XMLOutput& o) { XMLWriteElement(o, 2, QStringLiteral("N\u00e4me"), QStringLiteral("1")); }, true},
+    };
+    for (const Case& c : cases) {
+        XMLOutput lines(QLatin1Char('F'));
+        XMLOutput bytes(QLatin1Char('B'));
+        c.write(lines);
+        c.write(bytes);
+        EXPECT_EQ(bytes.WrittenBytes(), EncodedLines(lines.Lines)) << c.what;
+        EXPECT_EQ(bytes.Suspect, c.suspect) << c.what;
+        EXPECT_TRUE(bytes.Lines.isEmpty()) << c.what;
+    }
+}
+
+// The check over the bytes of a save names the same first bad line as the
+// check over its lines, wherever the damage is.
+TEST_F(RaceFileWriterTest, DamagedBytesOfARealFileFailAtTheSameLineAsItsLines)
+{
+    FieldFiller filler;
+    FillSex(race->Sexes[1], 6, 2, filler);
+    FillSex(race->Sexes[2], 3, 0, filler);
+    const QStringList whole = BuildRaceFileLines(*race, true);
+    const XMLOutput file = BuildRaceFileBytes(*race, true);
+    ASSERT_FALSE(file.Suspect);
+    ASSERT_EQ(file.WrittenBytes(), EncodedLines(whole));
+    EXPECT_EQ(StructureMessage(file.WrittenBytes()), QStringLiteral("accepted"));
+
+    const qsizetype closeComp = whole.lastIndexOf(QStringLiteral("    </Comp>"));
+    const qsizetype openTime = whole.indexOf(QStringLiteral("      <Time2>"), whole.size() / 2);
+    ASSERT_GT(closeComp, 0);
+    ASSERT_GT(openTime, 0);
+    const struct {
+        const char* what;
+        QStringList lines;
+    } cases[] = {
+        {"a container left open",
+         [&] {
+             QStringList l = whole;
+             l.removeAt(closeComp);
+             return l;
+         }()},
+        {"a container closed twice",
+         [&] {
+             QStringList l = whole;
+             l.insert(closeComp, l[closeComp]);
+             return l;
+         }()},
+        {"a run closed as another",
+         [&] {
+             QStringList l = whole;
+             l[openTime] = QStringLiteral("      <Time3>");
+             return l;
+         }()},
+        {"a line cut in two",
+         [&] {
+             QStringList l = whole;
+             l[openTime] = QStringLiteral("      <Tim");
+             return l;
+         }()},
+        {"the file cut short", whole.mid(0, whole.size() / 3)},
+        {"the last line cut",
+         [&] {
+             QStringList l = whole;
+             l.last().chop(1);
+             return l;
+         }()},
+    };
+    for (const auto& c : cases) {
+        const QString expected = StructureMessage(c.lines);
+        EXPECT_NE(expected, QStringLiteral("accepted")) << c.what;
+        EXPECT_EQ(StructureMessage(EncodedLines(c.lines)), expected) << c.what;
+    }
+    // Bytes cut inside a line: that line is the last, without its end.
+    const QByteArrayView bytes = file.WrittenBytes();
+    const qsizetype cut = bytes.indexOf("<Time2>") + 3;
+    const QStringList upToCut = SplitTextLines(DecodeCp1252(bytes.first(cut).toByteArray()));
+    EXPECT_EQ(StructureMessage(bytes.first(cut)), StructureMessage(upToCut));
+    EXPECT_EQ(StructureMessage(upToCut),
+              QStringLiteral("Incomplete or invalid race file at line %1.").arg(upToCut.size()));
+}

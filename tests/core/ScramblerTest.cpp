@@ -176,3 +176,32 @@ TEST_F(ScramblerTest, BadPairOrStartIsLoggedOnceAndGivesEmpty)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScramblerTest, IntoABufferGivesTheSameDigits)
+{
+    const QString key = ScramblerKey();
+    const struct {
+        int start;
+        QString text;
+    } cases[] = {
+        {1, QStringLiteral("AB")},
+        {20, QStringLiteral("wraps after the twentieth key position")},
+        {47, allCodes()},
+        {3, QStringLiteral("\u0150dd \u4e2d \U0001F600 kept")},  // beyond 255: dropped
+        {5, QString()},
+    };
+    for (const auto& c : cases) {
+        QByteArray out(2 * c.text.size() + 1, '#');
+        char* end = ScrambleToHexInto(out.data(), c.start, c.text, key);
+        EXPECT_EQ(QByteArray(out.constData(), end - out.constData()), ScrambleToHex(c.start, c.text).toLatin1())
+            << c.start;
+        EXPECT_EQ(out.back(), '#') << c.start;
+    }
+    char room[8];
+    EXPECT_THROW(ScrambleToHexInto(room, 0, QStringLiteral("a"), key), ERangeError);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+}  // namespace
