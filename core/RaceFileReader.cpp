@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/ChangeQueue.h"
 #include "core/ChangeStamps.h"
@@ -87,6 +89,15 @@ struct XMLElementView {
     int32_t Line = 0;
 };
 
+// Where a line has its first ">" and its last "<" (nullptr when none),
+// whether it holds a "&", and the CRs it holds.
+struct XMLLineMarks {
+    const char* gt = nullptr;
+    const char* lt = nullptr;
+    bool amp = false;
+    int crs = 0;
+};
+
 namespace {
 
 const QString Unit = QStringLiteral("XMLLib");
@@ -105,6 +116,61 @@ void Trim(const Char*& b, const Char*& e)
         ++b;
     while (e > b && static_cast<std::make_unsigned_t<Char>>(e[-1]) <= ' ')
         --e;
+}
+
+// ---------------------------------------------------------------- line scan
+
+// The marks of the bytes [b, e), with no line end among them.
+void MarkBytes(const char* b, const char* e, XMLLineMarks& m)
+{
+    for (const char* p = b; p < e; ++p) {
+        switch (*p) {
+        case '>':
+            if (!m.gt)
+                m.gt = p;
+            break;
+        case '<': m.lt = p; break;
+        case '&': m.amp = true; break;
+        case '\r': ++m.crs; break;
+        default: break;
+        }
+    }
+}
+
+// The end of the line that begins at b (its LF, or end when it has none),
+// with the line's marks, in one pass over its bytes.
+const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
+{
+    const char* p = b;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i amp = _mm_set1_epi8('&');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const unsigned keep = lfMask ? (1u << __builtin_ctz(lfMask)) - 1 : 0xFFFFu;
+        const unsigned gtMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt))) & keep;
+        const unsigned ltMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))) & keep;
+        const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & keep;
+        const unsigned ampMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) & keep;
+        if (gtMask && !m.gt)
+            m.gt = p + __builtin_ctz(gtMask);
+        if (ltMask)
+            m.lt = p + 31 - __builtin_clz(ltMask);
+        m.amp = m.amp || ampMask != 0;
+        m.crs += __builtin_popcount(crMask);
+        if (lfMask)
+            return p + __builtin_ctz(lfMask);
+        p += 16;
+    }
+#endif
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* e = nl ? static_cast<const char*>(nl) : end;
+    MarkBytes(p, e, m);
+    return e;
 }
 
 // The value as a whole number: at most 18 digits, or "-" and digits; 0 for
@@ -242,28 +308,51 @@ QString OfficialName(const QString& value)
 template <typename T>
 using Handler = void (*)(XMLReader&, T&, const XMLElementView&);
 
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-// The handlers of a section by tag, looked up by the tag's bytes.
+// The handlers of a section by tag, looked up by the tag's bytes in an
+// open-addressed table (a handful of tags per section, read at every line).
 template <typename T>
 class HandlerTable {
 public:
     HandlerTable(std::initializer_list<std::pair<QString, Handler<T>>> entries)
     {
-        for (const auto& [tag, handler] : entries)
-            map_.emplace(tag.toStdString(), handler);
+        std::size_t size = 16;
+        while (size < entries.size() * 4)
+            size *= 2;
+        slots_.resize(size);
+        for (const auto& [tag, handler] : entries) {
+            std::string key = tag.toStdString();
+            std::size_t i = Hash(key) & (size - 1);
+            while (slots_[i].handler)
+                i = (i + 1) & (size - 1);
+            slots_[i] = Slot{std::move(key), handler};
+        }
     }
     Handler<T> Find(const TagView& tag) const
     {
-        const auto it = map_.find(tag.View());
-        return it == map_.end() ? nullptr : it->second;
+        const std::size_t mask = slots_.size() - 1;
+        const std::string_view key = tag.View();
+        for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.handler)
+                return nullptr;
+            if (slot.tag.size() == key.size() && std::memcmp(slot.tag.data(), key.data(), key.size()) == 0)
+                return slot.handler;
+        }
     }
 
 private:
-    std::unordered_map<std::string, Handler<T>, ViewHash, std::equal_to<>> map_;
+    struct Slot {
+        std::string tag;
+        Handler<T> handler = nullptr;
+    };
+    static std::size_t Hash(std::string_view key)
+    {
+        std::size_t h = 2166136261u;
+        for (const char c : key)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    std::vector<Slot> slots_;
 };
 
 // The common loop of a section: up to its closing tag or the end.
@@ -383,9 +472,9 @@ bool YesOf(const XMLElementView& e) { return e.Value.Is(u"Y"); }
 class RaceFileStructureCheck {
 public:
     // False at the first bad line (its 0-based index is kept).
-    bool Take(const char* begin, const char* end, int index)
+    bool Take(const char* begin, const char* end, const XMLLineMarks& marks, int index)
     {
-        if (damaged_ < 0 && !Good(begin, end))
+        if (damaged_ < 0 && !Good(begin, end, marks))
             damaged_ = index;
         return damaged_ < 0;
     }
@@ -401,11 +490,12 @@ public:
     }
 
 private:
-    static bool IsTagName(std::string_view name)
+    static bool IsTagName(const char* b, const char* e)
     {
-        if (name.empty())
+        if (b == e)
             return false;
-        for (const char c : name) {
+        for (; b < e; ++b) {
+            const char c = *b;
             const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
             if (!ok)
                 return false;
@@ -413,31 +503,37 @@ private:
         return true;
     }
 
-    bool Good(const char* b, const char* e)
+    static bool Same(const char* b, std::size_t size, std::string_view name)
+    {
+        return size == name.size() && std::memcmp(b, name.data(), size) == 0;
+    }
+
+    bool Good(const char* b, const char* e, const XMLLineMarks& m)
     {
         // A CR inside an entry would break it into several lines of the
         // file, so such an entry is refused, blank or not. (A line never
         // holds an LF: the lines are cut there.)
-        if (b < e && std::memchr(b, '\r', static_cast<std::size_t>(e - b)))
+        if (m.crs > 0)
             return false;
         Trim(b, e);
         if (b == e)
             return true;
-        const std::string_view line(b, static_cast<std::size_t>(e - b));
-        if (!rootOpened_ && line.starts_with("<?xml") && line.ends_with("?>"))
+        const std::size_t size = static_cast<std::size_t>(e - b);
+        if (!rootOpened_ && size >= 5 && std::memcmp(b, "<?xml", 5) == 0 && e[-2] == '?' && e[-1] == '>')
             return true;
         if (rootClosed_)
             return false;
-        if (line[0] != '<')
+        if (*b != '<')
             return false;
-        const std::size_t close = line.find('>');
-        if (close == std::string_view::npos || close < 2)
+        // The first ">" of the trimmed line is that of the whole line.
+        if (!m.gt || m.gt - b < 2)
             return false;
-        const std::string_view name = line.substr(1, close - 1);
-        const std::string_view rest = line.substr(close + 1);
+        const char* name = b + 1;
+        const std::size_t nameSize = static_cast<std::size_t>(m.gt - name);
+        const bool restEmpty = m.gt + 1 == e;
 
-        if (name[0] == '/') {
-            if (!rest.empty() || stack_.empty() || name.substr(1) != stack_.back())
+        if (*name == '/') {
+            if (!restEmpty || stack_.empty() || !Same(name + 1, nameSize - 1, stack_.back()))
                 return false;
             stack_.pop_back();
             if (stack_.empty())
@@ -445,37 +541,37 @@ private:
             return true;
         }
 
-        if (!IsTagName(name))
+        if (!IsTagName(name, m.gt))
             return false;
         if (!rootOpened_) {
-            if (name != "KRB_USSA_FIS_Race" || !rest.empty())
+            if (!Same(name, nameSize, "KRB_USSA_FIS_Race") || !restEmpty)
                 return false;
             rootOpened_ = true;
-            stack_.push_back(name);
+            stack_.emplace_back(name, nameSize);
             return true;
         }
-        const bool men = name == "Men";
-        const bool women = name == "Women";
+        const bool men = Same(name, nameSize, "Men");
+        const bool women = Same(name, nameSize, "Women");
         if (stack_.size() == 1) {
             if ((men && ++men_ > 1) || (women && ++women_ > 1))
                 return false;
         }
-        if (!rest.empty()) {
-            // "</name>" at the end of the line.
-            if (rest.size() < name.size() + 3 || !rest.ends_with('>'))
+        if (!restEmpty) {
+            // "</name>" at the end of the line: its "<" is the last of the
+            // line, as a tag name holds none.
+            const char* close = e - static_cast<std::ptrdiff_t>(nameSize + 3);
+            if (m.lt != close || close <= m.gt || close[1] != '/' || e[-1] != '>' ||
+                std::memcmp(close + 2, name, nameSize) != 0)
                 return false;
-            const std::string_view end = rest.substr(rest.size() - name.size() - 3);
-            if (end[0] != '<' || end[1] != '/' || end.substr(2, name.size()) != name)
-                return false;
-            if (men || women || name == "Comp")
+            if (men || women || Same(name, nameSize, "Comp"))
                 return false;
         } else {
-            stack_.push_back(name);
+            stack_.emplace_back(name, nameSize);
         }
         return true;
     }
 
-    std::vector<std::string_view> stack_;
+    std::vector<std::string> stack_;
     bool rootOpened_ = false;
     bool rootClosed_ = false;
     int men_ = 0;
@@ -505,6 +601,7 @@ void XMLReader::UseLines(QStringList lines)
         buffer_ += l.toUtf8();
         table_.emplace_back(start, buffer_.size() - start);
     }
+    filled_ = buffer_.size();
     lineEnds_ = LineEnds::Table;
     utf8_ = true;
 }
@@ -517,6 +614,7 @@ bool XMLReader::OpenTextFile(const QString& fileName)
         if (!file.open(QIODevice::ReadOnly))
             return false;
         buffer_ = file.readAll();
+        filled_ = buffer_.size();
         utf8_ = buffer_.startsWith("\xEF\xBB\xBF");
         firstFileLine_ = true;
         lineEnds_ = LineEnds::TextFile;
@@ -530,9 +628,97 @@ void XMLReader::UseRaceFileBytes(QByteArray bytes, bool utf8)
 {
     CloseSource();
     buffer_ = std::move(bytes);
+    filled_ = buffer_.size();
     utf8_ = utf8;
     lineEnds_ = LineEnds::RaceFile;
     check_ = std::make_unique<RaceFileStructureCheck>();
+}
+
+namespace {
+// The size of a piece of a race file read at a time.
+constexpr qsizetype RacePiece = qsizetype{1} << 20;
+
+// The 0-based line of a NUL at nul, lines before the buffer's data, counting
+// the line ends from data on.
+int LineOfNul(int linesBefore, const char* data, const char* nul)
+{
+    int line = linesBefore;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', nul - p))) != nullptr; ++p)
+        ++line;
+    return line;
+}
+}  // namespace
+
+void XMLReader::UseRaceFileStream(std::unique_ptr<QFile> file, QByteArray start)
+{
+    CloseSource();
+    file_ = std::move(file);
+    fileDone_ = false;
+    lineEnds_ = LineEnds::RaceFile;
+    check_ = std::make_unique<RaceFileStructureCheck>();
+    buffer_ = std::move(start);
+    filled_ = buffer_.size();
+    if (const void* nul = std::memchr(buffer_.constData(), 0, static_cast<std::size_t>(filled_))) {
+        nulLine_ = LineOfNul(0, buffer_.constData(), static_cast<const char*>(nul));
+        stopped_ = true;
+    }
+}
+
+// Keeps the line begun at position_, reads the next piece behind it and
+// looks for a NUL in it.
+void XMLReader::ReadPiece()
+{
+    if (fileDone_ || stopped_)
+        return;
+    const qsizetype kept = filled_ - position_;
+    if (position_ > 0 && kept > 0)
+        std::memmove(buffer_.data(), buffer_.constData() + position_, static_cast<std::size_t>(kept));
+    position_ = 0;
+    filled_ = kept;
+    if (buffer_.size() - filled_ < RacePiece / 2)
+        buffer_.resize(std::max(buffer_.size() * 2, filled_ + RacePiece));
+    const qint64 got = file_->read(buffer_.data() + filled_, buffer_.size() - filled_);
+    if (got < 0) {
+        readError_ = file_->errorString();
+        fileDone_ = stopped_ = true;
+        return;
+    }
+    if (got == 0) {
+        fileDone_ = true;
+        return;
+    }
+    const char* fresh = buffer_.constData() + filled_;
+    filled_ += got;
+    if (const void* nul = std::memchr(fresh, 0, static_cast<std::size_t>(got))) {
+        nulLine_ = LineOfNul(line_, buffer_.constData(), static_cast<const char*>(nul));
+        stopped_ = true;
+    }
+}
+
+// After the walk stopped early: the rest of the file is still read for an
+// error in reading it and for its first NUL, which come before the damage.
+void XMLReader::DrainFile()
+{
+    if (!file_)
+        return;
+    int lines = line_ + LineOfNul(0, buffer_.constData() + position_, buffer_.constData() + filled_);
+    QByteArray piece(RacePiece, Qt::Uninitialized);
+    while (!fileDone_) {
+        const qint64 got = file_->read(piece.data(), piece.size());
+        if (got < 0) {
+            readError_ = file_->errorString();
+            break;
+        }
+        if (got == 0)
+            break;
+        if (nulLine_ < 0) {
+            if (const void* nul = std::memchr(piece.constData(), 0, static_cast<std::size_t>(got)))
+                nulLine_ = LineOfNul(lines, piece.constData(), static_cast<const char*>(nul));
+            else
+                lines = LineOfNul(lines, piece.constData(), piece.constData() + got);
+        }
+    }
+    fileDone_ = true;
 }
 
 void XMLReader::CheckRestOfStructure()
@@ -541,8 +727,15 @@ void XMLReader::CheckRestOfStructure()
         return;
     const char* b = nullptr;
     const char* e = nullptr;
-    while (NextLine(b, e)) {
+    XMLLineMarks marks;
+    while (NextLine(b, e, marks)) {
     }
+    DrainFile();
+    if (!readError_.isEmpty())
+        throw EReadError(QStringLiteral("Cannot read file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(file_->fileName()), readError_));
+    if (nulLine_ >= 0)
+        RaiseRaceFileError(nulLine_);
     check_->Raise();
 }
 
@@ -552,36 +745,67 @@ void XMLReader::CloseSource()
     table_.clear();
     tableIndex_ = 0;
     position_ = 0;
+    filled_ = 0;
     line_ = 0;
     lineEnds_ = LineEnds::Table;
     utf8_ = false;
     firstFileLine_ = false;
     check_.reset();
+    file_.reset();
+    fileDone_ = true;
+    stopped_ = false;
+    readError_.clear();
+    nulLine_ = -1;
 }
 
-bool XMLReader::NextLine(const char*& begin, const char*& end)
+bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& marks)
 {
     if (lineEnds_ == LineEnds::Table) {
         if (tableIndex_ >= table_.size())
             return false;
+        marks = XMLLineMarks{};
         const auto [start, size] = table_[tableIndex_++];
         begin = buffer_.constData() + start;
         end = begin + size;
+        MarkBytes(begin, end, marks);
         ++line_;
         return true;
     }
-    if (XMLAtEnd())
+    if (stopped_)
         return false;
-    const char* data = buffer_.constData();
-    const qsizetype size = buffer_.size();
-    const char* b = data + position_;
-    const void* lf = std::memchr(b, '\n', static_cast<std::size_t>(size - position_));
-    const char* e = lf ? static_cast<const char*>(lf) : data + size;
-    position_ = lf ? e - data + 1 : size;
+    // The buffer is refilled only here, as the next line is asked for: the
+    // views of the line before stay valid until then.
+    if (position_ >= filled_) {
+        ReadPiece();
+        if (stopped_ || position_ >= filled_)
+            return false;
+    }
+    const char* b = nullptr;
+    const char* e = nullptr;
+    const char* last = nullptr;
+    for (;;) {
+        marks = XMLLineMarks{};
+        const char* data = buffer_.constData();
+        last = data + filled_;
+        b = data + position_;
+        e = ScanLine(b, last, marks);
+        // A line not ended within the buffer goes on in the next piece.
+        if (e < last || fileDone_)
+            break;
+        ReadPiece();
+        if (stopped_) {
+            // Reading stopped inside this line: nothing more is walked.
+            position_ = filled_;
+            return false;
+        }
+    }
+    position_ = e < last ? e - buffer_.constData() + 1 : filled_;
     if (lineEnds_ == LineEnds::RaceFile) {
         // A CR before the LF belongs to the line end; any other stays.
-        if (lf && e > b && e[-1] == '\r')
+        if (e < last && e > b && e[-1] == '\r') {
             --e;
+            --marks.crs;
+        }
     } else {
         if (firstFileLine_ && utf8_)
             b += std::min<qsizetype>(3, e - b);
@@ -591,9 +815,10 @@ bool XMLReader::NextLine(const char*& begin, const char*& end)
     }
     begin = b;
     end = e;
-    if (check_ && !check_->Take(b, e, line_)) {
-        // The rest is read by nobody: the load fails at this line.
-        position_ = size;
+    if (check_ && !check_->Take(b, e, marks, line_)) {
+        // The rest is walked by nobody: the load fails at this line.
+        ++line_;
+        stopped_ = true;
         return false;
     }
     ++line_;
@@ -604,7 +829,11 @@ bool XMLReader::XMLAtEnd() const
 {
     if (lineEnds_ == LineEnds::Table)
         return tableIndex_ >= table_.size();
-    return position_ >= buffer_.size();
+    if (stopped_)
+        return true;
+    if (position_ < filled_)
+        return false;
+    return fileDone_ || file_->atEnd();
 }
 
 // ==================================================================== elements
@@ -615,54 +844,57 @@ XMLElementView XMLReader::NextElement()
     try {
         const char* b = nullptr;
         const char* end = nullptr;
-        if (!NextLine(b, end))
+        XMLLineMarks m;
+        if (!NextLine(b, end, m))
             return e;
         Trim(b, end);
-        const std::string_view s(b, static_cast<std::size_t>(end - b));
-        if (s.starts_with("<?") || s.find('<') == std::string_view::npos)
+        // The marks of the line are those of the trimmed line: blanks are
+        // neither "<" nor ">".
+        if (!m.lt || (end - b >= 2 && b[0] == '<' && b[1] == '?'))
             return e;
 
-        const std::size_t gt = s.find('>');
-        std::string_view tag = gt != std::string_view::npos && gt > 1 ? s.substr(1, gt - 1) : std::string_view();
+        const char* tagBegin = b + 1;
+        const char* tagEnd = m.gt && m.gt - b > 1 ? m.gt : tagBegin;
         int32_t index = 0;
-        if (tag.size() > 1 && !IsDigit(tag[0])) {
-            std::size_t d = tag.size();
-            while (d > 0 && IsDigit(tag[d - 1]))
+        if (tagEnd - tagBegin > 1 && !IsDigit(*tagBegin)) {
+            const char* d = tagEnd;
+            while (d > tagBegin && IsDigit(d[-1]))
                 --d;
-            if (d < tag.size()) {
+            if (d < tagEnd) {
                 int64_t n = 0;
-                for (const char c : tag.substr(d)) {
-                    n = n * 10 + (c - '0');
+                for (const char* c = d; c < tagEnd; ++c) {
+                    n = n * 10 + (*c - '0');
                     if (n > std::numeric_limits<int32_t>::max())
-                        throw FieldRangeError(DecodeBytes(tag.data(), static_cast<qsizetype>(tag.size()), utf8_),
-                                              line_);
+                        throw FieldRangeError(DecodeBytes(tagBegin, tagEnd - tagBegin, utf8_), line_);
                 }
                 index = static_cast<int32_t>(n);
-                tag = tag.substr(0, d);
+                tagEnd = d;
             }
         }
+        if (tagEnd == tagBegin)
+            tagBegin = tagEnd = nullptr;
 
-        std::string_view value;
-        if (gt != std::string_view::npos) {
-            const std::size_t lt = s.rfind('<');
-            if (lt > gt)
-                value = s.substr(gt + 1, lt - gt - 1);
+        const char* valueBegin = nullptr;
+        qsizetype valueSize = 0;
+        if (m.gt && m.lt > m.gt) {
+            valueBegin = m.gt + 1;
+            valueSize = m.lt - valueBegin;
         }
 
-        e.Tag.data = tag.data();
-        e.Tag.size = static_cast<qsizetype>(tag.size());
+        e.Tag.data = tagBegin;
+        e.Tag.size = tagEnd - tagBegin;
         e.Tag.utf8 = utf8_;
         e.Index = index;
-        e.Value.data = value.data();
-        e.Value.size = static_cast<qsizetype>(value.size());
+        e.Value.data = valueBegin;
+        e.Value.size = valueSize;
         e.Value.utf8 = utf8_;
-        e.Value.escaped = value.find('&') != std::string_view::npos;
+        e.Value.escaped = m.amp && valueSize > 0 && std::memchr(valueBegin, '&', static_cast<std::size_t>(valueSize));
         if (e.Value.escaped) {
             const QString text = e.Value.Text();
             const auto* t = reinterpret_cast<const char16_t*>(text.constData());
             e.IntValue = WholeNumber(t, t + text.size());
         } else {
-            e.IntValue = WholeNumber(value.data(), value.data() + value.size());
+            e.IntValue = WholeNumber(valueBegin, valueBegin + valueSize);
         }
         e.Line = line_;
         return e;
@@ -1623,35 +1855,36 @@ void XMLReader::XMLReadRace(RaceType& race)
 
 namespace {
 
-// The bytes of the race file: Windows-1252, or the encoding its byte-order
-// mark names, which are then handed on as UTF-8. A NUL character or bytes
-// that are not text in that encoding make the file invalid at their line.
-struct RaceFileBytes {
-    QByteArray bytes;
-    bool utf8 = false;
-};
-
-RaceFileBytes ReadRaceFileBytes(const QString& fileName)
+// Hands the race file to the reader: Windows-1252 piece by piece, or, after
+// a byte-order mark, decoded whole in the encoding it names and handed on as
+// UTF-8. A NUL character or bytes that are not text in that encoding make the
+// file invalid at their line.
+void OpenRaceFile(const QString& fileName, XMLReader& reader)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EReadError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    file.close();
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file->errorString()));
+    const auto readError = [&] {
+        return EReadError(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file->errorString()));
+    };
+    QByteArray start(RacePiece, Qt::Uninitialized);
+    const qint64 got = file->read(start.data(), start.size());
+    if (got < 0)
+        throw readError();
+    start.truncate(got);
 
     // Only a byte-order mark names an encoding here; the decoder drops it.
-    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(data);
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(start);
     if (!bom) {
-        // Windows-1252 holds NUL as the byte 0, at the same position.
-        const void* nul = std::memchr(data.constData(), 0, static_cast<std::size_t>(data.size()));
-        if (nul)
-            RaiseRaceFileError(LineOfPosition(data, static_cast<const char*>(nul) - data.constData()));
-        return {std::move(data), false};
+        reader.UseRaceFileStream(std::move(file), std::move(start));
+        return;
     }
+    const QByteArray data = start + file->readAll();
+    if (file->error() != QFileDevice::NoError)
+        throw readError();
+    file->close();
     QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
     const QString text = decoder(data);
     if (decoder.hasError()) {
@@ -1661,7 +1894,7 @@ RaceFileBytes ReadRaceFileBytes(const QString& fileName)
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         RaiseRaceFileError(LineOfPosition(text, nul));
-    return {text.toUtf8(), true};
+    reader.UseRaceFileBytes(text.toUtf8(), true);
 }
 
 // Steps after a successful parse: the new race replaces the old one, the
@@ -1710,13 +1943,12 @@ bool LoadRaceFile(const QString& fileName)
         return false;
     RaceFileFlagGuard reading(SetReadingRaceFile);
     try {
-        RaceFileBytes file = ReadRaceFileBytes(fileName);
+        auto reader = std::make_unique<XMLReader>();
+        OpenRaceFile(fileName, *reader);
 
         auto loaded = std::make_unique<RaceType>();
         loaded->CurrentSex = 1;
         SetGraphicsToDefault(loaded->ReportGraphics);
-        auto reader = std::make_unique<XMLReader>();
-        reader->UseRaceFileBytes(std::move(file.bytes), file.utf8);
         {
             FirstErrorCapture capture;
             fieldRefusal.clear();

@@ -29,6 +29,8 @@
 
 struct XMLElementView;
 class RaceFileStructureCheck;
+struct XMLLineMarks;
+class QFile;
 
 // One element line: the tag (a closing tag keeps its "/"), the index split
 // off its trailing digits (0 when none), the un-escaped value, the value
@@ -83,9 +85,13 @@ public:
     // lines ended by CR LF or LF, and checks the file's structure line by
     // line as the lines are read: at the first bad line the source ends.
     void UseRaceFileBytes(QByteArray bytes, bool utf8);
+    // The same for a race file in Windows-1252 read piece by piece from the
+    // file opened (its first bytes already read into start).
+    void UseRaceFileStream(std::unique_ptr<QFile> file, QByteArray start);
     // Reads the lines not read yet through the structural check alone, then
-    // raises its error (as CheckRaceFileStructure gives it) when the file is
-    // not whole. Nothing for a source without the check.
+    // raises the first error of the file: one reading it, a NUL character at
+    // its line, else the check's (as CheckRaceFileStructure gives it) when
+    // the file is not whole. Nothing for a source without the check.
     void CheckRestOfStructure();
     void CloseSource();
 
@@ -131,7 +137,9 @@ public:
     const QString& RefusalMessage() const { return refusal_; }
 
 private:
-    bool NextLine(const char*& begin, const char*& end);
+    bool NextLine(const char*& begin, const char*& end, XMLLineMarks& marks);
+    void ReadPiece();
+    void DrainFile();
     void ReadJudgedRun(JudgedRunType& run);
     void PlaceCompetitor(SexType& half);
     void Refuse(const QString& message);
@@ -139,6 +147,14 @@ private:
     enum class LineEnds { RaceFile, TextFile, Table };
     QByteArray buffer_;
     qsizetype position_ = 0;
+    qsizetype filled_ = 0;  // bytes of the buffer that hold the source
+    // A race file read piece by piece: the file, whether it is read to its
+    // end, and what stopped the reading early (a read error, a NUL).
+    std::unique_ptr<QFile> file_;
+    bool fileDone_ = true;
+    bool stopped_ = false;
+    QString readError_;
+    int nulLine_ = -1;
     LineEnds lineEnds_ = LineEnds::Table;
     // Lines of a line array: start and size in the buffer.
     std::vector<std::pair<qsizetype, qsizetype>> table_;
