@@ -161,7 +161,8 @@ const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
         if (ltMask)
             m.lt = p + 31 - __builtin_clz(ltMask);
         m.amp = m.amp || ampMask != 0;
-        m.crs += __builtin_popcount(crMask);
+        for (unsigned bits = crMask; bits; bits &= bits - 1)
+            ++m.crs;
         if (lfMask)
             return p + __builtin_ctz(lfMask);
         p += 16;
