@@ -60,14 +60,17 @@ char BestFit(char16_t c)
 
 }  // namespace
 
-QString DecodeCp1252(const QByteArray& bytes)
+QString DecodeCp1252(const QByteArray& bytes) { return DecodeCp1252(bytes.constData(), bytes.size()); }
+
+QString DecodeCp1252(const char* data, qsizetype size)
 {
     try {
-        QString text(bytes.size(), Qt::Uninitialized);
-        QChar* out = text.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(HighTable[b - 0x80]) : QChar(char16_t(b));
+        QString text(size, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        const auto* in = reinterpret_cast<const unsigned char*>(data);
+        for (qsizetype i = 0; i < size; ++i) {
+            const unsigned char b = in[i];
+            out[i] = (b & 0xE0) == 0x80 ? HighTable[b - 0x80] : char16_t(b);
         }
         return text;
     }

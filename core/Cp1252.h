@@ -12,6 +12,8 @@
 // characters of the same number, so they come back unchanged on encoding.
 // Every other byte is its Latin-1 character.
 QString DecodeCp1252(const QByteArray& bytes);
+// The same for size bytes at data (a piece of a larger buffer).
+QString DecodeCp1252(const char* data, qsizetype size);
 
 // Text to bytes. A character the code page cannot hold gets a best fit: an
 // accented Latin letter its base letter (é is held, ő becomes o), a few

@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QStringDecoder>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/ChangeQueue.h"
 #include "core/ChangeStamps.h"
@@ -22,6 +27,77 @@
 #include "core/ReportGraphics.h"
 #include "core/Scrambler.h"
 
+// ---------------------------------------------------------------- element views
+
+// The bytes of a piece of a line. Every character that gives a line its
+// shape (blanks, "<", ">", "/", "&", digits) is a single ASCII byte in both
+// encodings of the file, so the line is taken apart on its bytes and only a
+// value that is kept is decoded.
+struct ByteView {
+    const char* data = nullptr;
+    qsizetype size = 0;
+
+    bool isEmpty() const { return size == 0; }
+    std::string_view View() const { return {data, static_cast<std::size_t>(size)}; }
+    // Equal to an ASCII name.
+    bool Is(const char16_t* name) const
+    {
+        qsizetype i = 0;
+        for (; name[i] != 0; ++i)
+            if (i >= size || static_cast<unsigned char>(data[i]) != name[i])
+                return false;
+        return i == size;
+    }
+    bool Is(const QString& name) const
+    {
+        if (name.size() != size)
+            return false;
+        for (qsizetype i = 0; i < size; ++i)
+            if (static_cast<unsigned char>(data[i]) != name[i].unicode())
+                return false;
+        return true;
+    }
+};
+
+// The tag of an element line (a closing tag keeps its "/").
+struct TagView : ByteView {
+    bool utf8 = false;
+    bool operator==(const char16_t* name) const { return Is(name); }
+    bool operator!=(const char16_t* name) const { return !Is(name); }
+    bool operator==(const QString& name) const { return Is(name); }
+    bool operator!=(const QString& name) const { return !Is(name); }
+    QString Text() const;
+};
+
+// The value of an element line as it stands in the file (escaped); Text()
+// is the value itself.
+struct ValueView : ByteView {
+    bool utf8 = false;
+    bool escaped = false;  // holds a "&"
+    QString Text() const;
+    operator QString() const { return Text(); }
+    bool operator==(const char16_t* text) const { return escaped || utf8 ? Text() == text : Is(text); }
+};
+
+// XMLElementType over views into the reader's buffer, valid until the next
+// line is read.
+struct XMLElementView {
+    TagView Tag;
+    int32_t Index = 0;
+    ValueView Value;
+    int64_t IntValue = 0;
+    int32_t Line = 0;
+};
+
+// Where a line has its first ">" and its last "<" (nullptr when none),
+// whether it holds a "&", and the CRs it holds.
+struct XMLLineMarks {
+    const char* gt = nullptr;
+    const char* lt = nullptr;
+    bool amp = false;
+    int crs = 0;
+};
+
 namespace {
 
 const QString Unit = QStringLiteral("XMLLib");
@@ -29,39 +105,97 @@ const QString RootTag = QStringLiteral("KRB_USSA_FIS_Race");
 
 // ---------------------------------------------------------------- small parsers
 
-bool IsBlank(QChar c) { return c.unicode() <= u' '; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Trimmed of every character up to the blank, as the file's lines are.
-QStringView TrimView(QStringView s)
+template <typename Char>
+void Trim(const Char*& b, const Char*& e)
 {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
+    while (b < e && static_cast<std::make_unsigned_t<Char>>(*b) <= ' ')
         ++b;
-    while (e > b && IsBlank(s[e - 1]))
+    while (e > b && static_cast<std::make_unsigned_t<Char>>(e[-1]) <= ' ')
         --e;
-    return s.mid(b, e - b);
+}
+
+// ---------------------------------------------------------------- line scan
+
+// The marks of the bytes [b, e), with no line end among them.
+void MarkBytes(const char* b, const char* e, XMLLineMarks& m)
+{
+    for (const char* p = b; p < e; ++p) {
+        switch (*p) {
+        case '>':
+            if (!m.gt)
+                m.gt = p;
+            break;
+        case '<': m.lt = p; break;
+        case '&': m.amp = true; break;
+        case '\r': ++m.crs; break;
+        default: break;
+        }
+    }
+}
+
+// The end of the line that begins at b (its LF, or end when it has none),
+// with the line's marks, in one pass over its bytes.
+const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
+{
+    const char* p = b;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i amp = _mm_set1_epi8('&');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const unsigned keep = lfMask ? (1u << __builtin_ctz(lfMask)) - 1 : 0xFFFFu;
+        const unsigned gtMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt))) & keep;
+        const unsigned ltMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))) & keep;
+        const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & keep;
+        const unsigned ampMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) & keep;
+        if (gtMask && !m.gt)
+            m.gt = p + __builtin_ctz(gtMask);
+        if (ltMask)
+            m.lt = p + 31 - __builtin_clz(ltMask);
+        m.amp = m.amp || ampMask != 0;
+        for (unsigned bits = crMask; bits; bits &= bits - 1)
+            ++m.crs;
+        if (lfMask)
+            return p + __builtin_ctz(lfMask);
+        p += 16;
+    }
+#endif
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* e = nl ? static_cast<const char*>(nl) : end;
+    MarkBytes(p, e, m);
+    return e;
 }
 
 // The value as a whole number: at most 18 digits, or "-" and digits; 0 for
 // anything else (nothing is logged: most values are texts).
-int64_t WholeNumber(QStringView text)
+template <typename Char>
+int64_t WholeNumber(const Char* b, const Char* e)
 {
-    const QStringView t = TrimView(text);
-    if (t.isEmpty())
+    Trim(b, e);
+    if (b == e)
         return 0;
-    const bool negative = t[0] == u'-';
-    const QStringView digits = negative ? t.mid(1) : t;
-    if (digits.isEmpty() || (!negative && digits.size() > 18))
+    const bool negative = *b == '-';
+    if (negative)
+        ++b;
+    const qsizetype digits = e - b;
+    if (digits == 0 || (!negative && digits > 18))
         return 0;
     int64_t value = 0;
-    for (const QChar c : digits) {
-        if (!IsDigit(c))
+    for (; b < e; ++b) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(*b);
+        if (c < '0' || c > '9')
             return 0;
         // Built downward so that the lowest 64-bit value itself is read.
         if (__builtin_mul_overflow(value, int64_t{10}, &value) ||
-            __builtin_sub_overflow(value, int64_t{c.unicode() - u'0'}, &value))
+            __builtin_sub_overflow(value, int64_t{c - '0'}, &value))
             return 0;
     }
     if (negative)
@@ -69,47 +203,88 @@ int64_t WholeNumber(QStringView text)
     return -value;
 }
 
+QString DecodeBytes(const char* data, qsizetype size, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(data, size) : DecodeCp1252(data, size);
+}
+
 // One pass over the value: each escape is resolved once, so "&amp;lt;" reads
 // back as "&lt;". Carriage return, line feed and tab travel as character
-// references so that every value stays on its line.
-QString Unescape(QStringView v)
+// references so that every value stays on its line. Every escape stands for
+// one ASCII byte, so the bytes are un-escaped before they are decoded.
+QString Unescape(const ByteView& v, bool utf8)
 {
-    if (!v.contains(u'&'))
-        return v.toString();
     static const struct {
-        const char16_t* text;
-        qsizetype length;
-        char16_t character;
+        std::string_view text;
+        char character;
     } escapes[] = {
-        {u"&lt;", 4, u'<'},  {u"&gt;", 4, u'>'},   {u"&quot;", 6, u'"'}, {u"&apos;", 6, u'\''},
-        {u"&amp;", 5, u'&'}, {u"&#13;", 5, u'\r'}, {u"&#10;", 5, u'\n'}, {u"&#9;", 4, u'\t'},
+        {"&lt;", '<'},  {"&gt;", '>'},    {"&quot;", '"'}, {"&apos;", '\''},
+        {"&amp;", '&'}, {"&#13;", '\r'}, {"&#10;", '\n'}, {"&#9;", '\t'},
     };
-    QString out;
-    out.reserve(v.size());
-    qsizetype i = 0;
-    while (i < v.size()) {
-        const QChar c = v[i];
-        if (c == u'&') {
-            bool done = false;
-            for (const auto& esc : escapes) {
-                if (v.mid(i).startsWith(QStringView(esc.text, esc.length))) {
-                    out += QChar(esc.character);
-                    i += esc.length;
-                    done = true;
-                    break;
-                }
-            }
-            if (done)
-                continue;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(v.size));
+    const std::string_view s = v.View();
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t amp = s.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(s.substr(i));
+            break;
         }
-        out += c;
-        ++i;
+        out.append(s.substr(i, amp - i));
+        i = amp;
+        const std::string_view rest = s.substr(i);
+        bool done = false;
+        for (const auto& esc : escapes) {
+            if (rest.substr(0, esc.text.size()) == esc.text) {
+                out += esc.character;
+                i += esc.text.size();
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            out += '&';
+            ++i;
+        }
     }
-    return out;
+    return DecodeBytes(out.data(), static_cast<qsizetype>(out.size()), utf8);
+}
+
+// The audit lines and passwords: hexadecimal digits read straight from the
+// line's bytes, or from the value's text when it is escaped or holds
+// characters of more than one byte.
+QString UnscrambleValue(int start, const ValueView& v)
+{
+    if (!v.escaped) {
+        bool plain = true;
+        if (v.utf8)
+            for (qsizetype i = 0; i < v.size && plain; ++i)
+                plain = static_cast<unsigned char>(v.data[i]) < 0x80;
+        if (plain)
+            return UnscrambleHexLatin1(start, v.data, v.size);
+    }
+    return UnscrambleHex(start, v.Text());
+}
+
+// The value trimmed of every character up to the blank.
+QString TrimmedText(const ValueView& v)
+{
+    if (v.escaped) {
+        const QString text = v.Text();
+        const auto* b = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* e = b + text.size();
+        Trim(b, e);
+        return QString(reinterpret_cast<const QChar*>(b), e - b);
+    }
+    const char* b = v.data;
+    const char* e = v.data + v.size;
+    Trim(b, e);
+    return DecodeBytes(b, e - b, v.utf8);
 }
 
 // The older millisecond times in microseconds.
-int64_t MicroOfMilli(const XMLElementType& e) { return CheckedMul(e.IntValue, 1000); }
+int64_t MicroOfMilli(const XMLElementView& e) { return CheckedMul(e.IntValue, 1000); }
 
 // The entry of an indexed field; nullptr when the index is outside its
 // bounds (the element then counts as unknown).
@@ -132,22 +307,66 @@ QString OfficialName(const QString& value)
 }
 
 template <typename T>
-using Handler = void (*)(XMLReader&, T&, const XMLElementType&);
+using Handler = void (*)(XMLReader&, T&, const XMLElementView&);
 
+// The handlers of a section by tag, looked up by the tag's bytes in an
+// open-addressed table (a handful of tags per section, read at every line).
 template <typename T>
-using HandlerTable = QHash<QString, Handler<T>>;
+class HandlerTable {
+public:
+    HandlerTable(std::initializer_list<std::pair<QString, Handler<T>>> entries)
+    {
+        std::size_t size = 16;
+        while (size < entries.size() * 4)
+            size *= 2;
+        slots_.resize(size);
+        for (const auto& [tag, handler] : entries) {
+            std::string key = tag.toStdString();
+            std::size_t i = Hash(key) & (size - 1);
+            while (slots_[i].handler)
+                i = (i + 1) & (size - 1);
+            slots_[i] = Slot{std::move(key), handler};
+        }
+    }
+    Handler<T> Find(const TagView& tag) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        const std::string_view key = tag.View();
+        for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.handler)
+                return nullptr;
+            if (slot.tag.size() == key.size() && std::memcmp(slot.tag.data(), key.data(), key.size()) == 0)
+                return slot.handler;
+        }
+    }
+
+private:
+    struct Slot {
+        std::string tag;
+        Handler<T> handler = nullptr;
+    };
+    static std::size_t Hash(std::string_view key)
+    {
+        std::size_t h = 2166136261u;
+        for (const char c : key)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    std::vector<Slot> slots_;
+};
 
 // The common loop of a section: up to its closing tag or the end.
 template <typename T>
 void ReadSection(XMLReader& reader, const QString& closingTag, const HandlerTable<T>& table, T& target)
 {
     while (!reader.XMLAtEnd()) {
-        const XMLElementType e = reader.XMLReadElement();
+        const XMLElementView e = reader.NextElement();
         if (e.Tag == closingTag)
             return;
         if (e.Tag.isEmpty())
             continue;
-        if (const Handler<T> h = table.value(e.Tag, nullptr))
+        if (const Handler<T> h = table.Find(e.Tag))
             h(reader, target, e);
     }
 }
@@ -168,50 +387,198 @@ ERangeError FieldRangeError(const QString& element, int32_t line)
     return ERangeError(message);
 }
 
-ERangeError FieldRangeError(const XMLElementType& e)
+template <typename E>
+ERangeError FieldRangeError(const E& e)
 {
-    return FieldRangeError(e.Index == 0 ? e.Tag : e.Tag + QString::number(e.Index), e.Line);
+    const QString tag = [&] {
+        if constexpr (std::is_same_v<E, XMLElementType>)
+            return e.Tag;
+        else
+            return e.Tag.Text();
+    }();
+    return FieldRangeError(e.Index == 0 ? tag : tag + QString::number(e.Index), e.Line);
 }
 
 // The 0-based line of a position in the text.
-int LineOfPosition(const QString& text, qsizetype position)
+template <typename Text>
+int LineOfPosition(const Text& text, qsizetype position)
 {
-    return static_cast<int>(QStringView(text).left(position).count(u'\n'));
+    int line = 0;
+    for (qsizetype i = 0; i < position; ++i)
+        if (text[i] == '\n')
+            ++line;
+    return line;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- element values
-
-int32_t Int32Of(const XMLElementType& e)
+template <typename E>
+int32_t Int32In(const E& e)
 {
     if (e.IntValue < std::numeric_limits<int32_t>::min() || e.IntValue > std::numeric_limits<int32_t>::max())
         throw FieldRangeError(e);
     return static_cast<int32_t>(e.IntValue);
 }
 
-int8_t Int8Of(const XMLElementType& e)
+template <typename E>
+int8_t Int8In(const E& e)
 {
     if (e.IntValue < -128 || e.IntValue > 127)
         throw FieldRangeError(e);
     return static_cast<int8_t>(e.IntValue);
 }
 
-uint16_t WordOf(const XMLElementType& e)
+template <typename E>
+uint16_t WordIn(const E& e)
 {
     if (e.IntValue < 0 || e.IntValue > 65535)
         throw FieldRangeError(e);
     return static_cast<uint16_t>(e.IntValue);
 }
 
-uint8_t ByteOf(const XMLElementType& e)
+template <typename E>
+uint8_t ByteIn(const E& e)
 {
     if (e.IntValue < 0 || e.IntValue > 255)
         throw FieldRangeError(e);
     return static_cast<uint8_t>(e.IntValue);
 }
 
+}  // namespace
+
+QString TagView::Text() const { return DecodeBytes(data, size, utf8); }
+
+QString ValueView::Text() const { return escaped ? Unescape(*this, utf8) : DecodeBytes(data, size, utf8); }
+
+// ---------------------------------------------------------------- element values
+
+int32_t Int32Of(const XMLElementType& e) { return Int32In(e); }
+int8_t Int8Of(const XMLElementType& e) { return Int8In(e); }
+uint16_t WordOf(const XMLElementType& e) { return WordIn(e); }
+uint8_t ByteOf(const XMLElementType& e) { return ByteIn(e); }
 bool YesOf(const XMLElementType& e) { return e.Value == u"Y"; }
+
+namespace {
+int32_t Int32Of(const XMLElementView& e) { return Int32In(e); }
+uint16_t WordOf(const XMLElementView& e) { return WordIn(e); }
+uint8_t ByteOf(const XMLElementView& e) { return ByteIn(e); }
+bool YesOf(const XMLElementView& e) { return e.Value.Is(u"Y"); }
+}  // namespace
+
+// ==================================================================== the structural check
+
+// The structural check of a race file (as CheckRaceFileStructure and
+// FirstDamagedLine with the race file's rules give it), fed one line at a
+// time as the reader reads it: optional declarations, then the root holding
+// exactly one Men and one Women section, every container closed in order, one
+// element per line. The open containers are views into the reader's buffer.
+class RaceFileStructureCheck {
+public:
+    // False at the first bad line (its 0-based index is kept).
+    bool Take(const char* begin, const char* end, const XMLLineMarks& marks, int index)
+    {
+        if (damaged_ < 0 && !Good(begin, end, marks))
+            damaged_ = index;
+        return damaged_ < 0;
+    }
+    bool Damaged() const { return damaged_ >= 0; }
+    // Raises the check's error; returns normally when the lines seen form a
+    // whole race file.
+    void Raise() const
+    {
+        if (damaged_ >= 0)
+            RaiseRaceFileError(damaged_);
+        if (!rootClosed_ || !stack_.empty() || men_ == 0 || women_ == 0)
+            throw EReadError(QStringLiteral("Incomplete race file: missing race or gender sections."));
+    }
+
+private:
+    static bool IsTagName(const char* b, const char* e)
+    {
+        if (b == e)
+            return false;
+        for (; b < e; ++b) {
+            const char c = *b;
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+    static bool Same(const char* b, std::size_t size, std::string_view name)
+    {
+        return size == name.size() && std::memcmp(b, name.data(), size) == 0;
+    }
+
+    bool Good(const char* b, const char* e, const XMLLineMarks& m)
+    {
+        // A CR inside an entry would break it into several lines of the
+        // file, so such an entry is refused, blank or not. (A line never
+        // holds an LF: the lines are cut there.)
+        if (m.crs > 0)
+            return false;
+        Trim(b, e);
+        if (b == e)
+            return true;
+        const std::size_t size = static_cast<std::size_t>(e - b);
+        if (!rootOpened_ && size >= 5 && std::memcmp(b, "<?xml", 5) == 0 && e[-2] == '?' && e[-1] == '>')
+            return true;
+        if (rootClosed_)
+            return false;
+        if (*b != '<')
+            return false;
+        // The first ">" of the trimmed line is that of the whole line.
+        if (!m.gt || m.gt - b < 2)
+            return false;
+        const char* name = b + 1;
+        const std::size_t nameSize = static_cast<std::size_t>(m.gt - name);
+        const bool restEmpty = m.gt + 1 == e;
+
+        if (*name == '/') {
+            if (!restEmpty || stack_.empty() || !Same(name + 1, nameSize - 1, stack_.back()))
+                return false;
+            stack_.pop_back();
+            if (stack_.empty())
+                rootClosed_ = true;
+            return true;
+        }
+
+        if (!IsTagName(name, m.gt))
+            return false;
+        if (!rootOpened_) {
+            if (!Same(name, nameSize, "KRB_USSA_FIS_Race") || !restEmpty)
+                return false;
+            rootOpened_ = true;
+            stack_.emplace_back(name, nameSize);
+            return true;
+        }
+        const bool men = Same(name, nameSize, "Men");
+        const bool women = Same(name, nameSize, "Women");
+        if (stack_.size() == 1) {
+            if ((men && ++men_ > 1) || (women && ++women_ > 1))
+                return false;
+        }
+        if (!restEmpty) {
+            // "</name>" at the end of the line: its "<" is the last of the
+            // line, as a tag name holds none.
+            const char* close = e - static_cast<std::ptrdiff_t>(nameSize + 3);
+            if (m.lt != close || close <= m.gt || close[1] != '/' || e[-1] != '>' ||
+                std::memcmp(close + 2, name, nameSize) != 0)
+                return false;
+            if (men || women || Same(name, nameSize, "Comp"))
+                return false;
+        } else {
+            stack_.emplace_back(name, nameSize);
+        }
+        return true;
+    }
+
+    std::vector<std::string> stack_;
+    bool rootOpened_ = false;
+    bool rootClosed_ = false;
+    int men_ = 0;
+    int women_ = 0;
+    int damaged_ = -1;
+};
 
 // ==================================================================== sources
 
@@ -224,110 +591,331 @@ XMLReader::~XMLReader() = default;
 void XMLReader::UseLines(QStringList lines)
 {
     CloseSource();
-    lines_ = std::move(lines);
-    position_ = 0;
-    line_ = 0;
+    // One buffer of UTF-8 for all lines; a line keeps any CR or LF it holds.
+    qsizetype total = 0;
+    for (const QString& l : lines)
+        total += l.size();
+    buffer_.reserve(total * 3 + 1);
+    table_.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& l : lines) {
+        const qsizetype start = buffer_.size();
+        buffer_ += l.toUtf8();
+        table_.emplace_back(start, buffer_.size() - start);
+    }
+    filled_ = buffer_.size();
+    lineEnds_ = LineEnds::Table;
+    utf8_ = true;
 }
 
 bool XMLReader::OpenTextFile(const QString& fileName)
 {
     try {
         CloseSource();
-        auto file = std::make_unique<QFile>(fileName);
-        if (!file->open(QIODevice::ReadOnly))
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
             return false;
-        fileUtf8_ = file->peek(3) == QByteArray("\xEF\xBB\xBF");
+        buffer_ = file.readAll();
+        filled_ = buffer_.size();
+        utf8_ = buffer_.startsWith("\xEF\xBB\xBF");
         firstFileLine_ = true;
-        file_ = std::move(file);
+        lineEnds_ = LineEnds::TextFile;
         return true;
     }
     LOG_CATCH(Unit, 501)
     return false;
 }
 
-void XMLReader::CloseSource()
+void XMLReader::UseRaceFileBytes(QByteArray bytes, bool utf8)
 {
-    lines_.clear();
-    position_ = 0;
-    line_ = 0;
-    file_.reset();
-    fileUtf8_ = false;
-    firstFileLine_ = false;
+    CloseSource();
+    buffer_ = std::move(bytes);
+    filled_ = buffer_.size();
+    utf8_ = utf8;
+    lineEnds_ = LineEnds::RaceFile;
+    check_ = std::make_unique<RaceFileStructureCheck>();
 }
 
-bool XMLReader::NextLine(QString& line)
+namespace {
+// The size of a piece of a race file read at a time.
+constexpr qsizetype RacePiece = qsizetype{1} << 20;
+
+// The 0-based line of a NUL at nul, lines before the buffer's data, counting
+// the line ends from data on.
+int LineOfNul(int linesBefore, const char* data, const char* nul)
 {
-    if (file_) {
-        if (file_->atEnd())
+    int line = linesBefore;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', nul - p))) != nullptr; ++p)
+        ++line;
+    return line;
+}
+}  // namespace
+
+void XMLReader::UseRaceFileStream(std::unique_ptr<QFile> file, QByteArray start)
+{
+    CloseSource();
+    file_ = std::move(file);
+    fileDone_ = false;
+    lineEnds_ = LineEnds::RaceFile;
+    check_ = std::make_unique<RaceFileStructureCheck>();
+    buffer_ = std::move(start);
+    filled_ = buffer_.size();
+    if (const void* nul = std::memchr(buffer_.constData(), 0, static_cast<std::size_t>(filled_))) {
+        nulLine_ = LineOfNul(0, buffer_.constData(), static_cast<const char*>(nul));
+        stopped_ = true;
+    }
+}
+
+// Keeps the line begun at position_, reads the next piece behind it and
+// looks for a NUL in it.
+void XMLReader::ReadPiece()
+{
+    if (fileDone_ || stopped_)
+        return;
+    const qsizetype kept = filled_ - position_;
+    if (position_ > 0 && kept > 0)
+        std::memmove(buffer_.data(), buffer_.constData() + position_, static_cast<std::size_t>(kept));
+    position_ = 0;
+    filled_ = kept;
+    if (buffer_.size() - filled_ < RacePiece / 2)
+        buffer_.resize(std::max(buffer_.size() * 2, filled_ + RacePiece));
+    const qint64 got = file_->read(buffer_.data() + filled_, buffer_.size() - filled_);
+    if (got < 0) {
+        readError_ = file_->errorString();
+        fileDone_ = stopped_ = true;
+        return;
+    }
+    if (got == 0) {
+        fileDone_ = true;
+        return;
+    }
+    const char* fresh = buffer_.constData() + filled_;
+    filled_ += got;
+    if (const void* nul = std::memchr(fresh, 0, static_cast<std::size_t>(got))) {
+        nulLine_ = LineOfNul(line_, buffer_.constData(), static_cast<const char*>(nul));
+        stopped_ = true;
+    }
+}
+
+// After the walk stopped early: the rest of the file is still read for an
+// error in reading it and for its first NUL, which come before the damage.
+void XMLReader::DrainFile()
+{
+    if (!file_)
+        return;
+    int lines = line_ + LineOfNul(0, buffer_.constData() + position_, buffer_.constData() + filled_);
+    QByteArray piece(RacePiece, Qt::Uninitialized);
+    while (!fileDone_) {
+        const qint64 got = file_->read(piece.data(), piece.size());
+        if (got < 0) {
+            readError_ = file_->errorString();
+            break;
+        }
+        if (got == 0)
+            break;
+        if (nulLine_ < 0) {
+            if (const void* nul = std::memchr(piece.constData(), 0, static_cast<std::size_t>(got)))
+                nulLine_ = LineOfNul(lines, piece.constData(), static_cast<const char*>(nul));
+            else
+                lines = LineOfNul(lines, piece.constData(), piece.constData() + got);
+        }
+    }
+    fileDone_ = true;
+}
+
+void XMLReader::CheckRestOfStructure()
+{
+    if (!check_)
+        return;
+    const char* b = nullptr;
+    const char* e = nullptr;
+    XMLLineMarks marks;
+    while (NextLine(b, e, marks)) {
+    }
+    DrainFile();
+    if (!readError_.isEmpty())
+        throw EReadError(QStringLiteral("Cannot read file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(file_->fileName()), readError_));
+    if (nulLine_ >= 0)
+        RaiseRaceFileError(nulLine_);
+    check_->Raise();
+}
+
+void XMLReader::CloseSource()
+{
+    buffer_.clear();
+    table_.clear();
+    tableIndex_ = 0;
+    position_ = 0;
+    filled_ = 0;
+    line_ = 0;
+    lineEnds_ = LineEnds::Table;
+    utf8_ = false;
+    firstFileLine_ = false;
+    check_.reset();
+    file_.reset();
+    fileDone_ = true;
+    stopped_ = false;
+    readError_.clear();
+    nulLine_ = -1;
+}
+
+bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& marks)
+{
+    if (lineEnds_ == LineEnds::Table) {
+        if (tableIndex_ >= table_.size())
             return false;
-        QByteArray bytes = file_->readLine();
-        if (firstFileLine_ && fileUtf8_)
-            bytes.remove(0, 3);
-        firstFileLine_ = false;
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        line = fileUtf8_ ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
+        marks = XMLLineMarks{};
+        const auto [start, size] = table_[tableIndex_++];
+        begin = buffer_.constData() + start;
+        end = begin + size;
+        MarkBytes(begin, end, marks);
         ++line_;
         return true;
     }
-    if (position_ >= lines_.size())
+    if (stopped_)
         return false;
-    line = lines_.at(position_++);
+    // The buffer is refilled only here, as the next line is asked for: the
+    // views of the line before stay valid until then.
+    if (position_ >= filled_) {
+        ReadPiece();
+        if (stopped_ || position_ >= filled_)
+            return false;
+    }
+    const char* b = nullptr;
+    const char* e = nullptr;
+    const char* last = nullptr;
+    for (;;) {
+        marks = XMLLineMarks{};
+        const char* data = buffer_.constData();
+        last = data + filled_;
+        b = data + position_;
+        e = ScanLine(b, last, marks);
+        // A line not ended within the buffer goes on in the next piece.
+        if (e < last || fileDone_)
+            break;
+        ReadPiece();
+        if (stopped_) {
+            // Reading stopped inside this line: nothing more is walked.
+            position_ = filled_;
+            return false;
+        }
+    }
+    position_ = e < last ? e - buffer_.constData() + 1 : filled_;
+    if (lineEnds_ == LineEnds::RaceFile) {
+        // A CR before the LF belongs to the line end; any other stays.
+        if (e < last && e > b && e[-1] == '\r') {
+            --e;
+            --marks.crs;
+        }
+    } else {
+        if (firstFileLine_ && utf8_)
+            b += std::min<qsizetype>(3, e - b);
+        firstFileLine_ = false;
+        while (e > b && (e[-1] == '\r' || e[-1] == '\n'))
+            --e;
+    }
+    begin = b;
+    end = e;
+    if (check_ && !check_->Take(b, e, marks, line_)) {
+        // The rest is walked by nobody: the load fails at this line.
+        ++line_;
+        stopped_ = true;
+        return false;
+    }
     ++line_;
     return true;
 }
 
 bool XMLReader::XMLAtEnd() const
 {
-    if (file_)
-        return file_->atEnd();
-    return position_ >= lines_.size();
+    if (lineEnds_ == LineEnds::Table)
+        return tableIndex_ >= table_.size();
+    if (stopped_)
+        return true;
+    if (position_ < filled_)
+        return false;
+    return fileDone_ || file_->atEnd();
 }
 
 // ==================================================================== elements
+
+XMLElementView XMLReader::NextElement()
+{
+    XMLElementView e;
+    try {
+        const char* b = nullptr;
+        const char* end = nullptr;
+        XMLLineMarks m;
+        if (!NextLine(b, end, m))
+            return e;
+        Trim(b, end);
+        // The marks of the line are those of the trimmed line: blanks are
+        // neither "<" nor ">".
+        if (!m.lt || (end - b >= 2 && b[0] == '<' && b[1] == '?'))
+            return e;
+
+        const char* tagBegin = b + 1;
+        const char* tagEnd = m.gt && m.gt - b > 1 ? m.gt : tagBegin;
+        int32_t index = 0;
+        if (tagEnd - tagBegin > 1 && !IsDigit(*tagBegin)) {
+            const char* d = tagEnd;
+            while (d > tagBegin && IsDigit(d[-1]))
+                --d;
+            if (d < tagEnd) {
+                int64_t n = 0;
+                for (const char* c = d; c < tagEnd; ++c) {
+                    n = n * 10 + (*c - '0');
+                    if (n > std::numeric_limits<int32_t>::max())
+                        throw FieldRangeError(DecodeBytes(tagBegin, tagEnd - tagBegin, utf8_), line_);
+                }
+                index = static_cast<int32_t>(n);
+                tagEnd = d;
+            }
+        }
+        if (tagEnd == tagBegin)
+            tagBegin = tagEnd = nullptr;
+
+        const char* valueBegin = nullptr;
+        qsizetype valueSize = 0;
+        if (m.gt && m.lt > m.gt) {
+            valueBegin = m.gt + 1;
+            valueSize = m.lt - valueBegin;
+        }
+
+        e.Tag.data = tagBegin;
+        e.Tag.size = tagEnd - tagBegin;
+        e.Tag.utf8 = utf8_;
+        e.Index = index;
+        e.Value.data = valueBegin;
+        e.Value.size = valueSize;
+        e.Value.utf8 = utf8_;
+        e.Value.escaped = m.amp && valueSize > 0 && std::memchr(valueBegin, '&', static_cast<std::size_t>(valueSize));
+        if (e.Value.escaped) {
+            const QString text = e.Value.Text();
+            const auto* t = reinterpret_cast<const char16_t*>(text.constData());
+            e.IntValue = WholeNumber(t, t + text.size());
+        } else {
+            e.IntValue = WholeNumber(valueBegin, valueBegin + valueSize);
+        }
+        e.Line = line_;
+        return e;
+    }
+    LOG_CATCH(Unit, 502)
+    return XMLElementView{};
+}
 
 XMLElementType XMLReader::XMLReadElement()
 {
     XMLElementType e;
     try {
-        QString line;
-        if (!NextLine(line))
+        const XMLElementView v = NextElement();
+        if (v.Line == 0)
             return e;
-        const QStringView s = TrimView(line);
-        if (s.startsWith(u"<?") || !s.contains(u'<'))
-            return e;
-
-        const qsizetype gt = s.indexOf(u'>');
-        QStringView tag = gt > 1 ? s.mid(1, gt - 1) : QStringView();
-        int32_t index = 0;
-        if (tag.size() > 1 && !IsDigit(tag[0])) {
-            qsizetype d = tag.size();
-            while (d > 0 && IsDigit(tag[d - 1]))
-                --d;
-            if (d < tag.size()) {
-                int64_t n = 0;
-                for (const QChar c : tag.mid(d)) {
-                    n = n * 10 + (c.unicode() - u'0');
-                    if (n > std::numeric_limits<int32_t>::max())
-                        throw FieldRangeError(tag.toString(), line_);
-                }
-                index = static_cast<int32_t>(n);
-                tag = tag.left(d);
-            }
-        }
-
-        QStringView value;
-        if (gt >= 0) {
-            const qsizetype lt = s.lastIndexOf(u'<');
-            if (lt > gt)
-                value = s.mid(gt + 1, lt - gt - 1);
-        }
-
-        e.Tag = tag.toString();
-        e.Index = index;
-        e.Value = Unescape(value);
-        e.IntValue = WholeNumber(e.Value);
-        e.Line = line_;
+        e.Tag = v.Tag.Text();
+        e.Index = v.Index;
+        e.Value = v.Value.Text();
+        e.IntValue = v.IntValue;
+        e.Line = v.Line;
         return e;
     }
     LOG_CATCH(Unit, 502)
@@ -341,7 +929,7 @@ void XMLReader::XMLReadOfficial(const QString& containerName, OfficialType& offi
     try {
         const QString closing = QLatin1Char('/') + containerName;
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == closing)
                 break;
             if (e.Tag == u"Name")
@@ -357,7 +945,7 @@ void XMLReader::XMLReadACAOfficial(ACAOfficialType& official)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/ACAOfficial")
                 break;
             if (e.Tag == u"Role")
@@ -381,7 +969,7 @@ void XMLReader::XMLReadRunTime(const QString& containerName, TimeType& run)
 {
     try {
         using R = TimeType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         static const HandlerTable<R> table = {
             {QStringLiteral("Status"), [](XMLReader&, R& r, const E& e) { r.Status = Int32Of(e); }},
             {QStringLiteral("MicroStart"), [](XMLReader&, R& r, const E& e) { r.MicroStart = e.IntValue; }},
@@ -437,7 +1025,7 @@ void XMLReader::XMLReadRunTime(const QString& containerName, TimeType& run)
             {QStringLiteral("Audit"),
              [](XMLReader&, R& r, const E& e) {
                  if (auto* p = Entry(r.Audit, e.Index))
-                     *p = UnscrambleHex(e.Index, e.Value);
+                     *p = UnscrambleValue(e.Index, e.Value);
              }},
             {QStringLiteral("TeleGate"), [](XMLReader&, R& r, const E& e) { r.TeleGate = Int32Of(e); }},
             {QStringLiteral("TeleJump"), [](XMLReader&, R& r, const E& e) { r.TeleJump = Int32Of(e); }},
@@ -453,7 +1041,7 @@ void XMLReader::XMLReadHeader(HeaderDataType& header)
 {
     try {
         using R = HeaderDataType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         // Older spellings of the national governing body.
         static const HandlerTable<R> table = {
             {QStringLiteral("Country"), [](XMLReader&, R& r, const E& e) { r.Country = e.Value; }},
@@ -512,7 +1100,7 @@ void XMLReader::XMLReadHeader(HeaderDataType& header)
             {QStringLiteral("RaceLevel"),
              [](XMLReader&, R& r, const E& e) {
                  if (!e.Value.isEmpty())
-                     r.RaceLevel = e.Value[0];
+                     r.RaceLevel = e.Value.Text()[0];
              }},
             {QStringLiteral("RaceFee"), [](XMLReader&, R& r, const E& e) { r.RaceFee = Int32Of(e); }},
             {QStringLiteral("RaceLocation"), [](XMLReader&, R& r, const E& e) { r.RaceLocation = e.Value; }},
@@ -649,7 +1237,7 @@ void XMLReader::XMLReadOfficials(OfficialsDataType& officials)
 {
     try {
         using R = OfficialsDataType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         static const HandlerTable<R> table = {
             {QStringLiteral("TD"), [](XMLReader& x, R& r, const E&) { x.XMLReadOfficial(QStringLiteral("TD"), r.TD); }},
             {QStringLiteral("TDFISNumber"), [](XMLReader&, R& r, const E& e) { r.TDFISNumber = e.Value; }},
@@ -690,7 +1278,7 @@ void XMLReader::XMLReadRunData(RunDataType& run)
 {
     try {
         using R = RunDataType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         static const HandlerTable<R> table = {
             {QStringLiteral("Forunner"),
              [](XMLReader& x, R& r, const E& e) {
@@ -729,7 +1317,7 @@ void XMLReader::XMLReadRTData(RTDataType& rt)
 {
     try {
         using R = RTDataType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         static const HandlerTable<R> table = {
             {QStringLiteral("RTCountry"), [](XMLReader&, R& r, const E& e) { r.RTCountry = e.Value; }},
             {QStringLiteral("RTState"), [](XMLReader&, R& r, const E& e) { r.RTState = e.Value; }},
@@ -767,7 +1355,7 @@ void XMLReader::XMLReadFISLiveData(FISLiveDataType& fisLive)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/FISLiveData")
                 break;
             if (e.Tag == u"FISLiveSending")
@@ -777,7 +1365,7 @@ void XMLReader::XMLReadFISLiveData(FISLiveDataType& fisLive)
             else if (e.Tag == u"FISLivePassword")  // older files: as typed
                 fisLive.FISLivePassword = e.Value;
             else if (e.Tag == u"FISLivePasswordX")
-                fisLive.FISLivePassword = UnscrambleHex(1, e.Value);
+                fisLive.FISLivePassword = UnscrambleValue(1, e.Value);
         }
     }
     LOG_CATCH(Unit, 581)
@@ -787,7 +1375,7 @@ void XMLReader::XMLReadNotes(NotesType& notes)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/Notes")
                 break;
             if (e.Tag == u"CurrentPage") {
@@ -807,7 +1395,7 @@ void XMLReader::XMLReadEETData(EETDataType& eet)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/EETData")
                 break;
             if (e.Tag == u"NumEETs")
@@ -848,7 +1436,7 @@ void XMLReader::XMLReadFFactors(FFactorsDataType& factors)
 {
     try {
         using R = FFactorsDataType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         static const HandlerTable<R> table = {
             {QStringLiteral("FNumber"),
              [](XMLReader&, R& r, const E& e) {
@@ -915,7 +1503,7 @@ void XMLReader::ReadJudgedRun(JudgedRunType& run)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/Run")
                 break;
             if (e.Tag == u"Status") {
@@ -933,7 +1521,7 @@ void XMLReader::XMLReadHalfPRound(HalfPipeScoresType& scores)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/HalfPRound")
                 break;
             if (e.Tag == u"Run") {
@@ -949,7 +1537,7 @@ void XMLReader::XMLReadBXRound(BXScoresType& scores)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/BXRound")
                 break;
             if (e.Tag == u"Heat")
@@ -968,10 +1556,10 @@ bool XMLReader::XMLReadComp(CompetitorType& competitor)
     compHidden_ = false;
     try {
         using R = CompetitorType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         static const HandlerTable<R> table = {
             // CompID and Sex belong to the companion's records only.
-            {QStringLiteral("Bib"), [](XMLReader&, R& r, const E& e) { r.Bib = TrimView(e.Value).toString(); }},
+            {QStringLiteral("Bib"), [](XMLReader&, R& r, const E& e) { r.Bib = TrimmedText(e.Value); }},
             {QStringLiteral("Name"), [](XMLReader&, R& r, const E& e) { r.Name = e.Value; }},
             {QStringLiteral("StartNumber"), [](XMLReader&, R& r, const E& e) { r.StartNumber = e.Value; }},
             {QStringLiteral("USSANumber"), [](XMLReader&, R& r, const E& e) { r.USSANumber = e.Value; }},
@@ -1033,7 +1621,7 @@ bool XMLReader::XMLReadComp(CompetitorType& competitor)
             {QStringLiteral("MastersSex"),
              [](XMLReader&, R& r, const E& e) {
                  if (!e.Value.isEmpty())
-                     r.MastersSex = e.Value[0];
+                     r.MastersSex = e.Value.Text()[0];
              }},
             {QStringLiteral("Distance"), [](XMLReader&, R& r, const E& e) { r.Distance = Int32Of(e); }},
             {QStringLiteral("XCSeed"), [](XMLReader&, R& r, const E& e) { r.XCSeed = e.Value; }},
@@ -1115,7 +1703,7 @@ void XMLReader::XMLReadSex(int sex, SexType& half)
 {
     try {
         using R = SexType;
-        using E = XMLElementType;
+        using E = XMLElementView;
         // NumberComps is not read: the count is that of the Comp containers.
         static const HandlerTable<R> table = {
             {QStringLiteral("Header"), [](XMLReader& x, R& r, const E&) { x.XMLReadHeader(r.NonComp.Header); }},
@@ -1164,7 +1752,7 @@ void XMLReader::XMLReadTimingLog()
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/TimingLog")
                 break;
             if (e.Tag == u"Log")
@@ -1180,7 +1768,7 @@ void XMLReader::XMLReadKeyPadLog()
         static const QString columns[6] = {QStringLiteral("Stamp"), QStringLiteral("KeyPad"), QStringLiteral("Judge"),
                                            QStringLiteral("Bib"),   QStringLiteral("Score"),  QStringLiteral("Notes")};
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/KeyPadLog")
                 break;
             if (e.Tag == u"PosInGrid") {
@@ -1212,7 +1800,7 @@ void XMLReader::XMLReadReportGraphics(ReportGraphicsType& graphics)
         int row = 1;
         int slot = 1;
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/ReportGraphics")
                 break;
             if (e.Tag == u"Graphic") {
@@ -1242,11 +1830,11 @@ void XMLReader::XMLReadRace(RaceType& race)
 {
     try {
         while (!XMLAtEnd()) {
-            const XMLElementType e = XMLReadElement();
+            const XMLElementView e = NextElement();
             if (e.Tag == u"/KRB_USSA_FIS_Race")
                 break;
             if (e.Tag == u"CurrentSex") {
-                const bool women = e.Value.compare(u"Women", Qt::CaseInsensitive) == 0 || e.Value == u"2";
+                const bool women = e.Value.Text().compare(u"Women", Qt::CaseInsensitive) == 0 || e.Value == u"2";
                 race.CurrentSex = women ? 2 : 1;
             } else if (e.Tag == u"Men") {
                 XMLReadSex(1, race.Sexes[1]);
@@ -1268,39 +1856,46 @@ void XMLReader::XMLReadRace(RaceType& race)
 
 namespace {
 
-// The lines of the race file: Windows-1252, or the encoding its byte-order
-// mark names. A NUL character or bytes that are not text in that encoding
-// make the file invalid at their line.
-QStringList ReadRaceFileLines(const QString& fileName)
+// Hands the race file to the reader: Windows-1252 piece by piece, or, after
+// a byte-order mark, decoded whole in the encoding it names and handed on as
+// UTF-8. A NUL character or bytes that are not text in that encoding make the
+// file invalid at their line.
+void OpenRaceFile(const QString& fileName, XMLReader& reader)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EReadError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    file.close();
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file->errorString()));
+    const auto readError = [&] {
+        return EReadError(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file->errorString()));
+    };
+    QByteArray start(RacePiece, Qt::Uninitialized);
+    const qint64 got = file->read(start.data(), start.size());
+    if (got < 0)
+        throw readError();
+    start.truncate(got);
 
-    QString text;
     // Only a byte-order mark names an encoding here; the decoder drops it.
-    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(data);
-    if (bom) {
-        QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
-        text = decoder(data);
-        if (decoder.hasError()) {
-            const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
-            RaiseRaceFileError(bad < 0 ? 0 : LineOfPosition(text, bad));
-        }
-    } else {
-        text = DecodeCp1252(data);
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(start);
+    if (!bom) {
+        reader.UseRaceFileStream(std::move(file), std::move(start));
+        return;
+    }
+    const QByteArray data = start + file->readAll();
+    if (file->error() != QFileDevice::NoError)
+        throw readError();
+    file->close();
+    QStringDecoder decoder(*bom, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(data);
+    if (decoder.hasError()) {
+        const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+        RaiseRaceFileError(bad < 0 ? 0 : LineOfPosition(text, bad));
     }
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         RaiseRaceFileError(LineOfPosition(text, nul));
-
-    return SplitTextLines(text);
+    reader.UseRaceFileBytes(text.toUtf8(), true);
 }
 
 // Steps after a successful parse: the new race replaces the old one, the
@@ -1349,20 +1944,22 @@ bool LoadRaceFile(const QString& fileName)
         return false;
     RaceFileFlagGuard reading(SetReadingRaceFile);
     try {
-        QStringList lines = ReadRaceFileLines(fileName);
-        CheckRaceFileStructure(lines);
+        auto reader = std::make_unique<XMLReader>();
+        OpenRaceFile(fileName, *reader);
 
         auto loaded = std::make_unique<RaceType>();
         loaded->CurrentSex = 1;
         SetGraphicsToDefault(loaded->ReportGraphics);
-        auto reader = std::make_unique<XMLReader>(std::move(lines));
         {
             FirstErrorCapture capture;
             fieldRefusal.clear();
             while (!reader->XMLAtEnd())
-                if (reader->XMLReadElement().Tag == RootTag)
+                if (reader->NextElement().Tag == RootTag)
                     break;
             reader->XMLReadRace(*loaded);
+            // The structure is checked as the lines are read: a file that is
+            // not whole is refused for that, whatever the parse found.
+            reader->CheckRestOfStructure();
             if (!reader->RefusalMessage().isEmpty())
                 throw EReadError(reader->RefusalMessage());
             if (!fieldRefusal.isEmpty())

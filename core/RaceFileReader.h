@@ -16,15 +16,20 @@
 // Every routine catches at its boundary and logs under the unit "XMLLib";
 // while a load runs, the first error logged makes the load fail.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/RaceLogs.h"
 #include "core/RaceRecords.h"
 
+struct XMLElementView;
+class RaceFileStructureCheck;
+struct XMLLineMarks;
 class QFile;
 
 // One element line: the tag (a closing tag keeps its "/"), the index split
@@ -58,9 +63,10 @@ struct XMLReadStaging {
     bool USCSAVideoOutputRead = false;
 };
 
-// A reader over one line source: the lines of a race file, a line array (the
-// defaults reader) or a text file read line by line. Without a source it is
-// at its end.
+// A reader over one line source: the bytes of a race file, a line array (the
+// defaults reader) or a text file. Every source is held as one buffer of
+// bytes whose lines are handed out as views; a value becomes a string only
+// where it is kept. Without a source it is at its end.
 class XMLReader {
 public:
     XMLReader();
@@ -75,6 +81,18 @@ public:
     // Reads a text file line by line (Windows-1252, UTF-8 after a byte-order
     // mark). False when it cannot be opened.
     bool OpenTextFile(const QString& fileName);
+    // Reads the bytes of a race file (Windows-1252, or UTF-8 when utf8),
+    // lines ended by CR LF or LF, and checks the file's structure line by
+    // line as the lines are read: at the first bad line the source ends.
+    void UseRaceFileBytes(QByteArray bytes, bool utf8);
+    // The same for a race file in Windows-1252 read piece by piece from the
+    // file opened (its first bytes already read into start).
+    void UseRaceFileStream(std::unique_ptr<QFile> file, QByteArray start);
+    // Reads the lines not read yet through the structural check alone, then
+    // raises the first error of the file: one reading it, a NUL character at
+    // its line, else the check's (as CheckRaceFileStructure gives it) when
+    // the file is not whole. Nothing for a source without the check.
+    void CheckRestOfStructure();
     void CloseSource();
 
     // ------------------------------------------------------------ elements
@@ -83,6 +101,8 @@ public:
     XMLElementType XMLReadElement();
     // True when the source has no further line.
     bool XMLAtEnd() const;
+    // The next line as views into the source, for the section readers.
+    XMLElementView NextElement();
 
     // ------------------------------------------------------------ sections
     // Each reads up to the closing tag of its section (the opening tag has
@@ -117,17 +137,32 @@ public:
     const QString& RefusalMessage() const { return refusal_; }
 
 private:
-    bool NextLine(QString& line);
+    bool NextLine(const char*& begin, const char*& end, XMLLineMarks& marks);
+    void ReadPiece();
+    void DrainFile();
     void ReadJudgedRun(JudgedRunType& run);
     void PlaceCompetitor(SexType& half);
     void Refuse(const QString& message);
 
-    QStringList lines_;
+    enum class LineEnds { RaceFile, TextFile, Table };
+    QByteArray buffer_;
     qsizetype position_ = 0;
-    int32_t line_ = 0;  // lines read from the source
+    qsizetype filled_ = 0;  // bytes of the buffer that hold the source
+    // A race file read piece by piece: the file, whether it is read to its
+    // end, and what stopped the reading early (a read error, a NUL).
     std::unique_ptr<QFile> file_;
-    bool fileUtf8_ = false;
+    bool fileDone_ = true;
+    bool stopped_ = false;
+    QString readError_;
+    int nulLine_ = -1;
+    LineEnds lineEnds_ = LineEnds::Table;
+    // Lines of a line array: start and size in the buffer.
+    std::vector<std::pair<qsizetype, qsizetype>> table_;
+    std::size_t tableIndex_ = 0;
+    int32_t line_ = 0;  // lines read from the source
+    bool utf8_ = false;
     bool firstFileLine_ = false;
+    std::unique_ptr<RaceFileStructureCheck> check_;
 
     XMLReadStaging staging_;
     QString refusal_;

@@ -1,6 +1,8 @@
 #include "core/Scrambler.h"
 
+#include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <optional>
 
 #include "core/ErrorLog.h"
@@ -124,23 +126,59 @@ QString ScrambleToHex(int start, const QString& text)
     return QString();
 }
 
+namespace {
+
+// The unscrambled text of pairs of hexadecimal digits, written straight into
+// the result: every code read is below 256, so none is dropped.
+template <typename Char>
+QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
+{
+    // Taking the rest after each pair up to 9999 characters reads at most
+    // the first 10001 characters.
+    const qsizetype used = std::min<qsizetype>(size, 10001);
+    // A bad start position is the scrambler's own error, raised once the
+    // digits have been read.
+    const bool badStart = start < 1;
+    const QString key = badStart ? QString() : ScramblerKey();
+    const QChar* k = key.constData();
+    QString out((used + 1) / 2, Qt::Uninitialized);
+    QChar* o = out.data();
+    int position = badStart ? 0 : (start - 1) % KeyLength;
+    for (qsizetype i = 0; i < used; i += 2) {
+        const int high = hexDigit(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[i]))));
+        const int low = i + 1 < used ? hexDigit(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[i + 1])))) : 0;
+        if (high < 0 || low < 0) {
+            QString pair;
+            for (qsizetype j = i; j < used && j < i + 2; ++j)
+                pair += QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[j])));
+            throw EConvertError(QStringLiteral("'") + pair + QStringLiteral("' is not a valid integer value"));
+        }
+        const char16_t code = static_cast<char16_t>(i + 1 < used ? high * 16 + low : high);
+        if (badStart)
+            continue;
+        *o++ = QChar(static_cast<char16_t>(code ^ k[position].unicode()));
+        position = position + 1 == KeyLength ? 0 : position + 1;
+    }
+    if (badStart)
+        return ScrambleText(start, QString());
+    return out;
+}
+
+}  // namespace
+
 QString UnscrambleHex(int start, const QString& hex)
 {
     try {
-        // Taking the rest after each pair up to 9999 characters reads at most
-        // the first 10001 characters.
-        const QString used = hex.left(10001);
-        QString codes;
-        codes.reserve(used.size() / 2 + 1);
-        for (qsizetype i = 0; i < used.size(); i += 2) {
-            const int high = hexDigit(used[i]);
-            const int low = i + 1 < used.size() ? hexDigit(used[i + 1]) : 0;
-            if (high < 0 || low < 0)
-                throw EConvertError(QStringLiteral("'") + used.mid(i, 2) +
-                                    QStringLiteral("' is not a valid integer value"));
-            codes += QChar(static_cast<char16_t>(i + 1 < used.size() ? high * 16 + low : high));
-        }
-        return ScrambleText(start, codes);
+        return UnscrambleHexDigits(start, reinterpret_cast<const char16_t*>(hex.constData()), hex.size());
+    }
+    LOG_CATCH(Unit, 3004)
+    return QString();
+}
+
+QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size)
+{
+    try {
+        return UnscrambleHexDigits(start, hex, size);
     }
     LOG_CATCH(Unit, 3004)
     return QString();

@@ -41,3 +41,6 @@ char* ScrambleToHexInto(char* out, int start, QStringView text, QStringView key)
 // Reads pairs of hexadecimal digits (either case; a single last digit alone)
 // as character codes, then ScrambleText.
 QString UnscrambleHex(int start, const QString& hex);
+// UnscrambleHex of hexadecimal digits held as single-byte characters (the
+// bytes of a file line), without a text in between.
+QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size);

@@ -11,6 +11,7 @@
 #include "core/ErrorLog.h"
 #include "core/RaceContext.h"
 #include "core/RaceFileReader.h"
+#include "core/RaceFileSafety.h"
 #include "core/RaceFileState.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceLogs.h"
@@ -614,6 +615,118 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
     WriteAll(Path(QStringLiteral("utf8.Tindrel")), goodUtf8);
     ASSERT_TRUE(LoadRaceFile(Path(QStringLiteral("utf8.Tindrel"))));
     EXPECT_EQ(Race().Sexes[1].Comps[1].Name, QString::fromUtf8("ONE, \u00C5sa"));
+}
+
+// The structure is checked in the same walk as the parse: the first bad line
+// and the message are those of a check of the whole file before the parse,
+// wherever the damage lies (after sections already read, after an element
+// whose number did not fit, behind the first piece of a big file), and a NUL
+// comes before any damage.
+TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
+{
+    QStringList timingLog{QStringLiteral("<TimingLog>")};
+    // Enough lines to run well past the pieces the file is read in.
+    for (int i = 0; i < 40000; ++i)
+        timingLog << QStringLiteral("<Log>%1 C0 impulse padding padding</Log>").arg(i, 6, 10, QLatin1Char('0'));
+    timingLog << QStringLiteral("</TimingLog>");
+    const QStringList good = RaceLines(
+        {QStringLiteral("<Header>"), QStringLiteral("<HalfPJudge2>"), QStringLiteral("<Name>Judge</Name>"),
+         QStringLiteral("</HalfPJudge2>"), QStringLiteral("<RaceName>Good</RaceName>"), QStringLiteral("</Header>"),
+         QStringLiteral("<Comp>"), QStringLiteral("<Bib>1</Bib>"), QStringLiteral("<Name>ONE, Ann</Name>"),
+         QStringLiteral("<YearOfBirth>2001</YearOfBirth>"), QStringLiteral("</Comp>")},
+        Comps(2, false), timingLog);
+    ASSERT_TRUE(Load(good));
+    const auto race = std::make_unique<RaceType>(Race());
+    const QStringList log = TimingLogLines();
+
+    const auto at = [&](const QString& line) { return static_cast<int>(good.indexOf(line)); };
+    const int judge = at(QStringLiteral("<Name>Judge</Name>"));
+    const int raceName = at(QStringLiteral("<RaceName>Good</RaceName>"));
+    const int name = at(QStringLiteral("<Name>ONE, Ann</Name>"));
+    const int year = at(QStringLiteral("<YearOfBirth>2001</YearOfBirth>"));
+    const int deepLog = at(QStringLiteral("<Log>035000 C0 impulse padding padding</Log>"));
+    const int women = at(QStringLiteral("  <Women>"));
+    ASSERT_TRUE(judge > 0 && raceName > 0 && name > 0 && deepLog > 0 && women > 0);
+    // The file is read in pieces of 1 MiB.
+    ASSERT_GT(Crlf(good.mid(0, deepLog)).size(), 1 << 20);
+
+    // Lines changed by index: each pair replaces a line (an empty text
+    // removes it).
+    const auto changed = [&](std::initializer_list<std::pair<int, QString>> changes) {
+        QStringList l = good;
+        for (const auto& [i, text] : changes)
+            l[i] = text;
+        l.removeAll(QString());
+        return l;
+    };
+    const QString incomplete = QStringLiteral("Incomplete race file: missing race or gender sections.");
+    QByteArray cut = Crlf(good);
+    cut.truncate(cut.indexOf("<RaceName>") + 5);
+    QByteArray crInValue = Crlf(good).replace("ONE, Ann", "ONE,\rAnn");
+    QByteArray crBeforeLineEnd = Crlf(good).replace("ONE, Ann</Name>\r\n", "ONE, Ann</Name>\r\r\n");
+    QByteArray nulDeep = Crlf(changed({{name, QStringLiteral("<Name>ONE, Ann</Nam>")}}));
+    nulDeep.replace("035000 C0", QByteArray("035000\0C0", 9));
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"bad line inside a section a handler reads",
+         Crlf(changed({{judge, QStringLiteral("<Name>Judge</Nme>")}})), LineError(judge + 1)},
+        {"bad line after a nested section was read",
+         Crlf(changed({{raceName, QStringLiteral("<RaceName>Good</RaceNam>")}})), LineError(raceName + 1)},
+        {"damage after a number too big for its field",
+         Crlf(changed({{year, QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")},
+                       {deepLog, QStringLiteral("<Log>x</Lg>")}})),
+         LineError(deepLog + 1)},
+        {"bad line behind the first piece", Crlf(changed({{deepLog, QStringLiteral("<Log>x")}})),
+         LineError(deepLog + 1)},
+        {"cut inside a line", cut, LineError(raceName + 1)},
+        {"cut after a whole line", Crlf(good.mid(0, women)), incomplete},
+        {"CR inside a value", crInValue, LineError(name + 1)},
+        {"CR before the line end", crBeforeLineEnd, LineError(name + 1)},
+        {"missing Women section", Crlf(changed({{women, QString()}, {women + 9, QString()}})), incomplete},
+        {"second Men section",
+         Crlf(changed({{women, QStringLiteral("  <Men>")}, {women + 9, QStringLiteral("  </Men>")}})),
+         LineError(women + 1)},
+        {"NUL behind the first piece, after damage", nulDeep, LineError(deepLog + 1)},
+    };
+    ASSERT_EQ(good[women + 9], QStringLiteral("  </Women>"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Path(QStringLiteral("bad.Tindrel"));
+        WriteAll(file, c.bytes);
+        prompt.shown.clear();
+        EXPECT_FALSE(LoadRaceFile(file));
+        EXPECT_EQ(LastBox(), LoadBox(file, c.message));
+        EXPECT_TRUE(*race == Race());
+        EXPECT_EQ(TimingLogLines(), log);
+        // The check of the whole list of lines agrees.
+        if (!c.bytes.contains('\0')) {
+            try {
+                CheckRaceFileStructure(SplitTextLines(DecodeCp1252(c.bytes)));
+                ADD_FAILURE() << "the whole-file check passes";
+            } catch (const EReadError& e) {
+                EXPECT_EQ(ExceptionMessage(e), c.message);
+            }
+        }
+    }
+
+    // Line feeds alone, and no line end after the last line, read the same.
+    for (const QByteArray& bytes : {EncodeCp1252(good.join(u'\n')), Crlf(good).chopped(2)}) {
+        ResetRaceStore();
+        WriteAll(Path(QStringLiteral("lf.Tindrel")), bytes);
+        ASSERT_TRUE(LoadRaceFile(Path(QStringLiteral("lf.Tindrel"))));
+        const SexType& men = Race().Sexes[1];
+        EXPECT_EQ(men.NonComp.Header.HalfPJudge[2].Name, QStringLiteral("Judge"));
+        EXPECT_EQ(men.NonComp.Header.RaceName, QStringLiteral("Good"));
+        ASSERT_EQ(men.NumberComps, 1);
+        EXPECT_EQ(men.Comps[1].Name, QStringLiteral("ONE, Ann"));
+        EXPECT_EQ(Race().Sexes[2].NumberComps, 2);
+        EXPECT_EQ(TimingLogLines(), log);
+    }
 }
 
 // The limit counts regular and hidden competitors apart: 500 of each fit,

@@ -1,5 +1,6 @@
 #include <QByteArray>
 #include <climits>
+#include <string>
 
 #include "core/ErrorLog.h"
 #include "core/Scrambler.h"
@@ -202,6 +203,40 @@ TEST_F(ScramblerTest, IntoABufferGivesTheSameDigits)
     char room[8];
     EXPECT_THROW(ScrambleToHexInto(room, 0, QStringLiteral("a"), key), ERangeError);
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// The digits read straight from a line's bytes give what the text gives,
+// errors and their log sites included.
+TEST_F(ScramblerTest, DigitsFromBytesReadAsTheText)
+{
+    const QString longText = QString(6000, QLatin1Char('x'));
+    const struct {
+        int start;
+        QString hex;
+    } cases[] = {
+        {1, ScrambleToHex(1, QStringLiteral("Audit 10:01:02 start"))},
+        {25, ScrambleToHex(25, QStringLiteral("wraps the key"))},
+        {4, ScrambleToHex(4, QStringLiteral("Proxy Pass!")).toLower()},
+        {1, QStringLiteral("09334")},
+        {1, QStringLiteral("")},
+        {3, ScrambleToHex(3, longText)},  // only the first 10001 digits count
+        {1, QStringLiteral("09ZZ")},
+        {1, QStringLiteral("093g")},
+        {0, QStringLiteral("0933")},
+        {0, QStringLiteral("09ZZ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex.left(20).toStdString() + " from " + std::to_string(c.start));
+        ResetErrorLog();
+        SetErrorLoggingOn(true);
+        const QString fromText = UnscrambleHex(c.start, c.hex);
+        const QString textLog = ErrorLogText().left(12);
+        ResetErrorLog();
+        SetErrorLoggingOn(true);
+        const QByteArray bytes = c.hex.toLatin1();
+        EXPECT_EQ(UnscrambleHexLatin1(c.start, bytes.constData(), bytes.size()), fromText);
+        EXPECT_EQ(ErrorLogText().left(12), textLog);
+    }
 }
 
 }  // namespace
