@@ -538,7 +538,21 @@ QMenu* TMainForm::CreateFileMenu()
     ChangeSex1 = item("ChangeSex1", QStringLiteral("Change &Gender"));
     SwapGender1 = item("SwapGender1", QStringLiteral("Swap all data with the other Gender"));
     menu->addSeparator();
-    Import1 = item("Import1", QStringLiteral("&Import"));
+    QMenu* importMenu = new QMenu(QStringLiteral("&Import"), menu);
+    importMenu->setObjectName(QStringLiteral("ImportMenu"));
+    Import1 = menu->addMenu(importMenu);
+    Import1->setObjectName(QStringLiteral("Import1"));
+    const auto importItem = [importMenu](const char* name, const QString& caption) {
+        QAction* a = importMenu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    ImportCustom1 = importItem("ImportCustom1", QStringLiteral("&Import from any Comma or Tab separated file"));
+    RegistrationfilefromUSSA1 =
+        importItem("RegistrationfilefromUSSA1", QStringLiteral("&Registration file from USSA (Nor-Am+)"));
+    CompImportclickfordetails1 =
+        importItem("CompImportclickfordetails1", QStringLiteral("&Comp Import  (click for details)"));
+    CompImport2 = importItem("CompImport2", QStringLiteral("Comp Import &2 (click for details - name separated)"));
     Export1 = item("Export1", QStringLiteral("&Export"));
     menu->addSeparator();
     Exit1 = item("Exit1", QStringLiteral("E&xit"));
@@ -558,12 +572,17 @@ QMenu* TMainForm::CreateFileMenu()
     connect(Tospecify1, &QAction::triggered, this, &TMainForm::Tospecify1Click);
     connect(Fromspecify1, &QAction::triggered, this, &TMainForm::Fromspecify1Click);
     connect(EmailRaceFile1, &QAction::triggered, this, &TMainForm::EMailRaceFile1Click);
+    connect(RegistrationfilefromUSSA1, &QAction::triggered, this, &TMainForm::RegistrationfilefromUSSA1Click);
+    connect(CompImportclickfordetails1, &QAction::triggered, this, &TMainForm::CompImportclickfordetails1Click);
+    connect(CompImport2, &QAction::triggered, this, &TMainForm::CompImport2Click);
+    // Its window comes with the delimited import.
+    ImportCustom1->setEnabled(false);
 
     // Commands whose windows are not part of the program yet.
-    for (QAction* a : {OpenVolaFile1, Import1, Export1})
+    for (QAction* a : {OpenVolaFile1, Export1})
         a->setEnabled(false);
     // Until a race is open.
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Import1})
         a->setEnabled(false);
 
     // The recent races follow every change of the list, however it comes.
@@ -578,7 +597,7 @@ QMenu* TMainForm::CreateFileMenu()
 
 void TMainForm::SetRaceMenuItemsEnabled(bool enabled)
 {
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Import1})
         if (a)
             a->setEnabled(enabled);
 }
