@@ -545,7 +545,21 @@ QMenu* TMainForm::CreateFileMenu()
     ChangeSex1 = item("ChangeSex1", QStringLiteral("Change &Gender"));
     SwapGender1 = item("SwapGender1", QStringLiteral("Swap all data with the other Gender"));
     menu->addSeparator();
-    Import1 = item("Import1", QStringLiteral("&Import"));
+    QMenu* importMenu = new QMenu(QStringLiteral("&Import"), menu);
+    importMenu->setObjectName(QStringLiteral("ImportMenu"));
+    Import1 = menu->addMenu(importMenu);
+    Import1->setObjectName(QStringLiteral("Import1"));
+    const auto importItem = [importMenu](const char* name, const QString& caption) {
+        QAction* a = importMenu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    ImportCustom1 = importItem("ImportCustom1", QStringLiteral("&Import from any Comma or Tab separated file"));
+    RegistrationfilefromUSSA1 =
+        importItem("RegistrationfilefromUSSA1", QStringLiteral("&Registration file from USSA (Nor-Am+)"));
+    CompImportclickfordetails1 =
+        importItem("CompImportclickfordetails1", QStringLiteral("&Comp Import  (click for details)"));
+    CompImport2 = importItem("CompImport2", QStringLiteral("Comp Import &2 (click for details - name separated)"));
     Export1 = item("Export1", QStringLiteral("&Export"));
     menu->addSeparator();
     Exit1 = item("Exit1", QStringLiteral("E&xit"));
@@ -566,12 +580,13 @@ QMenu* TMainForm::CreateFileMenu()
     connect(Fromspecify1, &QAction::triggered, this, &TMainForm::Fromspecify1Click);
     connect(EmailRaceFile1, &QAction::triggered, this, &TMainForm::EMailRaceFile1Click);
     connect(Export1, &QAction::triggered, this, &TMainForm::Export1Click);
+    connect(ImportCustom1, &QAction::triggered, this, &TMainForm::ImportCustomClick);
+    connect(RegistrationfilefromUSSA1, &QAction::triggered, this, &TMainForm::RegistrationfilefromUSSA1Click);
+    connect(CompImportclickfordetails1, &QAction::triggered, this, &TMainForm::CompImportclickfordetails1Click);
+    connect(CompImport2, &QAction::triggered, this, &TMainForm::CompImport2Click);
 
-    // Commands whose windows are not part of the program yet.
-    for (QAction* a : {Import1})
-        a->setEnabled(false);
     // Until a race is open.
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Export1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Import1, Export1})
         a->setEnabled(false);
 
     // The recent races follow every change of the list, however it comes.
@@ -586,7 +601,7 @@ QMenu* TMainForm::CreateFileMenu()
 
 void TMainForm::SetRaceMenuItemsEnabled(bool enabled)
 {
-    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Export1})
+    for (QAction* a : {Save1, SaveAs1, ChangeSex1, SwapGender1, Import1, Export1})
         if (a)
             a->setEnabled(enabled);
 }

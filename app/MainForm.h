@@ -297,7 +297,12 @@ public:
     class QAction* Fromspecify1 = nullptr;
     class QAction* ChangeSex1 = nullptr;
     class QAction* SwapGender1 = nullptr;
+    // The Import submenu's action, and its items.
     class QAction* Import1 = nullptr;
+    class QAction* ImportCustom1 = nullptr;
+    class QAction* RegistrationfilefromUSSA1 = nullptr;
+    class QAction* CompImportclickfordetails1 = nullptr;
+    class QAction* CompImport2 = nullptr;
     class QAction* Export1 = nullptr;
     class QAction* Exit1 = nullptr;
     // Made after the item pointers above, which it fills.
@@ -324,6 +329,10 @@ public:
     void Fromspecify1Click();
     void EMailRaceFile1Click();
     void BuildRecentRacesMenu();
+    // The fixed imports (MainFormImportCommands.cpp).
+    void RegistrationfilefromUSSA1Click();
+    void CompImportclickfordetails1Click();
+    void CompImport2Click();
 
     // ---- software update check (UpdateCheck.cpp)
     void CheckForSoftwareUpdate();
