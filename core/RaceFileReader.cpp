@@ -257,10 +257,11 @@ QString Unescape(const ByteView& v, bool utf8)
 QString UnscrambleValue(int start, const ValueView& v)
 {
     if (!v.escaped) {
+        // Bytes beyond ASCII read as their characters first, so a bad digit
+        // is named as the file shows it.
         bool plain = true;
-        if (v.utf8)
-            for (qsizetype i = 0; i < v.size && plain; ++i)
-                plain = static_cast<unsigned char>(v.data[i]) < 0x80;
+        for (qsizetype i = 0; i < v.size && plain; ++i)
+            plain = static_cast<unsigned char>(v.data[i]) < 0x80;
         if (plain)
             return UnscrambleHexLatin1(start, v.data, v.size);
     }
@@ -802,8 +803,9 @@ bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& mar
     }
     position_ = e < last ? e - buffer_.constData() + 1 : filled_;
     if (lineEnds_ == LineEnds::RaceFile) {
-        // A CR before the LF belongs to the line end; any other stays.
-        if (e < last && e > b && e[-1] == '\r') {
+        // A CR before the LF belongs to the line end, and so does one that
+        // ends the file; any other stays.
+        if (e > b && e[-1] == '\r' && (e < last || fileDone_)) {
             --e;
             --marks.crs;
         }

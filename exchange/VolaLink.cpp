@@ -208,8 +208,11 @@ QVector<VolaRunChange> VolaChangedRuns(const SexType& half, const VolaSavedHalf&
         for (qsizetype k = 0; !old && k < saved.size(); ++k)
             if (saved[k].Bib == c.Bib)
                 old = &saved[k];
+        // One added since the snapshot (inserted, imported, a bib changed)
+        // counts as a competitor without runs, so its timed runs go too.
+        static const VolaSavedCompetitor none;
         if (!old)
-            continue;
+            old = &none;
         for (int heat = 1; heat <= 2; ++heat) {
             const TimeType& before = heat == 1 ? old->Run1 : old->Run2;
             const TimeType& now = c.Time[heat];
@@ -355,7 +358,9 @@ bool VolaLink::SaveTimes(const RaceType& race, const QString& raceFileName)
                 return false;
             }
         }
-        TakeSnapshot(race, raceFileName);
+        // Only the half written moves on: the other half's runs timed since
+        // go at the save made while it is current.
+        snapshot_[sex] = VolaSaveHalf(race.Sexes[sex]);
         return true;
     }
     LOG_CATCH(unit, 8569)

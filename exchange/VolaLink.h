@@ -110,7 +110,7 @@ struct VolaRunChange {
 // The runs 1 and 2 of the half that differ from the snapshot: each
 // competitor with a bib is found in the snapshot at its own slot when the
 // bib there is the same, else at the first slot with that bib (bibs compared
-// exactly); one not found is passed over. A run is written when the statuses
+// exactly); one not found counts as a competitor without runs. A run is written when the statuses
 // differ, or both are a time and the times differ at hundredths.
 QVector<VolaRunChange> VolaChangedRuns(const SexType& half, const VolaSavedHalf& saved);
 

@@ -714,8 +714,9 @@ TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
         }
     }
 
-    // Line feeds alone, and no line end after the last line, read the same.
-    for (const QByteArray& bytes : {EncodeCp1252(good.join(u'\n')), Crlf(good).chopped(2)}) {
+    // Line feeds alone, no line end after the last line, and a CR alone
+    // ending the file read the same.
+    for (const QByteArray& bytes : {EncodeCp1252(good.join(u'\n')), Crlf(good).chopped(2), Crlf(good).chopped(1)}) {
         ResetRaceStore();
         WriteAll(Path(QStringLiteral("lf.Tindrel")), bytes);
         ASSERT_TRUE(LoadRaceFile(Path(QStringLiteral("lf.Tindrel"))));

@@ -181,9 +181,29 @@ TEST_F(VolaLinkTest, CompetitorIsFoundByBibWhenTheSlotsMoved)
     ASSERT_TRUE(link.SaveTimes(*race, raceFile));
     EXPECT_TRUE(Heat(1).isEmpty());  // nothing changed
     race->Sexes[1].Comps[2].Time[1] = withStatus(4);
-    Add(QStringLiteral("8"), timed(1000));  // not in the snapshot: not yet written
+    Add(QStringLiteral("8"), timed(1000));  // added since: its timed run goes too
+    Add(QStringLiteral("6"), withStatus(0));  // added without a run: nothing to write
     ASSERT_TRUE(link.SaveTimes(*race, raceFile));
-    EXPECT_EQ(Heat(1), (QVector<VolaTwin::TimesRow>{{3, 3, 0, 0}}));
+    EXPECT_EQ(Heat(1), (QVector<VolaTwin::TimesRow>{{3, 3, 0, 0}, {8, 0, 1000, 0}}));
+}
+
+TEST_F(VolaLinkTest, RunsOfTheOtherHalfGoAtItsOwnSave)
+{
+    twin->MakeEvent(7, QStringLiteral("Title"), QString(), QString());
+    Add(QStringLiteral("1"), withStatus(0));
+    SexType& women = race->Sexes[2];
+    women.Comps[++women.NumberComps].Bib = QStringLiteral("21");
+    link.TakeSnapshot(*race, raceFile);
+
+    // The women's run is timed, then the men's half becomes current and saves.
+    women.Comps[1].Time[1] = timed(55000);
+    race->Sexes[1].Comps[1].Time[1] = timed(60000);
+    ASSERT_TRUE(link.SaveTimes(*race, raceFile));
+    EXPECT_EQ(Heat(1), (QVector<VolaTwin::TimesRow>{{1, 0, 60000, 0}}));
+
+    race->CurrentSex = 2;
+    ASSERT_TRUE(link.SaveTimes(*race, raceFile));
+    EXPECT_EQ(Heat(1), (QVector<VolaTwin::TimesRow>{{1, 0, 60000, 0}, {21, 0, 55000, 0}}));
 }
 
 TEST_F(VolaLinkTest, AnotherRacesSnapshotNeverApplies)
