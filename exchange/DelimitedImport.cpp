@@ -585,6 +585,19 @@ int ImportColumnCount(const QVector<QStringList>& fields)
     return columns;
 }
 
+namespace {
+
+// The fields a line has, its empty last ones included: a first line whose
+// last columns are empty is as wide as the lines under it (an export writes
+// an empty field for a competitor without a value).
+qsizetype LineWidth(const QString& line, int delimiter)
+{
+    const QString marked = line + DelimiterChar(delimiter) + QLatin1Char('x');
+    return SplitImportFields(marked, delimiter, MaxImportFields + 1).Fields.size() - 1;
+}
+
+}  // namespace
+
 QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file, int delimiter,
                                                      const QStringList& columnUse, QVector<QStringList>* fields)
 {
@@ -599,7 +612,7 @@ QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file
         const int number = file.FirstLineNumber + static_cast<int>(i);
         const ImportLineFields split = SplitImportFields(file.Lines[i], delimiter, MaxImportFields);
         if (expected < 0)
-            expected = split.Fields.size();
+            expected = split.OpenQuote ? split.Fields.size() : LineWidth(file.Lines[i], delimiter);
         else if (split.Fields.size() > expected)
             problems.append(
                 {number, 0, TooManyFieldsProblem(static_cast<int>(split.Fields.size()), static_cast<int>(expected))});

@@ -58,6 +58,22 @@ TEST(DelimitedImportSplit, FieldsAsTheLineReads)
     EXPECT_EQ(ImportColumnCount(QVector<QStringList>{SplitImportLine(wide, 0), {"1", "2"}}), 50);
 }
 
+// A first line whose last fields are empty still sets the width: only a
+// line wider than it is refused.
+TEST(DelimitedImportCheck, TheFirstLineCountsItsEmptyLastFields)
+{
+    for (int delimiter : {0, 1}) {
+        const QString d = delimiter == 0 ? QStringLiteral(",") : QStringLiteral("\t");
+        ImportFileLines file;
+        file.Lines = QStringList{QStringList{"1", "A", "", ""}.join(d), QStringList{"2", "B", "C", "D"}.join(d),
+                                 QStringList{"3", "B", "C", "D", "E"}.join(d)};
+        const QVector<ImportFileProblem> problems =
+            CheckDelimitedImportLines(file, delimiter, {"Bib", "Team", "Notes", "Custom 1"});
+        EXPECT_EQ(problems, (QVector<ImportFileProblem>{{3, 0, "5 fields, more than the 4 of the first line"}}))
+            << delimiter;
+    }
+}
+
 TEST(DelimitedImportUses, PickListInOrderWithThirdRunAndJudges)
 {
     const QStringList two = ImportUsePickList(false);
