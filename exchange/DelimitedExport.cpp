@@ -389,11 +389,13 @@ QString BuildHeaderLine(const ExportType& options)
     const QChar delimiter = ExportDelimiterChar(options);
     QStringList names;
     for (const QString& name : options.ExportColumn) {
-        // A comma stays in a name (it is the catalogue's text); what would end
-        // the line or a tab field does not.
+        // A comma stays in a quoted name (it is the catalogue's text); in a
+        // bare one it would split the header out of line with the data, so
+        // it becomes a blank, as in a value. A line end never stays.
         QString safe = name;
         for (QChar& c : safe)
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || (delimiter == u'\t' && c == u'\t'))
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || (delimiter == u'\t' && c == u'\t') ||
+                (!options.QuotedTextFields && c == delimiter))
                 c = QLatin1Char(' ');
         names << QuoteField(safe, options.QuotedTextFields);
     }

@@ -611,9 +611,11 @@ QVector<ImportFileProblem> CheckDelimitedImportLines(const ImportFileLines& file
     for (qsizetype i = 0; i < file.Lines.size(); ++i) {
         const int number = file.FirstLineNumber + static_cast<int>(i);
         const ImportLineFields split = SplitImportFields(file.Lines[i], delimiter, MaxImportFields);
-        if (expected < 0)
-            expected = split.OpenQuote ? split.Fields.size() : LineWidth(file.Lines[i], delimiter);
-        else if (split.Fields.size() > expected)
+        // The first line that holds anything sets the width.
+        if (expected < 0) {
+            if (!file.Lines[i].trimmed().isEmpty())
+                expected = split.OpenQuote ? split.Fields.size() : LineWidth(file.Lines[i], delimiter);
+        } else if (split.Fields.size() > expected)
             problems.append(
                 {number, 0, TooManyFieldsProblem(static_cast<int>(split.Fields.size()), static_cast<int>(expected))});
         if (split.OpenQuote)

@@ -91,6 +91,9 @@ TEST_F(DelimitedExportTest, ValuesKeepTheirColumns)
     ExportType judged = Options({QStringLiteral("Bib"), QStringLiteral("HP/SS Finals, Run 1, Judge 1")}, 0, true);
     judged.IncludeHeaderLine = true;
     EXPECT_EQ(BuildHeaderLine(judged), u"\"Bib\",\"HP/SS Finals, Run 1, Judge 1\"");
+    // Bare, the name's commas become blanks so the header keeps its columns.
+    judged.QuotedTextFields = false;
+    EXPECT_EQ(BuildHeaderLine(judged), u"Bib,HP/SS Finals  Run 1  Judge 1");
     // A single NUL counts as empty.
     EXPECT_EQ(QuoteField(QString(QChar(0)), true), u"\"\"");
 }

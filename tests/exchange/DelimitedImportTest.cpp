@@ -65,11 +65,12 @@ TEST(DelimitedImportCheck, TheFirstLineCountsItsEmptyLastFields)
     for (int delimiter : {0, 1}) {
         const QString d = delimiter == 0 ? QStringLiteral(",") : QStringLiteral("\t");
         ImportFileLines file;
-        file.Lines = QStringList{QStringList{"1", "A", "", ""}.join(d), QStringList{"2", "B", "C", "D"}.join(d),
-                                 QStringList{"3", "B", "C", "D", "E"}.join(d)};
+        // A blank line before them sets nothing.
+        file.Lines = QStringList{QString(), QStringList{"1", "A", "", ""}.join(d),
+                                 QStringList{"2", "B", "C", "D"}.join(d), QStringList{"3", "B", "C", "D", "E"}.join(d)};
         const QVector<ImportFileProblem> problems =
             CheckDelimitedImportLines(file, delimiter, {"Bib", "Team", "Notes", "Custom 1"});
-        EXPECT_EQ(problems, (QVector<ImportFileProblem>{{3, 0, "5 fields, more than the 4 of the first line"}}))
+        EXPECT_EQ(problems, (QVector<ImportFileProblem>{{4, 0, "5 fields, more than the 4 of the first line"}}))
             << delimiter;
     }
 }

@@ -110,12 +110,11 @@ TEST(VolaRows, StatusesAndTimesAsVolaHoldsThem)
         TimeType run;
         VolaRunRow row;
     } cases[] = {
-        {timed(61239), {0, 61230}},  // cut to hundredths
-        {timed(3723456), {0, 3723450}},
-        {withStatus(0), {1, 0}},  // DNS
-        {withStatus(2), {2, 0}},  // DNF
-        {withStatus(4), {3, 0}},  // DSQ
-        {withStatus(5), {0, 0}},  // DNQ: no result
+        {timed(61239), {0, 61230}},                               // cut to hundredths
+        {timed(3723456), {0, 3723450}}, {withStatus(0), {1, 0}},  // DNS
+        {withStatus(2), {2, 0}},                                  // DNF
+        {withStatus(4), {3, 0}},                                  // DSQ
+        {withStatus(5), {0, 0}},                                  // DNQ: no result
         {withStatus(6), {0, 0}},
     };
     for (const auto& c : cases)
@@ -128,9 +127,9 @@ TEST(VolaRows, OnlyWholeNumbersAreBibs)
         const char* bib;
         bool number;
         int64_t value;
-    } cases[] = {{"12", true, 12},   {" 7 ", true, 7},   {"007", true, 7}, {"", false, 0},
-                 {"F1", false, 0},   {"-3", false, 0},   {"1.5", false, 0}, {"1' OR '1'='1", false, 0},
-                 {"1234567890123456789", false, 0}};
+    } cases[] = {{"12", true, 12},  {" 7 ", true, 7},           {"007", true, 7},
+                 {"", false, 0},    {"F1", false, 0},           {"-3", false, 0},
+                 {"1.5", false, 0}, {"1' OR '1'='1", false, 0}, {"1234567890123456789", false, 0}};
     for (const auto& c : cases) {
         int64_t n = -1;
         EXPECT_EQ(VolaBibNumber(QString::fromUtf8(c.bib), n), c.number) << c.bib;
@@ -147,12 +146,12 @@ TEST_F(VolaLinkTest, SaveWritesTheRunsThatChangedSinceTheRaceWasOpened)
     VolaTwin::AddVolaRow(twin->TimesFile(7), 1, 2, 0, 58000);
     Add(QStringLiteral("1"), timed(61234));
     Add(QStringLiteral("2"), timed(58000));
-    Add(QString(), timed(50000));        // no bib: never written
+    Add(QString(), timed(50000));  // no bib: never written
     Add(QStringLiteral("5"), withStatus(0));
     Add(QStringLiteral("9"), timed(70000), timed(71000));
     link.TakeSnapshot(*race, raceFile);
 
-    race->Sexes[1].Comps[1].Time[1] = timed(61239);  // equal at hundredths
+    race->Sexes[1].Comps[1].Time[1] = timed(61239);   // equal at hundredths
     race->Sexes[1].Comps[2].Time[1] = withStatus(2);  // TIME -> DNF
     race->Sexes[1].Comps[3].Time[1] = timed(49000);
     race->Sexes[1].Comps[4].Time[1] = timed(65432);  // a bib without a row
@@ -181,7 +180,7 @@ TEST_F(VolaLinkTest, CompetitorIsFoundByBibWhenTheSlotsMoved)
     ASSERT_TRUE(link.SaveTimes(*race, raceFile));
     EXPECT_TRUE(Heat(1).isEmpty());  // nothing changed
     race->Sexes[1].Comps[2].Time[1] = withStatus(4);
-    Add(QStringLiteral("8"), timed(1000));  // added since: its timed run goes too
+    Add(QStringLiteral("8"), timed(1000));    // added since: its timed run goes too
     Add(QStringLiteral("6"), withStatus(0));  // added without a run: nothing to write
     ASSERT_TRUE(link.SaveTimes(*race, raceFile));
     EXPECT_EQ(Heat(1), (QVector<VolaTwin::TimesRow>{{3, 3, 0, 0}, {8, 0, 1000, 0}}));
@@ -269,8 +268,7 @@ TEST_F(VolaLinkTest, TextBibIsNotWrittenAndLeavesTheTablesIntact)
     ClearErrorLogText();
     ASSERT_TRUE(link.SaveTimes(*race, raceFile));
     EXPECT_EQ(Heat(1), (QVector<VolaTwin::TimesRow>{{1, 0, 60000, 30100}, {2, 0, 61000, 30100}, {3, 3, 0, 0}}));
-    EXPECT_EQ(VolaTwin::Tables(twin->TimesFile(7)),
-              (QStringList{"TRUNINFOS", "TTIMEINFOS_HEAT1", "TTIMEINFOS_HEAT2"}));
+    EXPECT_EQ(VolaTwin::Tables(twin->TimesFile(7)), (QStringList{"TRUNINFOS", "TTIMEINFOS_HEAT1", "TTIMEINFOS_HEAT2"}));
     // One line for the save, naming both bibs.
     EXPECT_EQ(ErrorLogText().count(QStringLiteral("not whole numbers")), 1);
     EXPECT_TRUE(ErrorLogText().contains(injected + QStringLiteral(", F1")));
