@@ -22,41 +22,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FullRaceFile.h"
 #include "core/RaceFileReader.h"
 #include "core/RaceFileWriter.h"
 #include "core/RaceLogs.h"
 #include "core/RaceStore.h"
-#include "tests/support/RecordFiller.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void FillRace(RaceType& race, int competitors, int hidden)
-{
-    FieldFiller filler;
-    for (int s = 1; s <= 2; ++s) {
-        FillSex(race.Sexes[s], competitors, hidden, filler);
-        NonCompType& n = race.Sexes[s].NonComp;
-        n.Header.NumACAOfficials = MaxACAOfficials;
-        n.RTData.RTRaceKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-    }
-    race.CurrentSex = 1;
-    ClearTimingLog();
-    for (int i = 0; i < 2000; ++i)
-        AddToTimingLog(QStringLiteral("%1 C%2 impulse %3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 8).arg(i * 37),
-                       false);
-    ClearKeyPadLog();
-    KeyPadLog().PosInGrid = 3;
-    KeyPadLog().Rows.resize(21);
-    for (std::size_t r = 1; r < KeyPadLog().Rows.size(); ++r)
-        KeyPadLog().Rows[r] = {QStringLiteral("10:00:%1").arg(r),
-                               QStringLiteral("1"),
-                               QStringLiteral("   2"),
-                               QString::number(r),
-                               QStringLiteral("55"),
-                               QString()};
-}
 
 // The race file of the given size, written once per size by the program's
 // own save.
@@ -64,8 +38,7 @@ class RaceFileOnDisk {
 public:
     RaceFileOnDisk(int competitors, int hidden)
     {
-        auto race = std::make_unique<RaceType>();
-        FillRace(*race, competitors, hidden);
+        const auto race = FullRace(competitors, hidden);
         path_ = dir_.filePath(QStringLiteral("Load.Tindrel"));
         if (!SaveRaceFile(path_, *race, true)) {
             std::fprintf(stderr, "cannot write the race file\n");
