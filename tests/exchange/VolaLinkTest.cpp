@@ -70,7 +70,8 @@ TEST_F(VolaLinkTest, ListShowsTitlesAndDatesOfTheFolder)
     twin->MakeEvent(1, QStringLiteral("Harrowmeade Cup"), QStringLiteral("GS Men"), QStringLiteral("45000"));
     twin->MakeEvent(7, QStringLiteral("Émile's Slalom"), QString(), QString());
     twin->MakeEvent(200, QString(), QStringLiteral("Second title only"), QStringLiteral("46001"));
-    twin->MakeDamagedEvent(3, QByteArray("SQLite format 3\0 but nothing after it", 40));
+    static constexpr char damaged[] = "SQLite format 3\0 but nothing after it";
+    twin->MakeDamagedEvent(3, QByteArray(damaged, sizeof damaged - 1));
     twin->MakeEvent(4, QStringLiteral("No date"), QString(), QStringLiteral("abc"));
 
     const QVector<VolaEventInfo> rows = ListVolaEvents(folder);
