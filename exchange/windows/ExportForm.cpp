@@ -108,7 +108,7 @@ TExportForm::TExportForm(QWidget* parent) : QDialog(parent)
     TextQuoted->setObjectName(QStringLiteral("TextQuoted"));
     HeaderLine = new QCheckBox(QStringLiteral("Include a header line"), this);
     HeaderLine->setObjectName(QStringLiteral("HeaderLine"));
-    UTF8CheckBox = new QCheckBox(QStringLiteral("UTF-8 Encoded"), this);
+    UTF8CheckBox = new QCheckBox(QStringLiteral("Encode file in UTF-8"), this);
     UTF8CheckBox->setObjectName(QStringLiteral("UTF8CheckBox"));
     options->addWidget(TextQuoted);
     options->addWidget(HeaderLine);
