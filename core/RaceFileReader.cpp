@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <array>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -117,6 +118,24 @@ void Trim(const Char*& b, const Char*& e)
     while (e > b && static_cast<std::make_unsigned_t<Char>>(e[-1]) <= ' ')
         --e;
 }
+
+// Equal bytes; the tags compared are short, so a plain loop beats a call.
+bool SameBytes(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The bytes of a tag name: ASCII letters, digits and "_".
+constexpr std::array<bool, 256> TagNameBytes = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}();
 
 // ---------------------------------------------------------------- line scan
 
@@ -336,7 +355,7 @@ public:
             const Slot& slot = slots_[i];
             if (!slot.handler)
                 return nullptr;
-            if (slot.tag.size() == key.size() && std::memcmp(slot.tag.data(), key.data(), key.size()) == 0)
+            if (slot.tag.size() == key.size() && SameBytes(slot.tag.data(), key.data(), key.size()))
                 return slot.handler;
         }
     }
@@ -346,12 +365,21 @@ private:
         std::string tag;
         Handler<T> handler = nullptr;
     };
+    // The size and the bytes at both ends and in the middle: enough to keep
+    // the tags of a section apart, read at every line without a loop.
     static std::size_t Hash(std::string_view key)
     {
-        std::size_t h = 2166136261u;
-        for (const char c : key)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h ^ (h >> 15);
+        const std::size_t n = key.size();
+        if (n == 0)
+            return 0;
+        const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+        std::size_t h = n;
+        h = h * 131 + at(0);
+        h = h * 131 + at(n - 1);
+        h = h * 131 + at(n / 2);
+        h = h * 131 + at(n > 1 ? n - 2 : 0);
+        h *= 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
     }
     std::vector<Slot> slots_;
 };
@@ -495,18 +523,15 @@ private:
     {
         if (b == e)
             return false;
-        for (; b < e; ++b) {
-            const char c = *b;
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-            if (!ok)
+        for (; b < e; ++b)
+            if (!TagNameBytes[static_cast<unsigned char>(*b)])
                 return false;
-        }
         return true;
     }
 
     static bool Same(const char* b, std::size_t size, std::string_view name)
     {
-        return size == name.size() && std::memcmp(b, name.data(), size) == 0;
+        return size == name.size() && SameBytes(b, name.data(), size);
     }
 
     bool Good(const char* b, const char* e, const XMLLineMarks& m)
@@ -562,7 +587,7 @@ private:
             // line, as a tag name holds none.
             const char* close = e - static_cast<std::ptrdiff_t>(nameSize + 3);
             if (m.lt != close || close <= m.gt || close[1] != '/' || e[-1] != '>' ||
-                std::memcmp(close + 2, name, nameSize) != 0)
+                !SameBytes(close + 2, name, nameSize))
                 return false;
             if (men || women || Same(name, nameSize, "Comp"))
                 return false;
@@ -814,6 +839,10 @@ bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& mar
         while (e > b && (e[-1] == '\r' || e[-1] == '\n'))
             --e;
     }
+    // Trimmed once here for both the check and the element reader (each
+    // trims again, at no cost now); the marks hold for the trimmed line, as
+    // blanks are neither "<" nor ">", and its CRs are counted already.
+    Trim(b, e);
     begin = b;
     end = e;
     if (check_ && !check_->Take(b, e, marks, line_)) {
