@@ -149,24 +149,36 @@ QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
     // digits have been read.
     const bool badStart = start < 1;
     const QString key = badStart ? QString() : ScramblerKey();
-    const QChar* k = key.constData();
+    const auto* k = reinterpret_cast<const char16_t*>(key.constData());
+    const auto refuse = [&](qsizetype i) {
+        QString pair;
+        for (qsizetype j = i; j < used && j < i + 2; ++j)
+            pair += QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[j])));
+        throw EConvertError(QStringLiteral("'") + pair + QStringLiteral("' is not a valid integer value"));
+    };
     QString out((used + 1) / 2, Qt::Uninitialized);
-    QChar* o = out.data();
+    auto* o = reinterpret_cast<char16_t*>(out.data());
     int position = badStart ? 0 : (start - 1) % KeyLength;
-    for (qsizetype i = 0; i < used; i += 2) {
-        const int high = HexValue(hex[i]);
-        const int low = i + 1 < used ? HexValue(hex[i + 1]) : 0;
-        if (high < 0 || low < 0) {
-            QString pair;
-            for (qsizetype j = i; j < used && j < i + 2; ++j)
-                pair += QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[j])));
-            throw EConvertError(QStringLiteral("'") + pair + QStringLiteral("' is not a valid integer value"));
-        }
-        const char16_t code = static_cast<char16_t>(i + 1 < used ? high * 16 + low : high);
-        if (badStart)
-            continue;
-        *o++ = QChar(static_cast<char16_t>(code ^ k[position].unicode()));
+    const auto put = [&](int code) {
+        *o++ = static_cast<char16_t>(code ^ k[position]);
         position = position + 1 == KeyLength ? 0 : position + 1;
+    };
+    // Whole pairs, then a last digit alone, read as it stands.
+    const qsizetype whole = used & ~qsizetype{1};
+    for (qsizetype i = 0; i < whole; i += 2) {
+        const int high = HexValue(hex[i]);
+        const int low = HexValue(hex[i + 1]);
+        if ((high | low) < 0)
+            refuse(i);
+        if (!badStart)
+            put(high * 16 + low);
+    }
+    if (whole < used) {
+        const int high = HexValue(hex[whole]);
+        if (high < 0)
+            refuse(whole);
+        if (!badStart)
+            put(high);
     }
     if (badStart)
         return ScrambleText(start, QString());
