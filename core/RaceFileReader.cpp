@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <array>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -90,8 +91,10 @@ struct XMLElementView {
 };
 
 // Where a line has its first ">" and its last "<" (nullptr when none),
-// whether it holds a "&", and the CRs it holds.
+// whether it holds a "&", the CRs it holds, and its first byte above the
+// blank (nullptr when it has none).
 struct XMLLineMarks {
+    const char* first = nullptr;
     const char* gt = nullptr;
     const char* lt = nullptr;
     bool amp = false;
@@ -118,12 +121,57 @@ void Trim(const Char*& b, const Char*& e)
         --e;
 }
 
+// Equal bytes; the tags compared are short, so a plain loop beats a call.
+bool SameBytes(const char* a, const char* b, std::size_t size)
+{
+    // Eight bytes at a time, the last word overlapping the one before.
+    if (size >= 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        for (std::size_t i = 0; i + 8 <= size; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + size - 8, 8);
+        std::memcpy(&y, b + size - 8, 8);
+        return x == y;
+    }
+    if (size >= 4) {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        if (x != y)
+            return false;
+        std::memcpy(&x, a + size - 4, 4);
+        std::memcpy(&y, b + size - 4, 4);
+        return x == y;
+    }
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The bytes of a tag name: ASCII letters, digits and "_".
+constexpr std::array<bool, 256> TagNameBytes = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}();
+
 // ---------------------------------------------------------------- line scan
 
 // The marks of the bytes [b, e), with no line end among them.
 void MarkBytes(const char* b, const char* e, XMLLineMarks& m)
 {
     for (const char* p = b; p < e; ++p) {
+        if (!m.first && static_cast<unsigned char>(*p) > ' ')
+            m.first = p;
         switch (*p) {
         case '>':
             if (!m.gt)
@@ -148,10 +196,19 @@ const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i gt = _mm_set1_epi8('>');
     const __m128i amp = _mm_set1_epi8('&');
+    const __m128i blank = _mm_set1_epi8(' ');
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
         const unsigned keep = lfMask ? (1u << __builtin_ctz(lfMask)) - 1 : 0xFFFFu;
+        if (!m.first) {
+            // Bytes up to the blank are those whose unsigned maximum with
+            // the blank is the blank.
+            const unsigned blanks =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank)));
+            if (const unsigned shown = ~blanks & keep)
+                m.first = p + __builtin_ctz(shown);
+        }
         const unsigned gtMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt))) & keep;
         const unsigned ltMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))) & keep;
         const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & keep;
@@ -337,7 +394,7 @@ public:
             const Slot& slot = slots_[i];
             if (!slot.handler)
                 return nullptr;
-            if (slot.tag.size() == key.size() && std::memcmp(slot.tag.data(), key.data(), key.size()) == 0)
+            if (slot.tag.size() == key.size() && SameBytes(slot.tag.data(), key.data(), key.size()))
                 return slot.handler;
         }
     }
@@ -347,12 +404,21 @@ private:
         std::string tag;
         Handler<T> handler = nullptr;
     };
+    // The size and the bytes at both ends and in the middle: enough to keep
+    // the tags of a section apart, read at every line without a loop.
     static std::size_t Hash(std::string_view key)
     {
-        std::size_t h = 2166136261u;
-        for (const char c : key)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h ^ (h >> 15);
+        const std::size_t n = key.size();
+        if (n == 0)
+            return 0;
+        const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+        std::size_t h = n;
+        h = h * 131 + at(0);
+        h = h * 131 + at(n - 1);
+        h = h * 131 + at(n / 2);
+        h = h * 131 + at(n > 1 ? n - 2 : 0);
+        h *= 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
     }
     std::vector<Slot> slots_;
 };
@@ -492,22 +558,37 @@ public:
     }
 
 private:
-    static bool IsTagName(const char* b, const char* e)
+    // The name [b, e) of a line that goes on to lineEnd.
+    static bool IsTagName(const char* b, const char* e, const char* lineEnd)
     {
         if (b == e)
             return false;
-        for (; b < e; ++b) {
-            const char c = *b;
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-            if (!ok)
-                return false;
+#ifdef __SSE2__
+        // A name of up to 16 bytes with 16 bytes of its line to read: all
+        // its bytes at once. (v | 0x20) - 'a' is below 26 for the letters of
+        // both cases alone.
+        if (e - b <= 16 && lineEnd - b >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+            const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+            const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+            const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter);
+            const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+            const __m128i isUnderscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+            const unsigned ok = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(isLetter, isDigit), isUnderscore)));
+            const unsigned wanted = (1u << (e - b)) - 1;
+            return (ok & wanted) == wanted;
         }
+#endif
+        for (; b < e; ++b)
+            if (!TagNameBytes[static_cast<unsigned char>(*b)])
+                return false;
         return true;
     }
 
     static bool Same(const char* b, std::size_t size, std::string_view name)
     {
-        return size == name.size() && std::memcmp(b, name.data(), size) == 0;
+        return size == name.size() && SameBytes(b, name.data(), size);
     }
 
     bool Good(const char* b, const char* e, const XMLLineMarks& m)
@@ -517,7 +598,7 @@ private:
         // holds an LF: the lines are cut there.)
         if (m.crs > 0)
             return false;
-        Trim(b, e);
+        // The line comes trimmed.
         if (b == e)
             return true;
         const std::size_t size = static_cast<std::size_t>(e - b);
@@ -543,7 +624,7 @@ private:
             return true;
         }
 
-        if (!IsTagName(name, m.gt))
+        if (!IsTagName(name, m.gt, e))
             return false;
         if (!rootOpened_) {
             if (!Same(name, nameSize, "KRB_USSA_FIS_Race") || !restEmpty)
@@ -563,7 +644,7 @@ private:
             // line, as a tag name holds none.
             const char* close = e - static_cast<std::ptrdiff_t>(nameSize + 3);
             if (m.lt != close || close <= m.gt || close[1] != '/' || e[-1] != '>' ||
-                std::memcmp(close + 2, name, nameSize) != 0)
+                !SameBytes(close + 2, name, nameSize))
                 return false;
             if (men || women || Same(name, nameSize, "Comp"))
                 return false;
@@ -770,6 +851,7 @@ bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& mar
         begin = buffer_.constData() + start;
         end = begin + size;
         MarkBytes(begin, end, marks);
+        Trim(begin, end);
         ++line_;
         return true;
     }
@@ -816,6 +898,13 @@ bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& mar
         while (e > b && (e[-1] == '\r' || e[-1] == '\n'))
             --e;
     }
+    // Trimmed once here for both the check and the element reader; the
+    // marks hold for the trimmed line, as blanks are neither "<" nor ">",
+    // and its CRs are counted already. The first byte above the blank is
+    // never the CR of the line end.
+    if (lineEnds_ == LineEnds::RaceFile)
+        b = marks.first ? marks.first : e;
+    Trim(b, e);
     begin = b;
     end = e;
     if (check_ && !check_->Take(b, e, marks, line_)) {
@@ -850,9 +939,8 @@ XMLElementView XMLReader::NextElement()
         XMLLineMarks m;
         if (!NextLine(b, end, m))
             return e;
-        Trim(b, end);
-        // The marks of the line are those of the trimmed line: blanks are
-        // neither "<" nor ">".
+        // The line comes trimmed; its marks are those of the trimmed line:
+        // blanks are neither "<" nor ">".
         if (!m.lt || (end - b >= 2 && b[0] == '<' && b[1] == '?'))
             return e;
 

@@ -137,6 +137,7 @@ public:
     const QString& RefusalMessage() const { return refusal_; }
 
 private:
+    // The next line, trimmed of the blanks at both ends, with its marks.
     bool NextLine(const char*& begin, const char*& end, XMLLineMarks& marks);
     void ReadPiece();
     void DrainFile();

@@ -1,6 +1,8 @@
 #include "core/Scrambler.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <type_traits>
 #include <optional>
@@ -25,17 +27,6 @@ bool isUsableKey(const QString& key)
     return true;
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 // The scrambled text's hexadecimal digits, two per character kept, written at
 // out (room for 2 * text.size()); returns the end. start is 1 or more.
 template <typename Out>
@@ -130,6 +121,24 @@ namespace {
 
 // The unscrambled text of pairs of hexadecimal digits, written straight into
 // the result: every code read is below 256, so none is dropped.
+// The value of a hexadecimal digit by its code below 256, -1 for any other.
+constexpr std::array<int8_t, 256> HexValues = [] {
+    std::array<int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                    : -1);
+    return t;
+}();
+
+template <typename Char>
+int HexValue(Char c)
+{
+    const auto u = static_cast<std::make_unsigned_t<Char>>(c);
+    return u < 256 ? HexValues[u] : -1;
+}
+
 template <typename Char>
 QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
 {
@@ -140,24 +149,36 @@ QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
     // digits have been read.
     const bool badStart = start < 1;
     const QString key = badStart ? QString() : ScramblerKey();
-    const QChar* k = key.constData();
+    const auto* k = reinterpret_cast<const char16_t*>(key.constData());
+    const auto refuse = [&](qsizetype i) {
+        QString pair;
+        for (qsizetype j = i; j < used && j < i + 2; ++j)
+            pair += QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[j])));
+        throw EConvertError(QStringLiteral("'") + pair + QStringLiteral("' is not a valid integer value"));
+    };
     QString out((used + 1) / 2, Qt::Uninitialized);
-    QChar* o = out.data();
+    auto* o = reinterpret_cast<char16_t*>(out.data());
     int position = badStart ? 0 : (start - 1) % KeyLength;
-    for (qsizetype i = 0; i < used; i += 2) {
-        const int high = hexDigit(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[i]))));
-        const int low = i + 1 < used ? hexDigit(QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[i + 1])))) : 0;
-        if (high < 0 || low < 0) {
-            QString pair;
-            for (qsizetype j = i; j < used && j < i + 2; ++j)
-                pair += QChar(char16_t(static_cast<std::make_unsigned_t<Char>>(hex[j])));
-            throw EConvertError(QStringLiteral("'") + pair + QStringLiteral("' is not a valid integer value"));
-        }
-        const char16_t code = static_cast<char16_t>(i + 1 < used ? high * 16 + low : high);
-        if (badStart)
-            continue;
-        *o++ = QChar(static_cast<char16_t>(code ^ k[position].unicode()));
+    const auto put = [&](int code) {
+        *o++ = static_cast<char16_t>(code ^ k[position]);
         position = position + 1 == KeyLength ? 0 : position + 1;
+    };
+    // Whole pairs, then a last digit alone, read as it stands.
+    const qsizetype whole = used & ~qsizetype{1};
+    for (qsizetype i = 0; i < whole; i += 2) {
+        const int high = HexValue(hex[i]);
+        const int low = HexValue(hex[i + 1]);
+        if ((high | low) < 0)
+            refuse(i);
+        if (!badStart)
+            put(high * 16 + low);
+    }
+    if (whole < used) {
+        const int high = HexValue(hex[whole]);
+        if (high < 0)
+            refuse(whole);
+        if (!badStart)
+            put(high);
     }
     if (badStart)
         return ScrambleText(start, QString());

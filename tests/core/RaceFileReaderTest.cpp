@@ -692,6 +692,30 @@ TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
          Crlf(changed({{women, QStringLiteral("  <Men>")}, {women + 9, QStringLiteral("  </Men>")}})),
          LineError(women + 1)},
         {"NUL behind the first piece, after damage", nulDeep, LineError(deepLog + 1)},
+        // Tag names and closing tags of every length, told apart in the middle.
+        {"closing tag differing in its middle",
+         Crlf(changed({{raceName, QStringLiteral("<RaceName>Good</RaceNbme>")}})), LineError(raceName + 1)},
+        {"long closing tag differing in one byte",
+         Crlf(changed({{raceName, QStringLiteral("<RaceNameOfTheDayX>Good</RaceNameOfTheDayY>")}})),
+         LineError(raceName + 1)},
+        {"a byte outside a tag name", Crlf(changed({{raceName, QStringLiteral("<Race-Name>Good</Race-Name>")}})),
+         LineError(raceName + 1)},
+        {"a byte outside a tag name near the end of a long name",
+         Crlf(changed({{raceName, QStringLiteral("<RaceNameOfTheDa.>Good</RaceNameOfTheDa.>")}})),
+         LineError(raceName + 1)},
+        {"a byte above 127 in a tag name",
+         Crlf(changed({{raceName, QStringLiteral("<RaceN\u00E4me>Good</RaceN\u00E4me>")}})),
+         LineError(raceName + 1)},
+        {"a short opening tag with a bad byte", Crlf(changed({{judge - 1, QStringLiteral("<Half@>")}})),
+         LineError(judge)},
+        // Deep indentation, across the blocks a line is scanned in.
+        {"bad line indented past two blocks",
+         Crlf(changed({{judge, QString(37, u' ') + QStringLiteral("<Name>Judge</Nme>")}})), LineError(judge + 1)},
+        {"CR among the leading blanks", Crlf(good).replace("<RaceName>Good", "      \r   <RaceName>Good"),
+         LineError(raceName + 1)},
+        {"CR among many leading blanks",
+         Crlf(good).replace("<RaceName>Good", QByteArray(20, ' ') + "\r" + QByteArray(20, ' ') + "<RaceName>Good"),
+         LineError(raceName + 1)},
     };
     ASSERT_EQ(good[women + 9], QStringLiteral("  </Women>"));
     for (const Case& c : cases) {
@@ -714,9 +738,18 @@ TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
         }
     }
 
-    // Line feeds alone, no line end after the last line, and a CR alone
-    // ending the file read the same.
-    for (const QByteArray& bytes : {EncodeCp1252(good.join(u'\n')), Crlf(good).chopped(2), Crlf(good).chopped(1)}) {
+    // Line feeds alone, no line end after the last line, a CR alone ending
+    // the file, and blanks and tabs of any width around the lines (blank
+    // lines too) read the same.
+    QStringList padded;
+    for (int i = 0; i < good.size(); ++i) {
+        const QString lead = i % 3 == 0 ? QString(i % 41, u' ') : QString(i % 7, u'\t');
+        padded << lead + good[i].trimmed() + QString(i % 19, u' ');
+        if (i % 97 == 0)
+            padded << QString(i % 35, u' ');
+    }
+    for (const QByteArray& bytes :
+         {EncodeCp1252(good.join(u'\n')), Crlf(good).chopped(2), Crlf(good).chopped(1), Crlf(padded), EncodeCp1252(padded.join(u'\n'))}) {
         ResetRaceStore();
         WriteAll(Path(QStringLiteral("lf.Tindrel")), bytes);
         ASSERT_TRUE(LoadRaceFile(Path(QStringLiteral("lf.Tindrel"))));
