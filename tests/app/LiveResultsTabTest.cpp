@@ -468,7 +468,7 @@ TEST_F(LiveResultsTabTest, APdfAtTheSizeLimitIsPostedOnceAndOneByteMoreIsRefused
     // Each byte as two hexadecimal digits, the bytes separated by ".".
     const QByteArray head = "RTID=12&RName=Limit&greport=";
     const QByteArray tail = "&v=2&k=" + Key.toUtf8();
-    const QByteArray& body = uploads()[0].Body;
+    const QByteArray body = uploads()[0].Body;
     EXPECT_EQ(body.size(), head.size() + (3 * limit - 1) + tail.size());
     EXPECT_TRUE(body.startsWith(head + "25.50.44.46.2D.31.2E.37.0A.78."));
     EXPECT_TRUE(body.endsWith(".78.78" + tail));
