@@ -76,14 +76,14 @@ protected:
         ResetQVRequests();
         service = std::make_unique<LiveResultsServiceProcess>(QStringLiteral(TINDREL_LIVERESULTS_SERVICE));
         const bool postgres = database == QLatin1String("PostgreSQL");
-        const QString spec = postgres ? SharedPostgres().DatabaseOption() : service->DatabasePath();
-        if (!service->Start(postgres ? QStringList{QStringLiteral("--database"), spec} : QStringList()))
+        const QString databaseOption = postgres ? SharedPostgres().DatabaseOption() : service->DatabasePath();
+        if (!service->Start(postgres ? QStringList{QStringLiteral("--database"), databaseOption} : QStringList()))
             return ::testing::AssertionFailure() << "the service did not start: " << service->Err().toStdString();
         HttpsTestOverrides overrides;
         overrides.CaFile = service->CertPath();
         SetHttpsTestOverrides(overrides);
         SetLiveResultsURL(service->Url(QString()));
-        db = OpenLiveResultsDb(spec);
+        db = OpenLiveResultsDb(databaseOption);
         store = std::make_unique<LiveResultsStore>(*db);
         return ::testing::AssertionSuccess();
     }
