@@ -63,10 +63,13 @@ QString ClockText(int32_t ms)
            ZeroPadInt(seconds % 60, 2);
 }
 
-int32_t ToInt32(int64_t value)
+[[noreturn]] void ThrowRangeError() { throw ERangeError("Range check error"); }
+
+// Inline on the poll's path; the throw stays out of it.
+inline int32_t ToInt32(int64_t value)
 {
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        throw ERangeError("Range check error");
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) [[unlikely]]
+        ThrowRangeError();
     return static_cast<int32_t>(value);
 }
 
@@ -415,19 +418,19 @@ bool TimingEventQueue::Available(bool dual, int32_t& TSequence, int32_t& Channel
 {
     const TimingQueueModel& grid = dual ? dual_ : times_;
     const int32_t last = dual ? timeSequenceDual_ : timeSequence_;
-    if (TSequence >= last || last < 1)
-        return false;
     // Row n holds sequence n, so the first row after TSequence is found
     // directly; only used rows after it are passed over, once.
     int n = TSequence < 0 ? 1 : TSequence + 1;
     TSequence = n;
-    while (n < last && !grid.Row(n).Action.isEmpty()) {
+    const TimingQueueRow* used = &grid.Row(n);
+    while (!used->Action.isEmpty()) {
+        if (n >= last)
+            return false;
         ++n;
         TSequence = n;
+        used = &grid.Row(n);
     }
-    const TimingQueueRow& row = grid.Row(n);
-    if (!row.Action.isEmpty())
-        return false;
+    const TimingQueueRow& row = *used;
     const int32_t channel = ToInt32(row.Channel);
     int64_t micro = 0;
     if (IsNetDnf(row.Channel, row.MicroTime))
@@ -443,6 +446,9 @@ bool TimingEventQueue::Available(bool dual, int32_t& TSequence, int32_t& Channel
 bool TimingEventQueue::TimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {
     try {
+        // Nothing new, the answer of most polls, before any call.
+        if (TSequence >= timeSequence_ || timeSequence_ < 1)
+            return false;
         return Available(false, TSequence, Channel, MicroTime, STime);
     }
     LOG_CATCH(Unit, 10303)
@@ -452,6 +458,8 @@ bool TimingEventQueue::TimeAvailable(int32_t& TSequence, int32_t& Channel, int64
 bool TimingEventQueue::DualTimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {
     try {
+        if (TSequence >= timeSequenceDual_ || timeSequenceDual_ < 1)
+            return false;
         return Available(true, TSequence, Channel, MicroTime, STime);
     }
     LOG_CATCH(Unit, 10304)

@@ -237,6 +237,7 @@ private:
     const TimingDataType& Data() const;
     int32_t NowMs() const;
     void WriteRow(bool dual, int64_t channel, int64_t microTime, int64_t inputNum);
+    // The walk of TimeAvailable / DualTimeAvailable once a newer event exists.
     bool Available(bool dual, int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime);
 
     TimingQueueModel times_;
