@@ -2,6 +2,7 @@
 // few rows (start of the day) and many (end of a long day).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -75,6 +76,18 @@ void BM_QueueAddPollMark(benchmark::State& state)
 BENCHMARK(BM_QueueAddPollMark)->Arg(10)->Arg(100000)->Iterations(100000);
 
 
+// The program's application, for its event loop; the one another benchmark
+// of this program made, if any.
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "tindrel_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
 // The thread's own CPU time in µs: what a line costs, without the time
 // other programs of a busy machine take the processor away meanwhile.
 double ThreadCpuUs()
@@ -92,8 +105,12 @@ double ThreadCpuUs()
 // range(0) rows long, the worst against the line's own wire time (25 ms),
 // and the lines whose CPU time passed 1 % of it with the page faults they
 // took (on a busy machine a single fault of new memory can take that long).
+// As in the program, where timer lines reach the queue from the event loop,
+// the loop runs between two lines (outside the timed span): the queue makes
+// its room for the next rows there.
 void BM_QueueWorstLine(benchmark::State& state)
 {
+    EnsureApplication();
     const int rows = static_cast<int>(state.range(0));
     double worstUs = 0;
     double worstCpuUs = 0;
@@ -126,6 +143,7 @@ void BM_QueueWorstLine(benchmark::State& state)
             }
             worstUs = std::max(worstUs, us);
             lastUs = us;
+            QCoreApplication::processEvents();
         }
         benchmark::DoNotOptimize(queue->TimeSequence());
         state.PauseTiming();

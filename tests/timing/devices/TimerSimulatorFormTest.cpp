@@ -41,11 +41,11 @@ TEST_F(TimerSimulatorFormTest, TypedImpulsesBecomeQueueRows)
     TimingQueueModel& grid = TimingQueue().TimesGrid();
     ASSERT_EQ(grid.EventCount(), 3);
     EXPECT_EQ(grid.Row(1).Channel, 1);
-    EXPECT_EQ(grid.Row(1).Input, QStringLiteral("Start          1"));
+    EXPECT_EQ(grid.Row(1).Input(), QStringLiteral("Start          1"));
     EXPECT_EQ(grid.Row(2).Channel, 2);
     EXPECT_EQ(grid.Row(3).Channel, 3);
     EXPECT_EQ(grid.Row(3).MicroTime, ((10 * 60 + 20) * 60 + 30) * 1000000LL + 458000);
-    EXPECT_EQ(grid.Row(3).FromTimer, QStringLiteral("10:20:30.458000"));
+    EXPECT_EQ(grid.Row(3).FromTimer(), QStringLiteral("10:20:30.458000"));
     // Inputs 1..3 are dual channels 1..3 too.
     EXPECT_EQ(TimingQueue().DualGrid().EventCount(), 3);
     EXPECT_EQ(timing.Ports.RawDataText.Text(), QStringLiteral("T     00000 01 10:20:30.456007\r\n"

@@ -119,13 +119,13 @@ TEST_F(TimingTestFormLanTest, ConnectShowsConnectedAndTimesOfDayBecomeRows)
     peer.Send("0417\r\n");
     ASSERT_TRUE(WaitForRows(4));
 
-    EXPECT_EQ(Times().Row(1).Input, QStringLiteral("Finish         2"));
-    EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("10:20:30.456780"));
+    EXPECT_EQ(Times().Row(1).Input(), QStringLiteral("Finish         2"));
+    EXPECT_EQ(Times().Row(1).FromTimer(), QStringLiteral("10:20:30.456780"));
     EXPECT_EQ(Times().Row(1).MicroTime, 37'230'456'780);
-    EXPECT_EQ(Times().Row(2).Input, QStringLiteral("Start          1"));
-    EXPECT_EQ(Times().Row(2).FromTimer, QStringLiteral("10:21:00.000120"));
-    EXPECT_EQ(Times().Row(3).FromTimer, QStringLiteral("10:21:31.250030"));
-    EXPECT_EQ(Times().Row(4).FromTimer, QStringLiteral("10:22:05.904170"));
+    EXPECT_EQ(Times().Row(2).Input(), QStringLiteral("Start          1"));
+    EXPECT_EQ(Times().Row(2).FromTimer(), QStringLiteral("10:21:00.000120"));
+    EXPECT_EQ(Times().Row(3).FromTimer(), QStringLiteral("10:21:31.250030"));
+    EXPECT_EQ(Times().Row(4).FromTimer(), QStringLiteral("10:22:05.904170"));
     EXPECT_EQ(form->TimesGrid->model()->index(3, 2).data().toString(), QStringLiteral("10:22:05.904170"));
     // The raw data has every line, the one led by LF with it.
     EXPECT_TRUE(form->Ports.RawDataText.Text().contains(QStringLiteral("\n") + TN(" 2", "10:21:31.25003") + "\r\n"));
@@ -144,9 +144,9 @@ TEST_F(TimingTestFormLanTest, NetTimesAndMicrogateLinesAndTheTypeChange)
     peer.Send(RR("  12", "00:01:02.3456") + "\r\n" + RR("   0", "00:01:09.0000") + "\r\n" +
               RR("  14", "00:01:05.0001") + "\r\n");
     ASSERT_TRUE(WaitForRows(2));
-    EXPECT_EQ(Times().Row(1).Input, QStringLiteral("E12"));
+    EXPECT_EQ(Times().Row(1).Input(), QStringLiteral("E12"));
     EXPECT_EQ(Times().Row(1).MicroTime, 62'345'600);
-    EXPECT_EQ(Times().Row(2).Input, QStringLiteral("E14"));
+    EXPECT_EQ(Times().Row(2).Input(), QStringLiteral("E14"));
     // Bib 0: raw data only.
     EXPECT_TRUE(form->Ports.RawDataText.Text().contains(QString::fromLatin1(RR("   0", "00:01:09.0000")) + "\r\n"));
 
@@ -174,11 +174,11 @@ TEST_F(TimingTestFormLanTest, NetTimesAndMicrogateLinesAndTheTypeChange)
     ASSERT_TRUE(WaitForRows(5));
     QTest::qWait(50);
     EXPECT_EQ(Times().EventCount(), 5);
-    EXPECT_EQ(Times().Row(3).Input, QStringLiteral("Start          1"));
+    EXPECT_EQ(Times().Row(3).Input(), QStringLiteral("Start          1"));
     EXPECT_EQ(Times().Row(3).MicroTime, 37'230'456'700);
-    EXPECT_EQ(Times().Row(4).Input, QStringLiteral("Finish         2"));  // code B "1115"
-    EXPECT_EQ(Times().Row(4).FromTimer, QStringLiteral("10:20:40.123400"));
-    EXPECT_EQ(Times().Row(5).Input, QStringLiteral("Finish         2"));  // A "2550", not B "1532"
+    EXPECT_EQ(Times().Row(4).Input(), QStringLiteral("Finish         2"));  // code B "1115"
+    EXPECT_EQ(Times().Row(4).FromTimer(), QStringLiteral("10:20:40.123400"));
+    EXPECT_EQ(Times().Row(5).Input(), QStringLiteral("Finish         2"));  // A "2550", not B "1532"
 }
 
 TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
@@ -197,9 +197,9 @@ TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
     }
     peer.Send(burst + TN(" 2", "12:00:00.0"));  // and half a line
     ASSERT_TRUE(WaitFor([]() { return Times().EventCount() == n; }, 15000));
-    EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("11:10:00.123450"));
-    EXPECT_EQ(Times().Row(n).FromTimer, QStringLiteral("11:19:59.123450"));
-    EXPECT_EQ(Times().Row(n).Input, QStringLiteral("Finish         2"));
+    EXPECT_EQ(Times().Row(1).FromTimer(), QStringLiteral("11:10:00.123450"));
+    EXPECT_EQ(Times().Row(n).FromTimer(), QStringLiteral("11:19:59.123450"));
+    EXPECT_EQ(Times().Row(n).Input(), QStringLiteral("Finish         2"));
 
     peer.CloseClient();
     ASSERT_TRUE(WaitFor([&]() { return Status() == QStringLiteral("Not Connected"); }));
@@ -211,7 +211,7 @@ TEST_F(TimingTestFormLanTest, BurstThenThePeerClosing)
     ASSERT_TRUE(Connect());
     peer.Send("0000\r\n" + TN(" 1", "12:30:00.00000") + "\r\n");
     ASSERT_TRUE(WaitForRows(n + 1));
-    EXPECT_EQ(Times().Row(n + 1).FromTimer, QStringLiteral("12:30:00.000000"));
+    EXPECT_EQ(Times().Row(n + 1).FromTimer(), QStringLiteral("12:30:00.000000"));
 }
 
 TEST_F(TimingTestFormLanTest, RefusedConnectionEndsNotConnectedAfterFiveAttempts)
@@ -293,11 +293,11 @@ TEST_F(TimingTestFormLanTest, SerialDisconnectsUsbDoesNot)
     EXPECT_EQ(form->TimingData.SerialLAN, 1);
     EXPECT_EQ(Status(), QStringLiteral("Connected"));
     ASSERT_TRUE(WaitForRows(1));
-    EXPECT_EQ(Times().Row(1).FromTimer, QStringLiteral("9:00:00.000000"));
+    EXPECT_EQ(Times().Row(1).FromTimer(), QStringLiteral("9:00:00.000000"));
     peer.Send(TN(" 2", "09:00:00.50000").mid(12) + "\r\n" + TN(" 1", "09:00:01.00000") + "\r\n");
     ASSERT_TRUE(WaitForRows(3));
-    EXPECT_EQ(Times().Row(2).FromTimer, QStringLiteral("9:00:00.500000"));
-    EXPECT_EQ(Times().Row(3).FromTimer, QStringLiteral("9:00:01.000000"));
+    EXPECT_EQ(Times().Row(2).FromTimer(), QStringLiteral("9:00:00.500000"));
+    EXPECT_EQ(Times().Row(3).FromTimer(), QStringLiteral("9:00:01.000000"));
     form->TimerSerialRadio->click();
     EXPECT_EQ(form->TimingData.SerialLAN, 0);
     EXPECT_EQ(Status(), QStringLiteral("Not Connected"));

@@ -188,9 +188,9 @@ TEST_F(TimingTestFormTest, TickPollsTimerOnesLinkFirstAndIsNeverReentered)
     EXPECT_EQ(steps, QStringList{QStringLiteral("SB")});
     TimingQueueModel& grid = TimingQueue().TimesGrid();
     ASSERT_EQ(grid.EventCount(), 3);
-    EXPECT_EQ(grid.Row(1).FromTimer, QStringLiteral("10:20:30.100000"));
-    EXPECT_EQ(grid.Row(2).FromTimer, QStringLiteral("10:20:31.200000"));
-    EXPECT_EQ(grid.Row(3).FromTimer, QStringLiteral("10:20:32.300000"));
+    EXPECT_EQ(grid.Row(1).FromTimer(), QStringLiteral("10:20:30.100000"));
+    EXPECT_EQ(grid.Row(2).FromTimer(), QStringLiteral("10:20:31.200000"));
+    EXPECT_EQ(grid.Row(3).FromTimer(), QStringLiteral("10:20:32.300000"));
 
     // A negative count skips the rest of that tick only.
     SetErrorLoggingOn(true);
@@ -242,7 +242,7 @@ TEST_F(TimingTestFormTest, TickPollsTimerOnesLinkFirstAndIsNeverReentered)
     EXPECT_EQ(units.Calls(), QStringList{QStringLiteral("dll_get_next_timer_record(1)")});
     EXPECT_EQ(units.PendingRecords(), 1);
     ASSERT_EQ(grid.EventCount(), 4);
-    EXPECT_EQ(grid.Row(4).FromTimer, QStringLiteral("10:20:33.400000"));
+    EXPECT_EQ(grid.Row(4).FromTimer(), QStringLiteral("10:20:33.400000"));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("SB"), QStringLiteral("SB")}));
     form->Ports.PtbLink.Close();
 }

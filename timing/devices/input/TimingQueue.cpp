@@ -1,5 +1,8 @@
 #include "timing/devices/input/TimingQueue.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -31,6 +34,20 @@ bool IsQueuedChannel(int64_t channel)
 
 bool IsNetDnf(int64_t channel, int64_t microTime) { return channel > NetTimeChannelBase && microTime == -1; }
 
+// FormatMicroseconds gives a text from 1 µs up to, not including, this.
+constexpr int64_t MicroTimeShownBelow = 2147483647000LL;
+
+// The actions the queue writes itself, shared: a row's copy allocates nothing.
+const QString& SpeedAction(int trap, bool isStart)
+{
+    static const QString actions[3][2] = {
+        {QStringLiteral("Speed 1 End"), QStringLiteral("Speed 1 Start")},
+        {QStringLiteral("Speed 2 End"), QStringLiteral("Speed 2 Start")},
+        {QStringLiteral("Speed 3 End"), QStringLiteral("Speed 3 Start")},
+    };
+    return actions[trap - 1][isStart ? 1 : 0];
+}
+
 QString FromTimerText(int64_t channel, int64_t microTime)
 {
     if (IsNetDnf(channel, microTime))
@@ -46,10 +63,13 @@ QString ClockText(int32_t ms)
            ZeroPadInt(seconds % 60, 2);
 }
 
-int32_t ToInt32(int64_t value)
+[[noreturn]] void ThrowRangeError() { throw ERangeError("Range check error"); }
+
+// Inline on the poll's path; the throw stays out of it.
+inline int32_t ToInt32(int64_t value)
 {
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        throw ERangeError("Range check error");
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) [[unlikely]]
+        ThrowRangeError();
     return static_cast<int32_t>(value);
 }
 
@@ -88,9 +108,32 @@ QString DualInputFunctionName(int64_t channel)
 
 // ---------------------------------------------------------------- rows
 
+QString TimingQueueRow::Input() const
+{
+    if (Grid == TimingQueueGrid::Speed)
+        return QString::number(Channel);
+    if (Channel >= NetTimeChannelBase)
+        return QLatin1Char('E') + QString::number(Channel - NetTimeChannelBase);
+    return PadRight(Grid == TimingQueueGrid::Dual ? DualInputFunctionName(Channel) : InputFunctionName(Channel), 15) +
+           QString::number(Channel);
+}
+
+QString TimingQueueRow::FromTimer() const { return FromTimerText(Channel, MicroTime); }
+
+QString TimingQueueRow::SystemTime() const { return HasSystemTime ? ClockText(SystemTimeMs) : QString(); }
+
+bool TimingQueueRow::FromTimerShown(int64_t channel, int64_t microTime)
+{
+    return IsNetDnf(channel, microTime) || (microTime > 0 && microTime < MicroTimeShownBelow);
+}
+
 // Room for the block pointers of a long day (a million rows), so that even
 // the small list of blocks is not moved while a line waits.
-TimingQueueRows::TimingQueueRows() { blocks_.reserve(4096); }
+TimingQueueRows::TimingQueueRows()
+{
+    blocks_.reserve(4096);
+    PrepareSpare();
+}
 
 TimingQueueRows::~TimingQueueRows() { clear(); }
 
@@ -99,12 +142,27 @@ void TimingQueueRows::FreeBlock::operator()(TimingQueueRow* block) const
     ::operator delete(static_cast<void*>(block), std::align_val_t{alignof(TimingQueueRow)});
 }
 
+TimingQueueRows::Block TimingQueueRows::NewBlock()
+{
+    void* room = ::operator new(BlockSize * sizeof(TimingQueueRow), std::align_val_t{alignof(TimingQueueRow)});
+    return Block(static_cast<TimingQueueRow*>(room));
+}
+
+void TimingQueueRows::PrepareSpare()
+{
+    if (spare_)
+        return;
+    Block block = NewBlock();
+    // Writing the block makes the system back every page of it now, not when
+    // a row is first written there.
+    std::memset(static_cast<void*>(block.get()), 0, BlockSize * sizeof(TimingQueueRow));
+    spare_ = std::move(block);
+}
+
 void TimingQueueRows::push_back(const TimingQueueRow& row)
 {
-    if (size_ == blocks_.size() * BlockSize) {
-        void* room = ::operator new(BlockSize * sizeof(TimingQueueRow), std::align_val_t{alignof(TimingQueueRow)});
-        blocks_.emplace_back(static_cast<TimingQueueRow*>(room));
-    }
+    if (size_ == blocks_.size() * BlockSize)
+        blocks_.push_back(spare_ ? std::move(spare_) : NewBlock());
     new (&blocks_[size_ >> BlockBits].get()[size_ & BlockMask]) TimingQueueRow(row);
     ++size_;
 }
@@ -120,6 +178,8 @@ void TimingQueueRows::clear()
 // ---------------------------------------------------------------- model
 
 TimingQueueModel::TimingQueueModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TimingQueueModel::TimingQueueModel(TimingQueueGrid grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
 
 int TimingQueueModel::rowCount(const QModelIndex& parent) const
 {
@@ -137,10 +197,10 @@ QVariant TimingQueueModel::data(const QModelIndex& index, int role) const
     const TimingQueueRow& row = rows_[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
     case SeqColumn: return QString::number(row.Seq);
-    case InputColumn: return row.Input;
-    case FromTimerColumn: return row.FromTimer;
+    case InputColumn: return row.Input();
+    case FromTimerColumn: return row.FromTimer();
     case ActionColumn: return row.Action;
-    case SystemTimeColumn: return row.SystemTime;
+    case SystemTimeColumn: return row.SystemTime();
     default: return QVariant();
     }
 }
@@ -164,19 +224,41 @@ const TimingQueueRow& TimingQueueModel::Row(int n) const
     return rows_[static_cast<std::size_t>(n - 1)];
 }
 
+void TimingQueueModel::Stamp(TimingQueueRow& row) const
+{
+    row.Grid = grid_;
+    row.ShowsTime = TimingQueueRow::FromTimerShown(row.Channel, row.MicroTime);
+}
+
 int TimingQueueModel::AppendRow(const TimingQueueRow& row)
 {
     if (rows_.empty()) {
         // The empty data row of a fresh grid takes the first event.
         rows_.push_back(row);
+        Stamp(rows_[0]);
         emit dataChanged(index(0, 0), index(0, ColumnCount - 1));
     } else {
         const int at = static_cast<int>(rows_.size());
         beginInsertRows(QModelIndex(), at, at);
         rows_.push_back(row);
+        Stamp(rows_[rows_.size() - 1]);
         endInsertRows();
     }
     ++revision_;
+    // Timer lines reach the queue from the event loop, so it runs between
+    // two lines: the next spare block is made then, off the line's path.
+    // Without an application nothing would run it; the append that needs a
+    // block then allocates it.
+    if (!rows_.HasSpare() && !sparePosted_ && QCoreApplication::instance()) {
+        sparePosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                sparePosted_ = false;
+                rows_.PrepareSpare();
+            },
+            Qt::QueuedConnection);
+    }
     const int n = static_cast<int>(rows_.size());
     emit RowWritten(n - 1);
     return n;
@@ -192,13 +274,13 @@ void TimingQueueModel::SetAction(int n, const QString& action)
     emit RowWritten(n - 1);
 }
 
-void TimingQueueModel::SetSystemTime(int n, const QString& text, int32_t ms)
+void TimingQueueModel::SetSystemTime(int n, int32_t ms)
 {
     if (n < 1 || n > static_cast<int>(rows_.size()))
         throw ERangeError("Range check error");
     TimingQueueRow& row = rows_[static_cast<std::size_t>(n - 1)];
-    row.SystemTime = text;
     row.SystemTimeMs = ms;
+    row.HasSystemTime = true;
     ++revision_;
     emit dataChanged(index(n - 1, SystemTimeColumn), index(n - 1, SystemTimeColumn));
     emit RowWritten(n - 1);
@@ -214,7 +296,11 @@ void TimingQueueModel::Clear()
 
 // ---------------------------------------------------------------- queue
 
-TimingEventQueue::TimingEventQueue() { Reset(); }
+TimingEventQueue::TimingEventQueue()
+    : times_(TimingQueueGrid::Times), dual_(TimingQueueGrid::Dual), speed_(TimingQueueGrid::Speed)
+{
+    Reset();
+}
 
 void TimingEventQueue::Reset()
 {
@@ -249,12 +335,6 @@ void TimingEventQueue::WriteRow(bool dual, int64_t channel, int64_t microTime, i
     row.Channel = channel;
     row.MicroTime = microTime;
     row.InputNum = inputNum;
-    if (channel >= NetTimeChannelBase)
-        row.Input = QLatin1Char('E') + QString::number(channel - NetTimeChannelBase);
-    else
-        row.Input =
-            PadRight(dual ? DualInputFunctionName(channel) : InputFunctionName(channel), 15) + QString::number(channel);
-    row.FromTimer = FromTimerText(channel, microTime);
     // Row n of the grid always holds sequence number n: the number and the
     // row are written together.
     const int n = grid.AppendRow(row);
@@ -281,7 +361,7 @@ void TimingEventQueue::WriteRow(bool dual, int64_t channel, int64_t microTime, i
     }
 
     const int32_t now = NowMs();
-    grid.SetSystemTime(n, ClockText(now), now / 1000 * 1000);
+    grid.SetSystemTime(n, now / 1000 * 1000);
 }
 
 void TimingEventQueue::AddTime(int64_t Channel, int64_t DualChannel, int64_t MicroTime, int64_t InputNum)
@@ -313,13 +393,10 @@ void TimingEventQueue::CheckTimeForSpeedTrap(int64_t Channel, int64_t MicroTime)
             row.Seq = speed_.EventCount() + 1;
             row.Channel = Channel;
             row.MicroTime = MicroTime;
-            row.Input = QString::number(Channel);
-            row.FromTimer = FromTimerText(Channel, MicroTime);
-            row.Action = QStringLiteral("Speed ") + QString::number(n) +
-                         (isStart ? QStringLiteral(" Start") : QStringLiteral(" End"));
+            row.Action = SpeedAction(n, isStart);
             const int32_t now = NowMs();
-            row.SystemTime = ClockText(now);
             row.SystemTimeMs = now / 1000 * 1000;
+            row.HasSystemTime = true;
             speed_.AppendRow(row);
 
             if (IsTimingScreenShowing() && CurrentHalf().NonComp.Header.STData.STNumSTs >= n) {
@@ -341,24 +418,24 @@ bool TimingEventQueue::Available(bool dual, int32_t& TSequence, int32_t& Channel
 {
     const TimingQueueModel& grid = dual ? dual_ : times_;
     const int32_t last = dual ? timeSequenceDual_ : timeSequence_;
-    if (TSequence >= last || last < 1)
-        return false;
     // Row n holds sequence n, so the first row after TSequence is found
     // directly; only used rows after it are passed over, once.
     int n = TSequence < 0 ? 1 : TSequence + 1;
     TSequence = n;
-    while (n < last && !grid.Row(n).Action.isEmpty()) {
+    const TimingQueueRow* used = &grid.Row(n);
+    while (!used->Action.isEmpty()) {
+        if (n >= last)
+            return false;
         ++n;
         TSequence = n;
+        used = &grid.Row(n);
     }
-    const TimingQueueRow& row = grid.Row(n);
-    if (!row.Action.isEmpty())
-        return false;
+    const TimingQueueRow& row = *used;
     const int32_t channel = ToInt32(row.Channel);
     int64_t micro = 0;
     if (IsNetDnf(row.Channel, row.MicroTime))
         micro = -1000;
-    else if (!row.FromTimer.isEmpty())
+    else if (row.ShowsTime)
         micro = row.MicroTime;  // the grid shows the time to the microsecond
     Channel = channel;
     MicroTime = micro;
@@ -369,6 +446,9 @@ bool TimingEventQueue::Available(bool dual, int32_t& TSequence, int32_t& Channel
 bool TimingEventQueue::TimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {
     try {
+        // Nothing new, the answer of most polls, before any call.
+        if (TSequence >= timeSequence_ || timeSequence_ < 1)
+            return false;
         return Available(false, TSequence, Channel, MicroTime, STime);
     }
     LOG_CATCH(Unit, 10303)
@@ -378,6 +458,8 @@ bool TimingEventQueue::TimeAvailable(int32_t& TSequence, int32_t& Channel, int64
 bool TimingEventQueue::DualTimeAvailable(int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime)
 {
     try {
+        if (TSequence >= timeSequenceDual_ || timeSequenceDual_ < 1)
+            return false;
         return Available(true, TSequence, Channel, MicroTime, STime);
     }
     LOG_CATCH(Unit, 10304)

@@ -42,24 +42,41 @@ QString InputFunctionName(int64_t channel);
 QString DualInputFunctionName(int64_t channel);
 
 // ---------------------------------------------------------------- rows and grids
-// One event row, with its cell texts as shown and the values they stand for.
+// The grid a row belongs to; it decides the row's Input text.
+enum class TimingQueueGrid : uint8_t { Times, Dual, Speed };
+
+// One event row: the values queued. The cell texts are formed from them when
+// asked for, so writing a row allocates nothing (a timer line waits while its
+// row is written).
 struct TimingQueueRow {
-    int32_t Seq = 0;           // Seq #: the sequence number (speed grid: the row number)
-    int64_t Channel = 0;       // the channel queued (speed grid: the timer input)
-    int64_t MicroTime = 0;     // the time queued in microseconds; -1 = net-time DNF
-    QString Input;             // "Finish         2", "E42"; speed grid: the input number
-    QString FromTimer;         // "10:00:00.000000" trimmed, or "DNF"
-    QString Action;            // empty while unused
-    QString SystemTime;        // the computer's clock when queued, "hh:nn:ss"
-    int32_t SystemTimeMs = 0;  // the same in milliseconds since midnight
-    int64_t InputNum = 0;      // the timer input the impulse came on (1000 + bib for a net time); 0 unknown
+    int32_t Seq = 0;             // Seq #: the sequence number (speed grid: the row number)
+    int32_t SystemTimeMs = 0;    // the computer's clock when queued, ms since midnight (whole seconds)
+    int64_t Channel = 0;         // the channel queued (speed grid: the timer input)
+    int64_t MicroTime = 0;       // the time queued in microseconds; -1 = net-time DNF
+    int64_t InputNum = 0;        // the timer input the impulse came on (1000 + bib for a net time); 0 unknown
+    QString Action;              // empty while unused; the queue's own actions are shared texts
+    TimingQueueGrid Grid = TimingQueueGrid::Times;  // set by the grid the row is appended to
+    bool HasSystemTime = false;  // whether the System Time was written
+    bool ShowsTime = false;      // whether FromTimer() is not empty; set with Grid
+
+    // "Finish         2", "E42"; speed grid: the input number.
+    QString Input() const;
+    // "10:00:00.000000" trimmed, "DNF", or empty for a time the grid shows
+    // empty.
+    QString FromTimer() const;
+    // "hh:nn:ss" of SystemTimeMs; empty until it is written.
+    QString SystemTime() const;
+    // Whether FromTimer() of those values is not empty, without forming it.
+    static bool FromTimerShown(int64_t channel, int64_t microTime);
 };
 
 // The rows of a grid in blocks that never move: an append never copies the
-// rows held, however many there are (a timer line waits while its row is
-// written), and a reference to a row stays good until the grid is cleared.
-// A block is only room: each row is made in it when it is appended, so a
-// new block costs one allocation and nothing else.
+// rows held, however many there are, and a reference to a row stays good
+// until the grid is cleared. A block is only room: each row is made in it
+// when it is appended. One spare block is kept ready, every page of it
+// written once, so the append that needs a new block takes memory the system
+// has already handed over; PrepareSpare makes the next spare away from the
+// line's path. Without a spare an append allocates its block itself.
 class TimingQueueRows {
 public:
     TimingQueueRows();
@@ -72,16 +89,26 @@ public:
     TimingQueueRow& operator[](std::size_t i) { return blocks_[i >> BlockBits].get()[i & BlockMask]; }
     const TimingQueueRow& operator[](std::size_t i) const { return blocks_[i >> BlockBits].get()[i & BlockMask]; }
     void push_back(const TimingQueueRow& row);
+    // Destroys the rows and frees their blocks; the spare is kept.
     void clear();
+
+    bool HasSpare() const { return spare_ != nullptr; }
+    // Allocates the spare block and writes every page of it (nothing when
+    // one is ready).
+    void PrepareSpare();
+
+    static constexpr std::size_t BlockSize = std::size_t{1} << 8;
 
 private:
     struct FreeBlock {
         void operator()(TimingQueueRow* block) const;
     };
+    using Block = std::unique_ptr<TimingQueueRow, FreeBlock>;
+    static Block NewBlock();
     static constexpr std::size_t BlockBits = 8;
-    static constexpr std::size_t BlockSize = std::size_t{1} << BlockBits;
     static constexpr std::size_t BlockMask = BlockSize - 1;
-    std::vector<std::unique_ptr<TimingQueueRow, FreeBlock>> blocks_;
+    std::vector<Block> blocks_;
+    Block spare_;
     std::size_t size_ = 0;
 };
 
@@ -94,6 +121,8 @@ public:
     enum Column { SeqColumn = 0, InputColumn, FromTimerColumn, ActionColumn, SystemTimeColumn, ColumnCount };
 
     explicit TimingQueueModel(QObject* parent = nullptr);
+    // The grid the model is: the rows appended to it belong to it.
+    explicit TimingQueueModel(TimingQueueGrid grid, QObject* parent = nullptr);
 
     // Model rows: the events, or the single empty row of a fresh grid.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -110,12 +139,17 @@ public:
     const TimingQueueRow& Row(int n) const;
     // Grows by one on every written row and every changed Action.
     quint64 Revision() const { return revision_; }
+    // Whether the block for the rows after the current block is ready.
+    bool SpareReady() const { return rows_.HasSpare(); }
 
     // Writers (the queue).
-    // Appends an event row (filling the empty row of a fresh grid).
+    // Appends an event row (filling the empty row of a fresh grid); the row
+    // takes this grid as its Grid. When it used up the spare block, the next
+    // one is prepared when the event loop next runs.
     int AppendRow(const TimingQueueRow& row);
     void SetAction(int n, const QString& action);
-    void SetSystemTime(int n, const QString& text, int32_t ms);
+    // The System Time of row n: ms since midnight, shown "hh:nn:ss".
+    void SetSystemTime(int n, int32_t ms);
     // Back to a fresh grid.
     void Clear();
 
@@ -125,8 +159,13 @@ signals:
     void RowWritten(int modelRow);
 
 private:
+    // The row's Grid and ShowsTime, from this grid and the row's values.
+    void Stamp(TimingQueueRow& row) const;
+
     TimingQueueRows rows_;
     quint64 revision_ = 0;
+    TimingQueueGrid grid_ = TimingQueueGrid::Times;
+    bool sparePosted_ = false;
 };
 
 // ---------------------------------------------------------------- the queue
@@ -198,6 +237,7 @@ private:
     const TimingDataType& Data() const;
     int32_t NowMs() const;
     void WriteRow(bool dual, int64_t channel, int64_t microTime, int64_t inputNum);
+    // The walk of TimeAvailable / DualTimeAvailable once a newer event exists.
     bool Available(bool dual, int32_t& TSequence, int32_t& Channel, int64_t& MicroTime, int32_t& STime);
 
     TimingQueueModel times_;

@@ -247,14 +247,14 @@ TEST_F(LanStreamTest, DefaultMappingsReachTheGridsToTheMicrosecond)
 
     const TimingQueueModel& times = TimingQueue().TimesGrid();
     ASSERT_EQ(times.EventCount(), 3);
-    EXPECT_EQ(times.Row(1).Input, QStringLiteral("Finish         2"));
-    EXPECT_EQ(times.Row(1).FromTimer, QStringLiteral("10:20:30.456780"));
+    EXPECT_EQ(times.Row(1).Input(), QStringLiteral("Finish         2"));
+    EXPECT_EQ(times.Row(1).FromTimer(), QStringLiteral("10:20:30.456780"));
     EXPECT_EQ(times.Row(1).MicroTime, Tod + 780);
-    EXPECT_EQ(times.Row(2).Input, QStringLiteral("E12"));
+    EXPECT_EQ(times.Row(2).Input(), QStringLiteral("E12"));
     EXPECT_EQ(times.Row(2).MicroTime, Net1 + 600);
     EXPECT_EQ(times.Row(3).Channel, 1);
     EXPECT_EQ(times.Row(3).MicroTime, Tod + 700);
-    EXPECT_EQ(times.Row(3).FromTimer, QStringLiteral("10:20:30.456700"));
+    EXPECT_EQ(times.Row(3).FromTimer(), QStringLiteral("10:20:30.456700"));
 
     const TimingQueueModel& dual = TimingQueue().DualGrid();
     ASSERT_GE(dual.EventCount(), 1);

@@ -47,7 +47,7 @@ std::vector<ShownRow> Rows(TimingQueueModel& grid)
     std::vector<ShownRow> rows;
     for (int n = 1; n <= grid.EventCount(); ++n) {
         const TimingQueueRow& r = grid.Row(n);
-        rows.push_back({r.Seq, r.Channel, r.MicroTime, r.Input, r.FromTimer});
+        rows.push_back({r.Seq, r.Channel, r.MicroTime, r.Input(), r.FromTimer()});
     }
     return rows;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <map>
 #include <random>
 #include <vector>
@@ -112,39 +114,100 @@ TEST_F(TimingQueueTest, FreshGridFillsItsEmptyRowThenAppends)
                               grid.data(grid.index(0, 2)).toString(), grid.data(grid.index(0, 3)).toString(),
                               grid.data(grid.index(0, 4)).toString()};
     EXPECT_EQ(row1, QStringList({"1", "Finish         2", "10:00:00.012345", "", "10:05:07"}));
-    EXPECT_EQ(timesRow(2).Input, QStringLiteral("Int 1          3"));
+    EXPECT_EQ(timesRow(2).Input(), QStringLiteral("Int 1          3"));
     EXPECT_EQ(queue().TimeSequence(), 2);
     EXPECT_EQ(queue().DualGrid().EventCount(), 0);
     EXPECT_EQ(ErrorCount(), 0);
 }
 
+// Every kind of row gives its cells' texts from its values: the Input text
+// of its grid, the time or "DNF", and the System Time once it is written (a
+// line whose filter check fails keeps the row as far as it got).
+TEST_F(TimingQueueTest, CellTextsOfEveryGrid)
+{
+    data.STStart[1] = 5;
+    AddTime(0, 0, At(10, 0, 0), 5);         // speed trap only
+    AddTime(0, 4, At(10, 0, 1) + 20, 4);    // dual only
+    AddTime(1042, 0, -1, 1042);             // net-time DNF
+    AddTime(3, 0, 2147483648LL * 1000, 3);  // beyond the filter's milliseconds
+    EXPECT_EQ(ErrorCount(), 1);
+
+    auto cells = [](const TimingQueueModel& grid, int row) {
+        QStringList texts;
+        for (int c = 0; c < TimingQueueModel::ColumnCount; ++c)
+            texts << grid.data(grid.index(row, c)).toString();
+        return texts;
+    };
+    EXPECT_EQ(cells(queue().SpeedGrid(), 0),
+              QStringList({"1", "5", "10:00:00.000000", "Speed 1 Start", "10:05:07"}));
+    EXPECT_EQ(cells(queue().DualGrid(), 0), QStringList({"1", "Right Finish   4", "10:00:01.000020", "", "10:05:07"}));
+    EXPECT_EQ(cells(queue().TimesGrid(), 0), QStringList({"1", "E42", "DNF", "", "10:05:07"}));
+    EXPECT_EQ(cells(queue().TimesGrid(), 1), QStringList({"2", "Int 1          3", "", "", ""}));
+    EXPECT_EQ(timesRow(2).SystemTime(), QString());
+    EXPECT_EQ(dualRow(1).SystemTime(), QStringLiteral("10:05:07"));
+    EXPECT_EQ(dualRow(1).SystemTimeMs, (10 * 3600 + 5 * 60 + 7) * 1000);
+}
+
 // Rows never move: a row held by reference while thousands of lines are
 // queued stays where it was and keeps its values, across the blocks rows
-// are kept in, and a cleared grid starts afresh.
+// are kept in, whether the event loop runs between the lines (each new block
+// is then made ready ahead) or not (the line makes it); a cleared grid keeps
+// its ready block and starts afresh.
 TEST_F(TimingQueueTest, RowsStayInPlaceWhileTheQueueGrows)
 {
-    TimingQueueModel& grid = queue().TimesGrid();
-    AddTime(2, 0, At(10, 0, 0), 2);
-    const TimingQueueRow& first = grid.Row(1);
-    const TimingQueueRow* const where = &first;
     constexpr int Lines = 5000;
-    for (int i = 2; i <= Lines; ++i)
-        AddTime(2, 0, At(10, 0, 0) + int64_t{i} * 3000000, 2);
-    EXPECT_EQ(&grid.Row(1), where);
-    EXPECT_EQ(first.Seq, 1);
-    EXPECT_EQ(first.FromTimer, QStringLiteral("10:00:00.000000"));
-    ASSERT_EQ(grid.EventCount(), Lines);
-    for (int n : {511, 512, 513, 1024, 1025, Lines})
-        EXPECT_EQ(grid.Row(n).Seq, n) << n;
-    queue().SetTimeAction(513, QStringLiteral("Finish 7"));
-    EXPECT_EQ(grid.data(grid.index(512, TimingQueueModel::ActionColumn)).toString(), QStringLiteral("Finish 7"));
+    constexpr int Block = static_cast<int>(TimingQueueRows::BlockSize);
+    auto lineTime = [](int n) { return At(10, 0, 0) + int64_t{n} * 3000000; };
+    TimingQueueModel& grid = queue().TimesGrid();
+    for (bool eventLoop : {true, false}) {
+        SCOPED_TRACE(eventLoop ? "event loop" : "no event loop");
+        queue().Reset();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid.SpareReady());
 
+        AddTime(2, 0, lineTime(1), 2);
+        EXPECT_FALSE(grid.SpareReady());  // the first row took it
+        const TimingQueueRow& first = grid.Row(1);
+        const TimingQueueRow* const where = &first;
+        int notReady = 0;
+        for (int i = 2; i <= Lines; ++i) {
+            if (eventLoop) {
+                QCoreApplication::processEvents();
+                notReady += grid.SpareReady() ? 0 : 1;
+            }
+            AddTime(2, 0, lineTime(i), 2);
+        }
+        EXPECT_EQ(notReady, 0);
+        if (!eventLoop) {
+            EXPECT_FALSE(grid.SpareReady());
+        }
+
+        EXPECT_EQ(&grid.Row(1), where);
+        EXPECT_EQ(first.Seq, 1);
+        EXPECT_EQ(first.Input(), QStringLiteral("Finish         2"));
+        EXPECT_EQ(first.FromTimer(), QStringLiteral("10:00:03.000000"));
+        EXPECT_EQ(first.SystemTime(), QStringLiteral("10:05:07"));
+        ASSERT_EQ(grid.EventCount(), Lines);
+        for (int n : {Block, Block + 1, 2 * Block, 2 * Block + 1, 4 * Block + 1, Lines}) {
+            EXPECT_EQ(grid.Row(n).Seq, n) << n;
+            EXPECT_EQ(grid.Row(n).MicroTime, lineTime(n)) << n;
+            EXPECT_EQ(grid.Row(n).FromTimer(), TrimText(FormatMicroseconds(lineTime(n), 15))) << n;
+            EXPECT_TRUE(grid.Row(n).Action.isEmpty()) << n;
+        }
+        queue().SetTimeAction(Block + 1, QStringLiteral("Finish 7"));
+        EXPECT_EQ(grid.data(grid.index(Block, TimingQueueModel::ActionColumn)).toString(),
+                  QStringLiteral("Finish 7"));
+    }
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid.SpareReady());
     queue().Reset();
+    EXPECT_TRUE(grid.SpareReady());
     EXPECT_EQ(grid.EventCount(), 0);
     EXPECT_EQ(grid.rowCount(), 1);
     AddTime(2, 0, At(11, 0, 0), 2);
     EXPECT_EQ(grid.Row(1).Seq, 1);
-    EXPECT_EQ(grid.Row(1).FromTimer, QStringLiteral("11:00:00.000000"));
+    EXPECT_EQ(grid.Row(1).FromTimer(), QStringLiteral("11:00:00.000000"));
     EXPECT_EQ(ErrorCount(), 0);
 }
 
@@ -153,7 +216,7 @@ TEST_F(TimingQueueTest, ChannelsDecideTheGrids)
     AddTime(0, 3, At(10, 0, 0), 3);  // dual only
     EXPECT_EQ(queue().TimesGrid().EventCount(), 0);
     ASSERT_EQ(queue().DualGrid().EventCount(), 1);
-    EXPECT_EQ(dualRow(1).Input, QStringLiteral("Right Start    3"));
+    EXPECT_EQ(dualRow(1).Input(), QStringLiteral("Right Start    3"));
 
     for (int64_t channel : {-1LL, 17LL, 999LL})
         AddTime(channel, channel, At(10, 0, 0), 1);
@@ -161,8 +224,8 @@ TEST_F(TimingQueueTest, ChannelsDecideTheGrids)
     EXPECT_EQ(queue().DualGrid().EventCount(), 1);
 
     AddTime(16, 16, At(10, 0, 0), 16);  // channels without a name still queue
-    EXPECT_EQ(timesRow(1).Input, QString(15, QLatin1Char(' ')) + QStringLiteral("16"));
-    EXPECT_EQ(dualRow(2).Input, QString(15, QLatin1Char(' ')) + QStringLiteral("16"));
+    EXPECT_EQ(timesRow(1).Input(), QString(15, QLatin1Char(' ')) + QStringLiteral("16"));
+    EXPECT_EQ(dualRow(2).Input(), QString(15, QLatin1Char(' ')) + QStringLiteral("16"));
     EXPECT_EQ(queue().TimeSequenceDual(), 2);
 }
 
@@ -171,12 +234,12 @@ TEST_F(TimingQueueTest, NetTimesQueueInBothGridsUnfiltered)
     AddTime(1042, 1042, -1, 1042);
     AddTime(1042, 1042, 62345000, 1042);
     AddTime(1000, 1000, -1, 1000);  // bib 0: no DNF text, the time reads 0
-    EXPECT_EQ(timesRow(1).Input, QStringLiteral("E42"));
-    EXPECT_EQ(timesRow(1).FromTimer, QStringLiteral("DNF"));
-    EXPECT_EQ(dualRow(1).Input, QStringLiteral("E42"));
-    EXPECT_EQ(dualRow(1).FromTimer, QStringLiteral("DNF"));
-    EXPECT_EQ(timesRow(2).FromTimer, QStringLiteral("1:02.345000"));
-    EXPECT_EQ(timesRow(3).FromTimer, QString());
+    EXPECT_EQ(timesRow(1).Input(), QStringLiteral("E42"));
+    EXPECT_EQ(timesRow(1).FromTimer(), QStringLiteral("DNF"));
+    EXPECT_EQ(dualRow(1).Input(), QStringLiteral("E42"));
+    EXPECT_EQ(dualRow(1).FromTimer(), QStringLiteral("DNF"));
+    EXPECT_EQ(timesRow(2).FromTimer(), QStringLiteral("1:02.345000"));
+    EXPECT_EQ(timesRow(3).FromTimer(), QString());
 
     int32_t seq = 0, dualSeq = 0;
     const std::vector<std::pair<int32_t, int64_t>> expected = {{1042, -1000}, {1042, 62345000}, {1000, 0}};
@@ -396,7 +459,7 @@ TEST_F(TimingQueueTest, ReadTimeMatchesTheGridText)
         AddTime(1000 + 5, 0, t, 1005);  // a net time: never filtered
         const Event e = poll(seq);
         ASSERT_TRUE(e.ok);
-        QString text = queue().TimesGrid().Row(e.seq).FromTimer;
+        QString text = queue().TimesGrid().Row(e.seq).FromTimer();
         ParseResultStatus(text);
         EXPECT_EQ(e.micro, StrToInt64Safe(text)) << t;
     }
@@ -426,11 +489,11 @@ TEST_F(TimingQueueTest, SpeedTrapsRouteToTheAlpineScreen)
     const TimingQueueModel& speed = queue().SpeedGrid();
     std::vector<QString> actions;
     for (int n = 1; n <= speed.EventCount(); ++n)
-        actions.push_back(speed.Row(n).Input + QLatin1Char('|') + speed.Row(n).Action);
+        actions.push_back(speed.Row(n).Input() + QLatin1Char('|') + speed.Row(n).Action);
     EXPECT_EQ(actions, (std::vector<QString>{"5|Speed 1 Start", "5|Speed 1 Start", "6|Speed 1 End", "6|Speed 2 Start",
                                              "6|Speed 1 End", "6|Speed 2 Start"}));
     EXPECT_EQ(speed.Row(6).Seq, 6);
-    EXPECT_EQ(speed.Row(1).FromTimer, QStringLiteral("10:00:00.000000"));
+    EXPECT_EQ(speed.Row(1).FromTimer(), QStringLiteral("10:00:00.000000"));
     EXPECT_EQ(single.calls, (std::vector<QString>{QStringLiteral("start 1 %1").arg(At(10, 0, 1)),
                                                   QStringLiteral("end 1 %1").arg(At(10, 0, 2))}));
     EXPECT_EQ(threeRun.calls, (std::vector<QString>{QStringLiteral("end 1 %1").arg(At(10, 0, 3))}));

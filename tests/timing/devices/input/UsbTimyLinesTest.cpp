@@ -144,7 +144,7 @@ TEST_F(UsbTimyLinesTest, ProgramDecoderQueuesWithTheTimysMapping)
     TimingQueueModel& times = TimingQueue().TimesGrid();
     ASSERT_EQ(times.EventCount(), 1);
     EXPECT_EQ(times.Row(1).Channel, 2);
-    EXPECT_EQ(times.Row(1).FromTimer, QStringLiteral("10:20:30.456700"));
+    EXPECT_EQ(times.Row(1).FromTimer(), QStringLiteral("10:20:30.456700"));
     EXPECT_EQ(times.Row(1).InputNum, 2);
 
     TimingQueueModel& dual = TimingQueue().DualGrid();
