@@ -1043,7 +1043,10 @@ XMLElementView XMLReader::NextElement()
         return e;
     }
     LOG_CATCH(Unit, 502)
-    return XMLElementView{};
+    // Every path returns e itself, so the view is built where the caller
+    // keeps it (a copy of it just written is a stall on every line).
+    e = XMLElementView{};
+    return e;
 }
 
 XMLElementType XMLReader::XMLReadElement()
