@@ -8,6 +8,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <limits>
 #include <optional>
 #include <string>
@@ -185,11 +188,60 @@ void MarkBytes(const char* b, const char* e, XMLLineMarks& m)
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same scan 32 bytes at a time, for processors that have the wider
+// instructions: a line of the file (about 40 bytes with its indentation)
+// then takes two steps instead of three.
+__attribute__((target("avx2"))) const char* ScanLineWide(const char* p, const char* end, XMLLineMarks& m)
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lt = _mm256_set1_epi8('<');
+    const __m256i gt = _mm256_set1_epi8('>');
+    const __m256i amp = _mm256_set1_epi8('&');
+    const __m256i blank = _mm256_set1_epi8(' ');
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const uint32_t lfMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
+        const uint32_t keep = lfMask ? (uint32_t{1} << __builtin_ctz(lfMask)) - 1 : 0xFFFFFFFFu;
+        if (!m.first) {
+            const uint32_t blanks = static_cast<uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(v, blank), blank)));
+            if (const uint32_t shown = ~blanks & keep)
+                m.first = p + __builtin_ctz(shown);
+        }
+        const uint32_t gtMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, gt))) & keep;
+        const uint32_t ltMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lt))) & keep;
+        const uint32_t crMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))) & keep;
+        const uint32_t ampMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, amp))) & keep;
+        if (gtMask && !m.gt)
+            m.gt = p + __builtin_ctz(gtMask);
+        if (ltMask)
+            m.lt = p + 31 - __builtin_clz(ltMask);
+        m.amp = m.amp || ampMask != 0;
+        m.crs += __builtin_popcount(crMask);
+        if (lfMask)
+            return p + __builtin_ctz(lfMask);
+        p += 32;
+    }
+    return p;
+}
+
+const bool HasWideScan = __builtin_cpu_supports("avx2");
+#endif
+
 // The end of the line that begins at b (its LF, or end when it has none),
 // with the line's marks, in one pass over its bytes.
 const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
 {
     const char* p = b;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideScan) {
+        p = ScanLineWide(p, end, m);
+        if (p < end && *p == '\n')
+            return p;
+    }
+#endif
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
@@ -991,7 +1043,10 @@ XMLElementView XMLReader::NextElement()
         return e;
     }
     LOG_CATCH(Unit, 502)
-    return XMLElementView{};
+    // Every path returns e itself, so the view is built where the caller
+    // keeps it (a copy of it just written is a stall on every line).
+    e = XMLElementView{};
+    return e;
 }
 
 XMLElementType XMLReader::XMLReadElement()
