@@ -2019,9 +2019,9 @@ void OpenRaceFile(const QString& fileName, XMLReader& reader)
 
 // The old race is freed behind the load. Destroying a race's many strings
 // is a good part of a load, so the record the loaded race replaced goes to a
-// worker thread that destroys it and builds a fresh record in its place; the
-// next load reads into that record. At most one record is in the worker's
-// hands: the next load, and the end of the program, wait for it first.
+// worker thread that destroys it. At most one record is in the worker's
+// hands: the next load, and the end of the program, wait for it first, so
+// freed races never pile up.
 class OldRaceFreeing {
 public:
     OldRaceFreeing() = default;
@@ -2029,26 +2029,13 @@ public:
     OldRaceFreeing& operator=(const OldRaceFreeing&) = delete;
     ~OldRaceFreeing() { Wait(); }
 
-    // A fresh record for a load: the one the worker built, else a new one.
-    std::unique_ptr<RaceType> Fresh()
-    {
-        Wait();
-        if (fresh_)
-            return std::move(fresh_);
-        return std::make_unique<RaceType>();
-    }
-
     // Frees the record behind the caller (at once when no thread can start).
     void Free(std::unique_ptr<RaceType> old)
     {
         Wait();
         RaceType* record = old.get();
         try {
-            worker_ = std::thread([this, record] {
-                std::destroy_at(record);
-                std::construct_at(record);
-                fresh_.reset(record);
-            });
+            worker_ = std::thread([record] { delete record; });
             old.release();
         } catch (const std::system_error&) {
             old.reset();
@@ -2063,7 +2050,6 @@ public:
 
 private:
     std::thread worker_;
-    std::unique_ptr<RaceType> fresh_;  // written by the worker, read after the join
 };
 
 OldRaceFreeing& OldRaceFreer()
@@ -2121,7 +2107,9 @@ bool LoadRaceFile(const QString& fileName)
         auto reader = std::make_unique<XMLReader>();
         OpenRaceFile(fileName, *reader);
 
-        auto loaded = OldRaceFreer().Fresh();
+        // The race freed behind the last load is gone first.
+        OldRaceFreer().Wait();
+        auto loaded = std::make_unique<RaceType>();
         loaded->CurrentSex = 1;
         SetGraphicsToDefault(loaded->ReportGraphics);
         {

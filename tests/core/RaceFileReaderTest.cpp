@@ -793,10 +793,18 @@ TEST_F(RaceFileReaderTest, AHalfHoldsAtMost500OfEachKind)
 TEST_F(RaceFileReaderTest, HiddenCompetitorsLeaveNothingInTheCompetitorSlots)
 {
     const QStringList women{
-        QStringLiteral("<Comp>"),   QStringLiteral("<Bib>1</Bib>"),           QStringLiteral("<Team>T1</Team>"),
-        QStringLiteral("</Comp>"),  QStringLiteral("<Comp>"),                 QStringLiteral("<Bib>2</Bib>"),
-        QStringLiteral("<Team>H</Team>"), QStringLiteral("<ParaFactor>7</ParaFactor>"), QStringLiteral("<Hidden>Y</Hidden>"),
-        QStringLiteral("</Comp>"),  QStringLiteral("<Comp>"),                 QStringLiteral("<Bib>3</Bib>"),
+        QStringLiteral("<Comp>"),
+        QStringLiteral("<Bib>1</Bib>"),
+        QStringLiteral("<Team>T1</Team>"),
+        QStringLiteral("</Comp>"),
+        QStringLiteral("<Comp>"),
+        QStringLiteral("<Bib>2</Bib>"),
+        QStringLiteral("<Team>H</Team>"),
+        QStringLiteral("<ParaFactor>7</ParaFactor>"),
+        QStringLiteral("<Hidden>Y</Hidden>"),
+        QStringLiteral("</Comp>"),
+        QStringLiteral("<Comp>"),
+        QStringLiteral("<Bib>3</Bib>"),
         QStringLiteral("</Comp>"),
     };
     ASSERT_TRUE(Load(RaceLines({}, women)));
@@ -854,8 +862,8 @@ QStringList BusyCompetitors(int count, bool hidden)
 }
 }  // namespace
 
-// The race a load replaces is freed behind it and its record reused: loads
-// in a row each give what the same file gives a first load.
+// The race a load replaces is freed behind it: loads in a row each give what
+// the same file gives a first load.
 TEST_F(RaceFileReaderTest, LoadsInARowEachGiveTheirOwnFile)
 {
     const QStringList small = RaceLines(Comps(2, false), Comps(1, true));
