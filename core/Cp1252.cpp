@@ -1,6 +1,11 @@
 #include "core/Cp1252.h"
 
 #include <QFile>
+#include <cstdint>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/ErrorLog.h"
 
@@ -68,7 +73,25 @@ QString DecodeCp1252(const char* data, qsizetype size)
         QString text(size, Qt::Uninitialized);
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         const auto* in = reinterpret_cast<const unsigned char*>(data);
-        for (qsizetype i = 0; i < size; ++i) {
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight ASCII bytes at a time (most of a race file's text): each byte
+        // widens to its own character.
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, sizeof word);
+            if (word & 0x8080808080808080ULL) {
+                for (qsizetype j = i; j < i + 8; ++j) {
+                    const unsigned char b = in[j];
+                    out[j] = (b & 0xE0) == 0x80 ? HighTable[b - 0x80] : char16_t(b);
+                }
+                continue;
+            }
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+        }
+#endif
+        for (; i < size; ++i) {
             const unsigned char b = in[i];
             out[i] = (b & 0xE0) == 0x80 ? HighTable[b - 0x80] : char16_t(b);
         }

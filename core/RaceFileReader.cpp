@@ -12,9 +12,12 @@
 #include <immintrin.h>
 #endif
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "core/ChangeQueue.h"
 #include "core/ChangeStamps.h"
@@ -363,7 +366,7 @@ QString Unescape(const ByteView& v, bool utf8)
 // The audit lines and passwords: hexadecimal digits read straight from the
 // line's bytes, or from the value's text when it is escaped or holds
 // characters of more than one byte.
-QString UnscrambleValue(int start, const ValueView& v)
+QString UnscrambleValue(int start, const ValueView& v, QStringView key)
 {
     if (!v.escaped) {
         // Bytes beyond ASCII read as their characters first, so a bad digit
@@ -372,9 +375,9 @@ QString UnscrambleValue(int start, const ValueView& v)
         for (qsizetype i = 0; i < v.size && plain; ++i)
             plain = static_cast<unsigned char>(v.data[i]) < 0x80;
         if (plain)
-            return UnscrambleHexLatin1(start, v.data, v.size);
+            return UnscrambleHexLatin1(start, v.data, v.size, key);
     }
-    return UnscrambleHex(start, v.Text());
+    return UnscrambleHex(start, v.Text(), key);
 }
 
 // The value trimmed of every character up to the blank.
@@ -716,7 +719,7 @@ private:
 
 // ==================================================================== sources
 
-XMLReader::XMLReader() : scratch_(std::make_unique<CompetitorType>()) {}
+XMLReader::XMLReader() = default;
 
 XMLReader::XMLReader(QStringList lines) : XMLReader() { UseLines(std::move(lines)); }
 
@@ -1168,9 +1171,9 @@ void XMLReader::XMLReadRunTime(const QString& containerName, TimeType& run)
             {QStringLiteral("Alt2Fini"), [](XMLReader&, R& r, const E& e) { r.Alt2Fini = e.IntValue; }},
             {QStringLiteral("Alt2Elapsed"), [](XMLReader&, R& r, const E& e) { r.Alt2Elapsed = e.IntValue; }},
             {QStringLiteral("Audit"),
-             [](XMLReader&, R& r, const E& e) {
+             [](XMLReader& x, R& r, const E& e) {
                  if (auto* p = Entry(r.Audit, e.Index))
-                     *p = UnscrambleValue(e.Index, e.Value);
+                     *p = UnscrambleValue(e.Index, e.Value, x.ReadScramblerKey());
              }},
             {QStringLiteral("TeleGate"), [](XMLReader&, R& r, const E& e) { r.TeleGate = Int32Of(e); }},
             {QStringLiteral("TeleJump"), [](XMLReader&, R& r, const E& e) { r.TeleJump = Int32Of(e); }},
@@ -1510,7 +1513,7 @@ void XMLReader::XMLReadFISLiveData(FISLiveDataType& fisLive)
             else if (e.Tag == u"FISLivePassword")  // older files: as typed
                 fisLive.FISLivePassword = e.Value;
             else if (e.Tag == u"FISLivePasswordX")
-                fisLive.FISLivePassword = UnscrambleValue(1, e.Value);
+                fisLive.FISLivePassword = UnscrambleValue(1, e.Value, ReadScramblerKey());
         }
     }
     LOG_CATCH(Unit, 581)
@@ -1818,6 +1821,15 @@ bool XMLReader::XMLReadComp(CompetitorType& competitor)
 
 // ==================================================================== a half
 
+// The scrambler key, fetched at the first scrambled value and kept for the
+// rest of the read: the setting does not change while a file is read.
+QStringView XMLReader::ReadScramblerKey()
+{
+    if (!scramblerKey_)
+        scramblerKey_ = ScramblerKey();
+    return *scramblerKey_;
+}
+
 void XMLReader::Refuse(const QString& message)
 {
     if (refusal_.isEmpty() && FirstSaveError().isEmpty())
@@ -1827,21 +1839,38 @@ void XMLReader::Refuse(const QString& message)
 
 // The competitor just read goes to the next competitor slot, or to the next
 // hidden slot when it is marked hidden; each kind holds at most 500.
+// Slots past a half's counts are fresh records, so a competitor is read
+// straight into the next competitor slot; one that turns out hidden trades
+// places with the fresh hidden slot, which leaves the competitor slot fresh
+// again. Only when every competitor slot is taken is the competitor read
+// into the scratch record (a hidden one still has room).
 void XMLReader::PlaceCompetitor(SexType& half)
 {
-    *scratch_ = CompetitorType{};
-    const bool hidden = XMLReadComp(*scratch_);
-    if (hidden) {
-        if (half.NumberHidden >= MaxHiddenCompetitors)
+    if (half.NumberComps < MaxCompetitors) {
+        CompetitorType& slot = half.Comps[half.NumberComps + 1];
+        if (!XMLReadComp(slot)) {
+            ++half.NumberComps;
+            return;
+        }
+        if (half.NumberHidden >= MaxHiddenCompetitors) {
+            slot = CompetitorType{};
             Refuse(QStringLiteral("Too many hidden competitors in race file."));
+        }
         ++half.NumberHidden;
-        half.HiddenComps[half.NumberHidden] = std::move(*scratch_);
-    } else {
-        if (half.NumberComps >= MaxCompetitors)
-            Refuse(QStringLiteral("Too many competitors in race file."));
-        ++half.NumberComps;
-        half.Comps[half.NumberComps] = std::move(*scratch_);
+        std::swap(slot, half.HiddenComps[half.NumberHidden]);
+        return;
     }
+    if (scratch_)
+        *scratch_ = CompetitorType{};
+    else
+        scratch_ = std::make_unique<CompetitorType>();
+    const bool hidden = XMLReadComp(*scratch_);
+    if (!hidden)
+        Refuse(QStringLiteral("Too many competitors in race file."));
+    if (half.NumberHidden >= MaxHiddenCompetitors)
+        Refuse(QStringLiteral("Too many hidden competitors in race file."));
+    ++half.NumberHidden;
+    half.HiddenComps[half.NumberHidden] = std::move(*scratch_);
 }
 
 void XMLReader::XMLReadSex(int sex, SexType& half)
@@ -2043,6 +2072,47 @@ void OpenRaceFile(const QString& fileName, XMLReader& reader)
     reader.UseRaceFileBytes(text.toUtf8(), true);
 }
 
+// The old race is freed behind the load. Destroying a race's many strings
+// is a good part of a load, so the record the loaded race replaced goes to a
+// worker thread that destroys it. At most one record is in the worker's
+// hands: the next load, and the end of the program, wait for it first, so
+// freed races never pile up.
+class OldRaceFreeing {
+public:
+    OldRaceFreeing() = default;
+    OldRaceFreeing(const OldRaceFreeing&) = delete;
+    OldRaceFreeing& operator=(const OldRaceFreeing&) = delete;
+    ~OldRaceFreeing() { Wait(); }
+
+    // Frees the record behind the caller (at once when no thread can start).
+    void Free(std::unique_ptr<RaceType> old)
+    {
+        Wait();
+        RaceType* record = old.get();
+        try {
+            worker_ = std::thread([record] { delete record; });
+            old.release();
+        } catch (const std::system_error&) {
+            old.reset();
+        }
+    }
+
+    void Wait()
+    {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+private:
+    std::thread worker_;
+};
+
+OldRaceFreeing& OldRaceFreer()
+{
+    static OldRaceFreeing freeing;
+    return freeing;
+}
+
 // Steps after a successful parse: the new race replaces the old one, the
 // logs and windows take what was staged, the companion learns of the change.
 void TakeOverLoadedRace(const QString& fileName, RaceType& loaded, const XMLReadStaging& staging)
@@ -2092,6 +2162,8 @@ bool LoadRaceFile(const QString& fileName)
         auto reader = std::make_unique<XMLReader>();
         OpenRaceFile(fileName, *reader);
 
+        // The race freed behind the last load is gone first.
+        OldRaceFreer().Wait();
         auto loaded = std::make_unique<RaceType>();
         loaded->CurrentSex = 1;
         SetGraphicsToDefault(loaded->ReportGraphics);
@@ -2114,6 +2186,8 @@ bool LoadRaceFile(const QString& fileName)
         }
 
         TakeOverLoadedRace(fileName, *loaded, reader->Staging());
+        // loaded now holds the race that was replaced.
+        OldRaceFreer().Free(std::move(loaded));
         try {
             NotifyRaceFileOpened(fileName);
         }

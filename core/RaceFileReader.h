@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,7 @@ private:
     void ReadJudgedRun(JudgedRunType& run);
     void PlaceCompetitor(SexType& half);
     void Refuse(const QString& message);
+    QStringView ReadScramblerKey();
 
     enum class LineEnds { RaceFile, TextFile, Table };
     QByteArray buffer_;
@@ -169,6 +171,7 @@ private:
     QString refusal_;
     std::unique_ptr<CompetitorType> scratch_;
     bool compHidden_ = false;
+    std::optional<QString> scramblerKey_;
     bool sawFreestylePoints_ = false;
 };
 

@@ -140,7 +140,7 @@ int HexValue(Char c)
 }
 
 template <typename Char>
-QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
+QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size, QStringView key)
 {
     // Taking the rest after each pair up to 9999 characters reads at most
     // the first 10001 characters.
@@ -148,8 +148,9 @@ QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
     // A bad start position is the scrambler's own error, raised once the
     // digits have been read.
     const bool badStart = start < 1;
-    const QString key = badStart ? QString() : ScramblerKey();
-    const auto* k = reinterpret_cast<const char16_t*>(key.constData());
+    if (!badStart && key.size() != KeyLength)
+        throw EProgramError("Bad scrambler key");
+    const auto* k = reinterpret_cast<const char16_t*>(key.data());
     const auto refuse = [&](qsizetype i) {
         QString pair;
         for (qsizetype j = i; j < used && j < i + 2; ++j)
@@ -189,17 +190,27 @@ QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size)
 
 QString UnscrambleHex(int start, const QString& hex)
 {
+    return UnscrambleHex(start, hex, start < 1 ? QStringView() : QStringView(ScramblerKey()));
+}
+
+QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size)
+{
+    return UnscrambleHexLatin1(start, hex, size, start < 1 ? QStringView() : QStringView(ScramblerKey()));
+}
+
+QString UnscrambleHex(int start, const QString& hex, QStringView key)
+{
     try {
-        return UnscrambleHexDigits(start, reinterpret_cast<const char16_t*>(hex.constData()), hex.size());
+        return UnscrambleHexDigits(start, reinterpret_cast<const char16_t*>(hex.constData()), hex.size(), key);
     }
     LOG_CATCH(Unit, 3004)
     return QString();
 }
 
-QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size)
+QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size, QStringView key)
 {
     try {
-        return UnscrambleHexDigits(start, hex, size);
+        return UnscrambleHexDigits(start, hex, size, key);
     }
     LOG_CATCH(Unit, 3004)
     return QString();

@@ -44,3 +44,7 @@ QString UnscrambleHex(int start, const QString& hex);
 // UnscrambleHex of hexadecimal digits held as single-byte characters (the
 // bytes of a file line), without a text in between.
 QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size);
+// The same two with the key given: key is ScramblerKey(), taken once by a
+// caller that unscrambles many texts.
+QString UnscrambleHex(int start, const QString& hex, QStringView key);
+QString UnscrambleHexLatin1(int start, const char* hex, qsizetype size, QStringView key);

@@ -32,6 +32,25 @@ TEST_F(Cp1252Test, EveryByteRoundTrips)
     }
 }
 
+// Texts of every length with a byte beyond ASCII at every place (ASCII runs
+// are widened in blocks) decode as their bytes one by one.
+TEST_F(Cp1252Test, LongTextsDecodeAsTheirBytes)
+{
+    for (const char high : {'\x80', '\x9F', '\xE9'}) {
+        for (int size = 0; size <= 40; ++size) {
+            for (int at = -1; at < size; ++at) {
+                QByteArray bytes;
+                for (int i = 0; i < size; ++i)
+                    bytes.append(i == at ? high : static_cast<char>('a' + i % 26));
+                QString expected;
+                for (const char b : bytes)
+                    expected += DecodeCp1252(QByteArray(1, b));
+                ASSERT_EQ(DecodeCp1252(bytes), expected) << size << " " << at;
+            }
+        }
+    }
+}
+
 TEST_F(Cp1252Test, TableCharacters)
 {
     const struct {

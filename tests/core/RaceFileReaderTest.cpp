@@ -787,6 +787,121 @@ TEST_F(RaceFileReaderTest, AHalfHoldsAtMost500OfEachKind)
     }
 }
 
+// Competitors are read straight into their slots: a hidden one must not leave
+// anything behind in the competitor slot it was read into, and the limits
+// hold whichever kind fills up first.
+TEST_F(RaceFileReaderTest, HiddenCompetitorsLeaveNothingInTheCompetitorSlots)
+{
+    const QStringList women{
+        QStringLiteral("<Comp>"),
+        QStringLiteral("<Bib>1</Bib>"),
+        QStringLiteral("<Team>T1</Team>"),
+        QStringLiteral("</Comp>"),
+        QStringLiteral("<Comp>"),
+        QStringLiteral("<Bib>2</Bib>"),
+        QStringLiteral("<Team>H</Team>"),
+        QStringLiteral("<ParaFactor>7</ParaFactor>"),
+        QStringLiteral("<Hidden>Y</Hidden>"),
+        QStringLiteral("</Comp>"),
+        QStringLiteral("<Comp>"),
+        QStringLiteral("<Bib>3</Bib>"),
+        QStringLiteral("</Comp>"),
+    };
+    ASSERT_TRUE(Load(RaceLines({}, women)));
+    const SexType& half = Race().Sexes[2];
+    ASSERT_EQ(half.NumberComps, 2);
+    ASSERT_EQ(half.NumberHidden, 1);
+    EXPECT_EQ(half.Comps[1].Team, QStringLiteral("T1"));
+    EXPECT_EQ(half.Comps[2].Bib, QStringLiteral("3"));
+    EXPECT_EQ(half.Comps[2].Team, QString());
+    EXPECT_EQ(half.Comps[2].ParaFactor, 0);
+    EXPECT_EQ(half.HiddenComps[1].Team, QStringLiteral("H"));
+    EXPECT_EQ(half.HiddenComps[1].ParaFactor, 7);
+    EXPECT_TRUE(half.Comps[3] == CompetitorType{});
+    EXPECT_TRUE(half.HiddenComps[2] == CompetitorType{});
+
+    // 500 hidden, then competitors: both kinds full.
+    ASSERT_TRUE(Load(RaceLines({}, Comps(500, true) + Comps(500, false))));
+    EXPECT_EQ(Race().Sexes[2].NumberComps, 500);
+    EXPECT_EQ(Race().Sexes[2].NumberHidden, 500);
+    EXPECT_EQ(Race().Sexes[2].Comps[500].Bib, QStringLiteral("500"));
+    EXPECT_EQ(Race().Sexes[2].HiddenComps[500].Bib, QStringLiteral("500"));
+
+    // The 501st hidden competitor after 500 competitors is still refused.
+    const auto race = std::make_unique<RaceType>(Race());
+    prompt.shown.clear();
+    EXPECT_FALSE(Load(RaceLines({}, Comps(500, false) + Comps(501, true))));
+    EXPECT_EQ(LastBox(),
+              LoadBox(Path(QStringLiteral("t.Tindrel")), QStringLiteral("Too many hidden competitors in race file.")));
+    EXPECT_TRUE(*race == Race());
+}
+
+namespace {
+// The race without the ids and stamps a load gives its competitors (a race is
+// too big for the stack).
+std::unique_ptr<RaceType> WithoutStamps(const RaceType& race)
+{
+    auto copy = std::make_unique<RaceType>(race);
+    for (int s = 1; s <= 2; ++s)
+        for (auto* comps : {&copy->Sexes[s].Comps, &copy->Sexes[s].HiddenComps})
+            for (int i = 1; i <= MaxCompetitors; ++i) {
+                (*comps)[i].CompID = 0;
+                (*comps)[i].ChangeStamp = 0;
+            }
+    return copy;
+}
+
+QStringList BusyCompetitors(int count, bool hidden)
+{
+    QStringList l;
+    for (int i = 1; i <= count; ++i)
+        l << QStringLiteral("<Comp>") << QStringLiteral("<Bib>%1</Bib>").arg(i)
+          << QStringLiteral("<Team>Team %1</Team>").arg(i) << QStringLiteral("<ParaFactor>%1</ParaFactor>").arg(i)
+          << (hidden ? QStringLiteral("<Hidden>Y</Hidden>") : QString()) << QStringLiteral("</Comp>");
+    return l;
+}
+}  // namespace
+
+// The race a load replaces is freed behind it: loads in a row each give what
+// the same file gives a first load.
+TEST_F(RaceFileReaderTest, LoadsInARowEachGiveTheirOwnFile)
+{
+    const QStringList small = RaceLines(Comps(2, false), Comps(1, true));
+    const QStringList busy = RaceLines(BusyCompetitors(40, false) + BusyCompetitors(9, true),
+                                       BusyCompetitors(30, true) + BusyCompetitors(12, false));
+    ASSERT_TRUE(Load(small));
+    const auto first = WithoutStamps(Race());
+    ASSERT_TRUE(Load(busy));
+    const auto busyFirst = WithoutStamps(Race());
+    EXPECT_EQ(Race().Sexes[1].NumberComps, 40);
+    EXPECT_EQ(Race().Sexes[2].NumberHidden, 30);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Load(small));
+        EXPECT_TRUE(*WithoutStamps(Race()) == *first);
+        ASSERT_TRUE(Load(busy));
+        EXPECT_TRUE(*WithoutStamps(Race()) == *busyFirst);
+    }
+}
+
+// The program may end right after a load, with the old race still being
+// freed: it ends cleanly (no thread left running, nothing leaked).
+TEST_F(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QStringList busy = RaceLines(BusyCompetitors(300, false), BusyCompetitors(300, true));
+    EXPECT_EXIT(
+        {
+            ResetRaceStore();
+            Race().Sexes[1].NumberComps = 1;
+            Race().Sexes[1].Comps[1].Team = QStringLiteral("old");
+            const bool first = Load(busy);
+            const bool second = Load(busy);
+            std::exit(first && second ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // ------------------------------------------------------------------ report graphics of another file
 
 TEST_F(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
