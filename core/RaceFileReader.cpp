@@ -363,6 +363,21 @@ QString Unescape(const ByteView& v, bool utf8)
     return DecodeBytes(out.data(), static_cast<qsizetype>(out.size()), utf8);
 }
 
+// Whether every byte is below 0x80, eight at a time.
+bool IsAscii(const char* data, qsizetype size)
+{
+    uint64_t high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= static_cast<unsigned char>(data[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 // The audit lines and passwords: hexadecimal digits read straight from the
 // line's bytes, or from the value's text when it is escaped or holds
 // characters of more than one byte.
@@ -371,10 +386,7 @@ QString UnscrambleValue(int start, const ValueView& v, QStringView key)
     if (!v.escaped) {
         // Bytes beyond ASCII read as their characters first, so a bad digit
         // is named as the file shows it.
-        bool plain = true;
-        for (qsizetype i = 0; i < v.size && plain; ++i)
-            plain = static_cast<unsigned char>(v.data[i]) < 0x80;
-        if (plain)
+        if (IsAscii(v.data, v.size))
             return UnscrambleHexLatin1(start, v.data, v.size, key);
     }
     return UnscrambleHex(start, v.Text(), key);

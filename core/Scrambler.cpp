@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <type_traits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 #include "core/ErrorLog.h"
@@ -139,6 +143,52 @@ int HexValue(Char c)
     return u < 256 ? HexValues[u] : -1;
 }
 
+#ifdef __SSE2__
+// Sixteen digits at a time for a line of single-byte digits (the audit lines
+// of a race file): eight codes out per step, XOR-ed with eight characters of
+// the key. Returns the digits done; it stops before the first sixteen that
+// hold anything but hexadecimal digits, which the digit-by-digit loop then
+// reads (and names when it is bad).
+qsizetype UnscrambleSixteenAtATime(const char* hex, qsizetype whole, const char16_t* key, int position, char16_t* out)
+{
+    // The key twice over and a step more, so that eight characters from any
+    // position are read in one go; made once for the key of the thread's
+    // lines (a file's audit lines all have the same).
+    thread_local std::array<char16_t, KeyLength * 2 + 8> keys{};
+    thread_local bool made = false;
+    if (!made || std::memcmp(keys.data(), key, KeyLength * sizeof(char16_t)) != 0) {
+        std::memcpy(keys.data(), key, KeyLength * sizeof(char16_t));
+        std::memcpy(keys.data() + KeyLength, key, KeyLength * sizeof(char16_t));
+        std::memcpy(keys.data() + 2 * KeyLength, key, 8 * sizeof(char16_t));
+        made = true;
+    }
+    qsizetype i = 0;
+    for (; i + 16 <= whole; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex + i));
+        // Digits: v - '0' below 10. Letters of both cases: (v | 0x20) - 'a'
+        // below 6, worth 10 more.
+        const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+        const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+        if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF)
+            break;
+        const __m128i values = _mm_or_si128(_mm_and_si128(isDigit, digit),
+                                            _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+        // Each pair of digits into one 16-bit code: the first digit (the
+        // lane's low byte) times 16, plus the second.
+        const __m128i codes = _mm_add_epi16(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4),
+                                            _mm_srli_epi16(values, 8));
+        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.data() + position));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i / 2), _mm_xor_si128(codes, k));
+        position += 8;
+        if (position >= KeyLength)
+            position -= KeyLength;
+    }
+    return i;
+}
+#endif
+
 template <typename Char>
 QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size, QStringView key)
 {
@@ -166,7 +216,17 @@ QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size, QStringV
     };
     // Whole pairs, then a last digit alone, read as it stands.
     const qsizetype whole = used & ~qsizetype{1};
-    for (qsizetype i = 0; i < whole; i += 2) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    if constexpr (sizeof(Char) == 1) {
+        if (!badStart && whole >= 16) {
+            i = UnscrambleSixteenAtATime(hex, whole, k, position, o);
+            o += i / 2;
+            position = static_cast<int>((position + i / 2) % KeyLength);
+        }
+    }
+#endif
+    for (; i < whole; i += 2) {
         const int high = HexValue(hex[i]);
         const int low = HexValue(hex[i + 1]);
         if ((high | low) < 0)

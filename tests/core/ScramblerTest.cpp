@@ -239,4 +239,41 @@ TEST_F(ScramblerTest, DigitsFromBytesReadAsTheText)
     }
 }
 
+// The byte digits are read many at a time: every length, start and case,
+// and a bad digit at every place, read as the character digits read them.
+TEST_F(ScramblerTest, ByteDigitsReadAsTheCharacterDigitsAtEveryLengthAndStart)
+{
+    const QString text = QStringLiteral("Audit 10:01:02.345 Bib 12 start \u00e9\u00ff and more text here");
+    for (int start : {1, 2, 7, 13, 20, 21, 39}) {
+        const QString full = ScrambleToHex(start, text);
+        for (qsizetype length = 0; length <= full.size(); ++length) {
+            for (const bool lower : {false, true}) {
+                QString hex = full.left(length);
+                if (lower)
+                    hex = hex.toLower();
+                const QByteArray bytes = hex.toLatin1();
+                SCOPED_TRACE(hex.toStdString() + " from " + std::to_string(start));
+                EXPECT_EQ(UnscrambleHexLatin1(start, bytes.constData(), bytes.size()), UnscrambleHex(start, hex));
+            }
+        }
+        for (qsizetype bad = 0; bad < 40; ++bad) {
+            for (const char c : {'g', 'G', '/', ':', '@', '`', ' ', '\xE9'}) {
+                QByteArray bytes = full.left(40).toLatin1();
+                bytes[bad] = c;
+                const QString hex = QString::fromLatin1(bytes);
+                SCOPED_TRACE(bytes.toStdString() + " from " + std::to_string(start));
+                ResetErrorLog();
+                SetErrorLoggingOn(true);
+                const QString fromText = UnscrambleHex(start, hex);
+                const QString textLog = ErrorLogText();
+                ResetErrorLog();
+                SetErrorLoggingOn(true);
+                EXPECT_EQ(UnscrambleHexLatin1(start, bytes.constData(), bytes.size()), fromText);
+                // The entry without its time: unit, site and error class.
+                EXPECT_EQ(ErrorLogText().section(QLatin1Char(' '), 0, 2), textLog.section(QLatin1Char(' '), 0, 2));
+            }
+        }
+    }
+}
+
 }  // namespace
