@@ -191,41 +191,48 @@ void MarkBytes(const char* b, const char* e, XMLLineMarks& m)
     }
 }
 
+// One step of the line scan: bit i of each mask stands for the byte p[i]
+// (full: every byte of the step). The marks take the bytes before the step's
+// first LF; returns that LF, or nullptr when the step holds none.
+inline __attribute__((always_inline)) const char* TakeScanStep(const char* p, uint32_t full, uint32_t lfMask,
+                                                               uint32_t blankMask, uint32_t gtMask, uint32_t ltMask,
+                                                               uint32_t crMask, uint32_t ampMask, XMLLineMarks& m)
+{
+    const uint32_t keep = lfMask ? (uint32_t{1} << __builtin_ctz(lfMask)) - 1 : full;
+    if (!m.first)
+        if (const uint32_t shown = ~blankMask & keep)
+            m.first = p + __builtin_ctz(shown);
+    gtMask &= keep;
+    ltMask &= keep;
+    if (gtMask && !m.gt)
+        m.gt = p + __builtin_ctz(gtMask);
+    if (ltMask)
+        m.lt = p + 31 - __builtin_clz(ltMask);
+    m.amp = m.amp || (ampMask & keep) != 0;
+    for (uint32_t bits = crMask & keep; bits; bits &= bits - 1)
+        ++m.crs;
+    return lfMask ? p + __builtin_ctz(lfMask) : nullptr;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same scan 32 bytes at a time, for processors that have the wider
 // instructions: a line of the file (about 40 bytes with its indentation)
 // then takes two steps instead of three.
 __attribute__((target("avx2"))) const char* ScanLineWide(const char* p, const char* end, XMLLineMarks& m)
 {
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lt = _mm256_set1_epi8('<');
-    const __m256i gt = _mm256_set1_epi8('>');
-    const __m256i amp = _mm256_set1_epi8('&');
     const __m256i blank = _mm256_set1_epi8(' ');
-    while (end - p >= 32) {
+    const auto mask = [](__m256i a, char c) __attribute__((target("avx2"))) {
+        return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_set1_epi8(c))));
+    };
+    for (; end - p >= 32; p += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const uint32_t lfMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)));
-        const uint32_t keep = lfMask ? (uint32_t{1} << __builtin_ctz(lfMask)) - 1 : 0xFFFFFFFFu;
-        if (!m.first) {
-            const uint32_t blanks = static_cast<uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(v, blank), blank)));
-            if (const uint32_t shown = ~blanks & keep)
-                m.first = p + __builtin_ctz(shown);
-        }
-        const uint32_t gtMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, gt))) & keep;
-        const uint32_t ltMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lt))) & keep;
-        const uint32_t crMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr))) & keep;
-        const uint32_t ampMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, amp))) & keep;
-        if (gtMask && !m.gt)
-            m.gt = p + __builtin_ctz(gtMask);
-        if (ltMask)
-            m.lt = p + 31 - __builtin_clz(ltMask);
-        m.amp = m.amp || ampMask != 0;
-        m.crs += __builtin_popcount(crMask);
-        if (lfMask)
-            return p + __builtin_ctz(lfMask);
-        p += 32;
+        // Bytes up to the blank are those whose unsigned maximum with the
+        // blank is the blank.
+        const auto blanks =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(v, blank), blank)));
+        if (const char* lf = TakeScanStep(p, 0xFFFFFFFFu, mask(v, '\n'), blanks, mask(v, '>'), mask(v, '<'),
+                                          mask(v, '\r'), mask(v, '&'), m))
+            return lf;
     }
     return p;
 }
@@ -246,38 +253,16 @@ const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
     }
 #endif
 #ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i gt = _mm_set1_epi8('>');
-    const __m128i amp = _mm_set1_epi8('&');
     const __m128i blank = _mm_set1_epi8(' ');
-    while (end - p >= 16) {
+    const auto mask = [](__m128i a, char c) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(c))));
+    };
+    for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned lfMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        const unsigned keep = lfMask ? (1u << __builtin_ctz(lfMask)) - 1 : 0xFFFFu;
-        if (!m.first) {
-            // Bytes up to the blank are those whose unsigned maximum with
-            // the blank is the blank.
-            const unsigned blanks =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank)));
-            if (const unsigned shown = ~blanks & keep)
-                m.first = p + __builtin_ctz(shown);
-        }
-        const unsigned gtMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gt))) & keep;
-        const unsigned ltMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))) & keep;
-        const unsigned crMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & keep;
-        const unsigned ampMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) & keep;
-        if (gtMask && !m.gt)
-            m.gt = p + __builtin_ctz(gtMask);
-        if (ltMask)
-            m.lt = p + 31 - __builtin_clz(ltMask);
-        m.amp = m.amp || ampMask != 0;
-        for (unsigned bits = crMask; bits; bits &= bits - 1)
-            ++m.crs;
-        if (lfMask)
-            return p + __builtin_ctz(lfMask);
-        p += 16;
+        const auto blanks = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank)));
+        if (const char* lf = TakeScanStep(p, 0xFFFFu, mask(v, '\n'), blanks, mask(v, '>'), mask(v, '<'),
+                                          mask(v, '\r'), mask(v, '&'), m))
+            return lf;
     }
 #endif
     const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
