@@ -13,15 +13,19 @@ namespace bench {
 
 inline constexpr int64_t TenOClock = 36000LL * 1000000;
 
-// The one application of the benchmark program, offscreen.
+// The one application of the benchmark program, offscreen, shared by every
+// benchmark of the program. It is never destroyed: taken down by the
+// program's exit, after the windows and devices it made, it would crash.
 inline QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "tindrel_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = [] {
+        static int argc = 1;
+        static char name[] = "tindrel_bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
 }
 
 // Two runs of 500, two intervals; run 1 timed for everybody (a start a

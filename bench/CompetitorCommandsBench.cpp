@@ -8,6 +8,7 @@
 
 #include "app/MainForm.h"
 #include "app/logic/CompetitorCommands.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchRace.h"
 #include "competitors/logic/BibsAndMoves.h"
 #include "competitors/logic/BlockEdit.h"
@@ -19,12 +20,7 @@ namespace {
 
 void StartWindow()
 {
-    static int argc = 1;
-    static char name[] = "tindrel_app_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    bench::App();
 }
 
 void BM_AutomaticDraw500WithRefresh(benchmark::State& state)

@@ -55,19 +55,12 @@ BENCHMARK(BM_GridRefresh500ThreeRunsAllRows)
 #include <QTableView>
 
 #include "app/MainForm.h"
+#include "bench/BenchApp.h"
 #include "core/CompetitorLists.h"
 
 namespace {
 
-QApplication& BenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "tindrel_app_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& BenchApplication() { return bench::App(); }
 
 // The whole refresh the race library asks of the main window after a change:
 // the set-up sheets shown twice with the per-discipline layout, the grid's
