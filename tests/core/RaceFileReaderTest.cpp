@@ -904,6 +904,90 @@ TEST_F(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
 
 // ------------------------------------------------------------------ report graphics of another file
 
+// The Women section is read ahead while the Men section is read: whatever
+// the file, the load gives what a read in order gives, the messages naming
+// the line of the whole file.
+TEST_F(RaceFileReaderTest, TheWomenSectionReadAheadGivesWhatAReadInOrderGives)
+{
+    const QStringList men = Comps(3, false);
+    const QStringList women = QStringList{QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
+                                          QStringLiteral("</Header>")}
+                              << Comps(4, false);
+    const QStringList logs{QStringLiteral("<TimingLog>"), QStringLiteral("<Log>after the women</Log>"),
+                           QStringLiteral("</TimingLog>"), QStringLiteral("<KeyPadLog>"),
+                           QStringLiteral("<PosInGrid>0</PosInGrid>"), QStringLiteral("</KeyPadLog>")};
+    const QStringList good = RaceLines(men, women, logs);
+    const int logLine = static_cast<int>(good.indexOf(QStringLiteral("<PosInGrid>0</PosInGrid>")));
+    const int womenBib3 = static_cast<int>(good.lastIndexOf(QStringLiteral("<Bib>3</Bib>")));
+    ASSERT_GT(womenBib3, static_cast<int>(good.indexOf(QStringLiteral("  <Women>"))));
+
+    auto changed = [&](int at, const QString& to) {
+        QStringList l = good;
+        l[at] = to;
+        return l;
+    };
+    // A "<Women>" container inside a competitor of the Men section comes
+    // before the section itself.
+    QStringList nested = good;
+    nested.insert(static_cast<int>(nested.indexOf(QStringLiteral("<Name>N2</Name>"))), QStringLiteral("<Women>"));
+    nested.insert(static_cast<int>(nested.indexOf(QStringLiteral("<Name>N2</Name>"))) + 1, QStringLiteral("</Women>"));
+    // Women first, then Men.
+    QStringList swapped{good[0], good[1], good[2], QStringLiteral("  <Women>")};
+    swapped << women << QStringLiteral("  </Women>") << QStringLiteral("  <Men>") << men << QStringLiteral("  </Men>")
+            << logs << QStringLiteral("</KRB_USSA_FIS_Race>");
+
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool lf;
+        QString error;  // empty: loads
+        int menComps;
+        int womenComps;
+    } cases[] = {
+        {"whole file", good, false, QString(), 3, 4},
+        {"lines ended by LF alone", good, true, QString(), 3, 4},
+        {"a number too big in the Women section", changed(womenBib3 + 1, QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")),
+         false, FieldError(QStringLiteral("YearOfBirth"), womenBib3 + 2), 0, 0},
+        {"a broken line in the Women section", changed(womenBib3 + 1, QStringLiteral("<Name>N3</Nam>")), false,
+         LineError(womenBib3 + 2), 0, 0},
+        {"the Women section not closed", changed(static_cast<int>(good.indexOf(QStringLiteral("  </Women>"))),
+                                                 QStringLiteral("  <Comp>")),
+         false, QStringLiteral("x"), 0, 0},
+        {"a Women container inside a Men competitor", nested, false, QString(), 3, 4},
+        {"Women before Men", swapped, false, QString(), 3, 4},
+        // Past the section read ahead the lines are still counted and
+        // checked as the whole file's.
+        {"a number too big after the Women section", changed(logLine, QStringLiteral("<PosInGrid>99999999999</PosInGrid>")),
+         false, FieldError(QStringLiteral("PosInGrid"), logLine + 1), 0, 0},
+        {"a broken line after the Women section", changed(logLine, QStringLiteral("<Log>after the women</Lo>")), false,
+         LineError(logLine + 1), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRaceStore();
+        SetUSCSAVideoOutput(false);
+        prompt.shown.clear();
+        const QString path = Path(QStringLiteral("ahead.Tindrel"));
+        WriteAll(path, c.lf ? EncodeCp1252(c.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')) : Crlf(c.lines));
+        const bool loaded = LoadRaceFile(path);
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(loaded) << LastBox().toStdString();
+            EXPECT_EQ(Race().Sexes[1].NumberComps, c.menComps);
+            EXPECT_EQ(Race().Sexes[2].NumberComps, c.womenComps);
+            EXPECT_EQ(Race().Sexes[2].Comps[4].Name, QStringLiteral("N4"));
+            EXPECT_EQ(Race().Sexes[1].Comps[2].Name, QStringLiteral("N2"));
+            EXPECT_TRUE(USCSAVideoOutput());
+            EXPECT_EQ(TimingLogLines().value(0), QStringLiteral("after the women"));
+        } else {
+            EXPECT_FALSE(loaded);
+            if (c.error != QStringLiteral("x")) {
+                EXPECT_EQ(LastBox(), LoadBox(path, c.error));
+            }
+            EXPECT_EQ(Race().Sexes[2].NumberComps, 0);
+        }
+    }
+}
+
 TEST_F(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
 {
     Race().Sexes[1].NumberComps = 1;
