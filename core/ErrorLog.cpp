@@ -18,8 +18,6 @@ QString sessionStart;
 // The capture of the thread that switched it on.
 thread_local bool captureOn = false;
 thread_local QString firstSaveError;
-thread_local int quietDepth = 0;
-thread_local bool quietAny = false;
 
 QString hhnnss() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 }  // namespace
@@ -52,10 +50,6 @@ QString ExceptionStackTrace(const std::exception& e)
 void LogError(const QString& unit, int site, const QString& text, const std::exception* e)
 {
     try {
-        if (quietDepth > 0) {
-            quietAny = true;
-            return;
-        }
         if (captureOn && firstSaveError.isEmpty())
             firstSaveError = unit + QStringLiteral(": ") + text;
         if (!loggingOn.load())
@@ -129,20 +123,6 @@ FirstErrorCapture::FirstErrorCapture() : previous_(captureOn)
 }
 
 FirstErrorCapture::~FirstErrorCapture() { captureOn = previous_; }
-
-QuietErrors::QuietErrors() : previousAny_(quietAny)
-{
-    ++quietDepth;
-    quietAny = false;
-}
-
-QuietErrors::~QuietErrors()
-{
-    --quietDepth;
-    quietAny = previousAny_ || quietAny;
-}
-
-bool QuietErrors::Any() const { return quietAny; }
 
 void ResetErrorLog()
 {

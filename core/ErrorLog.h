@@ -51,22 +51,6 @@ private:
     bool previous_;
 };
 
-// While it lives, an error logged on the calling thread goes to no log and
-// no capture: it is only noted here. For work done ahead on a thread of its
-// own that is done again, in order and logged as usual, when anything failed.
-class QuietErrors {
-public:
-    QuietErrors();
-    ~QuietErrors();
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-    // Whether an error was logged on this thread since the scope began.
-    bool Any() const;
-
-private:
-    bool previousAny_;
-};
-
 // Start-up state: empty text, count 0, logging off, session start now.
 void ResetErrorLog();
 

@@ -3,9 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <array>
 #include <cstring>
 #ifdef __SSE2__
@@ -594,8 +591,6 @@ bool YesOf(const XMLElementView& e) { return e.Value.Is(u"Y"); }
 // element per line. The open containers are views into the reader's buffer.
 class RaceFileStructureCheck {
 public:
-    static constexpr std::string_view RootName = "KRB_USSA_FIS_Race";
-
     // False at the first bad line (its 0-based index is kept).
     bool Take(const char* begin, const char* end, const XMLLineMarks& marks, int index)
     {
@@ -604,37 +599,6 @@ public:
         return damaged_ < 0;
     }
     bool Damaged() const { return damaged_ >= 0; }
-
-    // As the check stands on the line that opens the Women section after
-    // the Men section: inside the root, Men seen.
-    void StartBeforeWomen()
-    {
-        rootOpened_ = true;
-        stack_.assign(1, std::string(RootName));
-        men_ = 1;
-        women_ = 0;
-    }
-    // Whether the last line taken opened the Women section right after the
-    // Men section (the state StartBeforeWomen leads to on that line).
-    bool JustOpenedWomenAfterMen() const
-    {
-        return damaged_ < 0 && rootOpened_ && !rootClosed_ && stack_.size() == 2 && stack_[0] == RootName &&
-               stack_[1] == "Women" && men_ == 1 && women_ == 1;
-    }
-    // Whether the Women section has closed again, back in the root.
-    bool BackInRootAfterWomen() const
-    {
-        return damaged_ < 0 && rootOpened_ && !rootClosed_ && stack_.size() == 1 && men_ == 1 && women_ == 1;
-    }
-    void TakeStateOf(const RaceFileStructureCheck& other)
-    {
-        stack_ = other.stack_;
-        rootOpened_ = other.rootOpened_;
-        rootClosed_ = other.rootClosed_;
-        men_ = other.men_;
-        women_ = other.women_;
-        damaged_ = other.damaged_;
-    }
     // Raises the check's error; returns normally when the lines seen form a
     // whole race file.
     void Raise() const
@@ -715,7 +679,7 @@ private:
         if (!IsTagName(name, m.gt, e))
             return false;
         if (!rootOpened_) {
-            if (!Same(name, nameSize, RootName) || !restEmpty)
+            if (!Same(name, nameSize, "KRB_USSA_FIS_Race") || !restEmpty)
                 return false;
             rootOpened_ = true;
             stack_.emplace_back(name, nameSize);
@@ -751,198 +715,6 @@ private:
 };
 
 // ==================================================================== sources
-
-// ==================================================================== the Women section read ahead
-
-namespace {
-
-// The start of the line "<Women>" (nothing else on it but blanks), the
-// first in the bytes; -1 when there is none.
-qsizetype FindWomenLine(const QByteArray& bytes)
-{
-    static constexpr std::string_view tag = "<Women>";
-    const char* data = bytes.constData();
-    const auto size = static_cast<std::size_t>(bytes.size());
-    std::size_t from = 0;
-    while (from < size) {
-        const void* hit = ::memmem(data + from, size - from, tag.data(), tag.size());
-        if (!hit)
-            return -1;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        from = at + 1;
-        std::size_t begin = at;
-        while (begin > 0 && static_cast<unsigned char>(data[begin - 1]) <= ' ' && data[begin - 1] != '\n')
-            --begin;
-        if (begin > 0 && data[begin - 1] != '\n')
-            continue;
-        std::size_t after = at + tag.size();
-        while (after < size && static_cast<unsigned char>(data[after]) <= ' ' && data[after] != '\n')
-            ++after;
-        if (after < size && data[after] != '\n')
-            continue;
-        return static_cast<qsizetype>(begin);
-    }
-    return -1;
-}
-
-// The whole file by positioned reads on the descriptor of the file being
-// read (the same file, whatever happens to its name meanwhile, and the
-// reader's own position is left alone); empty when it cannot be read.
-QByteArray ReadWholeAt(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size <= 0)
-        return QByteArray();
-    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done), done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return QByteArray();
-        done += got;
-    }
-    return bytes;
-}
-
-}  // namespace
-
-// The Women section of a race file read on a thread of its own while the
-// reader reads the Men section: the two halves of a race are alike in size
-// and independent, so a load takes about the time of one. The section is
-// read straight into the loaded race's half, quietly (nothing logged,
-// nothing captured); the reader takes it only when it arrives at the very
-// line the section was read from, with the structure as the section assumed,
-// and when the section read without a single error. Otherwise the reader
-// empties the half and reads the section itself, so every message and every
-// log line of a damaged file is exactly that of a read in order.
-class HalfAhead {
-public:
-    struct Result {
-        bool ok = false;
-        qint64 start = -1;  // the section's first line (its "<Women>")
-        qint64 end = 0;     // the byte after the line closing it
-        int32_t lines = 0;  // lines from its first to the closing one
-        RaceFileStructureCheck check;
-        bool USCSAVideoOutput = false;
-        bool USCSAVideoOutputRead = false;
-    };
-
-    HalfAhead(int fd, SexType& target) : target_(&target), thread_([this, fd, &target] { Run(fd, target); }) {}
-    ~HalfAhead() { Join(); }
-    HalfAhead(const HalfAhead&) = delete;
-    HalfAhead& operator=(const HalfAhead&) = delete;
-
-    Result& Join()
-    {
-        if (thread_.joinable())
-            thread_.join();
-        return result_;
-    }
-
-    // Waits for the thread and empties the half it read into.
-    void Discard()
-    {
-        Join();
-        *target_ = std::move(*std::make_unique<SexType>());
-    }
-
-private:
-    void Run(int fd, SexType& target)
-    {
-        try {
-            QuietErrors quiet;
-            FirstErrorCapture capture;
-            fieldRefusal.clear();
-            QByteArray bytes = ReadWholeAt(fd);
-            if (bytes.isEmpty() || std::memchr(bytes.constData(), 0, static_cast<std::size_t>(bytes.size())))
-                return;
-            const qsizetype start = FindWomenLine(bytes);
-            if (start < 0)
-                return;
-            XMLReader reader;
-            reader.UseRaceFileBytes(std::move(bytes), false);
-            reader.position_ = start;
-            reader.check_->StartBeforeWomen();
-            const XMLElementView first = reader.NextElement();
-            if (first.Tag != u"Women" || first.Index != 0 || !first.Value.isEmpty() ||
-                !reader.check_->JustOpenedWomenAfterMen())
-                return;
-            reader.XMLReadSex(2, target);
-            if (quiet.Any() || !capture.FirstError().isEmpty() || !fieldRefusal.isEmpty() ||
-                !reader.RefusalMessage().isEmpty() || reader.stopped_ || !reader.check_->BackInRootAfterWomen())
-                return;
-            result_.start = start;
-            result_.end = reader.position_;
-            result_.lines = reader.line_;
-            result_.check = *reader.check_;
-            result_.USCSAVideoOutput = reader.staging_.USCSAVideoOutput;
-            result_.USCSAVideoOutputRead = reader.staging_.USCSAVideoOutputRead;
-            result_.ok = true;
-        } catch (...) {
-            result_.ok = false;
-        }
-    }
-
-    Result result_;
-    SexType* target_;
-    std::thread thread_;  // last: started once the rest is made
-};
-
-void XMLReader::ReadWomenAhead(SexType& target)
-{
-    if (!file_ || stopped_ || ahead_)
-        return;
-    const int fd = file_->handle();
-    if (fd < 0)
-        return;
-    try {
-        ahead_ = std::make_unique<HalfAhead>(fd, target);
-    } catch (const std::system_error&) {
-        // No thread: the section is read in order.
-    }
-}
-
-void XMLReader::StopAhead()
-{
-    if (ahead_)
-        ahead_->Discard();
-    ahead_.reset();
-}
-
-bool XMLReader::TakeWomenAhead(bool plainOpening)
-{
-    if (!ahead_)
-        return false;
-    const std::unique_ptr<HalfAhead> ahead = std::move(ahead_);
-    HalfAhead::Result& r = ahead->Join();
-    const bool fits = r.ok && plainOpening && r.start == lineStart_ && file_ && !stopped_ && nulLine_ < 0 &&
-                      readError_.isEmpty() && check_ && check_->JustOpenedWomenAfterMen();
-    if (!fits) {
-        // Whatever the thread left in the half goes; the reader starts it
-        // afresh.
-        ahead->Discard();
-        return false;
-    }
-    check_->TakeStateOf(r.check);
-    line_ += r.lines - 1;
-    if (r.USCSAVideoOutputRead) {
-        staging_.USCSAVideoOutput = r.USCSAVideoOutput;
-        staging_.USCSAVideoOutputRead = true;
-    }
-    // The reading goes on after the section's closing line.
-    if (!file_->seek(r.end)) {
-        readError_ = file_->errorString();
-        fileDone_ = stopped_ = true;
-        return true;
-    }
-    base_ = r.end;
-    position_ = 0;
-    filled_ = 0;
-    fileDone_ = false;
-    return true;
-}
 
 XMLReader::XMLReader() = default;
 
@@ -1036,7 +808,6 @@ void XMLReader::ReadPiece()
     const qsizetype kept = filled_ - position_;
     if (position_ > 0 && kept > 0)
         std::memmove(buffer_.data(), buffer_.constData() + position_, static_cast<std::size_t>(kept));
-    base_ += position_;
     position_ = 0;
     filled_ = kept;
     if (buffer_.size() - filled_ < RacePiece / 2)
@@ -1105,9 +876,6 @@ void XMLReader::CheckRestOfStructure()
 
 void XMLReader::CloseSource()
 {
-    ahead_.reset();
-    base_ = 0;
-    lineStart_ = 0;
     buffer_.clear();
     table_.clear();
     tableIndex_ = 0;
@@ -1167,7 +935,6 @@ bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& mar
             return false;
         }
     }
-    lineStart_ = base_ + (b - buffer_.constData());
     position_ = e < last ? e - buffer_.constData() + 1 : filled_;
     if (lineEnds_ == LineEnds::RaceFile) {
         // A CR before the LF belongs to the line end, and so does one that
@@ -2243,8 +2010,7 @@ void XMLReader::XMLReadRace(RaceType& race)
             } else if (e.Tag == u"Men") {
                 XMLReadSex(1, race.Sexes[1]);
             } else if (e.Tag == u"Women") {
-                if (!TakeWomenAhead(e.Index == 0 && e.Value.isEmpty()))
-                    XMLReadSex(2, race.Sexes[2]);
+                XMLReadSex(2, race.Sexes[2]);
             } else if (e.Tag == u"TimingLog") {
                 XMLReadTimingLog();
             } else if (e.Tag == u"KeyPadLog") {
@@ -2398,13 +2164,6 @@ bool LoadRaceFile(const QString& fileName)
         auto loaded = std::make_unique<RaceType>();
         loaded->CurrentSex = 1;
         SetGraphicsToDefault(loaded->ReportGraphics);
-        // The Women section is read ahead into the loaded race; it is waited
-        // for before the loaded race is used or goes, whatever happens.
-        struct AheadStop {
-            XMLReader& reader;
-            ~AheadStop() { reader.StopAhead(); }
-        } aheadStop{*reader};
-        reader->ReadWomenAhead(loaded->Sexes[2]);
         {
             FirstErrorCapture capture;
             fieldRefusal.clear();
@@ -2412,7 +2171,6 @@ bool LoadRaceFile(const QString& fileName)
                 if (reader->NextElement().Tag == RootTag)
                     break;
             reader->XMLReadRace(*loaded);
-            reader->StopAhead();
             // The structure is checked as the lines are read: a file that is
             // not whole is refused for that, whatever the parse found.
             reader->CheckRestOfStructure();

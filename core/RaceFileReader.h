@@ -30,7 +30,6 @@
 
 struct XMLElementView;
 class RaceFileStructureCheck;
-class HalfAhead;
 struct XMLLineMarks;
 class QFile;
 
@@ -133,26 +132,12 @@ public:
     // graphics of older files.
     void XMLReadRace(RaceType& race);
 
-    // Starts reading the Women section of the race file being read on a
-    // thread of its own, into target (the half the section is for, in the
-    // race being loaded); the reader takes it when it comes to that section
-    // (see HalfAhead). Nothing for other sources. target is not touched by
-    // anyone else until the reader arrives at the section or StopAhead.
-    void ReadWomenAhead(SexType& target);
-    // Waits for a section read ahead and drops it.
-    void StopAhead();
-
     XMLReadStaging& Staging() { return staging_; }
     // The message of a refused half ("Too many competitors in race file."),
     // when that refusal was the first error of the read.
     const QString& RefusalMessage() const { return refusal_; }
 
 private:
-    friend class HalfAhead;
-    // Takes the Women section read ahead when it was read from this very
-    // line (plainOpening: the line is "<Women>" itself); false when the
-    // section is to be read here, the half emptied.
-    bool TakeWomenAhead(bool plainOpening);
     // The next line, trimmed of the blanks at both ends, with its marks.
     bool NextLine(const char*& begin, const char*& end, XMLLineMarks& marks);
     void ReadPiece();
@@ -181,9 +166,6 @@ private:
     bool utf8_ = false;
     bool firstFileLine_ = false;
     std::unique_ptr<RaceFileStructureCheck> check_;
-    qint64 base_ = 0;       // the file's offset of the buffer's first byte
-    qint64 lineStart_ = 0;  // the file's offset of the last line read
-    std::unique_ptr<HalfAhead> ahead_;
 
     XMLReadStaging staging_;
     QString refusal_;

@@ -123,8 +123,6 @@ QString ScrambleToHex(int start, const QString& text)
 
 namespace {
 
-// The unscrambled text of pairs of hexadecimal digits, written straight into
-// the result: every code read is below 256, so none is dropped.
 // The value of a hexadecimal digit by its code below 256, -1 for any other.
 constexpr std::array<int8_t, 256> HexValues = [] {
     std::array<int8_t, 256> t{};
@@ -189,6 +187,8 @@ qsizetype UnscrambleSixteenAtATime(const char* hex, qsizetype whole, const char1
 }
 #endif
 
+// The unscrambled text of pairs of hexadecimal digits, written straight into
+// the result: every code read is below 256, so none is dropped.
 template <typename Char>
 QString UnscrambleHexDigits(int start, const Char* hex, qsizetype size, QStringView key)
 {

@@ -904,10 +904,10 @@ TEST_F(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
 
 // ------------------------------------------------------------------ report graphics of another file
 
-// The Women section is read ahead while the Men section is read: whatever
-// the file, the load gives what a read in order gives, the messages naming
-// the line of the whole file.
-TEST_F(RaceFileReaderTest, TheWomenSectionReadAheadGivesWhatAReadInOrderGives)
+// Around and inside the Women section: the halves land where they belong
+// whatever the line ends or the order of the sections, and a refusal names
+// the line of the whole file, inside the section and after it.
+TEST_F(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLine)
 {
     const QStringList men = Comps(3, false);
     const QStringList women = QStringList{QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
@@ -955,7 +955,7 @@ TEST_F(RaceFileReaderTest, TheWomenSectionReadAheadGivesWhatAReadInOrderGives)
          false, QStringLiteral("x"), 0, 0},
         {"a Women container inside a Men competitor", nested, false, QString(), 3, 4},
         {"Women before Men", swapped, false, QString(), 3, 4},
-        // Past the section read ahead the lines are still counted and
+        // Past the Women section the lines are still counted and
         // checked as the whole file's.
         {"a number too big after the Women section", changed(logLine, QStringLiteral("<PosInGrid>99999999999</PosInGrid>")),
          false, FieldError(QStringLiteral("PosInGrid"), logLine + 1), 0, 0},
