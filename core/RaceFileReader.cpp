@@ -242,7 +242,7 @@ const bool HasWideScan = __builtin_cpu_supports("avx2");
 
 // The end of the line that begins at b (its LF, or end when it has none),
 // with the line's marks, in one pass over its bytes.
-const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
+inline __attribute__((always_inline)) const char* ScanLine(const char* b, const char* end, XMLLineMarks& m)
 {
     const char* p = b;
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -592,7 +592,7 @@ bool YesOf(const XMLElementView& e) { return e.Value.Is(u"Y"); }
 class RaceFileStructureCheck {
 public:
     // False at the first bad line (its 0-based index is kept).
-    bool Take(const char* begin, const char* end, const XMLLineMarks& marks, int index)
+    __attribute__((always_inline)) bool Take(const char* begin, const char* end, const XMLLineMarks& marks, int index)
     {
         if (damaged_ < 0 && !Good(begin, end, marks))
             damaged_ = index;
@@ -611,7 +611,7 @@ public:
 
 private:
     // The name [b, e) of a line that goes on to lineEnd.
-    static bool IsTagName(const char* b, const char* e, const char* lineEnd)
+    __attribute__((always_inline)) static bool IsTagName(const char* b, const char* e, const char* lineEnd)
     {
         if (b == e)
             return false;
@@ -643,7 +643,7 @@ private:
         return size == name.size() && SameBytes(b, name.data(), size);
     }
 
-    bool Good(const char* b, const char* e, const XMLLineMarks& m)
+    __attribute__((always_inline)) bool Good(const char* b, const char* e, const XMLLineMarks& m)
     {
         // A CR inside an entry would break it into several lines of the
         // file, so such an entry is refused, blank or not. (A line never
@@ -893,7 +893,9 @@ void XMLReader::CloseSource()
     nulLine_ = -1;
 }
 
-bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& marks)
+bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& marks) { return TakeLine(begin, end, marks); }
+
+inline __attribute__((always_inline)) bool XMLReader::TakeLine(const char*& begin, const char*& end, XMLLineMarks& marks)
 {
     if (lineEnds_ == LineEnds::Table) {
         if (tableIndex_ >= table_.size())
@@ -969,6 +971,7 @@ bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& mar
     return true;
 }
 
+
 bool XMLReader::XMLAtEnd() const
 {
     if (lineEnds_ == LineEnds::Table)
@@ -989,7 +992,7 @@ XMLElementView XMLReader::NextElement()
         const char* b = nullptr;
         const char* end = nullptr;
         XMLLineMarks m;
-        if (!NextLine(b, end, m))
+        if (!TakeLine(b, end, m))
             return e;
         // The line comes trimmed; its marks are those of the trimmed line:
         // blanks are neither "<" nor ">".
