@@ -46,14 +46,17 @@ struct ByteView {
 
     bool isEmpty() const { return size == 0; }
     std::string_view View() const { return {data, static_cast<std::size_t>(size)}; }
-    // Equal to an ASCII name.
-    bool Is(const char16_t* name) const
+    // Equal to an ASCII name (a literal: its size is known, so most names
+    // are told apart by it alone).
+    template <std::size_t N>
+    bool Is(const char16_t (&name)[N]) const
     {
-        qsizetype i = 0;
-        for (; name[i] != 0; ++i)
-            if (i >= size || static_cast<unsigned char>(data[i]) != name[i])
+        if (size != static_cast<qsizetype>(N - 1))
+            return false;
+        for (qsizetype i = 0; i < size; ++i)
+            if (static_cast<unsigned char>(data[i]) != name[i])
                 return false;
-        return i == size;
+        return true;
     }
     bool Is(const QString& name) const
     {
@@ -69,8 +72,16 @@ struct ByteView {
 // The tag of an element line (a closing tag keeps its "/").
 struct TagView : ByteView {
     bool utf8 = false;
-    bool operator==(const char16_t* name) const { return Is(name); }
-    bool operator!=(const char16_t* name) const { return !Is(name); }
+    template <std::size_t N>
+    bool operator==(const char16_t (&name)[N]) const
+    {
+        return Is(name);
+    }
+    template <std::size_t N>
+    bool operator!=(const char16_t (&name)[N]) const
+    {
+        return !Is(name);
+    }
     bool operator==(const QString& name) const { return Is(name); }
     bool operator!=(const QString& name) const { return !Is(name); }
     QString Text() const;
@@ -83,7 +94,11 @@ struct ValueView : ByteView {
     bool escaped = false;  // holds a "&"
     QString Text() const;
     operator QString() const { return Text(); }
-    bool operator==(const char16_t* text) const { return escaped || utf8 ? Text() == text : Is(text); }
+    template <std::size_t N>
+    bool operator==(const char16_t (&text)[N]) const
+    {
+        return escaped || utf8 ? Text() == text : Is(text);
+    }
 };
 
 // XMLElementType over views into the reader's buffer, valid until the next

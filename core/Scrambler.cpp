@@ -142,11 +142,39 @@ int HexValue(Char c)
 }
 
 #ifdef __SSE2__
+// Sixteen digits from hex into eight codes at out, XOR-ed with the eight
+// characters of keys from position on; false, with nothing written, when
+// they hold anything but hexadecimal digits.
+inline bool UnscrambleSixteen(const char* hex, const char16_t* keys, int position, char16_t* out)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex));
+    // Digits: v - '0' below 10. Letters of both cases: (v | 0x20) - 'a'
+    // below 6, worth 10 more.
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+    if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF)
+        return false;
+    const __m128i values =
+        _mm_or_si128(_mm_and_si128(isDigit, digit), _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+    // Each pair of digits into one 16-bit code: the first digit (the lane's
+    // low byte) times 16, plus the second.
+    const __m128i codes =
+        _mm_add_epi16(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4), _mm_srli_epi16(values, 8));
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + position));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_xor_si128(codes, k));
+    return true;
+}
+
 // Sixteen digits at a time for a line of single-byte digits (the audit lines
 // of a race file): eight codes out per step, XOR-ed with eight characters of
-// the key. Returns the digits done; it stops before the first sixteen that
-// hold anything but hexadecimal digits, which the digit-by-digit loop then
-// reads (and names when it is bad).
+// the key. Returns the digits done: all whole (at least 16) digits, the last
+// sixteen read over the step before where they overlap it (a code depends on
+// its own pair and key character alone, so it is written twice the same);
+// or the digits before the first sixteen that hold anything but hexadecimal
+// digits, which the digit-by-digit loop then reads (and names when it is
+// bad).
 qsizetype UnscrambleSixteenAtATime(const char* hex, qsizetype whole, const char16_t* key, int position, char16_t* out)
 {
     // The key twice over and a step more, so that eight characters from any
@@ -160,28 +188,21 @@ qsizetype UnscrambleSixteenAtATime(const char* hex, qsizetype whole, const char1
         std::memcpy(keys.data() + 2 * KeyLength, key, 8 * sizeof(char16_t));
         made = true;
     }
+    const int first = position;
     qsizetype i = 0;
     for (; i + 16 <= whole; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hex + i));
-        // Digits: v - '0' below 10. Letters of both cases: (v | 0x20) - 'a'
-        // below 6, worth 10 more.
-        const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-        const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
-        const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-        if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF)
-            break;
-        const __m128i values = _mm_or_si128(_mm_and_si128(isDigit, digit),
-                                            _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
-        // Each pair of digits into one 16-bit code: the first digit (the
-        // lane's low byte) times 16, plus the second.
-        const __m128i codes = _mm_add_epi16(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4),
-                                            _mm_srli_epi16(values, 8));
-        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys.data() + position));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i / 2), _mm_xor_si128(codes, k));
+        if (!UnscrambleSixteen(hex + i, keys.data(), position, out + i / 2))
+            return i;
         position += 8;
         if (position >= KeyLength)
             position -= KeyLength;
+    }
+    if (i < whole) {
+        const qsizetype last = whole - 16;
+        if (!UnscrambleSixteen(hex + last, keys.data(), static_cast<int>((first + last / 2) % KeyLength),
+                               out + last / 2))
+            return i;
+        i = whole;
     }
     return i;
 }
