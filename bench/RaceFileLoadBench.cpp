@@ -8,6 +8,8 @@
 // lines and a keypad log. Warm: the file stays in the page cache. Cold:
 // before each load and each read the file is synced and its pages dropped
 // (posix_fadvise POSIX_FADV_DONTNEED), so both sides come from the disk.
+// The race a load replaces is freed behind it on a worker thread: each load
+// starts once that is done, as a user's next load would.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -103,6 +105,10 @@ void LoadAgainstRead(benchmark::State& state, bool cold)
 
         if (cold)
             file.DropFromCache();
+        // The race the last load replaced is freed behind it; a user's next
+        // load comes long after that, so it is waited for here, outside the
+        // timed span.
+        WaitForReplacedRaceFreed();
         const auto l0 = Clock::now();
         const bool loaded = LoadRaceFile(file.Path());
         const auto l1 = Clock::now();

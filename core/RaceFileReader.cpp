@@ -2221,6 +2221,8 @@ bool LoadRaceFile(const QString& fileName)
     return false;
 }
 
+void WaitForReplacedRaceFreed() { OldRaceFreer().Wait(); }
+
 bool ReadReportGraphicsFromFile(const QString& fileName, ReportGraphicsType& graphics, int* sectionsRead)
 {
     try {

@@ -187,6 +187,10 @@ void FillMissingAlpineCombinedFactors(FFactorsDataType& factors);
 // race, the logs and the file stay as they were.
 bool LoadRaceFile(const QString& fileName);
 
+// Returns once the race that the last load replaced is freed: a load frees
+// it behind it, on a worker thread, and the next load waits for that first.
+void WaitForReplacedRaceFreed();
+
 // The report graphics of another race file (older files carry them): every
 // "ReportGraphics" section of the file is read into graphics. False when the
 // file cannot be opened. The race and any load under way are not touched.
