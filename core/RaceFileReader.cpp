@@ -176,6 +176,21 @@ bool SameBytes(const char* a, const char* b, std::size_t size)
     return true;
 }
 
+// Equal bytes, when both a and b have 16 bytes to read (size at most 16):
+// one compare, whatever the size.
+inline bool SameSixteenBytes(const char* a, const char* b, std::size_t size)
+{
+#ifdef __SSE2__
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    const unsigned wanted = (1u << size) - 1;
+    return (same & wanted) == wanted;
+#else
+    return SameBytes(a, b, size);
+#endif
+}
+
 // The bytes of a tag name: ASCII letters, digits and "_".
 constexpr std::array<bool, 256> TagNameBytes = [] {
     std::array<bool, 256> t{};
@@ -607,9 +622,11 @@ bool YesOf(const XMLElementView& e) { return e.Value.Is(u"Y"); }
 class RaceFileStructureCheck {
 public:
     // False at the first bad line (its 0-based index is kept).
-    __attribute__((always_inline)) bool Take(const char* begin, const char* end, const XMLLineMarks& marks, int index)
+    // limit: the end of the bytes that can be read after the line.
+    __attribute__((always_inline)) bool Take(const char* begin, const char* end, const char* limit,
+                                             const XMLLineMarks& marks, int index)
     {
-        if (damaged_ < 0 && !Good(begin, end, marks))
+        if (damaged_ < 0 && !Good(begin, end, limit, marks))
             damaged_ = index;
         return damaged_ < 0;
     }
@@ -625,8 +642,8 @@ public:
     }
 
 private:
-    // The name [b, e) of a line that goes on to lineEnd.
-    __attribute__((always_inline)) static bool IsTagName(const char* b, const char* e, const char* lineEnd)
+    // The name [b, e) of a line whose bytes can be read up to limit.
+    __attribute__((always_inline)) static bool IsTagName(const char* b, const char* e, const char* limit)
     {
         if (b == e)
             return false;
@@ -634,7 +651,7 @@ private:
         // A name of up to 16 bytes with 16 bytes of its line to read: all
         // its bytes at once. (v | 0x20) - 'a' is below 26 for the letters of
         // both cases alone.
-        if (e - b <= 16 && lineEnd - b >= 16) {
+        if (e - b <= 16 && limit - b >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
             const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
             const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
@@ -658,7 +675,7 @@ private:
         return size == name.size() && SameBytes(b, name.data(), size);
     }
 
-    __attribute__((always_inline)) bool Good(const char* b, const char* e, const XMLLineMarks& m)
+    __attribute__((always_inline)) bool Good(const char* b, const char* e, const char* limit, const XMLLineMarks& m)
     {
         // A CR inside an entry would break it into several lines of the
         // file, so such an entry is refused, blank or not. (A line never
@@ -691,7 +708,7 @@ private:
             return true;
         }
 
-        if (!IsTagName(name, m.gt, e))
+        if (!IsTagName(name, m.gt, limit))
             return false;
         if (!rootOpened_) {
             if (!Same(name, nameSize, "KRB_USSA_FIS_Race") || !restEmpty)
@@ -711,7 +728,8 @@ private:
             // line, as a tag name holds none.
             const char* close = e - static_cast<std::ptrdiff_t>(nameSize + 3);
             if (m.lt != close || close <= m.gt || close[1] != '/' || e[-1] != '>' ||
-                !SameBytes(close + 2, name, nameSize))
+                !(nameSize <= 16 && limit - (close + 2) >= 16 ? SameSixteenBytes(close + 2, name, nameSize)
+                                                               : SameBytes(close + 2, name, nameSize)))
                 return false;
             if (men || women || Same(name, nameSize, "Comp"))
                 return false;
@@ -976,7 +994,7 @@ inline __attribute__((always_inline)) bool XMLReader::TakeLine(const char*& begi
     Trim(b, e);
     begin = b;
     end = e;
-    if (check_ && !check_->Take(b, e, marks, line_)) {
+    if (check_ && !check_->Take(b, e, buffer_.constData() + filled_, marks, line_)) {
         // The rest is walked by nobody: the load fails at this line.
         ++line_;
         stopped_ = true;

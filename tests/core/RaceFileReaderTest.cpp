@@ -695,6 +695,11 @@ TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
         // Tag names and closing tags of every length, told apart in the middle.
         {"closing tag differing in its middle",
          Crlf(changed({{raceName, QStringLiteral("<RaceName>Good</RaceNbme>")}})), LineError(raceName + 1)},
+        {"closing tag differing in its last byte",
+         Crlf(changed({{raceName, QStringLiteral("<RaceName>Good</RaceNamf>")}})), LineError(raceName + 1)},
+        {"sixteen-byte closing tag differing in its last byte",
+         Crlf(changed({{raceName, QStringLiteral("<RaceNameOfTheDay>Good</RaceNameOfTheDaz>")}})),
+         LineError(raceName + 1)},
         {"long closing tag differing in one byte",
          Crlf(changed({{raceName, QStringLiteral("<RaceNameOfTheDayX>Good</RaceNameOfTheDayY>")}})),
          LineError(raceName + 1)},
