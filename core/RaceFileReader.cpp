@@ -805,6 +805,10 @@ void XMLReader::UseRaceFileBytes(QByteArray bytes, bool utf8)
 namespace {
 // The size of a piece of a race file read at a time.
 constexpr qsizetype RacePiece = qsizetype{1} << 20;
+// The first piece is smaller: from a file that is not in the system's cache
+// it comes off the disk sooner, and the system reads ahead of it while its
+// lines are read.
+constexpr qsizetype FirstRacePiece = qsizetype{64} << 10;
 
 // The 0-based line of a NUL at nul, lines before the buffer's data, counting
 // the line ends from data on.
@@ -2077,7 +2081,7 @@ void OpenRaceFile(const QString& fileName, XMLReader& reader)
         return EReadError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), file->errorString()));
     };
-    QByteArray start(RacePiece, Qt::Uninitialized);
+    QByteArray start(FirstRacePiece, Qt::Uninitialized);
     const qint64 got = file->read(start.data(), start.size());
     if (got < 0)
         throw readError();
