@@ -1008,7 +1008,6 @@ inline __attribute__((always_inline)) bool XMLReader::TakeLine(const char*& begi
     return true;
 }
 
-
 bool XMLReader::XMLAtEnd() const
 {
     if (lineEnds_ == LineEnds::Table)
