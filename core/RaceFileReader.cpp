@@ -176,19 +176,20 @@ bool SameBytes(const char* a, const char* b, std::size_t size)
     return true;
 }
 
-// Equal bytes, when both a and b have 16 bytes to read (size at most 16):
-// one compare, whatever the size.
-inline bool SameSixteenBytes(const char* a, const char* b, std::size_t size)
+// Equal bytes, a before b, both readable up to limit: up to 16 of them in
+// one compare, whatever their number, where 16 can be read from b.
+inline bool SameBytesBefore(const char* a, const char* b, std::size_t size, const char* limit)
 {
 #ifdef __SSE2__
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    const unsigned wanted = (1u << size) - 1;
-    return (same & wanted) == wanted;
-#else
-    return SameBytes(a, b, size);
+    if (size <= 16 && limit - b >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        const unsigned wanted = (1u << size) - 1;
+        return (same & wanted) == wanted;
+    }
 #endif
+    return SameBytes(a, b, size);
 }
 
 // The bytes of a tag name: ASCII letters, digits and "_".
@@ -728,8 +729,7 @@ private:
             // line, as a tag name holds none.
             const char* close = e - static_cast<std::ptrdiff_t>(nameSize + 3);
             if (m.lt != close || close <= m.gt || close[1] != '/' || e[-1] != '>' ||
-                !(nameSize <= 16 && limit - (close + 2) >= 16 ? SameSixteenBytes(close + 2, name, nameSize)
-                                                               : SameBytes(close + 2, name, nameSize)))
+                !SameBytesBefore(name, close + 2, nameSize, limit))
                 return false;
             if (men || women || Same(name, nameSize, "Comp"))
                 return false;
@@ -930,9 +930,9 @@ void XMLReader::CloseSource()
     nulLine_ = -1;
 }
 
-bool XMLReader::NextLine(const char*& begin, const char*& end, XMLLineMarks& marks) { return TakeLine(begin, end, marks); }
-
-inline __attribute__((always_inline)) bool XMLReader::TakeLine(const char*& begin, const char*& end, XMLLineMarks& marks)
+// Built into each caller's loop: it runs for every line of the file.
+inline __attribute__((always_inline)) bool XMLReader::NextLine(const char*& begin, const char*& end,
+                                                               XMLLineMarks& marks)
 {
     if (lineEnds_ == LineEnds::Table) {
         if (tableIndex_ >= table_.size())
@@ -1028,7 +1028,7 @@ XMLElementView XMLReader::NextElement()
         const char* b = nullptr;
         const char* end = nullptr;
         XMLLineMarks m;
-        if (!TakeLine(b, end, m))
+        if (!NextLine(b, end, m))
             return e;
         // The line comes trimmed; its marks are those of the trimmed line:
         // blanks are neither "<" nor ">".

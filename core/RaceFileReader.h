@@ -140,8 +140,6 @@ public:
 private:
     // The next line, trimmed of the blanks at both ends, with its marks.
     bool NextLine(const char*& begin, const char*& end, XMLLineMarks& marks);
-    // NextLine's work, built into the element reader's own loop.
-    bool TakeLine(const char*& begin, const char*& end, XMLLineMarks& marks);
     void ReadPiece();
     void DrainFile();
     void ReadJudgedRun(JudgedRunType& run);

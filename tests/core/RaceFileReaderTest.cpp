@@ -907,20 +907,19 @@ TEST_F(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
         ::testing::ExitedWithCode(0), "");
 }
 
-// ------------------------------------------------------------------ report graphics of another file
-
 // Around and inside the Women section: the halves land where they belong
 // whatever the line ends or the order of the sections, and a refusal names
 // the line of the whole file, inside the section and after it.
 TEST_F(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLine)
 {
     const QStringList men = Comps(3, false);
-    const QStringList women = QStringList{QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
-                                          QStringLiteral("</Header>")}
-                              << Comps(4, false);
-    const QStringList logs{QStringLiteral("<TimingLog>"), QStringLiteral("<Log>after the women</Log>"),
-                           QStringLiteral("</TimingLog>"), QStringLiteral("<KeyPadLog>"),
-                           QStringLiteral("<PosInGrid>0</PosInGrid>"), QStringLiteral("</KeyPadLog>")};
+    const QStringList women =
+        QStringList{QStringLiteral("<Header>"), QStringLiteral("<USCSAVideoOutput>Y</USCSAVideoOutput>"),
+                    QStringLiteral("</Header>")}
+        << Comps(4, false);
+    const QStringList logs{
+        QStringLiteral("<TimingLog>"), QStringLiteral("<Log>after the women</Log>"), QStringLiteral("</TimingLog>"),
+        QStringLiteral("<KeyPadLog>"), QStringLiteral("<PosInGrid>0</PosInGrid>"),   QStringLiteral("</KeyPadLog>")};
     const QStringList good = RaceLines(men, women, logs);
     const int logLine = static_cast<int>(good.indexOf(QStringLiteral("<PosInGrid>0</PosInGrid>")));
     const int womenBib3 = static_cast<int>(good.lastIndexOf(QStringLiteral("<Bib>3</Bib>")));
@@ -951,19 +950,22 @@ TEST_F(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLi
     } cases[] = {
         {"whole file", good, false, QString(), 3, 4},
         {"lines ended by LF alone", good, true, QString(), 3, 4},
-        {"a number too big in the Women section", changed(womenBib3 + 1, QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")),
-         false, FieldError(QStringLiteral("YearOfBirth"), womenBib3 + 2), 0, 0},
+        {"a number too big in the Women section",
+         changed(womenBib3 + 1, QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>")), false,
+         FieldError(QStringLiteral("YearOfBirth"), womenBib3 + 2), 0, 0},
         {"a broken line in the Women section", changed(womenBib3 + 1, QStringLiteral("<Name>N3</Nam>")), false,
          LineError(womenBib3 + 2), 0, 0},
-        {"the Women section not closed", changed(static_cast<int>(good.indexOf(QStringLiteral("  </Women>"))),
-                                                 QStringLiteral("  <Comp>")),
-         false, QStringLiteral("x"), 0, 0},
+        {"the Women section not closed",
+         changed(static_cast<int>(good.indexOf(QStringLiteral("  </Women>"))), QStringLiteral("  <Comp>")),
+         // The root's closing line then closes no container of its own.
+         false, LineError(static_cast<int>(good.size())), 0, 0},
         {"a Women container inside a Men competitor", nested, false, QString(), 3, 4},
         {"Women before Men", swapped, false, QString(), 3, 4},
         // Past the Women section the lines are still counted and
         // checked as the whole file's.
-        {"a number too big after the Women section", changed(logLine, QStringLiteral("<PosInGrid>99999999999</PosInGrid>")),
-         false, FieldError(QStringLiteral("PosInGrid"), logLine + 1), 0, 0},
+        {"a number too big after the Women section",
+         changed(logLine, QStringLiteral("<PosInGrid>99999999999</PosInGrid>")), false,
+         FieldError(QStringLiteral("PosInGrid"), logLine + 1), 0, 0},
         {"a broken line after the Women section", changed(logLine, QStringLiteral("<Log>after the women</Lo>")), false,
          LineError(logLine + 1), 0, 0},
     };
@@ -985,13 +987,13 @@ TEST_F(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLi
             EXPECT_EQ(TimingLogLines().value(0), QStringLiteral("after the women"));
         } else {
             EXPECT_FALSE(loaded);
-            if (c.error != QStringLiteral("x")) {
-                EXPECT_EQ(LastBox(), LoadBox(path, c.error));
-            }
+            EXPECT_EQ(LastBox(), LoadBox(path, c.error));
             EXPECT_EQ(Race().Sexes[2].NumberComps, 0);
         }
     }
 }
+
+// ------------------------------------------------------------------ report graphics of another file
 
 TEST_F(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
 {
