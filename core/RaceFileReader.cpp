@@ -2149,12 +2149,71 @@ OldRaceFreeing& OldRaceFreer()
     return freeing;
 }
 
+// True when a competitor slot holds exactly what a new slot holds: bytes equal
+// to a new slot's are a new slot's state, as every member is a plain value or
+// a string without storage. Padding that differs only makes a blank slot count
+// as used, which costs a move and loses nothing.
+bool IsBlankSlot(const CompetitorType& slot)
+{
+    static const CompetitorType blank{};
+    return std::memcmp(static_cast<const void*>(&slot), static_cast<const void*>(&blank), sizeof slot) == 0;
+}
+
+// The slots of a loaded half move into the program's half. The loaded half's
+// slots past its count are fresh by construction (the reader fills slots in
+// order), so one past the count is left alone wherever the program's slot is
+// blank too: there is nothing to move either way.
+template <std::size_t N>
+void MoveLoadedSlots(FixedArray<CompetitorType, N>& to, FixedArray<CompetitorType, N>& from, int fromCount)
+{
+    CompetitorType* a = to.begin();
+    CompetitorType* b = from.begin();
+    for (std::size_t i = 0; i < N; ++i)
+        if (i < static_cast<std::size_t>(fromCount) || !IsBlankSlot(a[i]))
+            a[i] = std::move(b[i]);
+}
+
+// The loaded race moves into the program's race, which keeps its address
+// (much points into it); the loaded record is left with what the program's
+// race held, to be freed behind the load. A race uses a part of its slots,
+// and moving the record's empty rest was a good part of the take-over.
+void MoveLoadedRace(RaceType& to, RaceType& from)
+{
+    // Every member is named here: one added to SexType or RaceType changes
+    // its size, which stops the build until it is moved here too.
+    struct SexMembers {
+        decltype(SexType::Comps) Comps;
+        NonCompType NonComp;
+        int32_t NumberComps;
+        decltype(SexType::HiddenComps) HiddenComps;
+        int32_t NumberHidden;
+    };
+    static_assert(sizeof(SexMembers) == sizeof(SexType));
+    struct RaceMembers {
+        decltype(RaceType::Sexes) Sexes;
+        int32_t CurrentSex;
+        ReportGraphicsType ReportGraphics;
+    };
+    static_assert(sizeof(RaceMembers) == sizeof(RaceType));
+    for (std::size_t s = 0; s < decltype(RaceType::Sexes)::size(); ++s) {
+        SexType& a = to.Sexes.begin()[s];
+        SexType& b = from.Sexes.begin()[s];
+        MoveLoadedSlots(a.Comps, b.Comps, b.NumberComps);
+        a.NonComp = std::move(b.NonComp);
+        std::swap(a.NumberComps, b.NumberComps);
+        MoveLoadedSlots(a.HiddenComps, b.HiddenComps, b.NumberHidden);
+        std::swap(a.NumberHidden, b.NumberHidden);
+    }
+    std::swap(to.CurrentSex, from.CurrentSex);
+    to.ReportGraphics = std::move(from.ReportGraphics);
+}
+
 // Steps after a successful parse: the new race replaces the old one, the
 // logs and windows take what was staged, the companion learns of the change.
 void TakeOverLoadedRace(const QString& fileName, RaceType& loaded, const XMLReadStaging& staging)
 {
     BumpRaceContextVersion();
-    Race() = std::move(loaded);
+    MoveLoadedRace(Race(), loaded);
     SetLastGoodRaceFile(fileName);
     // A race file without the setting is a race with it off, as a new race:
     // the setting of the race loaded before must not carry over.

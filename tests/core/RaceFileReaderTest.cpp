@@ -428,7 +428,14 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
 {
     QStringList opened;
     SetRaceFileOpenedHandler([&](const QString& name) { opened << name; });
+    // The race replaced holds competitors in slots the loaded race leaves
+    // empty: none of them may stay.
     Race().Sexes[1].NumberComps = 3;
+    for (int i = 1; i <= 3; ++i)
+        Race().Sexes[1].Comps[i].Name = QStringLiteral("old");
+    Race().Sexes[1].HiddenComps[MaxHiddenCompetitors].Bib = QStringLiteral("9");
+    Race().Sexes[2].Comps[3].Time[1].MicroFinish = 123;
+    Race().Sexes[2].HiddenComps[2].FISNumber = QStringLiteral("old");
     RawDataList() << QStringLiteral("raw");
     AddToTimingLog(QStringLiteral("old line"), false);
     const int version = RaceContextVersion();
@@ -443,6 +450,15 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
     EXPECT_EQ(Race().Sexes[1].NumberComps, 0);
     EXPECT_EQ(Race().Sexes[2].NumberComps, 2);
     EXPECT_EQ(Race().Sexes[2].NumberHidden, 1);
+    for (int s = 1; s <= 2; ++s) {
+        const SexType& half = Race().Sexes[s];
+        for (int i = half.NumberComps + 1; i <= MaxCompetitors; ++i)
+            ASSERT_TRUE(half.Comps[i] == CompetitorType{}) << s << " " << i;
+        for (int i = half.NumberHidden + 1; i <= MaxHiddenCompetitors; ++i)
+            ASSERT_TRUE(half.HiddenComps[i] == CompetitorType{}) << s << " hidden " << i;
+    }
+    EXPECT_EQ(Race().Sexes[2].Comps[2].Name, QStringLiteral("N2"));
+    EXPECT_EQ(Race().Sexes[2].HiddenComps[1].Name, QStringLiteral("N1"));
     EXPECT_EQ(LastGoodRaceFile(), file);
     EXPECT_EQ(RaceContextVersion(), version + 1);
     EXPECT_TRUE(USCSAVideoOutput());
