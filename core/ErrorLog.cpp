@@ -18,6 +18,7 @@ QString sessionStart;
 // The capture of the thread that switched it on.
 thread_local bool captureOn = false;
 thread_local QString firstSaveError;
+thread_local bool silenced = false;
 
 QString hhnnss() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 }  // namespace
@@ -52,7 +53,7 @@ void LogError(const QString& unit, int site, const QString& text, const std::exc
     try {
         if (captureOn && firstSaveError.isEmpty())
             firstSaveError = unit + QStringLiteral(": ") + text;
-        if (!loggingOn.load())
+        if (silenced || !loggingOn.load())
             return;
         QString entry;
         std::lock_guard<std::mutex> lock(logMutex);
@@ -123,6 +124,10 @@ FirstErrorCapture::FirstErrorCapture() : previous_(captureOn)
 }
 
 FirstErrorCapture::~FirstErrorCapture() { captureOn = previous_; }
+
+ErrorLogSilence::ErrorLogSilence() : previous_(silenced) { silenced = true; }
+
+ErrorLogSilence::~ErrorLogSilence() { silenced = previous_; }
 
 void ResetErrorLog()
 {

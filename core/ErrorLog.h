@@ -51,6 +51,20 @@ private:
     bool previous_;
 };
 
+// For its lifetime, errors logged on the calling thread are captured as
+// above but neither written to the log nor counted: for work tried ahead and,
+// when it meets an error, done again in full, which logs that error then.
+class ErrorLogSilence {
+public:
+    ErrorLogSilence();
+    ~ErrorLogSilence();
+    ErrorLogSilence(const ErrorLogSilence&) = delete;
+    ErrorLogSilence& operator=(const ErrorLogSilence&) = delete;
+
+private:
+    bool previous_;
+};
+
 // Start-up state: empty text, count 0, logging off, session start now.
 void ResetErrorLog();
 

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/ChangeQueue.h"
 #include "core/ChangeStamps.h"
@@ -126,6 +128,7 @@ namespace {
 
 const QString Unit = QStringLiteral("XMLLib");
 const QString RootTag = QStringLiteral("KRB_USSA_FIS_Race");
+constexpr std::string_view RootTagBytes = "KRB_USSA_FIS_Race";
 
 // ---------------------------------------------------------------- small parsers
 
@@ -632,6 +635,23 @@ public:
         return damaged_ < 0;
     }
     bool Damaged() const { return damaged_ >= 0; }
+    // The check of a part of the file that starts inside the root.
+    void StartInsideRoot()
+    {
+        rootOpened_ = true;
+        stack_.assign(1, std::string(RootTagBytes));
+    }
+    // True when every line seen was good and only the root is open.
+    bool AtRootLevel() const { return damaged_ < 0 && rootOpened_ && !rootClosed_ && stack_.size() == 1; }
+    // Takes the lines of a section just opened as good and closed, as read by
+    // another check: true when that section is the one open in the root.
+    bool StepOverSection(std::string_view name)
+    {
+        if (damaged_ >= 0 || stack_.size() != 2 || stack_.back() != name)
+            return false;
+        stack_.pop_back();
+        return true;
+    }
     // Raises the check's error; returns normally when the lines seen form a
     // whole race file.
     void Raise() const
@@ -712,7 +732,7 @@ private:
         if (!IsTagName(name, m.gt, limit))
             return false;
         if (!rootOpened_) {
-            if (!Same(name, nameSize, "KRB_USSA_FIS_Race") || !restEmpty)
+            if (!Same(name, nameSize, RootTagBytes) || !restEmpty)
                 return false;
             rootOpened_ = true;
             stack_.emplace_back(name, nameSize);
@@ -891,6 +911,55 @@ void XMLReader::DrainFile()
         }
     }
     fileDone_ = true;
+}
+
+bool XMLReader::ReadWholeRaceFile(qsizetype minimum)
+{
+    if (!file_ || lineEnds_ != LineEnds::RaceFile || stopped_ || position_ != 0 || line_ != 0)
+        return false;
+    if (fileDone_)
+        return filled_ >= minimum;
+    const qint64 size = file_->size();
+    if (size < minimum)
+        return false;
+    // Room for the whole file and a piece more, so that its end is seen
+    // without growing the buffer; a file that grows while it is read is read
+    // on to its end.
+    buffer_.resize(std::max<qsizetype>(buffer_.size(), static_cast<qsizetype>(size) + RacePiece));
+    for (;;) {
+        if (buffer_.size() - filled_ < RacePiece / 2)
+            buffer_.resize(buffer_.size() + RacePiece);
+        const qint64 got = file_->read(buffer_.data() + filled_, buffer_.size() - filled_);
+        if (got < 0) {
+            readError_ = file_->errorString();
+            fileDone_ = stopped_ = true;
+            return false;
+        }
+        if (got == 0)
+            break;
+        filled_ += got;
+    }
+    fileDone_ = true;
+    if (const void* nul = std::memchr(buffer_.constData(), 0, static_cast<std::size_t>(filled_))) {
+        nulLine_ = LineOfNul(0, buffer_.constData(), static_cast<const char*>(nul));
+        stopped_ = true;
+        return false;
+    }
+    return filled_ >= minimum;
+}
+
+void XMLReader::RewindWholeRaceFile()
+{
+    position_ = 0;
+    line_ = 0;
+    stopped_ = false;
+    check_ = std::make_unique<RaceFileStructureCheck>();
+    staging_ = XMLReadStaging{};
+    refusal_.clear();
+    scratch_.reset();
+    compHidden_ = false;
+    sawFreestylePoints_ = false;
+    womenReading_ = nullptr;
 }
 
 void XMLReader::CheckRestOfStructure()
@@ -2036,6 +2105,214 @@ void XMLReader::XMLReadReportGraphics(ReportGraphicsType& graphics)
 
 // ==================================================================== the race
 
+// ==================================================================== the Women section on a worker
+
+namespace {
+// True when the trimmed line [b, e) is the given text.
+bool LineIs(const char* b, const char* e, std::string_view text)
+{
+    while (b < e && static_cast<unsigned char>(*b) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(e[-1]) <= ' ')
+        --e;
+    return static_cast<std::size_t>(e - b) == text.size() && std::memcmp(b, text.data(), text.size()) == 0;
+}
+
+// The first "<W" in [b, e), or nullptr: where a "<Women>" line can start.
+// The Men section before it holds a "<" on every line but few a "W".
+const char* FindLessW(const char* b, const char* e)
+{
+    for (b += b < e ? 1 : 0; b < e; ++b) {
+        b = static_cast<const char*>(std::memchr(b, 'W', static_cast<std::size_t>(e - b)));
+        if (!b)
+            return nullptr;
+        if (b[-1] == '<')
+            return b - 1;
+    }
+    return nullptr;
+}
+
+// The start of the line holding at, in data.
+const char* LineStart(const char* data, const char* at)
+{
+    while (at > data && at[-1] != '\n')
+        --at;
+    return at;
+}
+
+// The end of the line holding at (after its LF), in [data, end).
+const char* LineEnd(const char* at, const char* end)
+{
+    const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    return lf ? static_cast<const char*>(lf) + 1 : end;
+}
+}  // namespace
+
+// The Women section of a large race file is read by a second reader on a
+// worker thread while the first reader reads the rest: the two halves are
+// most of a race file. The worker finds the section in the file's bytes (from
+// its first "<Women>" line to the last "</Women>" line) and reads it into the
+// loaded race's women; the first reader, on meeting its Women element where
+// that section starts, steps over it. Anything unexpected (the first reader
+// meets Women elsewhere or twice, the section does not end at its last line,
+// either reader meets an error) fails the trial, and the file is then read
+// again by one reader alone, which gives the same messages and log entries as
+// a file read that way from the start.
+class WomenSectionReading {
+public:
+    WomenSectionReading(XMLReader& first, SexType& women) : women_(women)
+    {
+        first.ReadScramblerKey();
+        second_.buffer_ = first.buffer_;
+        second_.filled_ = first.filled_;
+        second_.fileDone_ = true;
+        second_.lineEnds_ = XMLReader::LineEnds::RaceFile;
+        second_.scramblerKey_ = first.scramblerKey_;
+        worker_ = std::thread([this] { Work(); });
+    }
+    ~WomenSectionReading() { Join(); }
+    WomenSectionReading(const WomenSectionReading&) = delete;
+    WomenSectionReading& operator=(const WomenSectionReading&) = delete;
+
+    // The first reader has just read a Women element. True when the section
+    // is the worker's: the reader stepped over it, or the trial failed and
+    // the reader was stopped. False when the worker found no section to read:
+    // the reader reads this one itself.
+    bool StepOver(XMLReader& first)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        found_.wait(lock, [this] { return boundsKnown_; });
+        if (sectionStart_ < 0)
+            return false;
+        lock.unlock();
+        if (!steppedOver_ && first.position_ == afterFirstLine_ && first.check_ &&
+            first.check_->StepOverSection("Women")) {
+            first.position_ = sectionEnd_;
+            steppedOver_ = true;
+            // What the section stages comes between what the first reader
+            // staged before it and what it stages after it.
+            videoBefore_ = {first.staging_.USCSAVideoOutputRead, first.staging_.USCSAVideoOutput};
+            first.staging_.USCSAVideoOutputRead = false;
+            return true;
+        }
+        failed_ = true;
+        Join();
+        first.stopped_ = true;
+        return true;
+    }
+
+    // Waits for the worker: true when the women read by it are those a
+    // single reader would have read; the first reader then has what the
+    // section staged.
+    bool Succeeded(XMLReader& first)
+    {
+        Join();
+        if (failed_)
+            return false;
+        if (sectionStart_ < 0)
+            return true;
+        const XMLReadStaging& staged = second_.staging_;
+        if (!workerRead_ || !steppedOver_ || !staged.TimingLogLines.isEmpty() || !staged.KeyPadRows.empty() ||
+            staged.PosInGrid != XMLReadStaging{}.PosInGrid)
+            return false;
+        if (!first.staging_.USCSAVideoOutputRead) {
+            first.staging_.USCSAVideoOutputRead = staged.USCSAVideoOutputRead || videoBefore_.first;
+            first.staging_.USCSAVideoOutput =
+                staged.USCSAVideoOutputRead ? staged.USCSAVideoOutput : videoBefore_.second;
+        }
+        return true;
+    }
+
+private:
+    void Join()
+    {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    void Publish(qsizetype start, qsizetype afterFirstLine, qsizetype end)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sectionStart_ = start;
+        afterFirstLine_ = afterFirstLine;
+        sectionEnd_ = end;
+        boundsKnown_ = true;
+        found_.notify_all();
+    }
+
+    void Work()
+    {
+        ErrorLogSilence silence;
+        FirstErrorCapture capture;
+        fieldRefusal.clear();
+        try {
+            const char* data = second_.buffer_.constData();
+            const char* end = data + second_.filled_;
+            constexpr std::string_view open = "<Women>";
+            constexpr std::string_view close = "</Women>";
+            const std::string_view bytes(data, static_cast<std::size_t>(end - data));
+            const char* first = nullptr;
+            for (const char* at = data; (at = FindLessW(at, end)) != nullptr; ++at) {
+                const char* b = LineStart(data, at);
+                if (LineIs(b, LineEnd(at, end), open)) {
+                    first = b;
+                    break;
+                }
+            }
+            const char* last = nullptr;
+            if (first) {
+                for (std::size_t at = bytes.rfind(close); at != std::string_view::npos && data + at > first;
+                     at = at == 0 ? std::string_view::npos : bytes.rfind(close, at - 1)) {
+                    const char* e = LineEnd(data + at, end);
+                    if (LineIs(LineStart(data, data + at), e, close)) {
+                        last = e;
+                        break;
+                    }
+                }
+            }
+            if (!first || !last) {
+                Publish(-1, -1, -1);
+                return;
+            }
+            Publish(first - data, LineEnd(first, end) - data, last - data);
+
+            second_.position_ = first - data;
+            second_.filled_ = last - data;
+            second_.check_ = std::make_unique<RaceFileStructureCheck>();
+            second_.check_->StartInsideRoot();
+            const XMLElementView e = second_.NextElement();
+            if (e.Tag != u"Women" || e.Index != 0)
+                return;
+            second_.XMLReadSex(2, women_);
+            workerRead_ = second_.XMLAtEnd() && second_.check_->AtRootLevel() && second_.refusal_.isEmpty() &&
+                          fieldRefusal.isEmpty() && capture.FirstError().isEmpty();
+        } catch (...) {
+            // The trial fails; the file is read again by one reader.
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!boundsKnown_) {
+            sectionStart_ = 0;
+            boundsKnown_ = true;
+            failed_ = true;
+            found_.notify_all();
+        }
+    }
+
+    SexType& women_;
+    XMLReader second_;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable found_;
+    bool boundsKnown_ = false;
+    qsizetype sectionStart_ = -1;
+    qsizetype afterFirstLine_ = -1;
+    qsizetype sectionEnd_ = -1;
+    bool workerRead_ = false;
+    bool steppedOver_ = false;
+    bool failed_ = false;
+    std::pair<bool, bool> videoBefore_{false, false};
+};
+
 void XMLReader::XMLReadRace(RaceType& race)
 {
     try {
@@ -2049,7 +2326,8 @@ void XMLReader::XMLReadRace(RaceType& race)
             } else if (e.Tag == u"Men") {
                 XMLReadSex(1, race.Sexes[1]);
             } else if (e.Tag == u"Women") {
-                XMLReadSex(2, race.Sexes[2]);
+                if (!womenReading_ || !womenReading_->StepOver(*this))
+                    XMLReadSex(2, race.Sexes[2]);
             } else if (e.Tag == u"TimingLog") {
                 XMLReadTimingLog();
             } else if (e.Tag == u"KeyPadLog") {
@@ -2246,7 +2524,33 @@ void TakeOverLoadedRace(const QString& fileName, RaceType& loaded, const XMLRead
     }
 }
 
+// Reads the race file's lines into race: the message of the error that
+// refuses the file, or nothing when it was read whole. The structure is
+// checked as the lines are read: a file that is not whole is refused for
+// that (raised), whatever the parse found.
+QString ReadLoadedRace(XMLReader& reader, RaceType& race)
+{
+    FirstErrorCapture capture;
+    fieldRefusal.clear();
+    while (!reader.XMLAtEnd())
+        if (reader.NextElement().Tag == RootTag)
+            break;
+    reader.XMLReadRace(race);
+    reader.CheckRestOfStructure();
+    if (!reader.RefusalMessage().isEmpty())
+        return reader.RefusalMessage();
+    if (!fieldRefusal.isEmpty())
+        return fieldRefusal;
+    return capture.FirstError();
+}
+
+qsizetype twoReaderMinimum = qsizetype{4} << 20;
+
 }  // namespace
+
+qsizetype TwoReaderLoadMinimum() { return twoReaderMinimum; }
+
+void SetTwoReaderLoadMinimum(qsizetype bytes) { twoReaderMinimum = bytes; }
 
 bool LoadRaceFile(const QString& fileName)
 {
@@ -2259,25 +2563,38 @@ bool LoadRaceFile(const QString& fileName)
 
         // The race freed behind the last load is gone first.
         OldRaceFreer().Wait();
-        auto loaded = std::make_unique<RaceType>();
-        loaded->CurrentSex = 1;
-        SetGraphicsToDefault(loaded->ReportGraphics);
-        {
-            FirstErrorCapture capture;
-            fieldRefusal.clear();
-            while (!reader->XMLAtEnd())
-                if (reader->NextElement().Tag == RootTag)
-                    break;
-            reader->XMLReadRace(*loaded);
-            // The structure is checked as the lines are read: a file that is
-            // not whole is refused for that, whatever the parse found.
-            reader->CheckRestOfStructure();
-            if (!reader->RefusalMessage().isEmpty())
-                throw EReadError(reader->RefusalMessage());
-            if (!fieldRefusal.isEmpty())
-                throw EReadError(fieldRefusal);
-            if (!capture.FirstError().isEmpty())
-                throw EReadError(capture.FirstError());
+        const auto newRecord = [] {
+            auto record = std::make_unique<RaceType>();
+            record->CurrentSex = 1;
+            SetGraphicsToDefault(record->ReportGraphics);
+            return record;
+        };
+        auto loaded = newRecord();
+        // A large file is read by two readers at once where the machine has
+        // the cores; a trial that fails is read again by one reader.
+        bool read = false;
+        if (std::thread::hardware_concurrency() >= 2 && reader->ReadWholeRaceFile(twoReaderMinimum)) {
+            {
+                ErrorLogSilence silence;
+                try {
+                    WomenSectionReading women(*reader, loaded->Sexes[2]);
+                    reader->SetWomenSectionReading(&women);
+                    read = ReadLoadedRace(*reader, *loaded).isEmpty();
+                    read = women.Succeeded(*reader) && read;
+                } catch (...) {
+                    read = false;
+                }
+                reader->SetWomenSectionReading(nullptr);
+            }
+            if (!read) {
+                reader->RewindWholeRaceFile();
+                loaded = newRecord();
+            }
+        }
+        if (!read) {
+            const QString refusal = ReadLoadedRace(*reader, *loaded);
+            if (!refusal.isEmpty())
+                throw EReadError(refusal);
         }
 
         TakeOverLoadedRace(fileName, *loaded, reader->Staging());

@@ -30,6 +30,7 @@
 
 struct XMLElementView;
 class RaceFileStructureCheck;
+class WomenSectionReading;
 struct XMLLineMarks;
 class QFile;
 
@@ -94,6 +95,16 @@ public:
     // its line, else the check's (as CheckRaceFileStructure gives it) when
     // the file is not whole. Nothing for a source without the check.
     void CheckRestOfStructure();
+    // A race file streamed in pieces that holds at least minimum bytes is
+    // read whole into the buffer at once. True when the whole file is then
+    // held, with no NUL and no error in reading it (either stops the walk as
+    // it would have in pieces).
+    bool ReadWholeRaceFile(qsizetype minimum);
+    // Back to the first line of a race file held whole, to be read afresh.
+    void RewindWholeRaceFile();
+    // The reading of the Women section on a worker thread, while this reader
+    // reads the rest of the file (nullptr: this reader reads it too).
+    void SetWomenSectionReading(WomenSectionReading* reading) { womenReading_ = reading; }
     void CloseSource();
 
     // ------------------------------------------------------------ elements
@@ -173,6 +184,8 @@ private:
     bool compHidden_ = false;
     std::optional<QString> scramblerKey_;
     bool sawFreestylePoints_ = false;
+    WomenSectionReading* womenReading_ = nullptr;
+    friend class WomenSectionReading;
 };
 
 // The alpine combined F-value and seed maxima a half gets when it has none
@@ -189,6 +202,11 @@ bool LoadRaceFile(const QString& fileName);
 // Returns once the race that the last load replaced is freed: a load frees
 // it behind it, on a worker thread, and the next load waits for that first.
 void WaitForReplacedRaceFreed();
+
+// The size from which a race file's Women section is read on a worker thread
+// while the rest is read (4 MiB; 0 for every file, as tests do).
+qsizetype TwoReaderLoadMinimum();
+void SetTwoReaderLoadMinimum(qsizetype bytes);
 
 // The report graphics of another race file (older files carry them): every
 // "ReportGraphics" section of the file is read into graphics. False when the

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "core/ChangeQueue.h"
 #include "core/CoreHooks.h"
@@ -79,13 +82,22 @@ QStringList Comps(int count, bool hidden)
     return l;
 }
 
-class RaceFileReaderTest : public GlobalsTest {
+// Every case runs with the file read by one reader and by two (the Women
+// section on a worker thread), as a large file is.
+class RaceFileReaderTest : public GlobalsTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
         GlobalsTest::SetUp();
         ASSERT_TRUE(dir.isValid());
+        SetTwoReaderLoadMinimum(GetParam() == 2 ? 0 : std::numeric_limits<qsizetype>::max());
     }
+    void TearDown() override
+    {
+        SetTwoReaderLoadMinimum(defaultMinimum);
+        GlobalsTest::TearDown();
+    }
+    const qsizetype defaultMinimum = TwoReaderLoadMinimum();
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -106,7 +118,7 @@ protected:
 
 // ------------------------------------------------------------------ element reader
 
-TEST_F(RaceFileReaderTest, ElementReaderSplitsTagIndexValueAndNumber)
+TEST_P(RaceFileReaderTest, ElementReaderSplitsTagIndexValueAndNumber)
 {
     struct Case {
         QString line;
@@ -159,7 +171,7 @@ TEST_F(RaceFileReaderTest, ElementReaderSplitsTagIndexValueAndNumber)
     EXPECT_EQ(ErrorCount(), 0);
 }
 
-TEST_F(RaceFileReaderTest, AnIndexBeyondAnIntegerIsALoggedError)
+TEST_P(RaceFileReaderTest, AnIndexBeyondAnIntegerIsALoggedError)
 {
     SetErrorLoggingOn(true);
     XMLReader reader(QStringList{QStringLiteral("<Score99999999999>1</Score99999999999>")});
@@ -171,7 +183,7 @@ TEST_F(RaceFileReaderTest, AnIndexBeyondAnIntegerIsALoggedError)
 
 // A line array, as the defaults reader hands over, feeds the same section
 // readers, each stopping at its own closing tag.
-TEST_F(RaceFileReaderTest, SectionReadersWorkOnALineArray)
+TEST_P(RaceFileReaderTest, SectionReadersWorkOnALineArray)
 {
     XMLReader reader(QStringList{
         QStringLiteral("<Country>CAN</Country>"), QStringLiteral("<HalfPJudge2>"),
@@ -197,7 +209,7 @@ TEST_F(RaceFileReaderTest, SectionReadersWorkOnALineArray)
 
 // ------------------------------------------------------------------ older files
 
-TEST_F(RaceFileReaderTest, OlderFormIsConverted)
+TEST_P(RaceFileReaderTest, OlderFormIsConverted)
 {
     const QString file = QStringLiteral(TINDREL_TEST_DATA "/RaceFileOlderForm.xml");
     const QByteArray before = ReadAll(file);
@@ -289,7 +301,7 @@ TEST_F(RaceFileReaderTest, OlderFormIsConverted)
                                           QStringLiteral("61"), QStringLiteral("re-scored")}));
 }
 
-TEST_F(RaceFileReaderTest, FreeskiPointsOfANewerFileAreLeftAlone)
+TEST_P(RaceFileReaderTest, FreeskiPointsOfANewerFileAreLeftAlone)
 {
     ASSERT_TRUE(Load(
         RaceLines({}, {QStringLiteral("<Header>"), QStringLiteral("<Freestyle>Y</Freestyle>"),
@@ -301,7 +313,7 @@ TEST_F(RaceFileReaderTest, FreeskiPointsOfANewerFileAreLeftAlone)
 
 // ------------------------------------------------------------------ values and edge cases
 
-TEST_F(RaceFileReaderTest, CurrentSexSelectsTheWomenOnlyForWomenOrTwo)
+TEST_P(RaceFileReaderTest, CurrentSexSelectsTheWomenOnlyForWomenOrTwo)
 {
     const std::pair<QString, int> cases[] = {
         {QStringLiteral("Women"), 2}, {QStringLiteral("women"), 2},  {QStringLiteral("WOMEN"), 2},
@@ -315,7 +327,7 @@ TEST_F(RaceFileReaderTest, CurrentSexSelectsTheWomenOnlyForWomenOrTwo)
     }
 }
 
-TEST_F(RaceFileReaderTest, LiveResultsRegistrationNeedsAValidKey)
+TEST_P(RaceFileReaderTest, LiveResultsRegistrationNeedsAValidKey)
 {
     const QString valid = QStringLiteral("0123456789abcdef0123456789abcdef");
     const std::pair<QString, bool> cases[] = {
@@ -347,7 +359,7 @@ TEST_F(RaceFileReaderTest, LiveResultsRegistrationNeedsAValidKey)
     }
 }
 
-TEST_F(RaceFileReaderTest, FISLivePasswordIsReadInBothForms)
+TEST_P(RaceFileReaderTest, FISLivePasswordIsReadInBothForms)
 {
     const QString scrambled = ScrambleToHex(1, QStringLiteral("s3cr&t"));
     ASSERT_TRUE(
@@ -360,7 +372,7 @@ TEST_F(RaceFileReaderTest, FISLivePasswordIsReadInBothForms)
     EXPECT_EQ(Race().Sexes[2].NonComp.FISLiveData.FISLivePassword, QStringLiteral("plain"));
 }
 
-TEST_F(RaceFileReaderTest, ValuesOfACompetitor)
+TEST_P(RaceFileReaderTest, ValuesOfACompetitor)
 {
     ASSERT_TRUE(Load(RaceLines(
         {QStringLiteral("<Notes>"),
@@ -406,7 +418,7 @@ TEST_F(RaceFileReaderTest, ValuesOfACompetitor)
     EXPECT_GT(c.ChangeStamp, 0);
 }
 
-TEST_F(RaceFileReaderTest, KeyPadJudgesAreIndentedUnderTheHeadJudge)
+TEST_P(RaceFileReaderTest, KeyPadJudgesAreIndentedUnderTheHeadJudge)
 {
     ASSERT_TRUE(Load(RaceLines(
         {}, {},
@@ -424,7 +436,7 @@ TEST_F(RaceFileReaderTest, KeyPadJudgesAreIndentedUnderTheHeadJudge)
 
 // ------------------------------------------------------------------ the load's effects
 
-TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
+TEST_P(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
 {
     QStringList opened;
     SetRaceFileOpenedHandler([&](const QString& name) { opened << name; });
@@ -489,7 +501,7 @@ TEST_F(RaceFileReaderTest, ALoadReplacesTheRaceAndTellsTheCompanion)
 
 // The collegiate video setting belongs to the race that has it: a race
 // loaded next without it has it off, and saving that race leaves it out.
-TEST_F(RaceFileReaderTest, TheVideoSettingOfOneRaceDoesNotCarryOverToTheNext)
+TEST_P(RaceFileReaderTest, TheVideoSettingOfOneRaceDoesNotCarryOverToTheNext)
 {
     ASSERT_TRUE(LoadRaceFile(
         Write(QStringLiteral("with.Tindrel"),
@@ -506,7 +518,7 @@ TEST_F(RaceFileReaderTest, TheVideoSettingOfOneRaceDoesNotCarryOverToTheNext)
     EXPECT_FALSE(saved.contains("USCSAVideoOutput"));
 }
 
-TEST_F(RaceFileReaderTest, NoLoadWhileARaceFileIsBusy)
+TEST_P(RaceFileReaderTest, NoLoadWhileARaceFileIsBusy)
 {
     const QString file = Write(QStringLiteral("ok.Tindrel"), RaceLines(Comps(1, false), {}));
     SetSavingRaceFile(true);
@@ -522,7 +534,7 @@ TEST_F(RaceFileReaderTest, NoLoadWhileARaceFileIsBusy)
 
 // Each damaged file is refused with its message; the race, the logs and the
 // file stay exactly as they were.
-TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
+TEST_P(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
 {
     // A race in memory, with logs, taken from a good file.
     const QStringList good = RaceLines(
@@ -638,7 +650,7 @@ TEST_F(RaceFileReaderTest, DamagedFilesAreRefusedAndChangeNothing)
 // wherever the damage lies (after sections already read, after an element
 // whose number did not fit, behind the first piece of a big file), and a NUL
 // comes before any damage.
-TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
+TEST_P(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
 {
     QStringList timingLog{QStringLiteral("<TimingLog>")};
     // Enough lines to run well past the pieces the file is read in.
@@ -786,7 +798,7 @@ TEST_F(RaceFileReaderTest, TheWalkFindsTheFirstDamageAsAWholeFileCheck)
 
 // The limit counts regular and hidden competitors apart: 500 of each fit,
 // the 501st of either kind is refused.
-TEST_F(RaceFileReaderTest, AHalfHoldsAtMost500OfEachKind)
+TEST_P(RaceFileReaderTest, AHalfHoldsAtMost500OfEachKind)
 {
     ASSERT_TRUE(Load(RaceLines({}, Comps(500, false) + Comps(500, true))));
     EXPECT_EQ(Race().Sexes[2].NumberComps, 500);
@@ -811,7 +823,7 @@ TEST_F(RaceFileReaderTest, AHalfHoldsAtMost500OfEachKind)
 // Competitors are read straight into their slots: a hidden one must not leave
 // anything behind in the competitor slot it was read into, and the limits
 // hold whichever kind fills up first.
-TEST_F(RaceFileReaderTest, HiddenCompetitorsLeaveNothingInTheCompetitorSlots)
+TEST_P(RaceFileReaderTest, HiddenCompetitorsLeaveNothingInTheCompetitorSlots)
 {
     const QStringList women{
         QStringLiteral("<Comp>"),
@@ -885,7 +897,7 @@ QStringList BusyCompetitors(int count, bool hidden)
 
 // The race a load replaces is freed behind it: loads in a row each give what
 // the same file gives a first load.
-TEST_F(RaceFileReaderTest, LoadsInARowEachGiveTheirOwnFile)
+TEST_P(RaceFileReaderTest, LoadsInARowEachGiveTheirOwnFile)
 {
     const QStringList small = RaceLines(Comps(2, false), Comps(1, true));
     const QStringList busy = RaceLines(BusyCompetitors(40, false) + BusyCompetitors(9, true),
@@ -907,7 +919,7 @@ TEST_F(RaceFileReaderTest, LoadsInARowEachGiveTheirOwnFile)
 
 // The program may end right after a load, with the old race still being
 // freed: it ends cleanly (no thread left running, nothing leaked).
-TEST_F(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
+TEST_P(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QStringList busy = RaceLines(BusyCompetitors(300, false), BusyCompetitors(300, true));
@@ -926,7 +938,7 @@ TEST_F(RaceFileReaderTest, TheProgramMayEndRightAfterALoad)
 // Around and inside the Women section: the halves land where they belong
 // whatever the line ends or the order of the sections, and a refusal names
 // the line of the whole file, inside the section and after it.
-TEST_F(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLine)
+TEST_P(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLine)
 {
     const QStringList men = Comps(3, false);
     const QStringList women =
@@ -1009,9 +1021,71 @@ TEST_F(RaceFileReaderTest, TheWomenSectionLoadsAndItsRefusalsNameTheWholeFilesLi
     }
 }
 
+// Damaged files that two readers refuse as one does: the same box, the race
+// left alone, and the same error log entries, none lost or written twice by
+// the reading on the worker.
+TEST_P(RaceFileReaderTest, TwoReadersRefuseAndLogAsOneReaderDoes)
+{
+    const QStringList good = RaceLines(Comps(3, false), Comps(4, false),
+                                       {QStringLiteral("<TimingLog>"), QStringLiteral("<Log>a</Log>"),
+                                        QStringLiteral("</TimingLog>")});
+    auto changed = [&](const QString& from, bool last, const QString& to) {
+        QStringList l = good;
+        l[static_cast<int>(last ? l.lastIndexOf(from) : l.indexOf(from))] = to;
+        return l;
+    };
+    const QString bigYear = QStringLiteral("<YearOfBirth>99999999999</YearOfBirth>");
+    const struct {
+        const char* name;
+        QStringList lines;
+    } cases[] = {
+        {"a number too big in the Women section", changed(QStringLiteral("<Name>N3</Name>"), true, bigYear)},
+        {"a number too big in the Men section", changed(QStringLiteral("<Name>N3</Name>"), false, bigYear)},
+        {"numbers too big in both", [&] {
+             QStringList l = changed(QStringLiteral("<Name>N3</Name>"), true, bigYear);
+             l[static_cast<int>(l.indexOf(QStringLiteral("<Name>N2</Name>")))] = bigYear;
+             return l;
+         }()},
+        {"a broken line in the Women section", changed(QStringLiteral("<Name>N2</Name>"), true, QStringLiteral("<Name>"))},
+        {"a second Women section", [&] {
+             QStringList l = good;
+             l.insert(static_cast<int>(l.indexOf(QStringLiteral("<TimingLog>"))), QStringLiteral("<Women>"));
+             l.insert(static_cast<int>(l.indexOf(QStringLiteral("<TimingLog>"))), QStringLiteral("</Women>"));
+             return l;
+         }()},
+        {"an indexed Women section", changed(QStringLiteral("  <Women>"), false, QStringLiteral("  <Women2>"))},
+    };
+    const QRegularExpression clock(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    const QString path = Path(QStringLiteral("both.Tindrel"));
+    SetErrorLoggingOn(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, Crlf(c.lines));
+        QString boxes[2];
+        QString logs[2];
+        int counts[2] = {0, 0};
+        for (int readers = 1; readers <= 2; ++readers) {
+            SetTwoReaderLoadMinimum(readers == 2 ? 0 : std::numeric_limits<qsizetype>::max());
+            ResetRaceStore();
+            ClearErrorLogText();
+            prompt.shown.clear();
+            const int before = ErrorCount();
+            EXPECT_FALSE(LoadRaceFile(path));
+            EXPECT_EQ(Race().Sexes[1].NumberComps + Race().Sexes[2].NumberComps, 0);
+            boxes[readers - 1] = LastBox();
+            logs[readers - 1] = ErrorLogText().replace(clock, QString());
+            counts[readers - 1] = ErrorCount() - before;
+        }
+        EXPECT_FALSE(boxes[0].isEmpty());
+        EXPECT_EQ(boxes[1], boxes[0]);
+        EXPECT_EQ(logs[1], logs[0]);
+        EXPECT_EQ(counts[1], counts[0]);
+    }
+}
+
 // ------------------------------------------------------------------ report graphics of another file
 
-TEST_F(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
+TEST_P(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
 {
     Race().Sexes[1].NumberComps = 1;
     Race().Sexes[1].Comps[1].Bib = QStringLiteral("9");
@@ -1043,3 +1117,8 @@ TEST_F(RaceFileReaderTest, ReportGraphicsOfAnotherFileLeaveTheRaceAlone)
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Readers, RaceFileReaderTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 2 ? std::string("TwoReaders") : std::string("OneReader");
+                         });

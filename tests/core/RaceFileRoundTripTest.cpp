@@ -210,7 +210,9 @@ void FillLogs()
                       r == 2 ? QStringLiteral("late") : QString()};
 }
 
-class RaceFileRoundTripTest : public GlobalsTest {
+// Every file is read back by one reader and by two (the Women section on a
+// worker thread), as a large file is.
+class RaceFileRoundTripTest : public GlobalsTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
@@ -219,12 +221,15 @@ protected:
         // The scrambler key comes from the settings; keep the user's out.
         ASSERT_TRUE(config.isValid());
         ResetScramblerKeyCache();
+        SetTwoReaderLoadMinimum(GetParam() == 2 ? 0 : std::numeric_limits<qsizetype>::max());
     }
     void TearDown() override
     {
+        SetTwoReaderLoadMinimum(defaultMinimum);
         ResetScramblerKeyCache();
         GlobalsTest::TearDown();
     }
+    const qsizetype defaultMinimum = TwoReaderLoadMinimum();
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -232,7 +237,7 @@ protected:
     TempConfigHome config;
 };
 
-TEST_F(RaceFileRoundTripTest, FullRaceReadsBackFieldForFieldAndWritesTheSameBytes)
+TEST_P(RaceFileRoundTripTest, FullRaceReadsBackFieldForFieldAndWritesTheSameBytes)
 {
     const auto expected = FullRace();
     FillLogs();
@@ -521,7 +526,7 @@ const Kind Kinds[] = {
     {"roundtrip-para.Tindrel", BuildPara},
 };
 
-TEST_F(RaceFileRoundTripTest, EachRaceKindFileReadsAndWritesBackToTheSameBytes)
+TEST_P(RaceFileRoundTripTest, EachRaceKindFileReadsAndWritesBackToTheSameBytes)
 {
     const bool regenerate = qEnvironmentVariableIntValue("TINDREL_WRITE_FIXTURES") == 1;
     for (const Kind& kind : Kinds) {
@@ -562,3 +567,8 @@ TEST_F(RaceFileRoundTripTest, EachRaceKindFileReadsAndWritesBackToTheSameBytes)
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Readers, RaceFileRoundTripTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 2 ? std::string("TwoReaders") : std::string("OneReader");
+                         });
