@@ -2103,18 +2103,13 @@ void XMLReader::XMLReadReportGraphics(ReportGraphicsType& graphics)
     LOG_CATCH(Unit, 691)
 }
 
-// ==================================================================== the race
-
 // ==================================================================== the Women section on a worker
 
 namespace {
 // True when the trimmed line [b, e) is the given text.
 bool LineIs(const char* b, const char* e, std::string_view text)
 {
-    while (b < e && static_cast<unsigned char>(*b) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(e[-1]) <= ' ')
-        --e;
+    Trim(b, e);
     return static_cast<std::size_t>(e - b) == text.size() && std::memcmp(b, text.data(), text.size()) == 0;
 }
 
@@ -2312,6 +2307,8 @@ private:
     bool failed_ = false;
     std::pair<bool, bool> videoBefore_{false, false};
 };
+
+// ==================================================================== the race
 
 void XMLReader::XMLReadRace(RaceType& race)
 {
