@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -13,13 +14,12 @@
 #endif
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <condition_variable>
-#include <mutex>
 
 #include "core/ChangeQueue.h"
 #include "core/ChangeStamps.h"
@@ -2454,33 +2454,21 @@ void MoveLoadedSlots(FixedArray<CompetitorType, N>& to, FixedArray<CompetitorTyp
 // and moving the record's empty rest was a good part of the take-over.
 void MoveLoadedRace(RaceType& to, RaceType& from)
 {
-    // Every member is named here: one added to SexType or RaceType changes
-    // its size, which stops the build until it is moved here too.
-    struct SexMembers {
-        decltype(SexType::Comps) Comps;
-        NonCompType NonComp;
-        int32_t NumberComps;
-        decltype(SexType::HiddenComps) HiddenComps;
-        int32_t NumberHidden;
-    };
-    static_assert(sizeof(SexMembers) == sizeof(SexType));
-    struct RaceMembers {
-        decltype(RaceType::Sexes) Sexes;
-        int32_t CurrentSex;
-        ReportGraphicsType ReportGraphics;
-    };
-    static_assert(sizeof(RaceMembers) == sizeof(RaceType));
-    for (std::size_t s = 0; s < decltype(RaceType::Sexes)::size(); ++s) {
-        SexType& a = to.Sexes.begin()[s];
-        SexType& b = from.Sexes.begin()[s];
-        MoveLoadedSlots(a.Comps, b.Comps, b.NumberComps);
-        a.NonComp = std::move(b.NonComp);
-        std::swap(a.NumberComps, b.NumberComps);
-        MoveLoadedSlots(a.HiddenComps, b.HiddenComps, b.NumberHidden);
-        std::swap(a.NumberHidden, b.NumberHidden);
+    // Every member is bound by name: a member added to SexType or RaceType
+    // stops the build here until it is moved too.
+    auto& [toSexes, toCurrentSex, toGraphics] = to;
+    auto& [fromSexes, fromCurrentSex, fromGraphics] = from;
+    for (std::size_t s = 0; s < toSexes.size(); ++s) {
+        auto& [toComps, toNonComp, toNumberComps, toHidden, toNumberHidden] = toSexes.begin()[s];
+        auto& [fromComps, fromNonComp, fromNumberComps, fromHidden, fromNumberHidden] = fromSexes.begin()[s];
+        MoveLoadedSlots(toComps, fromComps, fromNumberComps);
+        toNonComp = std::move(fromNonComp);
+        std::swap(toNumberComps, fromNumberComps);
+        MoveLoadedSlots(toHidden, fromHidden, fromNumberHidden);
+        std::swap(toNumberHidden, fromNumberHidden);
     }
-    std::swap(to.CurrentSex, from.CurrentSex);
-    to.ReportGraphics = std::move(from.ReportGraphics);
+    std::swap(toCurrentSex, fromCurrentSex);
+    toGraphics = std::move(fromGraphics);
 }
 
 // Steps after a successful parse: the new race replaces the old one, the
