@@ -917,35 +917,15 @@ bool XMLReader::ReadWholeRaceFile(qsizetype minimum)
 {
     if (!file_ || lineEnds_ != LineEnds::RaceFile || stopped_ || position_ != 0 || line_ != 0)
         return false;
-    if (fileDone_)
-        return filled_ >= minimum;
     const qint64 size = file_->size();
     if (size < minimum)
         return false;
-    // Room for the whole file and a piece more, so that its end is seen
-    // without growing the buffer; a file that grows while it is read is read
-    // on to its end.
+    // Room for the whole file and a piece more, so that the rest is read in
+    // one go and its end is seen without growing the buffer.
     buffer_.resize(std::max<qsizetype>(buffer_.size(), static_cast<qsizetype>(size) + RacePiece));
-    for (;;) {
-        if (buffer_.size() - filled_ < RacePiece / 2)
-            buffer_.resize(buffer_.size() + RacePiece);
-        const qint64 got = file_->read(buffer_.data() + filled_, buffer_.size() - filled_);
-        if (got < 0) {
-            readError_ = file_->errorString();
-            fileDone_ = stopped_ = true;
-            return false;
-        }
-        if (got == 0)
-            break;
-        filled_ += got;
-    }
-    fileDone_ = true;
-    if (const void* nul = std::memchr(buffer_.constData(), 0, static_cast<std::size_t>(filled_))) {
-        nulLine_ = LineOfNul(0, buffer_.constData(), static_cast<const char*>(nul));
-        stopped_ = true;
-        return false;
-    }
-    return filled_ >= minimum;
+    while (!fileDone_ && !stopped_)
+        ReadPiece();
+    return !stopped_ && filled_ >= minimum;
 }
 
 void XMLReader::RewindWholeRaceFile()
@@ -2177,10 +2157,10 @@ public:
     {
         std::unique_lock<std::mutex> lock(mutex_);
         found_.wait(lock, [this] { return boundsKnown_; });
-        if (sectionStart_ < 0)
+        if (sectionStart_ < 0 && !failed_)
             return false;
         lock.unlock();
-        if (!steppedOver_ && first.position_ == afterFirstLine_ && first.check_ &&
+        if (!failed_ && !steppedOver_ && first.position_ == afterFirstLine_ && first.check_ &&
             first.check_->StepOverSection("Women")) {
             first.position_ = sectionEnd_;
             steppedOver_ = true;
@@ -2286,7 +2266,6 @@ private:
         }
         std::lock_guard<std::mutex> lock(mutex_);
         if (!boundsKnown_) {
-            sectionStart_ = 0;
             boundsKnown_ = true;
             failed_ = true;
             found_.notify_all();
